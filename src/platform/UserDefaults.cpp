@@ -1,0 +1,188 @@
+#include "platform/UserDefaults.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/Base64.h"
+#include "platform/FileLocations.h"
+#include "platform/Log.h"
+
+using nlohmann::json;
+
+namespace {
+
+// On disk every value is tagged with its type: {"key": {"string": "..."}}.
+json encode(const UserDefaults::Value& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) return {{"bool", v}};
+            if constexpr (std::is_same_v<T, std::int64_t>) return {{"integer", v}};
+            if constexpr (std::is_same_v<T, std::string>) return {{"string", v}};
+            if constexpr (std::is_same_v<T, Bytes>) return {{"data", Base64::encode(v)}};
+            if constexpr (std::is_same_v<T, std::vector<std::string>>) return {{"strings", v}};
+        },
+        value);
+}
+
+std::optional<UserDefaults::Value> decode(const json& tagged) {
+    if (!tagged.is_object() || tagged.size() != 1) return std::nullopt;
+    const auto& [tag, v] = *tagged.items().begin();
+    if (tag == "bool" && v.is_boolean()) return v.get<bool>();
+    if (tag == "integer" && v.is_number_integer()) return v.get<std::int64_t>();
+    if (tag == "string" && v.is_string()) return v.get<std::string>();
+    if (tag == "data" && v.is_string()) {
+        if (auto bytes = Base64::decode(v.get<std::string>())) return *bytes;
+        return std::nullopt;
+    }
+    if (tag == "strings" && v.is_array()) {
+        std::vector<std::string> strings;
+        for (const auto& item : v) {
+            if (!item.is_string()) return std::nullopt;
+            strings.push_back(item.get<std::string>());
+        }
+        return strings;
+    }
+    return std::nullopt;
+}
+
+template <typename T>
+std::optional<T> get(const std::map<std::string, UserDefaults::Value>& values,
+                     const std::string& key) {
+    auto found = values.find(key);
+    if (found == values.end()) return std::nullopt;
+    if (const T* value = std::get_if<T>(&found->second)) return *value;
+    return std::nullopt;
+}
+
+}  // namespace
+
+UserDefaults::UserDefaults(std::filesystem::path file) : path(std::move(file)) {
+    load();
+}
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults defaults(FileLocations::applicationSupport() / "UserDefaults.json");
+    return defaults;
+}
+
+void UserDefaults::load() {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;  // first run
+    std::stringstream text;
+    text << in.rdbuf();
+    json stored = json::parse(text.str(), nullptr, false);
+    if (stored.is_discarded() || !stored.is_object()) {
+        Log::write("UserDefaults: unreadable file " + path.string() + ", starting empty");
+        return;
+    }
+    for (const auto& [key, tagged] : stored.items()) {
+        if (auto value = decode(tagged)) {
+            values.emplace(key, std::move(*value));
+        } else {
+            Log::write("UserDefaults: skipping unreadable value of " + key);
+        }
+    }
+}
+
+bool UserDefaults::writeLocked() {
+    json stored = json::object();
+    for (const auto& [key, value] : values)
+        stored[key] = encode(value);
+    const std::string text = stored.dump();
+
+    const auto temporary = path.string() + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool written = fd >= 0;
+    for (size_t done = 0; written && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            written = false;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    if (fd >= 0) {
+        written = written && ::fsync(fd) == 0;
+        written = ::close(fd) == 0 && written;
+    }
+    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!written) {
+        Log::write("UserDefaults: cannot write " + path.string());
+        ::unlink(temporary.c_str());
+    }
+    dirty = !written;
+    return written;
+}
+
+void UserDefaults::set(const std::string& key, Value value) {
+    std::lock_guard lock(mutex);
+    values.insert_or_assign(key, std::move(value));
+    writeLocked();
+}
+
+void UserDefaults::setBool(const std::string& key, bool value) {
+    set(key, value);
+}
+void UserDefaults::setInteger(const std::string& key, std::int64_t value) {
+    set(key, value);
+}
+void UserDefaults::setString(const std::string& key, std::string value) {
+    set(key, std::move(value));
+}
+void UserDefaults::setData(const std::string& key, Bytes value) {
+    set(key, std::move(value));
+}
+void UserDefaults::setStringArray(const std::string& key, std::vector<std::string> value) {
+    set(key, std::move(value));
+}
+
+std::optional<bool> UserDefaults::boolValue(const std::string& key) const {
+    std::lock_guard lock(mutex);
+    return get<bool>(values, key);
+}
+
+std::optional<std::int64_t> UserDefaults::integer(const std::string& key) const {
+    std::lock_guard lock(mutex);
+    return get<std::int64_t>(values, key);
+}
+
+std::optional<std::string> UserDefaults::string(const std::string& key) const {
+    std::lock_guard lock(mutex);
+    return get<std::string>(values, key);
+}
+
+std::optional<Bytes> UserDefaults::data(const std::string& key) const {
+    std::lock_guard lock(mutex);
+    return get<Bytes>(values, key);
+}
+
+std::optional<std::vector<std::string>> UserDefaults::stringArray(const std::string& key) const {
+    std::lock_guard lock(mutex);
+    return get<std::vector<std::string>>(values, key);
+}
+
+bool UserDefaults::contains(const std::string& key) const {
+    std::lock_guard lock(mutex);
+    return values.count(key) > 0;
+}
+
+void UserDefaults::removeObject(const std::string& key) {
+    std::lock_guard lock(mutex);
+    if (values.erase(key) > 0) writeLocked();
+}
+
+void UserDefaults::removeAll() {
+    std::lock_guard lock(mutex);
+    values.clear();
+    writeLocked();
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard lock(mutex);
+    return dirty ? writeLocked() : true;
+}

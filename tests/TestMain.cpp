@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+// Gives the process a fresh home folder before anything reads the environment,
+// and removes it afterwards. ctest runs each test in a process of its own.
+int main(int argc, char** argv) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 2;
+    const std::filesystem::path root = pattern;
+    for (const char* folder : {"home", "cache", "runtime", "data"}) {
+        std::filesystem::create_directories(root / folder);
+    }
+    setenv("VELMORA_HOME", (root / "home").c_str(), 1);
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return result;
+}

@@ -1,0 +1,37 @@
+#include "platform/DateText.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+TEST(DateText, PatternsOfTheReportsInLocalTime) {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    // 2026-03-04 13:05:09 UTC is 14:05:09 in Berlin (winter time).
+    const auto time = std::chrono::system_clock::from_time_t(1772629509);
+    struct Case {
+        std::string_view pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {DateText::day, "04.03.2026"},
+        {DateText::fileStamp, "04.03.2026_02_05_09"},
+        {DateText::dayAndTime, "04.03.2026, 14:05 PM"},
+        {"yy 'at' H", "26 at 14"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DateText::format(time, c.pattern), c.expected) << c.pattern;
+    }
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST(DateText, MidnightAndNoonOnTheTwelveHourClock) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const auto midnight = std::chrono::system_clock::from_time_t(1772582400);  // 2026-03-04 00:00
+    EXPECT_EQ(DateText::format(midnight, "hh a"), "12 AM");
+    EXPECT_EQ(DateText::format(midnight + std::chrono::hours(12), "hh a"), "12 PM");
+    unsetenv("TZ");
+    tzset();
+}

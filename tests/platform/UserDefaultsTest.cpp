@@ -1,0 +1,121 @@
+#include "platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "TestSupport.h"
+#include "platform/Log.h"
+
+namespace {
+
+std::filesystem::path storeFile(const std::string& name) {
+    return TestSupport::home() / (name + ".json");
+}
+
+}  // namespace
+
+TEST(UserDefaults, EveryTypeSurvivesAReopen) {
+    const auto file = storeFile("types");
+    {
+        UserDefaults defaults(file);
+        defaults.setBool("isAuthrozied", true);
+        defaults.setInteger("noOfMonthsInYear", 12);
+        defaults.setString("SelectedCountry", "Deutschland \"DE\"");
+        defaults.setData("countryModel", Bytes{0, 1, 2, 255, '{'});
+        defaults.setStringArray("AppleLanguages", {"fr", "fr", "en"});
+    }
+    UserDefaults reopened(file);
+    EXPECT_EQ(reopened.boolValue("isAuthrozied"), true);
+    EXPECT_EQ(reopened.integer("noOfMonthsInYear"), 12);
+    EXPECT_EQ(reopened.string("SelectedCountry"), "Deutschland \"DE\"");
+    EXPECT_EQ(reopened.data("countryModel"), (Bytes{0, 1, 2, 255, '{'}));
+    EXPECT_EQ(reopened.stringArray("AppleLanguages"), (std::vector<std::string>{"fr", "fr", "en"}));
+}
+
+TEST(UserDefaults, ReadingAnotherTypeOrAbsentKeyGivesNothing) {
+    UserDefaults defaults(storeFile("mismatch"));
+    defaults.setString("Capital", "0");
+    EXPECT_FALSE(defaults.integer("Capital"));
+    EXPECT_FALSE(defaults.data("Capital"));
+    EXPECT_FALSE(defaults.string("missing"));
+    EXPECT_FALSE(defaults.contains("missing"));
+}
+
+TEST(UserDefaults, RemovedKeyStaysRemovedAfterReopen) {
+    const auto file = storeFile("remove");
+    {
+        UserDefaults defaults(file);
+        defaults.setString("a", "1");
+        defaults.setString("b", "2");
+        defaults.removeObject("a");
+    }
+    UserDefaults reopened(file);
+    EXPECT_FALSE(reopened.contains("a"));
+    EXPECT_EQ(reopened.string("b"), "2");
+}
+
+TEST(UserDefaults, TornOrForeignFileIsLoggedAndReadAsEmpty) {
+    struct Case {
+        const char* rule;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"torn write", R"({"a": {"string": "x"}, "b": {"str)"},
+        {"not an object", "[1, 2, 3]"},
+        {"binary garbage", std::string("\0\xff\xfe", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto file = storeFile("torn");
+        TestSupport::writeFile(file, c.content);
+        Log::Capture log;
+        UserDefaults defaults(file);
+        EXPECT_FALSE(defaults.contains("a"));
+        EXPECT_TRUE(log.contains("UserDefaults: unreadable file"));
+        defaults.setString("a", "fresh");  // and the store is usable again
+        EXPECT_EQ(UserDefaults(file).string("a"), "fresh");
+    }
+}
+
+TEST(UserDefaults, ValueOfUnknownTypeIsSkippedOthersKept) {
+    const auto file = storeFile("partial");
+    TestSupport::writeFile(file, R"({"a": {"double": 1.5}, "b": {"string": "kept"},
+                                     "c": {"data": "not base64!"}})");
+    Log::Capture log;
+    UserDefaults defaults(file);
+    EXPECT_FALSE(defaults.contains("a"));
+    EXPECT_FALSE(defaults.contains("c"));
+    EXPECT_EQ(defaults.string("b"), "kept");
+    EXPECT_TRUE(log.contains("skipping unreadable value of a"));
+}
+
+TEST(UserDefaults, ConcurrentWritersLoseNoKey) {
+    const auto file = storeFile("concurrent");
+    {
+        UserDefaults defaults(file);
+        std::vector<std::thread> writers;
+        for (int t = 0; t < 4; ++t) {
+            writers.emplace_back([&defaults, t] {
+                for (int i = 0; i < 25; ++i) {
+                    defaults.setInteger("k" + std::to_string(t) + "_" + std::to_string(i), i);
+                }
+            });
+        }
+        for (auto& writer : writers)
+            writer.join();
+    }
+    UserDefaults reopened(file);
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(reopened.integer("k" + std::to_string(t) + "_24"), 24);
+    }
+}
+
+TEST(UserDefaults, UnwritableFolderIsLoggedNotFatal) {
+    Log::Capture log;
+    UserDefaults defaults(TestSupport::home() / "no-such-folder" / "defaults.json");
+    defaults.setString("a", "in memory");
+    EXPECT_EQ(defaults.string("a"), "in memory");
+    EXPECT_TRUE(log.contains("UserDefaults: cannot write"));
+    EXPECT_FALSE(defaults.synchronize());
+}

@@ -1,0 +1,174 @@
+#include "platform/HttpTransport.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Configuration.h"
+#include "platform/FileLocations.h"
+#include "platform/Log.h"
+
+struct HttpTransport::Exchange {
+    HttpRequest request;
+    Completion completion;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Exchange() {
+        if (headers) curl_slist_free_all(headers);
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
+namespace {
+
+size_t collect(char* data, size_t size, size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// libcurl's CA option replaces the system's authorities; to add one, both go
+// into one bundle file that is trusted instead.
+std::string combinedCaBundle() {
+    const std::string extra = Configuration::caBundle();
+    if (extra.empty()) return {};
+    std::string bundle;
+    if (const char* system = curl_version_info(CURLVERSION_NOW)->cainfo) bundle = readAll(system);
+    const std::string added = readAll(extra);
+    if (added.empty()) {
+        Log::write("HttpTransport: cannot read certificate authority file " + extra);
+        return {};
+    }
+    bundle += "\n" + added;
+    const auto file = FileLocations::temporary() / "ca-bundle.pem";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bundle;
+    return file.string();
+}
+
+bool allowedInUrl(unsigned char c) {
+    if (std::isalnum(c)) return true;
+    static const std::string allowed = "-._~:/?#[]@!$&'()*+,;=%";
+    return allowed.find(static_cast<char>(c)) != std::string::npos;
+}
+
+}  // namespace
+
+HttpTransport& HttpTransport::shared() {
+    static HttpTransport transport;
+    return transport;
+}
+
+HttpTransport::HttpTransport() {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)initialised;
+    multi = curl_multi_init();
+    caBundle = combinedCaBundle();
+    worker = std::thread([this] { run(); });
+}
+
+HttpTransport::~HttpTransport() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi));
+    worker.join();
+    curl_multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+bool HttpTransport::isValidUrl(const std::string& text) {
+    for (unsigned char c : text) {
+        if (!allowedInUrl(c)) return false;
+    }
+    CURLU* url = curl_url();
+    const bool parsed = curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
+    curl_url_cleanup(url);
+    return parsed;
+}
+
+void HttpTransport::send(HttpRequest request, Completion completion) {
+    auto exchange = std::make_unique<Exchange>();
+    exchange->request = std::move(request);
+    exchange->completion = std::move(completion);
+    {
+        std::lock_guard lock(mutex);
+        incoming.push_back(std::move(exchange));
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi));
+}
+
+void HttpTransport::run() {
+    auto* handle = static_cast<CURLM*>(multi);
+    std::map<CURL*, std::unique_ptr<Exchange>> active;
+    while (true) {
+        std::deque<std::unique_ptr<Exchange>> started;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) break;
+            started.swap(incoming);
+        }
+        for (auto& exchange : started) {
+            CURL* easy = curl_easy_init();
+            exchange->easy = easy;
+            const HttpRequest& request = exchange->request;
+            curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            if (request.body) {
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                                 static_cast<curl_off_t>(request.body->size()));
+            }
+            for (const auto& [name, value] : request.headers) {
+                exchange->headers =
+                    curl_slist_append(exchange->headers, (name + ": " + value).c_str());
+            }
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, exchange->headers);
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange->body);
+            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+            if (!caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle.c_str());
+            curl_multi_add_handle(handle, easy);
+            active.emplace(easy, std::move(exchange));
+        }
+
+        int running = 0;
+        curl_multi_perform(handle, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(handle, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            const CURLcode code = message->data.result;
+            curl_multi_remove_handle(handle, easy);
+            auto node = active.extract(easy);
+            Exchange& exchange = *node.mapped();
+            HttpResult result;
+            if (code != CURLE_OK) {
+                const std::string detail = exchange.errorText[0] ? exchange.errorText : "";
+                result.error = std::string(curl_easy_strerror(code)) +
+                               (detail.empty() ? "" : " (" + detail + ")");
+            } else {
+                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+                result.body = std::move(exchange.body);
+            }
+            exchange.completion(std::move(result));
+        }
+        curl_multi_poll(handle, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [easy, exchange] : active)
+        curl_multi_remove_handle(handle, easy);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// How a route misbehaves on purpose. A delay comes first, then at most one of the
+// others.
+struct Fault {
+    int delayMilliseconds = 0;
+    enum class Kind { none, status500, empty, malformed, drop } kind = Kind::none;
+};
+
+struct StandinOptions {
+    std::string data;
+    std::string host = "127.0.0.1";
+    int port = 0;
+    int probePort = 0;
+    std::string cert;
+    std::string key;
+    std::string uploads;
+    std::string credential;
+    // By route name without its query ("get-price-data", "check-user", "probe").
+    std::map<std::string, Fault> faults;
+
+    // Nothing, with the reason in `error`, when the arguments do not make sense.
+    static std::optional<StandinOptions> parse(const std::vector<std::string>& arguments,
+                                               std::string& error);
+};

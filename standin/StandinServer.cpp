@@ -1,0 +1,294 @@
+#include "StandinServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string apiRoot = "/vl/public/api/v1/";
+
+std::string readFile(const fs::path& file, bool& found) {
+    std::ifstream in(file, std::ios::binary);
+    found = static_cast<bool>(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string jsonError(int code, const std::string& message) {
+    return nlohmann::json{
+        {"status", false}, {"code", code}, {"message", message}, {"data", nullptr}}
+        .dump();
+}
+
+std::string htmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// A one-page PDF saying `line`, with a correct cross-reference table.
+std::string smallPdf(const std::string& line) {
+    std::string text;
+    for (char c : line) {
+        if (c == '(' || c == ')' || c == '\\') text += '\\';
+        if (static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127) text += c;
+    }
+    const std::string stream = "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < std::size(objects); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char entry[21];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// A fixture name taken from a request must name a file inside its folder, never
+// climb out of it.
+bool safeName(const std::string& name) {
+    return !name.empty() && name.size() <= 254 && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos &&
+           name[0] != '.';
+}
+
+const std::map<std::string, std::string> catalogueFiles = {
+    {"get-headers", "get-headers.json"},
+    {"get-usages", "get-usages.json"},
+    {"get-item-descriptions", "get-item-descriptions.json"},
+    {"get-material-texts", "get-material-texts.json"},
+    {"get-tiers", "get-tiers.json"},
+};
+
+const std::map<std::string, std::string> languageFiles = {
+    {"get-annual-exchange-data", "get-annual-exchange-data.json"},
+    {"get-price-data", "get-price-data.json"},
+};
+
+}  // namespace
+
+StandinServer::StandinServer(StandinOptions opts)
+    : options(std::move(opts)),
+      api(std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str())),
+      probeServer(std::make_unique<httplib::Server>()) {
+    routes();
+}
+
+StandinServer::~StandinServer() = default;
+
+bool StandinServer::bind() {
+    if (!api->is_valid()) {
+        std::cerr << "cannot load certificate " << options.cert << " or key " << options.key
+                  << '\n';
+        return false;
+    }
+    apiPort = options.port == 0
+                  ? api->bind_to_any_port(options.host)
+                  : (api->bind_to_port(options.host, options.port) ? options.port : -1);
+    probe =
+        options.probePort == 0
+            ? probeServer->bind_to_any_port(options.host)
+            : (probeServer->bind_to_port(options.host, options.probePort) ? options.probePort : -1);
+    if (apiPort <= 0 || probe <= 0) {
+        std::cerr << "cannot bind to " << options.host << '\n';
+        return false;
+    }
+    return true;
+}
+
+void StandinServer::run() {
+    std::thread probeThread([this] { probeServer->listen_after_bind(); });
+    api->listen_after_bind();
+    probeServer->stop();
+    probeThread.join();
+}
+
+void StandinServer::stop() {
+    api->stop();
+    probeServer->stop();
+}
+
+bool StandinServer::authorized(const httplib::Request& request) const {
+    return request.get_header_value("authorization") == "Basic " + options.credential;
+}
+
+bool StandinServer::applyFault(const std::string& route, httplib::Response& response) const {
+    auto found = options.faults.find(route);
+    if (found == options.faults.end()) return false;
+    const Fault& fault = found->second;
+    if (fault.delayMilliseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMilliseconds));
+    }
+    switch (fault.kind) {
+        case Fault::Kind::none:
+            return false;
+        case Fault::Kind::status500:
+            response.status = 500;
+            response.set_content(jsonError(500, "Internal Server Error"), "application/json");
+            return true;
+        case Fault::Kind::empty:
+            response.status = 200;
+            response.set_content("", "application/json");
+            return true;
+        case Fault::Kind::malformed:
+            response.status = 200;
+            response.set_content("{\"status\": true, \"data\": [", "application/json");
+            return true;
+        case Fault::Kind::drop:
+            // Announces a body and closes the connection before sending any of it.
+            response.set_content_provider(1024, "application/json",
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+            return true;
+    }
+    return false;
+}
+
+void StandinServer::serveFile(const std::string& route, const fs::path& file,
+                              httplib::Response& response) const {
+    bool found = false;
+    std::string body = readFile(file, found);
+    if (!found) {
+        response.status = 404;
+        response.set_content(jsonError(404, "No data for " + route), "application/json");
+        return;
+    }
+    response.set_content(std::move(body), "application/json");
+}
+
+void StandinServer::count(const std::string& route) {
+    std::lock_guard lock(countsMutex);
+    std::cout << "count " << route << ' ' << ++counts[route] << std::endl;
+}
+
+void StandinServer::routes() {
+    api->set_logger([](const httplib::Request& request, const httplib::Response& response) {
+        // The path only: queries carry addresses and headers the credential.
+        std::cout << request.method << ' ' << request.path << ' ' << response.status << std::endl;
+    });
+
+    api->Get(apiRoot + "([A-Za-z_-]+)", [this](const httplib::Request& request,
+                                               httplib::Response& response) {
+        const std::string route = request.matches[1];
+        if (!authorized(request)) {
+            response.status = 401;
+            response.set_content(jsonError(401, "Unauthorized"), "application/json");
+            return;
+        }
+        if (applyFault(route, response)) return;
+        const fs::path data = options.data;
+        if (route == "check-user") {
+            const std::string email = request.get_param_value("email");
+            if (safeName(email) && fs::is_regular_file(data / "users" / (email + ".json"))) {
+                serveFile(route, data / "users" / (email + ".json"), response);
+            } else {
+                response.set_content(jsonError(404, "User not found"), "application/json");
+            }
+        } else if (auto file = catalogueFiles.find(route); file != catalogueFiles.end()) {
+            serveFile(route, data / "catalogue" / file->second, response);
+        } else if (auto file = languageFiles.find(route); file != languageFiles.end()) {
+            const std::string lang = request.get_param_value("lang");
+            if (!safeName(lang)) {
+                response.status = 404;
+                response.set_content(jsonError(404, "Unknown language"), "application/json");
+                return;
+            }
+            serveFile(route, data / "catalogue" / lang / file->second, response);
+        } else if (route == "catch_user_app" || route == "share-pdf-data") {
+            count(route);
+            response.set_content("{}", "application/json");
+        } else {
+            response.status = 404;
+            response.set_content(jsonError(404, "Unknown route"), "application/json");
+        }
+    });
+
+    api->Post(apiRoot + "save-pdf-data", [this](const httplib::Request& request,
+                                                httplib::Response& response) {
+        if (!authorized(request)) {
+            response.status = 401;
+            response.set_content(jsonError(401, "Unauthorized"), "application/json");
+            return;
+        }
+        if (applyFault("save-pdf-data", response)) return;
+        const auto upload = nlohmann::json::parse(request.body, nullptr, false);
+        if (upload.is_discarded() || !upload.is_object()) {
+            response.status = 400;
+            response.set_content(jsonError(400, "Body is not a JSON object"), "application/json");
+            return;
+        }
+        {
+            std::lock_guard lock(uploadsMutex);
+            std::ofstream(options.uploads, std::ios::app) << upload.dump() << '\n';
+        }
+        response.set_content(nlohmann::json{{"status", true}, {"code", 200}}.dump(),
+                             "application/json");
+    });
+
+    api->Get("/vl/trx-login", [this](const httplib::Request& request, httplib::Response& response) {
+        if (applyFault("trx-login", response)) return;
+        const std::string email = htmlEscaped(request.get_param_value("email"));
+        const std::string country = htmlEscaped(request.get_param_value("country_id"));
+        response.set_content(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Velmora TRX "
+            "calculator</title></head><body><h1>Velmora TRX calculator</h1><p id=\"user\">" +
+                email + "</p><p id=\"country\">" + country +
+                "</p><p><a id=\"report\" href=\"/vl/trx-report.pdf\">Download the "
+                "report</a></p></body></html>",
+            "text/html; charset=utf-8");
+    });
+
+    api->Get("/vl/trx-report.pdf", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Content-Disposition", "attachment; filename=\"TRX-Report.pdf\"");
+        response.set_content(smallPdf("Velmora TRX report"), "application/pdf");
+    });
+
+    probeServer->Get(".*", [this](const httplib::Request&, httplib::Response& response) {
+        if (applyFault("probe", response)) return;
+        response.set_content("<html><body>Success</body></html>", "text/html");
+    });
+}

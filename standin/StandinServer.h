@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "StandinOptions.h"
+
+namespace httplib {
+class Server;
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+// The maker's service as tests and the demo see it: every API route answered
+// from fixture files byte for byte, uploads appended to a file, the web-calculator
+// page with a PDF to download, and a plain-http probe page. Faults are applied per
+// route as configured.
+class StandinServer final {
+public:
+    explicit StandinServer(StandinOptions options);
+    ~StandinServer();
+
+    // Binds both ports; false, with the reason printed, when it cannot.
+    bool bind();
+    int port() const { return apiPort; }
+    int probePort() const { return probe; }
+    // Serves until stop() (blocks).
+    void run();
+    void stop();
+
+private:
+    void routes();
+    bool authorized(const httplib::Request& request) const;
+    // Applies the route's fault; true when the fault has answered for it.
+    bool applyFault(const std::string& route, httplib::Response& response) const;
+    void serveFile(const std::string& route, const std::filesystem::path& file,
+                   httplib::Response& response) const;
+    void count(const std::string& route);
+
+    StandinOptions options;
+    std::unique_ptr<httplib::SSLServer> api;
+    std::unique_ptr<httplib::Server> probeServer;
+    int apiPort = 0;
+    int probe = 0;
+    std::mutex uploadsMutex;
+    std::mutex countsMutex;
+    std::map<std::string, int> counts;
+};

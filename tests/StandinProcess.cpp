@@ -1,0 +1,95 @@
+#include "StandinProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <thread>
+
+#include "TestSupport.h"
+
+extern char** environ;
+
+std::filesystem::path StandinProcess::defaultData() {
+    return VELMORA_STANDIN_DATA;
+}
+std::filesystem::path StandinProcess::certificate() {
+    return VELMORA_DEV_CERT;
+}
+
+StandinProcess::StandinProcess(std::vector<std::string> arguments, std::filesystem::path data) {
+    static int instances = 0;
+    const auto folder = TestSupport::home() / ("standin-" + std::to_string(++instances));
+    std::filesystem::create_directories(folder);
+    uploadsFile = folder / "uploads.jsonl";
+    outputFile = folder / "output.log";
+
+    std::vector<std::string> command = {VELMORA_STANDIN_BINARY,
+                                        "--data",
+                                        data.string(),
+                                        "--host",
+                                        "127.0.0.1",
+                                        "--port",
+                                        "0",
+                                        "--probe-port",
+                                        "0",
+                                        "--cert",
+                                        VELMORA_DEV_CERT,
+                                        "--key",
+                                        VELMORA_DEV_KEY,
+                                        "--uploads",
+                                        uploadsFile.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& part : command)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid = child;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid <= 0) return;
+
+    const std::regex first(R"(listening https://[^:]+:(\d+) probe http://[^:]+:(\d+))");
+    for (int attempt = 0; attempt < 500 && port == 0; ++attempt) {
+        std::smatch match;
+        const std::string text = output();
+        if (std::regex_search(text, match, first)) {
+            port = std::stoi(match[1]);
+            probePort = std::stoi(match[2]);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (port == 0) return;
+    setenv("VELMORA_SERVICE_HOST", host().c_str(), 1);
+    setenv("VELMORA_PROBE_URL", probeUrl().c_str(), 1);
+    setenv("VELMORA_CA_BUNDLE", VELMORA_DEV_CERT, 1);
+}
+
+StandinProcess::~StandinProcess() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
+std::string StandinProcess::output() const {
+    return TestSupport::readFile(outputFile);
+}

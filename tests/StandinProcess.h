@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Runs the stand-in service on free loopback ports for the life of the object
+// and points the client's settings (service host, probe address, extra trusted
+// certificate) at it through the environment. Start it before the first request:
+// the HTTP client reads the certificate setting once.
+class StandinProcess final {
+public:
+    // `arguments` are added to the command line, such as {"--fault", "get-tiers=drop"}.
+    explicit StandinProcess(std::vector<std::string> arguments = {},
+                            std::filesystem::path data = defaultData());
+    ~StandinProcess();
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    static std::filesystem::path defaultData();
+    static std::filesystem::path certificate();
+
+    bool running() const { return pid > 0 && port > 0; }
+    std::string host() const { return "127.0.0.1:" + std::to_string(port); }
+    std::string probeUrl() const { return "http://127.0.0.1:" + std::to_string(probePort) + "/"; }
+    const std::filesystem::path& uploads() const { return uploadsFile; }
+    // Everything the stand-in printed so far (one line per request, counts).
+    std::string output() const;
+
+private:
+    int pid = -1;
+    int port = 0;
+    int probePort = 0;
+    std::filesystem::path uploadsFile;
+    std::filesystem::path outputFile;
+};

@@ -80,13 +80,10 @@ StandinProcess::StandinProcess(std::vector<std::string> arguments, std::filesyst
 
 StandinProcess::~StandinProcess() {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // Nothing of the stand-in's state needs a clean stop; waiting for its open
+    // keep-alive connections would only slow the tests down.
     kill(pid, SIGKILL);
+    int status = 0;
     waitpid(pid, &status, 0);
 }
 

@@ -1,0 +1,81 @@
+#include "service/Service.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Configuration.h"
+#include "platform/HttpTransport.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "service/Response.h"
+
+namespace {
+
+HttpRequest baseRequest(const RequestProtocol& request, std::string url) {
+    HttpRequest http;
+    http.url = std::move(url);
+    http.method = request.httpMethod() == HTTPMethod::POST ? "POST" : "GET";
+    http.headers.emplace_back("authorization", "Basic " + Configuration::serviceCredential());
+    return http;
+}
+
+}  // namespace
+
+void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletion completion) {
+    std::string url = request->route().urlText();
+    if (!HttpTransport::isValidUrl(url)) return;
+    Log::write("Request: " + url);
+    HttpTransport::shared().send(
+        baseRequest(*request, std::move(url)),
+        [request, completion = std::move(completion)](HttpResult result) {
+            if (result.error) {
+                Log::write(*result.error);
+                completion(nullptr, ServiceError{*result.error});
+                return;
+            }
+            auto response =
+                std::make_shared<Response>(ResponseType::success, request, std::move(result.body));
+            MainQueue::post([completion, response] { completion(response, std::nullopt); });
+        });
+}
+
+void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann::json& record,
+                       ServiceCompletion completion) {
+    std::string url = request->route().urlText();
+    if (!HttpTransport::isValidUrl(url)) return;
+    std::string body;
+    try {
+        body = record.dump();  // strict: a text that is not UTF-8 cannot be encoded
+    } catch (const nlohmann::json::exception&) {
+        MainQueue::post([completion] { completion(nullptr, std::nullopt); });
+        return;
+    }
+    HttpRequest http = baseRequest(*request, std::move(url));
+    http.headers.emplace_back("Content-Type", "application/json");
+    http.headers.emplace_back("Accept", "application/json");
+    http.body = std::move(body);
+    HttpTransport::shared().send(
+        std::move(http), [request, completion = std::move(completion)](HttpResult result) {
+            if (result.error) {
+                Log::write(*result.error);
+                completion(nullptr, ServiceError{*result.error});
+                return;
+            }
+            completion(
+                std::make_shared<Response>(ResponseType::success, request, std::move(result.body)),
+                std::nullopt);
+        });
+}
+
+void Service::checkConnectivity(std::function<void(bool)> completion) {
+    HttpRequest probe;
+    probe.url = Configuration::probeUrl();
+    if (!HttpTransport::isValidUrl(probe.url)) {
+        MainQueue::post([completion = std::move(completion)] { completion(false); });
+        return;
+    }
+    HttpTransport::shared().send(
+        std::move(probe), [completion = std::move(completion)](HttpResult result) {
+            const bool reached = !result.error && !result.body.empty();
+            MainQueue::post([completion, reached] { completion(reached); });
+        });
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "service/ServiceProtocol.h"
+
+// Sends requests to the maker's service through the shared HTTP client. It keeps
+// no state; the status code of a reply is never examined, only its body.
+class Service final : public ServiceProtocol {
+public:
+    void request(std::shared_ptr<RequestProtocol> request, ServiceCompletion completion) override;
+    void sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann::json& record,
+                  ServiceCompletion completion) override;
+    void checkConnectivity(std::function<void(bool)> completion) override;
+};

@@ -1,0 +1,72 @@
+#include "service/EndPointRouter.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "session/UserSelectedCountry.h"
+
+namespace {
+
+const std::string root = "https://service.test:8443/vl/public/api/v1/";
+
+class EndPointRouterTest : public testing::Test {
+protected:
+    void SetUp() override { setenv("VELMORA_SERVICE_HOST", "service.test:8443", 1); }
+    void selectCountry(const std::string& code) {
+        UserSelectedCountry().setCountryModel({"Somewhere", true, true, code, "€"});
+    }
+};
+
+}  // namespace
+
+TEST_F(EndPointRouterTest, UrlOfEveryRouteWithoutACountry) {
+    using Case = EndPointRouter::Case;
+    struct Row {
+        EndPointRouter route;
+        std::string url;
+    };
+    const Row rows[] = {
+        {EndPointRouter::login("a+b@c.de"), root + "check-user?email=a+b@c.de"},
+        {EndPointRouter::catchUserAppAnalytics("x@y.z"), root + "catch_user_app?email=x@y.z"},
+        {EndPointRouter::sharePDFDataAnalytics("x@y.z"), root + "share-pdf-data?email=x@y.z"},
+        {EndPointRouter::trxEndpoint("X@y.z"),
+         "https://service.test:8443/vl/trx-login?email=X@y.z&country_id=en"},
+        {EndPointRouter::of(Case::headers), root + "get-headers"},
+        {EndPointRouter::of(Case::usages), root + "get-usages"},
+        {EndPointRouter::of(Case::itemDescription), root + "get-item-descriptions"},
+        {EndPointRouter::of(Case::materialTexts), root + "get-material-texts"},
+        {EndPointRouter::of(Case::annualExchangeData), root + "get-annual-exchange-data?lang=en"},
+        {EndPointRouter::of(Case::tiers), root + "get-tiers"},
+        {EndPointRouter::of(Case::price), root + "get-price-data?lang=en"},
+        {EndPointRouter::of(Case::syncPDF), root + "save-pdf-data"},
+        {EndPointRouter::of(Case::pushPDF), root + "save-pdf-file"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.route.urlText(), row.url);
+}
+
+TEST_F(EndPointRouterTest, LanguageCodeIsThePersistedCountrysCodeReadAtEveryCall) {
+    selectCountry("fr");
+    EXPECT_EQ(EndPointRouter::of(EndPointRouter::Case::annualExchangeData).urlText(),
+              root + "get-annual-exchange-data?lang=fr");
+    EXPECT_EQ(EndPointRouter::trxEndpoint("a@b.c").urlText(),
+              "https://service.test:8443/vl/trx-login?email=a@b.c&country_id=fr");
+    selectCountry("au");  // the country's own code, not the interface language
+    EXPECT_EQ(EndPointRouter::of(EndPointRouter::Case::price).urlText(),
+              root + "get-price-data?lang=au");
+}
+
+TEST_F(EndPointRouterTest, UndecodableCountryCountsAsNone) {
+    UserDefaults::standard().setData("countryModel", Bytes{'{', 'x'});
+    EXPECT_EQ(EndPointRouter::of(EndPointRouter::Case::price).urlText(),
+              root + "get-price-data?lang=en");
+}
+
+TEST_F(EndPointRouterTest, EqualityComparesCaseAndAddressExactly) {
+    using Case = EndPointRouter::Case;
+    EXPECT_EQ(EndPointRouter::login("a@b.c"), EndPointRouter::login("a@b.c"));
+    EXPECT_NE(EndPointRouter::login("a@b.c"), EndPointRouter::login("A@b.c"));
+    EXPECT_NE(EndPointRouter::login("a@b.c"), EndPointRouter::catchUserAppAnalytics("a@b.c"));
+    EXPECT_EQ(EndPointRouter::of(Case::tiers), EndPointRouter::of(Case::tiers));
+    EXPECT_NE(EndPointRouter::of(Case::tiers), EndPointRouter::of(Case::headers));
+}

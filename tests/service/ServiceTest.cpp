@@ -1,0 +1,195 @@
+#include "service/Service.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/RunLoop.h"
+#include "service/Request.h"
+
+namespace {
+
+// One call's outcome, written by whichever thread the completion ran on.
+struct Outcome {
+    std::atomic<int> calls = 0;
+    std::atomic<bool> onMain = false;
+    std::shared_ptr<ResponseProtocol> response;
+    std::optional<ServiceError> error;
+
+    ServiceCompletion completion() {
+        return [this](std::shared_ptr<ResponseProtocol> r, std::optional<ServiceError> e) {
+            onMain = MainQueue::isMainThread();
+            response = std::move(r);
+            error = std::move(e);
+            ++calls;
+        };
+    }
+};
+
+std::shared_ptr<Request> get(EndPointRouter route) {
+    return std::make_shared<Request>(std::move(route), HTTPMethod::GET);
+}
+
+}  // namespace
+
+TEST(Service, RepliesWithABodyArriveOnTheMainThreadWhateverTheirStatus) {
+    StandinProcess standin({"--fault", "get-usages=status500", "--fault", "get-tiers=empty",
+                            "--fault", "get-item-descriptions=malformed"});
+    ASSERT_TRUE(standin.running());
+    RunLoop loop;
+    Service service;
+    struct Case {
+        const char* rule;
+        EndPointRouter::Case route;
+        const char* bodyFragment;
+    };
+    const Case cases[] = {
+        {"ok", EndPointRouter::Case::headers, "VELMORA Reusable"},
+        {"status 500 with a body", EndPointRouter::Case::usages, "\"status\":false"},
+        {"empty body", EndPointRouter::Case::tiers, ""},
+        {"malformed body", EndPointRouter::Case::itemDescription, "{\"status\": true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Outcome outcome;
+        auto request = get(EndPointRouter::of(c.route));
+        service.request(request, outcome.completion());
+        ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
+        loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_TRUE(outcome.onMain);
+        ASSERT_TRUE(outcome.response);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_EQ(outcome.response->type(), ResponseType::success);
+        EXPECT_EQ(outcome.response->request(), request);
+        EXPECT_NE(outcome.response->data().find(c.bodyFragment), std::string::npos);
+    }
+}
+
+TEST(Service, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
+    StandinProcess standin({"--fault", "check-user=drop"});
+    ASSERT_TRUE(standin.running());
+    RunLoop loop;
+    Log::Capture log;
+    Service service;
+    Outcome outcome;
+    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
+                    outcome.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_FALSE(outcome.onMain);
+    EXPECT_FALSE(outcome.response);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_TRUE(log.contains(outcome.error->description));
+}
+
+TEST(Service, AddressThatMakesNoUrlIsNeverSent) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    RunLoop loop;
+    Log::Capture log;
+    Service service;
+    Outcome outcome;
+    service.request(get(EndPointRouter::login("anna berger@velmora-demo.com")),
+                    outcome.completion());
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(outcome.calls, 0);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
+}
+
+TEST(Service, RequestsCarryTheCredentialWhichNeverReachesTheLog) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    RunLoop loop;
+    Log::Capture log;
+    Service service;
+    Outcome outcome;
+    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
+                    outcome.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
+    ASSERT_TRUE(outcome.response);
+    // The stand-in answers 401 without the right header; this is the user's record.
+    EXPECT_NE(outcome.response->data().find("Anna Berger"), std::string::npos);
+    EXPECT_TRUE(log.contains("Request: https://" + standin.host() +
+                             "/vl/public/api/v1/check-user?email=anna.berger@velmora-demo.com"));
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find("R3xvT2pkLmQ9bVZ1cXcyNWh0ZA"), std::string::npos) << line;
+    }
+}
+
+TEST(Service, SendJsonPostsTheRecordAndAnswersOnTheTransportThread) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    RunLoop loop;
+    Log::Capture log;
+    Service service;
+    Outcome outcome;
+    const nlohmann::json record = {{"pdf_name", "Ward 4"}, {"no_of_cases", 20}};
+    service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
+                                               HTTPMethod::POST),
+                     record, outcome.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
+    EXPECT_FALSE(outcome.onMain);
+    ASSERT_TRUE(outcome.response);
+    EXPECT_EQ(nlohmann::json::parse(outcome.response->data()),
+              (nlohmann::json{{"status", true}, {"code", 200}}));
+    EXPECT_EQ(nlohmann::json::parse(TestSupport::readFile(standin.uploads())), record);
+    EXPECT_FALSE(log.contains("Request: "));
+}
+
+TEST(Service, RecordThatCannotBeEncodedIsNotSent) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    RunLoop loop;
+    Service service;
+    Outcome outcome;
+    const nlohmann::json record = {{"pdf_name", std::string("\xff\xfe broken")}};
+    service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
+                                               HTTPMethod::POST),
+                     record, outcome.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
+    EXPECT_TRUE(outcome.onMain);
+    EXPECT_FALSE(outcome.response);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(standin.output().find("save-pdf-data"), std::string::npos);
+}
+
+TEST(Service, ProbeReportsWhetherThePageAnsweredWithABody) {
+    struct Case {
+        const char* rule;
+        std::vector<std::string> arguments;
+        bool unreachable;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"page with a body", {}, false, true},
+        {"page with an error status and a body", {"--fault", "probe=status500"}, false, true},
+        {"empty page", {"--fault", "probe=empty"}, false, false},
+        {"dropped connection", {"--fault", "probe=drop"}, false, false},
+        {"nothing listening", {}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        StandinProcess standin(c.arguments);
+        ASSERT_TRUE(standin.running());
+        if (c.unreachable) setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);
+        RunLoop loop;
+        Service service;
+        std::optional<bool> reached;
+        bool onMain = false;
+        service.checkConnectivity([&](bool result) {
+            onMain = MainQueue::isMainThread();
+            reached = result;
+        });
+        ASSERT_TRUE(loop.runUntil([&] { return reached.has_value(); }));
+        EXPECT_EQ(*reached, c.reached);
+        EXPECT_TRUE(onMain);
+    }
+}

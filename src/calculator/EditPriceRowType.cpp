@@ -33,8 +33,9 @@ Decoded<EditPriceRowType> decodeEditPriceRowType(const json& source) {
     // An unknown key counts as no key at all, so {"save": {}} has none of the expected one.
     const std::optional<EditPriceRowType> type =
         source.size() == 1 ? typeOf(source.begin().key()) : std::nullopt;
-    if (!type)
+    if (!type) {
         return Decoded<EditPriceRowType>::failure("Invalid number of keys found, expected one.");
+    }
     const auto& payload = source.begin().value();
     if (!payload.is_object() || !payload.empty()) {
         return Decoded<EditPriceRowType>::failure(

@@ -31,7 +31,9 @@ json encode(const UserDefaults::Value& value) {
 
 std::optional<UserDefaults::Value> decode(const json& tagged) {
     if (!tagged.is_object() || tagged.size() != 1) return std::nullopt;
-    const auto& [tag, v] = *tagged.items().begin();
+    const auto entry = tagged.begin();
+    const std::string& tag = entry.key();
+    const json& v = entry.value();
     if (tag == "bool" && v.is_boolean()) return v.get<bool>();
     if (tag == "integer" && v.is_number_integer()) return v.get<std::int64_t>();
     if (tag == "string" && v.is_string()) return v.get<std::string>();

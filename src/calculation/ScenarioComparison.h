@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+// The figures that compare the two scenarios: both costs per procedure, truncated
+// to whole units, and both three-year totals. The calculator keeps one and updates
+// it after every calculation of either scenario.
+struct ScenarioComparison {
+    double currentCPP = 0;
+    double futureCPP = 0;
+    std::int64_t noOfcasesPerMonth = 0;
+
+    // avgCPP truncated toward zero; a figure that is not finite counts as 0.
+    static double truncatedCPP(double avgCPP);
+
+    std::pair<double, double> costPerProcedure() const { return {currentCPP, futureCPP}; }
+    // Each cost per procedure times 36 months times the cases per month.
+    std::pair<double, double> threeYearTotals() const;
+};

@@ -1,0 +1,43 @@
+#include "calculation/UserEditedPriceInput.h"
+
+#include "platform/Log.h"
+
+const char* UserEditedPriceInput::key(CalculationTab tab) {
+    return tab == CalculationTab::current ? "currentEditedPrice" : "futureEditedPrice";
+}
+
+std::optional<EditPriceDataSource> UserEditedPriceInput::editedPrice(CalculationTab tab) const {
+    const auto bytes = userDefault.data(key(tab));
+    if (!bytes) return std::nullopt;
+    auto form = decodeEditPriceDataSource(*bytes);
+    if (!form) {
+        Log::write(std::string("Ignoring stored ") + key(tab) + ": " + form.describe());
+        return std::nullopt;
+    }
+    return std::move(form).value();
+}
+
+void UserEditedPriceInput::setEditedPrice(CalculationTab tab,
+                                          const std::optional<EditPriceDataSource>& form) {
+    if (form) {
+        userDefault.setData(key(tab), encodeEditPriceDataSource(*form));
+    } else {
+        userDefault.removeObject(key(tab));
+    }
+}
+
+std::optional<EditPriceDataSource> UserEditedPriceInput::currentEditedPrice() const {
+    return editedPrice(CalculationTab::current);
+}
+
+std::optional<EditPriceDataSource> UserEditedPriceInput::futureEditedPrice() const {
+    return editedPrice(CalculationTab::future);
+}
+
+void UserEditedPriceInput::setCurrentEditedPrice(const std::optional<EditPriceDataSource>& form) {
+    setEditedPrice(CalculationTab::current, form);
+}
+
+void UserEditedPriceInput::setFutureEditedPrice(const std::optional<EditPriceDataSource>& form) {
+    setEditedPrice(CalculationTab::future, form);
+}

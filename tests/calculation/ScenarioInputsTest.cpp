@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "calculation/CalculationProperty.h"
+#include "calculation/CalculationTab.h"
+#include "calculation/ScenarioComparison.h"
+#include "calculation/ScenarioValidation.h"
+#include "calculation/UserEditedPriceInput.h"
+#include "platform/Log.h"
+
+TEST(ScenarioValidation, CurrentScenario) {
+    struct Case {
+        const char* rule;
+        const char* cases;
+        std::array<const char*, 5> shares;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"shares add up to 100", "20", {"40", "30", "10", "10", "10"}, true},
+        {"an empty share counts 0", "20", {"40", "30", "10", "10", ""}, false},
+        {"no cases", "0", {"40", "30", "10", "10", "10"}, false},
+        {"cases not a number", "2O", {"40", "30", "10", "10", "10"}, false},
+        {"fractional share is 0 here", "20", {"50.5", "49.5", "0", "0", "0"}, false},
+        {"negative share balances", "20", {"120", "-20", "0", "0", "0"}, true},
+        {"huge shares do not wrap to 100",
+         "20",
+         {"9223372036854775807", "9223372036854775807", "2", "0", "0"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto& s = c.shares;
+        EXPECT_EQ(ScenarioValidation::isCurrentScenarioValid(c.cases, s[0], s[1], s[2], s[3], s[4]),
+                  c.valid);
+    }
+}
+
+TEST(ScenarioValidation, FutureScenario) {
+    struct Case {
+        const char* rule;
+        std::int64_t cases;
+        std::array<const char*, 3> shares;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"empty share counts 0", 20, {"50", "50", ""}, true},
+        {"fraction counts 0 in the check", 20, {"60", "40", "50.5"}, true},
+        {"fractions alone sum to 0", 20, {"50.5", "49.5", ""}, false},
+        {"no cases", 0, {"60", "20", "20"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto& s = c.shares;
+        EXPECT_EQ(ScenarioValidation::isFutureScenarioValid(c.cases, s[0], s[1], s[2]), c.valid);
+    }
+}
+
+TEST(CalculationTab, OneKeyJsonForm) {
+    EXPECT_EQ(nlohmann::json(CalculationTab::future), nlohmann::json::parse(R"({"future": {}})"));
+    EXPECT_EQ(decodeCalculationTab(nlohmann::json::parse(R"({"current": {}})")).value(),
+              CalculationTab::current);
+    for (const char* text : {R"({"current": {}, "future": {}})", "{}", "[]"}) {
+        SCOPED_TRACE(text);
+        auto decoded = decodeCalculationTab(nlohmann::json::parse(text));
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.reason(), "Invalid number of keys found, expected one.");
+    }
+    EXPECT_FALSE(decodeCalculationTab(nlohmann::json::parse(R"({"past": {}})")));
+}
+
+TEST(CalculationProperty, FactorIsWrittenThenReadBack) {
+    auto& defaults = UserDefaults::standard();
+    defaults.setInteger("noOfMonthsInYear", 7);
+    EXPECT_EQ(CalculationProperty().noOfMonthsInYear(), 12);
+    EXPECT_EQ(defaults.integer("noOfMonthsInYear"), 12);
+    EXPECT_EQ(defaults.integer("Capital"), 0);
+}
+
+TEST(UserEditedPriceInput, FormsAreKeptPerScenario) {
+    UserEditedPriceInput input;
+    EditPriceDataSource form;
+    form.sections.push_back(
+        {0, "Dodadir AZ", {{0, "Cleaning", "€ 20", EditPriceRowType::detail, false}}});
+    input.setCurrentEditedPrice(form);
+    EXPECT_EQ(input.currentEditedPrice(), form);
+    EXPECT_FALSE(input.futureEditedPrice());
+
+    input.setFutureEditedPrice(form);
+    input.setFutureEditedPrice(std::nullopt);
+    EXPECT_FALSE(UserDefaults::standard().contains("futureEditedPrice"));
+    EXPECT_EQ(input.currentEditedPrice(), form);  // untouched by the future scenario
+}
+
+TEST(UserEditedPriceInput, UndecodableFormReadsAsNone) {
+    UserDefaults::standard().setData("currentEditedPrice", Bytes{'{', '"', 's'});
+    Log::Capture log;
+    EXPECT_FALSE(UserEditedPriceInput().currentEditedPrice());
+    EXPECT_TRUE(log.contains("currentEditedPrice"));
+}
+
+TEST(ScenarioComparison, TruncatedCostsAndThreeYearTotals) {
+    EXPECT_EQ(ScenarioComparison::truncatedCPP(566.9), 566);
+    EXPECT_EQ(ScenarioComparison::truncatedCPP(-2.5), -2);
+    EXPECT_EQ(ScenarioComparison::truncatedCPP(INFINITY), 0);
+    EXPECT_EQ(ScenarioComparison::truncatedCPP(NAN), 0);
+
+    const ScenarioComparison comparison{566, 365, 20};
+    EXPECT_EQ(comparison.costPerProcedure(), std::make_pair(566.0, 365.0));
+    EXPECT_EQ(comparison.threeYearTotals(), std::make_pair(407520.0, 262800.0));
+}

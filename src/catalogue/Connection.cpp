@@ -1,0 +1,87 @@
+#include "catalogue/Connection.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Long enough for another connection's save to finish; saves are short.
+constexpr int busyTimeoutMilliseconds = 10000;
+
+// WAL lets readers go on while a save runs; NORMAL syncs at checkpoints only, which
+// keeps the file consistent after a crash and makes a save per row affordable.
+constexpr const char* connectionSetup =
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF;";
+
+}  // namespace
+
+StoreResult<std::unique_ptr<Connection>> Connection::open(const std::filesystem::path& file) {
+    sqlite3* handle = nullptr;
+    const int code =
+        sqlite3_open_v2(file.c_str(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<Connection> connection(new Connection(handle));
+    if (code != SQLITE_OK) {
+        if (!handle)
+            return StoreError{sqlite3_errstr(code), "{code = " + std::to_string(code) + "}"};
+        return connection->error("open " + file.string());
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
+    if (auto failure = connection->executeScript(connectionSetup)) return *failure;
+    return connection;
+}
+
+Connection::~Connection() {
+    statements.clear();  // statements must be finalized before the handle closes
+    sqlite3_close_v2(handle);
+}
+
+StoreResult<Statement*> Connection::prepare(const std::string& sql) {
+    if (auto found = statements.find(sql); found != statements.end()) return found->second.get();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v3(handle, sql.c_str(), static_cast<int>(sql.size()),
+                           SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
+        return error(sql);
+    }
+    auto& statement = statements[sql];
+    statement = std::make_unique<Statement>(prepared);
+    return statement.get();
+}
+
+std::optional<StoreError> Connection::execute(const std::string& sql) {
+    auto prepared = prepare(sql);
+    if (auto* failure = std::get_if<StoreError>(&prepared)) return *failure;
+    Statement& statement = *std::get<Statement*>(prepared);
+    Statement::Reset reset(statement);
+    while (true) {
+        switch (statement.step()) {
+            case Statement::Step::row:
+                break;
+            case Statement::Step::done:
+                return std::nullopt;
+            case Statement::Step::failed:
+                return error(sql);
+        }
+    }
+}
+
+std::optional<StoreError> Connection::executeScript(const std::string& sql) {
+    if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return error(sql);
+    }
+    return std::nullopt;
+}
+
+StoreError Connection::error(std::string_view sql) const {
+    return StoreError{sqlite3_errmsg(handle),
+                      "{code = " + std::to_string(sqlite3_extended_errcode(handle)) +
+                          "; statement = " + std::string(sql) + "}"};
+}
+
+std::int64_t Connection::lastInsertRowid() const {
+    return sqlite3_last_insert_rowid(handle);
+}
+
+std::int64_t Connection::changes() const {
+    return sqlite3_changes64(handle);
+}

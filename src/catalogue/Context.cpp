@@ -1,0 +1,42 @@
+#include "catalogue/Context.h"
+
+#include "catalogue/PersistentContainer.h"
+
+Context::Context(PersistentContainer& container, StoreResult<std::unique_ptr<Connection>> opened)
+    : container(&container) {
+    if (auto* failure = std::get_if<StoreError>(&opened)) {
+        openFailure = std::move(*failure);
+    } else {
+        connection = std::move(std::get<std::unique_ptr<Connection>>(opened));
+    }
+}
+
+Context::Context(Context&& other) noexcept
+    : container(other.container),
+      connection(std::move(other.connection)),
+      openFailure(std::move(other.openFailure)),
+      pending(std::move(other.pending)),
+      wrote(other.wrote) {}
+
+Context::~Context() {
+    if (connection) container->checkIn(std::move(connection), wrote);
+}
+
+std::optional<StoreError> Context::save() {
+    if (pending.empty()) return std::nullopt;
+    if (!connection) return openFailure;
+    if (auto failure = connection->execute("BEGIN IMMEDIATE")) return failure;
+    for (auto& change : pending) {
+        if (auto failure = change(*connection)) {
+            (void)connection->execute("ROLLBACK");
+            return failure;
+        }
+    }
+    if (auto failure = connection->execute("COMMIT")) {
+        (void)connection->execute("ROLLBACK");
+        return failure;
+    }
+    pending.clear();
+    wrote = true;
+    return std::nullopt;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "catalogue/Condition.h"
+#include "catalogue/Connection.h"
+#include "catalogue/RecordTable.h"
+#include "catalogue/SortOrder.h"
+#include "catalogue/StoreError.h"
+
+class PersistentContainer;
+
+// One unit of work on the store, on a connection that no other context holds;
+// made by PersistentContainer::newBackgroundContext and used on one thread, and it
+// calls nothing back. Inserts and updates wait in the context until `save` writes
+// them in one transaction; a failed save keeps them waiting, and dropping the
+// context loses whatever still waits. Fetches and `deleteAll` go straight to the
+// file: a fetch sees what any context has saved so far, not what waits here.
+class Context final {
+public:
+    ~Context();
+    Context(Context&& other) noexcept;
+    Context& operator=(Context&&) = delete;
+
+    // Stores `record` and its related records as new rows at the next save.
+    template <class Record>
+    void insert(Record record) {
+        RecordTable<Record>::forgetIdentity(record);
+        queueWrite(std::move(record));
+    }
+
+    // Writes `record`'s values over its stored row (and its related records over
+    // theirs) at the next save; a related record that has no row yet gets one.
+    template <class Record>
+    void update(Record record) {
+        queueWrite(std::move(record));
+    }
+
+    bool hasChanges() const { return !pending.empty(); }
+    // Writes every waiting change in one transaction; gives the failure, if any.
+    [[nodiscard]] std::optional<StoreError> save();
+
+    // Removes every row of the entity in one statement, without reading them.
+    template <class Record>
+    [[nodiscard]] std::optional<StoreError> deleteAll() {
+        if (!connection) return openFailure;
+        auto failure = RecordTable<Record>::deleteAll(*connection);
+        if (!failure) wrote = true;
+        return failure;
+    }
+
+    // The records meeting every condition, in the sort orders given (else in no
+    // particular order), with their related records.
+    template <class Record>
+    [[nodiscard]] StoreResult<std::vector<Record>> fetch(
+        const std::vector<Condition>& conditions = {},
+        const std::vector<SortOrder>& sortOrders = {}) {
+        if (!connection) return *openFailure;
+        return RecordTable<Record>::fetch(*connection, conditions, sortOrders);
+    }
+
+private:
+    friend class PersistentContainer;
+    using Change = std::function<std::optional<StoreError>(Connection&)>;
+
+    Context(PersistentContainer& container, StoreResult<std::unique_ptr<Connection>> opened);
+
+    template <class Record>
+    void queueWrite(Record record) {
+        pending.push_back(
+            [record = std::move(record)](Connection& on) -> std::optional<StoreError> {
+                Record written = record;  // a failed save leaves the waiting record as it was
+                auto rowid = RecordTable<Record>::write(on, written);
+                if (auto* failure = std::get_if<StoreError>(&rowid)) return *failure;
+                return std::nullopt;
+            });
+    }
+
+    PersistentContainer* container;
+    std::unique_ptr<Connection> connection;
+    std::optional<StoreError> openFailure;  // why there is no connection
+    std::vector<Change> pending;
+    bool wrote = false;
+};

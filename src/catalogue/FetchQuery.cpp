@@ -1,0 +1,170 @@
+#include "catalogue/FetchQuery.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <set>
+
+#include "catalogue/EntitySql.h"
+
+namespace {
+
+// One table of the query: the fetched entity (index 0) or a related one.
+struct Join {
+    const EntityShape* entity;
+    std::string alias;
+    int parent;
+    std::string relation;
+    bool required = false;
+};
+
+struct Column {
+    std::string sql;
+    std::set<int> joins;  // the joins a non-null value of this column needs
+    EntityShape::Kind kind;
+};
+
+class Builder final {
+public:
+    explicit Builder(const EntityShape& entity) : root(entity) { addJoin(entity, -1, ""); }
+
+    StoreResult<Column> resolve(const std::string& keyPath) const {
+        int join = 0;
+        std::set<int> needed;
+        std::string::size_type start = 0;
+        for (auto dot = keyPath.find('.'); dot != std::string::npos;
+             start = dot + 1, dot = keyPath.find('.', start)) {
+            join = child(join, keyPath.substr(start, dot - start));
+            if (join < 0) return notFound(keyPath);
+            needed.insert(join);
+        }
+        const auto* attribute = joins[join].entity->findAttribute(keyPath.substr(start));
+        if (!attribute) return notFound(keyPath);
+        return Column{joins[join].alias + "." + EntitySql::quoted(attribute->name), needed,
+                      attribute->kind};
+    }
+
+    // Appends the SQL of `condition` and its values; gives the joins it needs.
+    StoreResult<std::set<int>> render(const Condition& condition, std::string& sql,
+                                      std::vector<Condition::Value>& values) const {
+        if (condition.isDisjunction()) return renderDisjunction(condition, sql, values);
+        auto resolved = resolve(condition.keyPath());
+        if (auto* error = std::get_if<StoreError>(&resolved)) return *error;
+        auto& column = std::get<Column>(resolved);
+        const bool isText = std::holds_alternative<std::string>(condition.value());
+        if (column.kind != (isText ? EntityShape::Kind::text : EntityShape::Kind::boolean)) {
+            return StoreError{"the value compared with keypath " + condition.keyPath() +
+                                  " is not of its type in entity <" + root.name + ">",
+                              ""};
+        }
+        sql += column.sql + " = ?";
+        values.push_back(condition.value());
+        return column.joins;
+    }
+
+    std::vector<Join> joins;
+
+private:
+    void addJoin(const EntityShape& entity, int parent, std::string relation) {
+        const int index = static_cast<int>(joins.size());
+        joins.push_back({&entity, "t" + std::to_string(index), parent, std::move(relation)});
+        for (const auto& related : entity.relations)
+            addJoin(*related.target, index, related.name);
+    }
+
+    int child(int parent, const std::string& relation) const {
+        for (int index = 0; index < static_cast<int>(joins.size()); ++index) {
+            if (joins[index].parent == parent && joins[index].relation == relation) return index;
+        }
+        return -1;
+    }
+
+    StoreError notFound(const std::string& keyPath) const {
+        return StoreError{"keypath " + keyPath + " not found in entity <" + root.name + ">", ""};
+    }
+
+    // A row with an absent related record can still meet a disjunction through
+    // another alternative, so it needs only the joins that every alternative needs.
+    StoreResult<std::set<int>> renderDisjunction(const Condition& condition, std::string& sql,
+                                                 std::vector<Condition::Value>& values) const {
+        if (condition.alternatives().empty()) {
+            sql += "0";
+            return std::set<int>();
+        }
+        std::optional<std::set<int>> common;
+        sql += "(";
+        for (const auto& alternative : condition.alternatives()) {
+            if (common) sql += " OR ";
+            auto needed = render(alternative, sql, values);
+            if (auto* error = std::get_if<StoreError>(&needed)) return *error;
+            auto& joinsNeeded = std::get<std::set<int>>(needed);
+            if (!common) {
+                common = joinsNeeded;
+            } else {
+                std::set<int> both;
+                std::set_intersection(common->begin(), common->end(), joinsNeeded.begin(),
+                                      joinsNeeded.end(), std::inserter(both, both.end()));
+                common = std::move(both);
+            }
+        }
+        sql += ")";
+        return *common;
+    }
+
+    const EntityShape& root;
+};
+
+}  // namespace
+
+StoreResult<FetchQuery> FetchQuery::build(const EntityShape& entity,
+                                          const std::vector<Condition>& conditions,
+                                          const std::vector<SortOrder>& sortOrders) {
+    Builder builder(entity);
+    FetchQuery query;
+    std::string where;
+    for (const auto& condition : conditions) {
+        if (!where.empty()) where += " AND ";
+        auto needed = builder.render(condition, where, query.values);
+        if (auto* error = std::get_if<StoreError>(&needed)) return *error;
+        for (int join : std::get<std::set<int>>(needed))
+            builder.joins[join].required = true;
+    }
+    std::string orderBy;
+    for (const auto& order : sortOrders) {
+        auto resolved = builder.resolve(order.keyPath);
+        if (auto* error = std::get_if<StoreError>(&resolved)) return *error;
+        orderBy += (orderBy.empty() ? " ORDER BY " : ", ") + std::get<Column>(resolved).sql +
+                   (order.direction == SortOrder::Direction::ascending ? " ASC" : " DESC");
+    }
+
+    std::string columns;
+    std::string from;
+    for (const auto& join : builder.joins) {
+        columns += (columns.empty() ? "" : ", ") + join.alias + ".\"rowid\"";
+        for (const auto& attribute : join.entity->attributes) {
+            columns += ", " + join.alias + "." + EntitySql::quoted(attribute.name);
+        }
+        const auto table = EntitySql::quoted(join.entity->name) + " AS " + join.alias;
+        if (join.parent < 0) {
+            from = table;
+        } else {
+            from += (join.required ? " JOIN " : " LEFT JOIN ") + table + " ON " + join.alias +
+                    ".\"rowid\" = " + builder.joins[join.parent].alias + "." +
+                    EntitySql::quoted(join.relation);
+        }
+    }
+    query.text =
+        "SELECT " + columns + " FROM " + from + (where.empty() ? "" : " WHERE " + where) + orderBy;
+    return query;
+}
+
+void FetchQuery::bind(Statement& statement) const {
+    int parameter = 1;
+    for (const auto& value : values) {
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            statement.bindText(parameter++, std::string_view(*text));
+        } else {
+            statement.bindInteger(parameter++, std::int64_t(std::get<bool>(value) ? 1 : 0));
+        }
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "catalogue/Connection.h"
+#include "catalogue/Context.h"
+#include "catalogue/EntityShape.h"
+#include "catalogue/StoreError.h"
+
+// The opened store: one SQLite file holding the data model "Velmora" (the seven
+// catalogue entities and the two report entities), and the pool of connections
+// that contexts borrow. Each context works on a connection of its own, so contexts
+// on different threads run at once: WAL lets them read while one of them saves,
+// and a second writer waits for the first. Thread-safe; it must outlive its
+// contexts.
+//
+// It also keeps SQLite's query statistics current: a lookup joins a price with four
+// title tables, and only the statistics tell the planner which title is rare
+// enough to start from. After a context has written, a table whose size has moved
+// by half or double since its statistics is analyzed again, and every connection
+// reloads them when it is next lent.
+class PersistentContainer final {
+public:
+    static StoreResult<std::unique_ptr<PersistentContainer>> open(
+        const std::filesystem::path& file);
+    // The entities of the data model.
+    static const std::vector<const EntityShape*>& model();
+
+    PersistentContainer(const PersistentContainer&) = delete;
+    PersistentContainer& operator=(const PersistentContainer&) = delete;
+
+    const std::filesystem::path& file() const { return location; }
+    // A fresh context. When no connection can be opened, every operation of the
+    // context fails with the reason.
+    Context newBackgroundContext();
+
+private:
+    friend class Context;
+
+    explicit PersistentContainer(std::filesystem::path file) : location(std::move(file)) {}
+    std::optional<StoreError> createSchema(Connection& connection);
+    void checkIn(std::unique_ptr<Connection> connection, bool wrote);
+    std::optional<StoreError> refreshStatistics(Connection& connection);
+
+    std::filesystem::path location;
+    std::mutex poolMutex;
+    std::vector<std::unique_ptr<Connection>> idle;
+    std::atomic<std::uint64_t> statisticsGeneration{1};
+};

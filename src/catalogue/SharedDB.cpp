@@ -1,0 +1,77 @@
+#include "catalogue/SharedDB.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/FileLocations.h"
+#include "platform/Log.h"
+
+namespace {
+
+constexpr const char* storeFileName = "Velmora.sqlite";
+
+}  // namespace
+
+SharedDB& SharedDB::shared() {
+    static SharedDB instance;
+    return instance;
+}
+
+SerialQueue& SharedDB::readQueue() {
+    std::call_once(readQueueMade, [this] { reads = std::make_unique<SerialQueue>("readQueue"); });
+    return *reads;
+}
+
+SerialQueue& SharedDB::updateQueue() {
+    std::call_once(updateQueueMade,
+                   [this] { updates = std::make_unique<SerialQueue>("updateQueue"); });
+    return *updates;
+}
+
+std::filesystem::path SharedDB::defaultStoreLocation() {
+    return FileLocations::applicationSupport() / storeFileName;
+}
+
+const std::optional<std::filesystem::path>& SharedDB::storeDescription() {
+    std::call_once(descriptionMade, [this] {
+        const auto folder = FileLocations::applicationSupport();
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error)) description = folder / storeFileName;
+    });
+    return description;
+}
+
+PersistentContainer& SharedDB::persistentContainer() {
+    std::call_once(containerMade, [this] {
+        const auto file = storeDescription().value_or(defaultStoreLocation());
+        auto opened = PersistentContainer::open(file);
+        if (auto* failure = std::get_if<StoreError>(&opened)) {
+            Log::write("Error creating Core Data Container " + failure->description + ", " +
+                       failure->detail);
+            std::abort();
+        }
+        container = std::move(std::get<std::unique_ptr<PersistentContainer>>(opened));
+    });
+    return *container;
+}
+
+void SharedDB::read(const std::function<void(Context&)>& block) {
+    Context context = persistentContainer().newBackgroundContext();
+    block(context);
+}
+
+void SharedDB::update(const std::function<void(Context&)>& block,
+                      const std::function<void(bool changed)>& completion) {
+    bool changed = false;
+    {
+        Context context = persistentContainer().newBackgroundContext();
+        block(context);
+        if (context.hasChanges()) {
+            changed = true;
+            if (auto failure = context.save()) {
+                Log::write("Error saving context " + failure->description);
+            }
+        }
+    }
+    if (completion) completion(changed);
+}

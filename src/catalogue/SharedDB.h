@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "catalogue/Context.h"
+#include "catalogue/PersistentContainer.h"
+#include "platform/SerialQueue.h"
+
+// The one owner of the local store, "Velmora.sqlite" in the application-support
+// folder. Every read and write of the system passes through its two serial queues:
+// readQueue for the catalogue lookups, updateQueue for every write and the report
+// reads that go with writes. An operation of one queue may run while one of the
+// other runs; a reader then sees what the writer has saved so far.
+//
+// `read` and `update` run on the calling thread (the queue's, as callers submit
+// them); `update` calls its completion there too. Fields are made on first use.
+class SharedDB final {
+public:
+    static SharedDB& shared();
+
+    SerialQueue& readQueue();
+    SerialQueue& updateQueue();
+    // The store file's location; nothing when the application-support folder
+    // cannot be found, and the store then lies at its default location (which is
+    // the same place).
+    const std::optional<std::filesystem::path>& storeDescription();
+    // The opened store. When it cannot be opened the program stops, after logging
+    // "Error creating Core Data Container " with the reason.
+    PersistentContainer& persistentContainer();
+
+    // Runs `block` in a fresh context, which is then dropped without saving.
+    void read(const std::function<void(Context&)>& block);
+    // Runs `block` in a fresh context, then saves the context if it has changes;
+    // `completion` learns whether there were changes to save (true also when the
+    // save failed, which is logged as "Error saving context ").
+    void update(const std::function<void(Context&)>& block,
+                const std::function<void(bool changed)>& completion);
+
+    static std::filesystem::path defaultStoreLocation();
+
+private:
+    SharedDB() = default;
+
+    std::once_flag descriptionMade;
+    std::optional<std::filesystem::path> description;
+    std::once_flag containerMade;
+    std::unique_ptr<PersistentContainer> container;
+    // Declared after the container so that they finish their work before it closes.
+    std::once_flag readQueueMade;
+    std::unique_ptr<SerialQueue> reads;
+    std::once_flag updateQueueMade;
+    std::unique_ptr<SerialQueue> updates;
+};

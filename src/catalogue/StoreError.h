@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+// A failure of the store as SQLite reported it. `description` is SQLite's message;
+// `detail` carries the result code and the statement, the part the log lines call
+// the error's detail dictionary.
+struct StoreError final {
+    std::string description;
+    std::string detail;
+
+    std::string text() const { return detail.empty() ? description : description + ", " + detail; }
+};
+
+// The value of a store operation, or why the operation failed.
+template <class Value>
+using StoreResult = std::variant<Value, StoreError>;

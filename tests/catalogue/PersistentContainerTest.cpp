@@ -1,0 +1,39 @@
+#include "catalogue/PersistentContainer.h"
+
+#include <gtest/gtest.h>
+
+#include "StoreFixtures.h"
+#include "TestSupport.h"
+#include "catalogue/CoreDataUtility.h"
+
+using namespace StoreFixtures;
+
+TEST(PersistentContainer, ReopeningTheFileKeepsWhatWasSaved) {
+    const auto price = StoreFixtures::price("VELMORA Reusable", "Dodadir AZ", "Current Usage",
+                                            "Price per Scope", "950.00");
+    const auto report = StoreFixtures::report("nurse@example.org", "01.02.2024", "a.pdf");
+    std::filesystem::path file;
+    {
+        auto store = openStore("reopen");
+        file = store->file();
+        auto context = store->newBackgroundContext();
+        context.insert(price);
+        context.insert(report);
+        CoreDataUtility::save(context);
+    }
+    auto opened = PersistentContainer::open(file);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<PersistentContainer>>(opened));
+    auto context = std::get<std::unique_ptr<PersistentContainer>>(opened)->newBackgroundContext();
+    EXPECT_EQ(withoutRowids(CoreDataUtility::fetch<PriceData>(context).value()),
+              std::vector{price});
+    EXPECT_EQ(withoutRowids(CoreDataUtility::fetch<User>(context).value()), std::vector{report});
+}
+
+TEST(PersistentContainer, AFileThatIsNoStoreDoesNotOpenAndSaysWhy) {
+    const auto file = TestSupport::home() / "garbage.sqlite";
+    TestSupport::writeFile(file, std::string(4096, 'x'));
+    auto opened = PersistentContainer::open(file);
+    ASSERT_TRUE(std::holds_alternative<StoreError>(opened));
+    EXPECT_EQ(std::get<StoreError>(opened).description, "file is not a database");
+    EXPECT_EQ(TestSupport::readFile(file), std::string(4096, 'x'));
+}

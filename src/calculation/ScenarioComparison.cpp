@@ -1,6 +1,6 @@
 #include "calculation/ScenarioComparison.h"
 
-#include <cmath>
+#include "calculation/ScenarioCalculation.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ constexpr double monthsInThreeYears = 36;
 }  // namespace
 
 double ScenarioComparison::truncatedCPP(double avgCPP) {
-    return std::isfinite(avgCPP) ? std::trunc(avgCPP) : 0.0;
+    return ScenarioCalculation::wholeUnits(avgCPP);
 }
 
 std::pair<double, double> ScenarioComparison::threeYearTotals() const {

@@ -123,6 +123,11 @@ bool UserDefaults::writeLocked() {
 
 void UserDefaults::set(const std::string& key, Value value) {
     std::lock_guard lock(mutex);
+    // Rewriting an unchanged value would only cost a file write; the calculation
+    // stores its constants before every cost part.
+    if (auto found = values.find(key); found != values.end() && found->second == value && !dirty) {
+        return;
+    }
     values.insert_or_assign(key, std::move(value));
     writeLocked();
 }

@@ -1,0 +1,73 @@
+#include "calculation/PriceLookup.h"
+
+#include "calculation/NumberText.h"
+#include "calculation/UserEditedPriceInput.h"
+#include "catalogue/CoreDataUtility.h"
+#include "catalogue/PriceData.h"
+#include "catalogue/SharedDB.h"
+#include "session/UserSelectedCountry.h"
+
+namespace {
+
+double catalogueTotal(Context& context, const PriceKey& key) {
+    double total = 0;
+    // A failed query is logged by fetch and counts as no match, so the waiting cost
+    // part still completes.
+    const auto records = CoreDataUtility::fetch<PriceData>(context, key.conditions());
+    if (!records) return 0;
+    for (const auto& record : *records) {
+        total += NumberText::decimalOrZero(record.latestPrice.value_or("0.0"));
+    }
+    return total;
+}
+
+void eraseAll(std::string& text, const std::string& part) {
+    if (part.empty()) return;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
+        text.erase(at, part.size());
+    }
+}
+
+}  // namespace
+
+void PriceLookup::lookupPrice(const PriceKey& key, const Completion& completion) {
+    lookupPriceTotal({key}, completion);
+}
+
+void PriceLookup::lookupPriceTotal(const std::vector<PriceKey>& keys,
+                                   const Completion& completion) {
+    double total = 0;
+    SharedDB::shared().read([&](Context& context) {
+        for (const auto& key : keys)
+            total += catalogueTotal(context, key);
+    });
+    completion(total);
+}
+
+double PriceLookup::editedValue(const EditPriceDataSource& form, size_t section, size_t row) {
+    if (section >= form.sections.size() || row >= form.sections[section].rows.size()) return 0;
+    std::string text = form.sections[section].rows[row].value;
+    if (const auto country = UserSelectedCountry().countryModel())
+        eraseAll(text, country->currency);
+    eraseAll(text, " ");
+    return NumberText::decimalOrZero(text);
+}
+
+void PriceLookup::priceFigure(CalculationTab tab, const std::vector<FormRow>& rows,
+                              std::vector<PriceKey> keys, Completion completion) {
+    if (const auto form = UserEditedPriceInput().editedPrice(tab)) {
+        double figure = 0;
+        for (const auto& position : rows)
+            figure += editedValue(*form, position.section, position.row);
+        completion(figure);
+        return;
+    }
+    catalogueFigure(std::move(keys), std::move(completion));
+}
+
+void PriceLookup::catalogueFigure(std::vector<PriceKey> keys, Completion completion) {
+    SharedDB::shared().readQueue().addOperation(
+        [keys = std::move(keys), completion = std::move(completion)] {
+            lookupPriceTotal(keys, completion);
+        });
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "calculation/CalculationTab.h"
+#include "calculation/PriceKey.h"
+#include "calculator/EditPriceDataSource.h"
+
+// A row of the price editing form that stands in for a catalogue figure, by
+// position: section, then row within it, counting from 0.
+struct FormRow {
+    size_t section = 0;
+    size_t row = 0;
+};
+
+// Every figure the calculation multiplies comes from here: from the scenario's
+// edited form when one is stored, else from the catalogue. Catalogue lookups run
+// on SharedDB's readQueue, one at a time in submission order, and call back on
+// that queue's thread; figures from a form are computed and delivered at once on
+// the calling thread.
+class PriceLookup final {
+public:
+    using Completion = std::function<void(double)>;
+
+    // The sum of the latest prices of every catalogue record matching the key; an
+    // absent or unreadable price counts 0, no match gives 0. Runs on the calling
+    // thread (callers submit it to readQueue).
+    static void lookupPrice(const PriceKey& key, const Completion& completion);
+    // One total over the keys, in order; one delivery.
+    static void lookupPriceTotal(const std::vector<PriceKey>& keys, const Completion& completion);
+
+    // The number in one row of a form: the selected country's currency text and
+    // every space removed, then read strictly; anything else is 0, and so is a row
+    // the form does not have.
+    static double editedValue(const EditPriceDataSource& form, size_t section, size_t row);
+
+    // The figure of `tab`: the sum of `rows` of the stored form when there is one
+    // (computed now), else the catalogue total of `keys` (one readQueue operation).
+    static void priceFigure(CalculationTab tab, const std::vector<FormRow>& rows,
+                            std::vector<PriceKey> keys, Completion completion);
+    // A figure that has no form row: always the catalogue, on readQueue.
+    static void catalogueFigure(std::vector<PriceKey> keys, Completion completion);
+};

@@ -1,0 +1,269 @@
+#include "calculation/ScenarioCalculation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CatalogueFixture.h"
+#include "calculation/UserEditedPriceInput.h"
+#include "catalogue/CoreDataUtility.h"
+#include "catalogue/PriceData.h"
+#include "catalogue/SharedDB.h"
+#include "platform/MainQueue.h"
+#include "platform/RunLoop.h"
+#include "session/UserSelectedCountry.h"
+
+namespace {
+
+using K = PriceKey;
+
+const ScenarioInputs currentExample{"40", "30", "10", "10", "10", 20, true};
+const ScenarioInputs futureExample{"60", "20", "", "20", "", 20, true};
+
+// Runs one scenario on a real store and real queues, and waits for its delivery.
+class ScenarioCalculationTest : public testing::Test {
+protected:
+    std::optional<ScenarioCost> calculate(CalculationTab tab, const ScenarioInputs& inputs) {
+        auto caller = std::make_shared<int>(0);
+        std::optional<ScenarioCost> delivered;
+        auto completion = [&](ScenarioCost cost) {
+            EXPECT_TRUE(MainQueue::isMainThread());
+            delivered = cost;
+        };
+        if (tab == CalculationTab::current) {
+            ScenarioCalculation::calculateCurrentScenario(inputs, caller, completion);
+        } else {
+            ScenarioCalculation::calculateFutureScenario(inputs, caller, completion);
+        }
+        loop.runUntil([&] { return delivered.has_value(); });
+        return delivered;
+    }
+
+    RunLoop loop;
+};
+
+void expectCost(const std::optional<ScenarioCost>& cost, const ScenarioCost& expected) {
+    ASSERT_TRUE(cost);
+    EXPECT_DOUBLE_EQ(cost->avgCapital, expected.avgCapital);
+    EXPECT_DOUBLE_EQ(cost->avgCleaningCost, expected.avgCleaningCost);
+    EXPECT_DOUBLE_EQ(cost->avgSingleUse, expected.avgSingleUse);
+    EXPECT_DOUBLE_EQ(cost->avgCPP, expected.avgCPP);
+    EXPECT_DOUBLE_EQ(cost->avgServiceCost, expected.avgServiceCost);
+}
+
+const ScenarioCost currentResult{312.5, 38, 170, 135888.0 / 240, 44};
+const ScenarioCost futureResult{125, 31, 170, 87752.0 / 240, 9200.0 / 240};
+
+// The examples' figures as the user would type them into the forms; exchange and
+// transactional prices have no row and still come from the catalogue.
+EditPriceDataSource currentForm() {
+    return CatalogueFixture::form({{0, 0, "20"},
+                                   {0, 1, "30"},
+                                   {0, 2, "100"},
+                                   {0, 3, "30 000"},
+                                   {1, 0, "15"},
+                                   {1, 1, "25"},
+                                   {1, 2, "50"},
+                                   {1, 3, "20000"},
+                                   {2, 0, "€900"},
+                                   {3, 0, "25"},
+                                   {3, 1, "35"},
+                                   {3, 3, "25000"},
+                                   {4, 0, "800"}});
+}
+
+EditPriceDataSource futureForm() {
+    return CatalogueFixture::form({{0, 0, "15"},
+                                   {0, 1, "25"},
+                                   {0, 2, "120"},
+                                   {0, 3, "30000"},
+                                   {1, 0, "15"},
+                                   {1, 1, "20"},
+                                   {1, 2, "60"},
+                                   {1, 3, "20000"},
+                                   {2, 0, "850"},
+                                   {3, 0, "25"},
+                                   {3, 1, "35"},
+                                   // Left out of the future capital, whatever it holds.
+                                   {3, 3, "10000"}});
+}
+
+std::vector<CataloguePrice> exchangeAndTransactionalOnly() {
+    std::vector<CataloguePrice> kept;
+    for (const auto& price : CatalogueFixture::workedExample()) {
+        if (price.item == K::exchangeWithContract || price.item == K::exchangeWithoutContract ||
+            price.item == K::transactionalCost) {
+            kept.push_back(price);
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+TEST_F(ScenarioCalculationTest, WorkedExamplesFromTheCatalogue) {
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+    expectCost(calculate(CalculationTab::current, currentExample), currentResult);
+    expectCost(calculate(CalculationTab::future, futureExample), futureResult);
+}
+
+TEST_F(ScenarioCalculationTest, WorkedExamplesFromEditedForms) {
+    CatalogueFixture::write(exchangeAndTransactionalOnly());
+    UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+    UserEditedPriceInput().setCurrentEditedPrice(currentForm());
+    UserEditedPriceInput().setFutureEditedPrice(futureForm());
+    expectCost(calculate(CalculationTab::current, currentExample), currentResult);
+    // The edited future capital is half of the maker's two scopes only: 25000, where
+    // the catalogue's half includes the competitor's 10000 as well.
+    expectCost(calculate(CalculationTab::future, futureExample),
+               {25000.0 / 240, 31, 170, (87752.0 - 5000) / 240, 9200.0 / 240});
+}
+
+TEST_F(ScenarioCalculationTest, FormOfOneScenarioLeavesTheOtherOnTheCatalogue) {
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+    // A current form that doubles every capital figure.
+    UserEditedPriceInput().setCurrentEditedPrice(CatalogueFixture::form({{0, 0, "20"},
+                                                                         {0, 1, "30"},
+                                                                         {0, 2, "100"},
+                                                                         {0, 3, "60000"},
+                                                                         {1, 0, "15"},
+                                                                         {1, 1, "25"},
+                                                                         {1, 2, "50"},
+                                                                         {1, 3, "40000"},
+                                                                         {2, 0, "900"},
+                                                                         {3, 0, "25"},
+                                                                         {3, 1, "35"},
+                                                                         {3, 3, "50000"},
+                                                                         {4, 0, "800"}}));
+    const auto current = calculate(CalculationTab::current, currentExample);
+    ASSERT_TRUE(current);
+    EXPECT_DOUBLE_EQ(current->avgCapital, 625);
+    expectCost(calculate(CalculationTab::future, futureExample), futureResult);
+}
+
+TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
+    struct Case {
+        const char* rule;
+        std::vector<CataloguePrice> catalogue;
+        CalculationTab tab;
+        ScenarioInputs inputs;
+        ScenarioCost expected;
+    };
+    const std::string cur = K::currentUsage, fut = K::futureUsage;
+    const std::vector<CataloguePrice> capital = {
+        {cur, K::velmora, K::digital, K::currentCapitalCost, "24000"}};
+    const Case cases[] = {
+        {"duplicate records add up",
+         {{cur, K::competitor, K::singleUse, K::pricePerScope, "10"},
+          {cur, K::competitor, K::singleUse, K::pricePerScope, "2.5"}},
+         CalculationTab::current,
+         {"", "", "", "", "100", 10, false},
+         // 120 cases of 12.5 each; the mtr figures are 0 but no case uses those scopes.
+         {0, 0, 12, NAN, NAN}},
+        {"thousands separator counts 0",
+         {{cur, K::competitor, K::singleUse, K::pricePerScope, "1,200"}},
+         CalculationTab::current,
+         {"", "", "", "", "100", 10, false},
+         {0, 0, 0, NAN, NAN}},
+        {"cleaning alone when reprocessing is missing",
+         {{cur, K::velmora, K::digital, K::cleaningCost, "30"},
+          {cur, K::velmora, K::digital, K::meanTimeToRepair, "1000000"},
+          {cur, K::velmora, K::fibre, K::meanTimeToRepair, "1"}},
+         CalculationTab::current,
+         {"100", "", "", "", "", 10, false},
+         {0, 30, 0, 30, 0}},
+        {"absent price counts 0",
+         {{cur, K::velmora, K::digital, K::cleaningCost, std::nullopt},
+          {cur, K::velmora, K::digital, K::reprocessingCost, "45"},
+          {cur, K::velmora, K::digital, K::meanTimeToRepair, "1000000"},
+          {cur, K::velmora, K::fibre, K::meanTimeToRepair, "1"}},
+         CalculationTab::current,
+         {"100", "", "", "", "", 10, false},
+         {0, 45, 0, 45, 0}},
+        {"capital is not scaled by shares",
+         capital,
+         CalculationTab::current,
+         {"", "", "", "", "100", 10, false},
+         {200, 0, 0, NAN, NAN}},
+        {"the future reads current-usage exchange prices by its own switch",
+         {{fut, K::velmora, K::digital, K::meanTimeToRepair, "120"},
+          {fut, K::velmora, K::fibre, K::meanTimeToRepair, "1"},
+          {cur, K::velmora, K::digital, K::exchangeWithoutContract, "600"},
+          {cur, K::velmora, K::digital, K::exchangeWithContract, "1"},
+          {fut, K::velmora, K::digital, K::exchangeWithoutContract, "999"}},
+         CalculationTab::future,
+         {"100", "", "", "", "", 10, false},
+         // 120 cases, one exchange at 600.
+         {0, 0, 0, 5, 5}},
+        {"single-use share parsed as a decimal",
+         {{fut, K::velmora, K::singleUse, K::pricePerScope, "100"},
+          {fut, K::velmora, K::digital, K::meanTimeToRepair, "1"},
+          {fut, K::velmora, K::fibre, K::meanTimeToRepair, "1"}},
+         CalculationTab::future,
+         {"60", "40", "", "50.5", "", 10, false},
+         {0, 0, 50, 50.5, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        CatalogueFixture::write(c.catalogue);
+        const auto cost = calculate(c.tab, c.inputs);
+        ASSERT_TRUE(cost);
+        const double got[] = {cost->avgCapital, cost->avgCleaningCost, cost->avgSingleUse,
+                              cost->avgCPP, cost->avgServiceCost};
+        const double want[] = {c.expected.avgCapital, c.expected.avgCleaningCost,
+                               c.expected.avgSingleUse, c.expected.avgCPP,
+                               c.expected.avgServiceCost};
+        for (size_t i = 0; i < 5; ++i) {
+            if (std::isnan(want[i])) {
+                EXPECT_FALSE(std::isfinite(got[i])) << "figure " << i;
+            } else {
+                EXPECT_DOUBLE_EQ(got[i], want[i]) << "figure " << i;
+            }
+        }
+        SharedDB::shared().updateQueue().addOperation([] {
+            SharedDB::shared().update(
+                [](Context& context) { CoreDataUtility::deleteAll<PriceData>(context); },
+                [](bool) {});
+        });
+        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    }
+}
+
+TEST_F(ScenarioCalculationTest, ServiceContractSwitchChangesOnlyTheExchangeCost) {
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+    ScenarioInputs withoutContract = currentExample;
+    withoutContract.serviceContract = false;
+    const auto cost = calculate(CalculationTab::current, withoutContract);
+    ASSERT_TRUE(cost);
+    // D = 0.96 x 6500 + 1.44 x 5200 = 13728; E = D / 240.
+    EXPECT_DOUBLE_EQ(cost->avgServiceCost, 13728.0 / 240);
+    EXPECT_DOUBLE_EQ(cost->avgCPP, (75000 + 40800 + 9120 + 13728 + 408.0) / 240);
+    EXPECT_DOUBLE_EQ(cost->avgCapital, currentResult.avgCapital);
+    EXPECT_DOUBLE_EQ(cost->avgCleaningCost, currentResult.avgCleaningCost);
+}
+
+TEST_F(ScenarioCalculationTest, ZeroRepairIntervalGivesFiguresTheScreenShowsAsZero) {
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+    auto form = currentForm();
+    form.sections[0].rows[2].value = "0";
+    UserEditedPriceInput().setCurrentEditedPrice(form);
+    const auto cost = calculate(CalculationTab::current, currentExample);
+    ASSERT_TRUE(cost);
+    EXPECT_FALSE(std::isfinite(cost->avgServiceCost));
+    EXPECT_FALSE(std::isfinite(cost->avgCPP));
+    EXPECT_EQ(ScenarioCalculation::wholeUnits(cost->avgCPP), 0);
+    EXPECT_DOUBLE_EQ(cost->avgCleaningCost, 38);
+}
+
+TEST_F(ScenarioCalculationTest, NothingIsDeliveredWhenTheCallerIsGone) {
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+    bool delivered = false;
+    {
+        auto caller = std::make_shared<int>(0);
+        ScenarioCalculation::calculateCurrentScenario(currentExample, caller,
+                                                      [&](ScenarioCost) { delivered = true; });
+    }
+    SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_FALSE(delivered);
+}

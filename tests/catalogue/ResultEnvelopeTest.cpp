@@ -1,0 +1,228 @@
+#include "catalogue/ResultEnvelope.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+
+namespace {
+
+// A full price row; cases replace or remove one key of it.
+nlohmann::json priceRow() {
+    return nlohmann::json::parse(R"({
+        "id": 11, "header_id": 1, "material_short_text_id": 2, "usage_id": 3,
+        "item_description_id": 4, "latest_price": "1250.50", "old_price": "1200",
+        "price_date": "2024-01-01", "country_id": 49, "language": "de",
+        "created_at": "2024-01-01T10:00:00Z", "updated_at": "2024-02-01T10:00:00Z",
+        "header_data": {"id": 1, "title": "VELMORA Reusable"},
+        "material_short": {"id": 2, "title": "Dodadir AZ"},
+        "usages_data": {"id": 3, "title": "Current Usage"},
+        "item_description": {"id": 4, "title": "Price per Scope"}})");
+}
+
+std::string reply(const std::vector<nlohmann::json>& rows) {
+    return nlohmann::json{{"status", true}, {"code", 200}, {"message", "ok"}, {"data", rows}}
+        .dump();
+}
+
+template <class Envelope>
+const Envelope* decoded(const std::variant<Envelope, DecodingFailure>& result) {
+    if (const auto* failure = std::get_if<DecodingFailure>(&result)) {
+        ADD_FAILURE() << "did not decode: " << failure->reason;
+        return nullptr;
+    }
+    return &std::get<Envelope>(result);
+}
+
+}  // namespace
+
+TEST(ResultEnvelope, APriceReplyDecodesEveryKey) {
+    const auto result = PriceDataModel::decode(reply({priceRow()}));
+    const auto* envelope = decoded(result);
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(envelope->status, true);
+    EXPECT_EQ(envelope->code, 200);
+    EXPECT_EQ(envelope->message, "ok");
+    ASSERT_TRUE(envelope->data && envelope->data->size() == 1);
+    const PriceDatum expected{.id = 11,
+                              .headerID = 1,
+                              .matarialShortTextID = 2,
+                              .usageID = 3,
+                              .itemDescriptionID = 4,
+                              .latestPrice = "1250.50",
+                              .oldPrice = "1200",
+                              .priceDate = "2024-01-01",
+                              .countryID = 49,
+                              .language = Language::de,
+                              .createdAt = "2024-01-01T10:00:00Z",
+                              .updatedAt = "2024-02-01T10:00:00Z",
+                              .headerData = ModelDetail{1, "VELMORA Reusable"},
+                              .materialShort = ModelDetail{2, "Dodadir AZ"},
+                              .usagesData = ModelDetail{3, "Current Usage"},
+                              .itemDescription = ModelDetail{4, "Price per Scope"}};
+    EXPECT_EQ(envelope->data->front(), expected);
+}
+
+TEST(ResultEnvelope, MissingAndNullKeysAreAbsentValues) {
+    struct Case {
+        const char* rule;
+        std::string reply;
+        std::optional<std::size_t> rows;  // none: no list at all
+    };
+    auto nulls = priceRow();
+    for (auto& [key, value] : nulls.items())
+        value = nullptr;
+    const Case cases[] = {
+        {"data null gives no rows", R"({"status": true, "data": null})", std::nullopt},
+        {"data missing gives no rows", R"({"status": true})", std::nullopt},
+        {"data empty gives an empty list", R"({"data": []})", 0},
+        {"every key of a row null", reply({nulls}), 1},
+        {"a row without keys", reply({nlohmann::json::object()}), 1},
+        {"an envelope of nulls", R"({"status": null, "code": null, "message": null})",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto result = PriceDataModel::decode(c.reply);
+        const auto* envelope = decoded(result);
+        if (!envelope) continue;
+        ASSERT_EQ(envelope->data.has_value(), c.rows.has_value());
+        if (!c.rows) continue;
+        ASSERT_EQ(envelope->data->size(), *c.rows);
+        for (const auto& row : *envelope->data)
+            EXPECT_EQ(row, PriceDatum{});
+    }
+}
+
+TEST(ResultEnvelope, AValueOfTheWrongTypeFailsTheWholeReply) {
+    struct Case {
+        const char* rule;
+        std::string key;
+        nlohmann::json value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a price sent as a number", "latest_price", 12.5,
+         R"(data[1]: "latest_price" is not a text)"},
+        {"a number sent as text", "id", "11", R"(data[1]: "id" is not a number)"},
+        {"a fraction where a whole number belongs", "country_id", 49.5,
+         R"(data[1]: "country_id" is not a whole number)"},
+        {"a language other than the five", "language", "it",
+         R"(data[1]: "language" "it" is not a catalogue language)"},
+        {"a language code in capitals", "language", "EN",
+         R"(data[1]: "language" "EN" is not a catalogue language)"},
+        {"a nested title that is not an object", "header_data", "VELMORA Reusable",
+         R"(data[1]: "header_data" is not an object)"},
+        {"a nested title of the wrong type",
+         "usages_data",
+         {{"id", 3}, {"title", 3}},
+         R"(data[1]: "usages_data.title" is not a text)"},
+        {"a flag where a number belongs", "usage_id", true,
+         R"(data[1]: "usage_id" is not a number)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        auto spoiled = priceRow();
+        spoiled[c.key] = c.value;
+        const auto result = PriceDataModel::decode(reply({priceRow(), spoiled, priceRow()}));
+        ASSERT_TRUE(std::holds_alternative<DecodingFailure>(result));
+        EXPECT_EQ(std::get<DecodingFailure>(result).reason, c.reason);
+    }
+}
+
+TEST(ResultEnvelope, AReplyThatIsNoEnvelopeFails) {
+    struct Case {
+        const char* rule;
+        std::string reply;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an HTML error page", "<html><body>502 Bad Gateway</body></html>",
+         "the reply is not JSON"},
+        {"an empty body", "", "the reply is not JSON"},
+        {"a bare list", "[]", "the reply is not a JSON object"},
+        {"a status that is text", R"({"status": "true", "data": []})",
+         R"(reply: "status" is not a boolean)"},
+        {"a code that is text", R"({"code": "200"})", R"(reply: "code" is not a number)"},
+        {"data that is an object", R"({"data": {"id": 1}})", R"(reply: "data" is not an array)"},
+        {"a row that is not an object", R"({"data": [{"id": 1}, 2]})", "data[1] is not an object"},
+        {"a null row", R"({"data": [null]})", "data[0] is not an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto result = HeaderDataModel::decode(c.reply);
+        ASSERT_TRUE(std::holds_alternative<DecodingFailure>(result));
+        EXPECT_EQ(std::get<DecodingFailure>(result).reason, c.reason);
+    }
+}
+
+TEST(ResultEnvelope, ARowWithANumberBeyondSixteenBitsIsLeftOutAndLogged) {
+    auto tooLarge = priceRow();
+    tooLarge["header_id"] = 40000;
+    auto nestedTooSmall = priceRow();
+    nestedTooSmall["material_short"]["id"] = -32769;
+    auto atTheLimits = priceRow();
+    atTheLimits["id"] = 32767;
+    atTheLimits["country_id"] = -32768;
+    atTheLimits["usage_id"] = 7.0;
+
+    Log::Capture log;
+    const auto result = PriceDataModel::decode(reply({tooLarge, atTheLimits, nestedTooSmall}));
+    const auto* envelope = decoded(result);
+    ASSERT_TRUE(envelope);
+    ASSERT_EQ(envelope->data->size(), 1u);
+    EXPECT_EQ(envelope->data->front().id, 32767);
+    EXPECT_EQ(envelope->data->front().countryID, -32768);
+    EXPECT_EQ(envelope->data->front().usageID, 7);
+    EXPECT_EQ(
+        log.lines(),
+        (std::vector<std::string>{
+            R"(Catalogue reply: left out the PriceDatum of data[0]: "header_id" 40000 is outside -32768...32767)",
+            R"(Catalogue reply: left out the PriceDatum of data[2]: "material_short.id" -32769 is outside -32768...32767)",
+        }));
+}
+
+TEST(ResultEnvelope, TitleAndExchangeRowsBeyondSixteenBitsAreLeftOutToo) {
+    Log::Capture log;
+    const auto titles = HeaderDataModel::decode(
+        R"({"data": [{"id": 70000, "title": "Too far"}, {"id": 3, "title": "Future Usage"}]})");
+    ASSERT_TRUE(decoded(titles));
+    EXPECT_EQ(*std::get<HeaderDataModel>(titles).data,
+              std::vector{(ModelDetail{3, "Future Usage"})});
+    const auto bands = AnnualExchangeModel::decode(
+        R"({"data": [{"id": 1, "annual_exchange_max": 32768}, {"id": 2, "tier_detail": {"id": 1e6}}]})");
+    ASSERT_TRUE(decoded(bands));
+    EXPECT_TRUE(std::get<AnnualExchangeModel>(bands).data->empty());
+    EXPECT_EQ(log.lines().size(), 3u);
+    EXPECT_TRUE(log.contains(R"(ExchangeDatum of data[1]: "tier_detail.id" 1000000.0 is outside)"));
+}
+
+TEST(ResultEnvelope, AWrongTypeFailsTheReplyEvenAfterALeftOutRow) {
+    auto tooLarge = priceRow();
+    tooLarge["id"] = 99999;
+    auto wrong = priceRow();
+    wrong["old_price"] = 1200;
+    Log::Capture log;
+    const auto result = PriceDataModel::decode(reply({tooLarge, wrong}));
+    EXPECT_TRUE(log.lines().empty());
+    ASSERT_TRUE(std::holds_alternative<DecodingFailure>(result));
+    EXPECT_EQ(std::get<DecodingFailure>(result).reason, R"(data[1]: "old_price" is not a text)");
+}
+
+TEST(ResultEnvelope, AnExchangeRowKeepsAnyLanguageText) {
+    const auto result = AnnualExchangeModel::decode(R"({"status": true, "data": [{
+        "id": 5, "tier_id": 2, "annual_exchange_min": 0, "annual_exchange_max": 25,
+        "annual_exchange_price": "1.500,00", "created_at": "c", "country_id": 39,
+        "language": "it", "updated_at": "u", "tier_detail": {"id": 2, "title": "Tier 2"}}]})");
+    const auto* envelope = decoded(result);
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(envelope->data->front(), (ExchangeDatum{.id = 5,
+                                                      .tierID = 2,
+                                                      .annualExchangeMin = 0,
+                                                      .annualExchangeMax = 25,
+                                                      .annualExchangePrice = "1.500,00",
+                                                      .createdAt = "c",
+                                                      .countryID = 39,
+                                                      .language = "it",
+                                                      .updatedAt = "u",
+                                                      .tierDetail = ModelDetail{2, "Tier 2"}}));
+}

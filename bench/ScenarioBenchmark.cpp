@@ -1,0 +1,96 @@
+// Both scenario calculations, from the call to the delivered result, over a
+// catalogue of 20,000 price rows; beside them the same fourteen catalogue lookups
+// made directly, so the cost of the queue hops shows as the difference.
+#include <benchmark/benchmark.h>
+
+#include "calculation/PriceLookup.h"
+#include "calculation/ScenarioCalculation.h"
+#include "catalogue/PriceData.h"
+#include "catalogue/SharedDB.h"
+#include "platform/RunLoop.h"
+
+namespace {
+
+using K = PriceKey;
+
+void fillCatalogue() {
+    static bool filled = false;
+    if (filled) return;
+    filled = true;
+    const char* headers[] = {K::velmora, K::competitor};
+    const char* materials[] = {K::digital, K::fibre, K::singleUse};
+    const char* usages[] = {K::currentUsage, K::futureUsage};
+    const char* items[] = {
+        K::transactionalCost,  K::exchangeWithContract, K::exchangeWithoutContract,
+        K::cleaningCost,       K::reprocessingCost,     K::newCapitalCost,
+        K::currentCapitalCost, K::annualServiceCost,    K::pricePerScope,
+        K::redBagDisposalCost, K::meanTimeToRepair};
+    auto& db = SharedDB::shared();
+    db.updateQueue().addOperation([&] {
+        db.update(
+            [&](Context& context) {
+                // 264 combinations of real titles; the rest carries other products'
+                // titles, as a large catalogue would.
+                for (int i = 0; i < 20000; ++i) {
+                    PriceData price;
+                    price.latestPrice = std::to_string(10 + i % 90);
+                    price.header.emplace().title = headers[i % 2];
+                    price.matarial.emplace().title =
+                        i < 264 ? materials[(i / 2) % 3] : "Product " + std::to_string(i % 500);
+                    price.usage.emplace().title = usages[(i / 6) % 2];
+                    price.itemDescription.emplace().title = items[(i / 12) % 11];
+                    context.insert(price);
+                }
+            },
+            [](bool) {});
+    });
+    db.updateQueue().waitUntilAllOperationsAreFinished();
+}
+
+void BM_BothScenarios(benchmark::State& state) {
+    fillCatalogue();
+    RunLoop loop;
+    auto caller = std::make_shared<int>(0);
+    const ScenarioInputs current{"40", "30", "10", "10", "10", 20, true};
+    const ScenarioInputs future{"60", "20", "", "20", "", 20, true};
+    for (auto _ : state) {
+        int delivered = 0;
+        ScenarioCalculation::calculateCurrentScenario(current, caller,
+                                                      [&](ScenarioCost) { ++delivered; });
+        ScenarioCalculation::calculateFutureScenario(future, caller,
+                                                     [&](ScenarioCost) { ++delivered; });
+        loop.runUntil([&] { return delivered == 2; });
+    }
+}
+BENCHMARK(BM_BothScenarios)->Unit(benchmark::kMicrosecond);
+
+// The catalogue work of one current scenario without the queues: fourteen keys.
+void BM_CurrentScenarioLookupsOnly(benchmark::State& state) {
+    fillCatalogue();
+    const std::string cur = K::currentUsage;
+    const std::vector<PriceKey> keys = {
+        K::item(K::velmora, K::digital, cur, K::currentCapitalCost),
+        K::item(K::velmora, K::fibre, cur, K::currentCapitalCost),
+        K::item(K::competitor, K::digital, cur, K::currentCapitalCost),
+        K::cleaningAndReprocessing(K::velmora, K::digital, cur),
+        K::cleaningAndReprocessing(K::velmora, K::fibre, cur),
+        K::cleaningAndReprocessing(K::competitor, K::digital, cur),
+        K::item(K::velmora, K::singleUse, cur, K::pricePerScope),
+        K::item(K::competitor, K::singleUse, cur, K::pricePerScope),
+        K::item(K::velmora, K::digital, cur, K::meanTimeToRepair),
+        K::item(K::velmora, K::fibre, cur, K::meanTimeToRepair),
+        K::exchangePrice(K::velmora, K::digital, true),
+        K::exchangePrice(K::velmora, K::fibre, true),
+        K::item(K::velmora, K::digital, cur, K::transactionalCost),
+        K::item(K::velmora, K::fibre, cur, K::transactionalCost),
+    };
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& key : keys)
+            PriceLookup::lookupPrice(key, [&](double v) { sum += v; });
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_CurrentScenarioLookupsOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

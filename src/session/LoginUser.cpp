@@ -1,0 +1,44 @@
+#include "session/LoginUser.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "session/JsonRecordReader.h"
+
+using nlohmann::json;
+
+void to_json(json& out, const LoginUser& user) {
+    out = {{"status", user.status}, {"code", user.code}, {"data", user.data}};
+}
+
+std::optional<LoginUser> decodeLoginUser(std::string_view text) {
+    const json value = json::parse(text.begin(), text.end(), nullptr, false);
+    std::string why;
+    if (value.is_discarded()) {
+        why = "not JSON";
+    } else {
+        JsonRecordReader read(value, why);
+        LoginUser user{read.flag("status"), read.integer("code"), {}};
+        const json* data = read.object("data");
+        if (!read.failed()) {
+            if (auto decoded = decodeLoginUserData(*data, why)) {
+                user.data = std::move(*decoded);
+                return user;
+            }
+            why = "data: " + why;
+        }
+    }
+    Log::write("LoginUser: not a user record: " + why);
+    return std::nullopt;
+}
+
+std::optional<Bytes> encodeLoginUser(const LoginUser& user) {
+    std::string text;
+    try {
+        text = json(user).dump();  // strict: a text that is not UTF-8 throws
+    } catch (const json::exception& error) {
+        Log::write(std::string("LoginUser: cannot be encoded: ") + error.what());
+        return std::nullopt;
+    }
+    return Bytes(text.begin(), text.end());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "service/ServiceProtocol.h"
+#include "session/LoginUser.h"
+#include "session/ValidationError.h"
+#include "session/ViewState.h"
+
+// The sign-in screen's logic: checking the address, asking the service whether it belongs
+// to a known user, deciding the reply and keeping the signed-in flag. It shows nothing;
+// the screen (or a command-line tool) turns outcomes into looks and navigation.
+//
+// signIn's completion runs on the thread the service delivers on: the main queue for a
+// reply, the HTTP client's thread for a transport error. attempt's outcome always runs
+// on the main queue. Reply handlers hold the view model weakly; create it with create().
+class LoginViewModel final : public std::enable_shared_from_this<LoginViewModel> {
+public:
+    using SignInCompletion =
+        std::function<void(std::optional<LoginUser>, std::optional<ValidationError>)>;
+
+    struct Validation {
+        bool valid = false;
+        std::optional<ValidationError> error;  // set exactly when not valid
+    };
+
+    // What a sign-in attempt ends with: the accepted user, or the error to show.
+    struct Outcome {
+        std::optional<LoginUser> user;
+        std::optional<ValidationError> error;
+    };
+
+    static constexpr const char* emailFieldName = "Email-Id";
+    static constexpr const char* emailRequirement = "'@' & '.'";
+
+    static std::shared_ptr<LoginViewModel> create(std::shared_ptr<ServiceProtocol> service);
+
+    std::shared_ptr<ServiceProtocol> service;
+    std::optional<std::string> doNotHaveAccountButtonTitle = "Login.doNotHaveAccount";
+    std::optional<std::string> invalidEmailErrorMessage = "Login.invalidEmailMessage";
+
+    // Empty: `empty` with "Email-Id". Otherwise the whole untrimmed text must be a
+    // well-formed address, else `invalidCharacterFound` with "'@' & '.'".
+    static Validation validate(const std::string& email);
+    // The sign-in button's look while the address is edited.
+    static ViewState buttonState(const std::string& email);
+
+    // Sends the address as it is given and decides the reply. The completion runs exactly
+    // once per call: with the user when the service accepted the address, else with the
+    // error. Only an accepted reply sets "isAuthrozied" to true and only a rejected one
+    // sets it to false; a transport error or an undecodable reply leaves it as it was.
+    // When the service hands back neither a reply nor an error (it drops the completion,
+    // as it does for an address that makes no URL), the call ends on the main queue with
+    // the invalid-address message and the flag untouched.
+    void signIn(const std::string& email, SignInCompletion completion);
+
+    // The whole press of the sign-in button: the field's text (none counts as empty) is
+    // validated, sent in lower case when valid, and `show` gets the outcome on the main
+    // queue. An invalid address is reported without sending anything.
+    void attempt(const std::optional<std::string>& text, std::function<void(Outcome)> show);
+
+private:
+    explicit LoginViewModel(std::shared_ptr<ServiceProtocol> service);
+};

@@ -1,0 +1,143 @@
+#include "session/LoginUser.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "platform/Log.h"
+#include "session/UserAuthorization.h"
+
+using nlohmann::json;
+
+namespace {
+
+json annasReply() {
+    return json::parse(TestSupport::readFile(StandinProcess::defaultData() / "users" /
+                                             "anna.berger@velmora-demo.com.json"));
+}
+
+std::string textOf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class UserAuthorizationTest : public testing::Test {
+protected:
+    // A file of its own per test, also when the tests share a process.
+    static std::filesystem::path freshFile() {
+        const auto file = TestSupport::home() / "authorization-defaults.json";
+        std::filesystem::remove(file);
+        return file;
+    }
+
+    std::filesystem::path file = freshFile();
+    UserDefaults defaults{file};
+    UserAuthorization authorization{defaults};
+};
+
+}  // namespace
+
+TEST(LoginUser, DecodesTheServiceReplyAndEncodesItBackWithTheSameKeys) {
+    const json reply = annasReply();
+    const auto user = decodeLoginUser(reply.dump());
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(user->status);
+    EXPECT_EQ(user->code, 200);
+    EXPECT_EQ(user->data.name, "Anna Berger");
+    ASSERT_EQ(user->data.country.size(), 4u);
+    const UserCountry australia{4, 7, 61, {5, "au", "Australia", "A$"}};
+    EXPECT_EQ(user->data.country[3], australia);
+
+    // The reply's "message" is not part of the record; everything else comes back as sent.
+    json expected = reply;
+    expected.erase("message");
+    const auto encoded = encodeLoginUser(*user);
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(json::parse(textOf(*encoded)), expected);
+}
+
+TEST(LoginUser, EveryKeyIsRequiredWithItsType) {
+    struct Case {
+        const char* rule;
+        json::json_pointer at;
+        std::optional<json> replacement;  // none: the key is removed
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"status missing", json::json_pointer("/status"), std::nullopt, "\"status\""},
+        {"status as number", json::json_pointer("/status"), json(1), "\"status\""},
+        {"code as text", json::json_pointer("/code"), json("200"), "\"code\""},
+        {"code as fraction", json::json_pointer("/code"), json(200.5), "\"code\""},
+        {"code beyond 64 bits", json::json_pointer("/code"), json(18446744073709551615u),
+         "\"code\""},
+        {"data null", json::json_pointer("/data"), json(nullptr), "\"data\""},
+        {"lang missing", json::json_pointer("/data/lang"), std::nullopt, "data: \"lang\""},
+        {"email null", json::json_pointer("/data/email"), json(nullptr), "\"email\""},
+        {"country as object", json::json_pointer("/data/country"), json::object(), "\"country\""},
+        {"country id missing", json::json_pointer("/data/country/2/id"), std::nullopt,
+         "country[2]: \"id\""},
+        {"user_id as text", json::json_pointer("/data/country/0/user_id"), json("7"),
+         "\"user_id\""},
+        {"languages as array", json::json_pointer("/data/country/1/languages"),
+         json::array({json::object()}), "\"languages\""},
+        {"currency_code missing", json::json_pointer("/data/country/3/languages/currency_code"),
+         std::nullopt, "languages: \"currency_code\""},
+        {"language_code as number", json::json_pointer("/data/country/0/languages/language_code"),
+         json(33), "\"language_code\""},
+        {"country entry not an object", json::json_pointer("/data/country/0"), json("France"),
+         "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        json reply = annasReply();
+        if (c.replacement) {
+            reply[c.at] = *c.replacement;
+        } else {
+            reply[c.at.parent_pointer()].erase(c.at.back());
+        }
+        Log::Capture log;
+        EXPECT_FALSE(decodeLoginUser(reply.dump()));
+        EXPECT_TRUE(log.contains(c.logged)) << testing::PrintToString(log.lines());
+    }
+    for (const char* text : {"", "<html>Bad gateway</html>", "[]", "{\"status\": true"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(decodeLoginUser(text));
+    }
+}
+
+TEST_F(UserAuthorizationTest, SavedUserSurvivesARestart) {
+    const auto user = decodeLoginUser(annasReply().dump());
+    ASSERT_TRUE(user);
+    authorization.saveUser(*user);
+    authorization.setAuthrozied(true);
+
+    UserDefaults reopened(file);
+    const UserAuthorization restarted(reopened);
+    EXPECT_EQ(restarted.loggedInUser(), user);
+    EXPECT_TRUE(restarted.isAuthrozied());
+    EXPECT_EQ(json::parse(textOf(*reopened.data("LoginUserAuthorization")))["data"]["email"],
+              "anna.berger@velmora-demo.com");
+    EXPECT_EQ(reopened.boolValue("isAuthrozied"), true);
+}
+
+TEST_F(UserAuthorizationTest, AbsentOrUndecodableRecordIsNoUserAndAbsentFlagIsFalse) {
+    EXPECT_FALSE(authorization.loggedInUser());
+    EXPECT_FALSE(authorization.isAuthrozied());
+
+    const std::string truncated = annasReply().dump().substr(0, 80);
+    defaults.setData("LoginUserAuthorization", Bytes(truncated.begin(), truncated.end()));
+    EXPECT_FALSE(authorization.loggedInUser());
+}
+
+TEST_F(UserAuthorizationTest, RecordThatCannotBeEncodedRemovesTheStoredOne) {
+    auto user = decodeLoginUser(annasReply().dump());
+    ASSERT_TRUE(user);
+    authorization.saveUser(*user);
+    ASSERT_TRUE(defaults.contains("LoginUserAuthorization"));
+
+    user->data.name = "Anna \xff\xfe";
+    authorization.saveUser(*user);
+    EXPECT_FALSE(defaults.contains("LoginUserAuthorization"));
+    EXPECT_FALSE(authorization.loggedInUser());
+}

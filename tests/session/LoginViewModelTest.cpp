@@ -1,0 +1,338 @@
+#include "session/LoginViewModel.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/RunLoop.h"
+#include "service/Response.h"
+#include "service/Service.h"
+#include "session/UserAuthorization.h"
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const ValidationError invalidAddress = ValidationError::custom("Login.invalidEmailMessage");
+
+class LoginViewModelTest : public testing::Test {
+protected:
+    void SetUp() override { UserDefaults::standard().removeAll(); }
+
+    // The stand-in's sample data plus users of our own, each a copy of Anna's reply
+    // changed by `edit`.
+    static fs::path dataWithUsers(
+        const std::vector<std::pair<std::string, std::function<void(json&)>>>& users) {
+        const fs::path folder = TestSupport::home() / "standin-data";
+        fs::remove_all(folder);
+        fs::copy(StandinProcess::defaultData(), folder, fs::copy_options::recursive);
+        const json anna = json::parse(
+            TestSupport::readFile(folder / "users" / "anna.berger@velmora-demo.com.json"));
+        for (const auto& [address, edit] : users) {
+            json reply = anna;
+            reply["data"]["email"] = address;
+            edit(reply);
+            TestSupport::writeFile(folder / "users" / (address + ".json"), reply.dump());
+        }
+        return folder;
+    }
+
+    // Presses the sign-in button once and waits for what the screen would show.
+    std::optional<LoginViewModel::Outcome> attempt(LoginViewModel& model,
+                                                   const std::optional<std::string>& text) {
+        std::optional<LoginViewModel::Outcome> outcome;
+        int calls = 0;
+        bool onMain = false;
+        model.attempt(text, [&](LoginViewModel::Outcome shown) {
+            ++calls;
+            onMain = MainQueue::isMainThread();
+            outcome = std::move(shown);
+        });
+        loop.runUntil([&] { return outcome.has_value(); });
+        loop.runUntil([] { return false; }, 50ms);  // a second outcome would show here
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(onMain);
+        return outcome;
+    }
+
+    RunLoop loop;
+    std::shared_ptr<LoginViewModel> model = LoginViewModel::create(std::make_shared<Service>());
+};
+
+// Reports an error and then a reply for the same call, as a transport error with a body
+// would be reported.
+class ErrorThenReplyService final : public ServiceProtocol {
+public:
+    void request(std::shared_ptr<RequestProtocol> request, ServiceCompletion completion) override {
+        completion(nullptr, ServiceError{"connection reset"});
+        completion(std::make_shared<Response>(ResponseType::success, request, reply), std::nullopt);
+    }
+    void sendJSON(std::shared_ptr<RequestProtocol>, const json&, ServiceCompletion) override {}
+    void checkConnectivity(std::function<void(bool)> completion) override { completion(true); }
+
+    std::string reply = TestSupport::readFile(StandinProcess::defaultData() / "users" /
+                                              "anna.berger@velmora-demo.com.json");
+};
+
+}  // namespace
+
+TEST_F(LoginViewModelTest, AddressMustMatchAsAWholeWithoutTrimming) {
+    const auto empty = ValidationError::empty("Email-Id");
+    const auto malformed = ValidationError::invalidCharacterFound("'@' & '.'");
+    struct Case {
+        const char* rule;
+        std::string text;
+        std::optional<ValidationError> error;
+    };
+    const Case cases[] = {
+        {"plain address", "anna.berger@velmora-demo.com", std::nullopt},
+        {"two letters after the last dot", "a@b.co", std::nullopt},
+        {"64 letters after the last dot", "a@b." + std::string(64, 'x'), std::nullopt},
+        {"upper case", "Anna.Berger@Velmora-Demo.COM", std::nullopt},
+        {"plus and percent before the at sign", "a+b%c_d-e@host.example.org", std::nullopt},
+        {"a long pasted address", std::string(200000, 'a') + "@b.co", std::nullopt},
+        {"empty", "", empty},
+        {"one letter after the last dot", "a@b.c", malformed},
+        {"65 letters after the last dot", "a@b." + std::string(65, 'x'), malformed},
+        {"leading blank", " anna.berger@velmora-demo.com", malformed},
+        {"trailing blank", "anna.berger@velmora-demo.com ", malformed},
+        {"blank alone", " ", malformed},
+        {"two at signs", "anna@berger@velmora-demo.com", malformed},
+        {"no dot after the at sign", "anna@velmora", malformed},
+        {"digit after the last dot", "anna@velmora.c0m", malformed},
+        {"nothing before the at sign", "@velmora.com", malformed},
+        {"nothing between the at sign and the dot", "anna@.com", malformed},
+        {"letter outside ASCII", "anna@velmöra.com", malformed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto validation = LoginViewModel::validate(c.text);
+        EXPECT_EQ(validation.valid, !c.error);
+        EXPECT_EQ(validation.error, c.error);
+        EXPECT_EQ(LoginViewModel::buttonState(c.text),
+                  c.error ? ViewState::disable : ViewState::enable);
+    }
+    EXPECT_EQ(malformed.description(),
+              "Your email id is invalid, Email id must contain the ''@' & '.''.");
+}
+
+TEST_F(LoginViewModelTest, InvalidAddressIsReportedWithoutAskingTheService) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    UserAuthorization().setAuthrozied(true);
+    struct Case {
+        const char* rule;
+        std::optional<std::string> text;
+        ValidationError error;
+    };
+    const Case cases[] = {
+        {"no text counts as empty", std::nullopt, ValidationError::empty("Email-Id")},
+        {"malformed", "anna.berger@velmora-demo.c",
+         ValidationError::invalidCharacterFound("'@' & '.'")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto outcome = attempt(*model, c.text);
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->user);
+        EXPECT_EQ(outcome->error, c.error);
+    }
+    EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
+    EXPECT_TRUE(UserAuthorization().isAuthrozied());
+}
+
+TEST_F(LoginViewModelTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
+    const fs::path data = dataWithUsers({
+        {"code201@velmora-demo.com", [](json& r) { r["code"] = 201; }},
+        {"inactive@velmora-demo.com", [](json& r) { r["status"] = false; }},
+        {"noaddress@velmora-demo.com", [](json& r) { r["data"]["email"] = ""; }},
+        {"nolang@velmora-demo.com", [](json& r) { r["data"].erase("lang"); }},
+        {"nocountry@velmora-demo.com", [](json& r) { r["data"]["country"] = json::array(); }},
+    });
+    struct Case {
+        const char* rule;
+        std::vector<std::string> faults;
+        std::string typed;
+        bool flagBefore;
+        const char* acceptedName;  // null when rejected
+        std::optional<ValidationError> error;
+        bool flagAfter;
+    };
+    const Case cases[] = {
+        {"accepted", {}, "anna.berger@velmora-demo.com", false, "Anna Berger", {}, true},
+        {"typed in upper case, sent in lower case",
+         {},
+         "Anna.Berger@Velmora-Demo.COM",
+         false,
+         "Anna Berger",
+         {},
+         true},
+        {"countries are not examined",
+         {},
+         "nocountry@velmora-demo.com",
+         false,
+         "Anna Berger",
+         {},
+         true},
+        {"code 201 is rejected",
+         {},
+         "code201@velmora-demo.com",
+         true,
+         nullptr,
+         invalidAddress,
+         false},
+        {"status false is rejected",
+         {},
+         "inactive@velmora-demo.com",
+         true,
+         nullptr,
+         invalidAddress,
+         false},
+        {"empty address in the reply is rejected",
+         {},
+         "noaddress@velmora-demo.com",
+         true,
+         nullptr,
+         invalidAddress,
+         false},
+        {"reply without lang does not decode",
+         {},
+         "nolang@velmora-demo.com",
+         true,
+         nullptr,
+         invalidAddress,
+         true},
+        {"unknown user: a record without data does not decode",
+         {},
+         "nobody@velmora-demo.com",
+         true,
+         nullptr,
+         invalidAddress,
+         true},
+        {"status 500 with a body does not decode",
+         {"--fault", "check-user=status500"},
+         "anna.berger@velmora-demo.com",
+         true,
+         nullptr,
+         invalidAddress,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        StandinProcess standin(c.faults, data);
+        ASSERT_TRUE(standin.running());
+        UserAuthorization().setAuthrozied(c.flagBefore);
+
+        const auto outcome = attempt(*model, c.typed);
+        ASSERT_TRUE(outcome);
+        if (c.acceptedName) {
+            ASSERT_TRUE(outcome->user);
+            EXPECT_EQ(outcome->user->data.name, c.acceptedName);
+            EXPECT_FALSE(outcome->error);
+        } else {
+            EXPECT_FALSE(outcome->user);
+            EXPECT_EQ(outcome->error, c.error);
+        }
+        EXPECT_EQ(UserAuthorization().isAuthrozied(), c.flagAfter);
+    }
+}
+
+TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndKeepsTheFlag) {
+    StandinProcess standin({"--fault", "check-user=drop"});
+    ASSERT_TRUE(standin.running());
+    UserAuthorization().setAuthrozied(true);
+
+    std::atomic<int> calls = 0;
+    std::atomic<bool> onMain = true;
+    std::optional<ValidationError> error;
+    model->signIn("anna.berger@velmora-demo.com",
+                  [&](std::optional<LoginUser> user, std::optional<ValidationError> failure) {
+                      onMain = MainQueue::isMainThread();
+                      EXPECT_FALSE(user);
+                      error = std::move(failure);
+                      ++calls;
+                  });
+    ASSERT_TRUE(loop.runUntil([&] { return calls > 0; }));
+    loop.runUntil([] { return false; }, 50ms);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(onMain);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), ValidationError::Case::custom);
+    EXPECT_FALSE(error->description().empty());
+    EXPECT_NE(error, invalidAddress);
+    EXPECT_TRUE(UserAuthorization().isAuthrozied());
+}
+
+TEST_F(LoginViewModelTest, AcceptedReplyArrivesOnTheMainThread) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    std::optional<LoginUser> accepted;
+    bool onMain = false;
+    model->signIn("sam.jones@velmora-demo.com",
+                  [&](std::optional<LoginUser> user, std::optional<ValidationError>) {
+                      onMain = MainQueue::isMainThread();
+                      accepted = std::move(user);
+                  });
+    ASSERT_TRUE(loop.runUntil([&] { return accepted.has_value(); }));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(accepted->data.country.at(0).languages.name, "United Kingdom");
+}
+
+TEST_F(LoginViewModelTest, RejectionAfterTheViewModelIsGoneShowsTheEmptyText) {
+    const fs::path data =
+        dataWithUsers({{"code201@velmora-demo.com", [](json& r) { r["code"] = 201; }}});
+    StandinProcess standin({"--fault", "check-user=delay:300"}, data);
+    ASSERT_TRUE(standin.running());
+    UserAuthorization().setAuthrozied(true);
+
+    std::optional<ValidationError> error;
+    model->signIn("code201@velmora-demo.com",
+                  [&](std::optional<LoginUser>, std::optional<ValidationError> failure) {
+                      error = std::move(failure);
+                  });
+    model.reset();
+    ASSERT_TRUE(loop.runUntil([&] { return error.has_value(); }));
+    EXPECT_EQ(error, ValidationError::custom(std::nullopt));
+    EXPECT_EQ(error->description(), "");
+    // The flag belongs to the session, not to the screen.
+    EXPECT_FALSE(UserAuthorization().isAuthrozied());
+}
+
+TEST_F(LoginViewModelTest, AttemptEndsWhenTheServiceGivesNeitherReplyNorError) {
+    // A host that makes no URL: the client sends nothing and never calls back.
+    setenv("VELMORA_SERVICE_HOST", "bad host", 1);
+    UserAuthorization().setAuthrozied(true);
+    Log::Capture log;
+
+    const auto outcome = attempt(*model, "anna.berger@velmora-demo.com");
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->user);
+    EXPECT_EQ(outcome->error, invalidAddress);
+    EXPECT_TRUE(UserAuthorization().isAuthrozied());
+    EXPECT_TRUE(log.contains("neither a reply nor an error"));
+}
+
+TEST_F(LoginViewModelTest, CompletionRunsOnceWhenTheServiceReportsAnErrorAndThenAReply) {
+    auto scripted = LoginViewModel::create(std::make_shared<ErrorThenReplyService>());
+    UserAuthorization().setAuthrozied(false);
+    int calls = 0;
+    std::optional<ValidationError> error;
+    scripted->signIn("anna.berger@velmora-demo.com",
+                     [&](std::optional<LoginUser>, std::optional<ValidationError> failure) {
+                         ++calls;
+                         error = std::move(failure);
+                     });
+    loop.runUntil([] { return false; }, 50ms);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(error, ValidationError::custom("connection reset"));
+    EXPECT_FALSE(UserAuthorization().isAuthrozied());
+}

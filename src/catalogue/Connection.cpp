@@ -9,8 +9,12 @@ constexpr int busyTimeoutMilliseconds = 10000;
 
 // WAL lets readers go on while a save runs; NORMAL syncs at checkpoints only, which
 // keeps the file consistent after a crash and makes a save per row affordable.
+// Such a save writes every page it touched to the WAL, so small pages keep it
+// cheap (a price row with its title copies touches about eight); the checkpoint
+// interval keeps the default's 4 MiB of WAL. The page size applies to new files.
 constexpr const char* connectionSetup =
-    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF;";
+    "PRAGMA page_size = 1024; PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 4000; "
+    "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF;";
 
 }  // namespace
 

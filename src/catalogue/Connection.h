@@ -35,10 +35,6 @@ public:
     std::int64_t lastInsertRowid() const;
     std::int64_t changes() const;
 
-    // Which generation of the container's query statistics this connection has
-    // loaded; kept up to date by PersistentContainer.
-    std::uint64_t statisticsGeneration = 0;
-
 private:
     explicit Connection(sqlite3* handle) : handle(handle) {}
 

@@ -1,5 +1,6 @@
 #include "catalogue/Context.h"
 
+#include "catalogue/EntitySql.h"
 #include "catalogue/PersistentContainer.h"
 
 Context::Context(PersistentContainer& container, StoreResult<std::unique_ptr<Connection>> opened)
@@ -15,11 +16,10 @@ Context::Context(Context&& other) noexcept
     : container(other.container),
       connection(std::move(other.connection)),
       openFailure(std::move(other.openFailure)),
-      pending(std::move(other.pending)),
-      wrote(other.wrote) {}
+      pending(std::move(other.pending)) {}
 
 Context::~Context() {
-    if (connection) container->checkIn(std::move(connection), wrote);
+    if (connection) container->checkIn(std::move(connection));
 }
 
 std::optional<StoreError> Context::save() {
@@ -37,6 +37,11 @@ std::optional<StoreError> Context::save() {
         return failure;
     }
     pending.clear();
-    wrote = true;
     return std::nullopt;
+}
+
+std::optional<StoreError> Context::deleteUnreferenced(const EntityShape& entity) {
+    if (!connection) return openFailure;
+    return connection->execute(
+        EntitySql::deleteUnreferencedStatement(entity, PersistentContainer::model()));
 }

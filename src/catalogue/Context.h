@@ -47,9 +47,14 @@ public:
     template <class Record>
     [[nodiscard]] std::optional<StoreError> deleteAll() {
         if (!connection) return openFailure;
-        auto failure = RecordTable<Record>::deleteAll(*connection);
-        if (!failure) wrote = true;
-        return failure;
+        return RecordTable<Record>::deleteAll(*connection);
+    }
+
+    // Removes every row of the entity that no stored record links to, in one
+    // statement, without reading them.
+    template <class Record>
+    [[nodiscard]] std::optional<StoreError> deleteUnreferenced() {
+        return deleteUnreferenced(Record::entity().shape());
     }
 
     // The records meeting every condition, in the sort orders given (else in no
@@ -67,6 +72,7 @@ private:
     using Change = std::function<std::optional<StoreError>(Connection&)>;
 
     Context(PersistentContainer& container, StoreResult<std::unique_ptr<Connection>> opened);
+    std::optional<StoreError> deleteUnreferenced(const EntityShape& entity);
 
     template <class Record>
     void queueWrite(Record record) {
@@ -83,5 +89,4 @@ private:
     std::unique_ptr<Connection> connection;
     std::optional<StoreError> openFailure;  // why there is no connection
     std::vector<Change> pending;
-    bool wrote = false;
 };

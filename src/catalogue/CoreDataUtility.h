@@ -37,4 +37,11 @@ public:
     static void deleteAll(Context& context) {
         if (auto failure = context.deleteAll<Entity>()) Log::write(failure->text());
     }
+
+    // As deleteAll, but keeps the records that a stored record links to (the title
+    // copies of stored prices, say).
+    template <class Entity>
+    static void deleteUnreferenced(Context& context) {
+        if (auto failure = context.deleteUnreferenced<Entity>()) Log::write(failure->text());
+    }
 };

@@ -86,3 +86,18 @@ std::string EntitySql::updateStatement(const EntityShape& entity) {
 std::string EntitySql::deleteAllStatement(const EntityShape& entity) {
     return "DELETE FROM " + quoted(entity.name);
 }
+
+std::string EntitySql::deleteUnreferencedStatement(const EntityShape& entity,
+                                                   const std::vector<const EntityShape*>& model) {
+    std::string linked;
+    for (const auto* owner : model) {
+        for (const auto& relation : owner->relations) {
+            if (relation.target != &entity) continue;
+            linked += (linked.empty() ? "SELECT " : " UNION ALL SELECT ") + quoted(relation.name) +
+                      " FROM " + quoted(owner->name) + " WHERE " + quoted(relation.name) +
+                      " IS NOT NULL";
+        }
+    }
+    if (linked.empty()) return deleteAllStatement(entity);
+    return deleteAllStatement(entity) + " WHERE \"rowid\" NOT IN (" + linked + ")";
+}

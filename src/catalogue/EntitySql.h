@@ -19,4 +19,7 @@ public:
     // Parameters as insertStatement, then the rowid of the row to change.
     static std::string updateStatement(const EntityShape& entity);
     static std::string deleteAllStatement(const EntityShape& entity);
+    // Deletes the rows of `entity` that no relation of any entity of `model` links to.
+    static std::string deleteUnreferencedStatement(const EntityShape& entity,
+                                                   const std::vector<const EntityShape*>& model);
 };

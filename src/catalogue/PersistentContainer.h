@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -18,12 +16,6 @@
 // on different threads run at once: WAL lets them read while one of them saves,
 // and a second writer waits for the first. Thread-safe; it must outlive its
 // contexts.
-//
-// It also keeps SQLite's query statistics current: a lookup joins a price with four
-// title tables, and only the statistics tell the planner which title is rare
-// enough to start from. After a context has written, a table whose size has moved
-// by half or double since its statistics is analyzed again, and every connection
-// reloads them when it is next lent.
 class PersistentContainer final {
 public:
     static StoreResult<std::unique_ptr<PersistentContainer>> open(
@@ -44,11 +36,9 @@ private:
 
     explicit PersistentContainer(std::filesystem::path file) : location(std::move(file)) {}
     std::optional<StoreError> createSchema(Connection& connection);
-    void checkIn(std::unique_ptr<Connection> connection, bool wrote);
-    std::optional<StoreError> refreshStatistics(Connection& connection);
+    void checkIn(std::unique_ptr<Connection> connection);
 
     std::filesystem::path location;
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> idle;
-    std::atomic<std::uint64_t> statisticsGeneration{1};
 };

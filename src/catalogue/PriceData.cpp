@@ -2,10 +2,10 @@
 
 #include "catalogue/RecordTable.h"
 
-// Lookups pick prices by the titles of their four related records, so every
-// relation column is indexed for the join from a title back to its price.
+// A lookup goes from the cost item's title to the prices linking to it (see
+// ItemDescription), hence the one indexed relation; the other titles are then
+// checked by their rowids. Every further index would cost each saved row a page.
 const EntityDescription<PriceData>& PriceData::entity() {
-    using enum EntityShape::Indexing;
     static const EntityDescription<PriceData> description =
         EntityDescription<PriceData>("PriceData")
             .attribute("id", &PriceData::id)
@@ -20,9 +20,10 @@ const EntityDescription<PriceData>& PriceData::entity() {
             .attribute("language", &PriceData::language)
             .attribute("createdAt", &PriceData::createdAt)
             .attribute("updatedAt", &PriceData::updatedAt)
-            .relation("header", &PriceData::header, indexed)
-            .relation("matarial", &PriceData::matarial, indexed)
-            .relation("usage", &PriceData::usage, indexed)
-            .relation("itemDescription", &PriceData::itemDescription, indexed);
+            .relation("header", &PriceData::header)
+            .relation("matarial", &PriceData::matarial)
+            .relation("usage", &PriceData::usage)
+            .relation("itemDescription", &PriceData::itemDescription,
+                      EntityShape::Indexing::indexed);
     return description;
 }

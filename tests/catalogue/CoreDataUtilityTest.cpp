@@ -257,7 +257,8 @@ TEST_F(CoreDataUtilityTest, SortOrdersApplyInTurnAndMayGoThroughARelation) {
 
     const auto files = [&](const std::vector<SortOrder>& orders) {
         std::vector<std::string> names;
-        for (const auto& user : fetch<User>({}, orders).value())
+        const auto users = fetch<User>({}, orders).value();
+        for (const auto& user : users)
             names.push_back(*user.pdfURL);
         return names;
     };
@@ -362,4 +363,28 @@ TEST_F(CoreDataUtilityTest, AFailedDeleteIsLoggedWithTheError) {
     CoreDataUtility::deleteAll<Tiers>(context);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines().front().rfind("no such table: Tiers", 0), 0u) << log.lines().front();
+}
+
+TEST_F(CoreDataUtilityTest, DeleteUnreferencedKeepsTheRecordsOthersLinkTo) {
+    saveAll(std::vector{price(velmora, digital, current, cleaning, "1")});
+    saveAll(std::vector{titled<Headers>(1, velmora), titled<Headers>(2, competitor)});
+    AnnualExchangeData band;
+    band.tier = titled<Tiers>(6, "linked");
+    saveAll(std::vector{band});
+    saveAll(std::vector{titled<Tiers>(7, "route")});
+    saveAll(std::vector{report("nurse@example.org", "01.02.2024", "a.pdf")});
+
+    auto context = store->newBackgroundContext();
+    Log::Capture log;
+    CoreDataUtility::deleteUnreferenced<Headers>(context);
+    CoreDataUtility::deleteUnreferenced<Tiers>(context);
+    CoreDataUtility::deleteUnreferenced<User>(context);
+    EXPECT_TRUE(log.lines().empty());
+
+    const auto headers = fetch<Headers>().value();
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(fetch<PriceData>()->front().header, headers.front());
+    EXPECT_EQ(withoutRowids(fetch<Tiers>().value()), std::vector{titled<Tiers>(6, "linked")});
+    EXPECT_TRUE(fetch<User>()->empty());
+    EXPECT_EQ(fetch<PDFCalculator>()->size(), 2u);
 }

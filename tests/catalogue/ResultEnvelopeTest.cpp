@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "StoreFixtures.h"
 #include "platform/Log.h"
 
 namespace {
 
-// A full price row; cases replace or remove one key of it.
+// The full price row of StoreFixtures::fullPriceDatum; cases replace one key of it.
 nlohmann::json priceRow() {
     return nlohmann::json::parse(R"({
         "id": 11, "header_id": 1, "material_short_text_id": 2, "usage_id": 3,
@@ -43,23 +44,7 @@ TEST(ResultEnvelope, APriceReplyDecodesEveryKey) {
     EXPECT_EQ(envelope->code, 200);
     EXPECT_EQ(envelope->message, "ok");
     ASSERT_TRUE(envelope->data && envelope->data->size() == 1);
-    const PriceDatum expected{.id = 11,
-                              .headerID = 1,
-                              .matarialShortTextID = 2,
-                              .usageID = 3,
-                              .itemDescriptionID = 4,
-                              .latestPrice = "1250.50",
-                              .oldPrice = "1200",
-                              .priceDate = "2024-01-01",
-                              .countryID = 49,
-                              .language = Language::de,
-                              .createdAt = "2024-01-01T10:00:00Z",
-                              .updatedAt = "2024-02-01T10:00:00Z",
-                              .headerData = ModelDetail{1, "VELMORA Reusable"},
-                              .materialShort = ModelDetail{2, "Dodadir AZ"},
-                              .usagesData = ModelDetail{3, "Current Usage"},
-                              .itemDescription = ModelDetail{4, "Price per Scope"}};
-    EXPECT_EQ(envelope->data->front(), expected);
+    EXPECT_EQ(envelope->data->front(), StoreFixtures::fullPriceDatum());
 }
 
 TEST(ResultEnvelope, MissingAndNullKeysAreAbsentValues) {

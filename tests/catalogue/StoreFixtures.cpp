@@ -27,6 +27,25 @@ PriceData price(const std::string& header, const std::string& material, const st
     return record;
 }
 
+PriceDatum fullPriceDatum() {
+    return PriceDatum{.id = 11,
+                      .headerID = 1,
+                      .matarialShortTextID = 2,
+                      .usageID = 3,
+                      .itemDescriptionID = 4,
+                      .latestPrice = "1250.50",
+                      .oldPrice = "1200",
+                      .priceDate = "2024-01-01",
+                      .countryID = 49,
+                      .language = Language::de,
+                      .createdAt = "2024-01-01T10:00:00Z",
+                      .updatedAt = "2024-02-01T10:00:00Z",
+                      .headerData = ModelDetail{1, "VELMORA Reusable"},
+                      .materialShort = ModelDetail{2, "Dodadir AZ"},
+                      .usagesData = ModelDetail{3, "Current Usage"},
+                      .itemDescription = ModelDetail{4, "Price per Scope"}};
+}
+
 User report(const std::string& email, const std::string& date, const std::string& file) {
     User record;
     record.countryID = "DE";

@@ -10,6 +10,7 @@
 #include "catalogue/AnnualExchangeData.h"
 #include "catalogue/PersistentContainer.h"
 #include "catalogue/PriceData.h"
+#include "catalogue/PriceDatum.h"
 #include "catalogue/User.h"
 
 // Records and stores shared by the catalogue tests.
@@ -29,6 +30,9 @@ Title titled(std::int16_t id, std::optional<std::string> title) {
 // A price classified by the four titles a lookup compares.
 PriceData price(const std::string& header, const std::string& material, const std::string& usage,
                 const std::string& item, std::optional<std::string> latestPrice);
+
+// A price row with every key set, as the service sends one.
+PriceDatum fullPriceDatum();
 
 // A report record as a save makes one, with both scenarios' figures.
 User report(const std::string& email, const std::string& date, const std::string& file);

@@ -3,26 +3,11 @@
 #include "StoreFixtures.h"
 #include "catalogue/ExchangeDatum.h"
 #include "catalogue/PriceDatum.h"
+#include "catalogue/ResultEnvelope.h"
 
 using StoreFixtures::titled;
 
 TEST(WireConversion, APriceRowGivesAPriceWithFourNewTitleRecords) {
-    const PriceDatum row{.id = 11,
-                         .headerID = 1,
-                         .matarialShortTextID = 2,
-                         .usageID = 3,
-                         .itemDescriptionID = 4,
-                         .latestPrice = "1250.50",
-                         .oldPrice = "",
-                         .priceDate = "2024-01-01",
-                         .countryID = 49,
-                         .language = Language::au,
-                         .createdAt = "c",
-                         .updatedAt = "u",
-                         .headerData = ModelDetail{1, "VELMORA Reusable"},
-                         .materialShort = ModelDetail{2, "Dodadir AZ"},
-                         .usagesData = ModelDetail{3, "Current Usage"},
-                         .itemDescription = ModelDetail{4, "Price per Scope"}};
     PriceData expected;
     expected.id = 11;
     expected.headerID = 1;
@@ -30,17 +15,17 @@ TEST(WireConversion, APriceRowGivesAPriceWithFourNewTitleRecords) {
     expected.usageID = 3;
     expected.itemDescriptionID = 4;
     expected.latestPrice = "1250.50";
-    expected.oldPrice = "";
+    expected.oldPrice = "1200";
     expected.priceData = "2024-01-01";
     expected.countryID = 49;
-    expected.language = "au";
-    expected.createdAt = "c";
-    expected.updatedAt = "u";
+    expected.language = "de";
+    expected.createdAt = "2024-01-01T10:00:00Z";
+    expected.updatedAt = "2024-02-01T10:00:00Z";
     expected.header = titled<Headers>(1, "VELMORA Reusable");
     expected.matarial = titled<MatarialText>(2, "Dodadir AZ");
     expected.usage = titled<Usage>(3, "Current Usage");
     expected.itemDescription = titled<ItemDescription>(4, "Price per Scope");
-    EXPECT_EQ(toPriceData(row), expected);
+    EXPECT_EQ(toPriceData(StoreFixtures::fullPriceDatum()), expected);
 }
 
 TEST(WireConversion, AbsentValuesBecomeZeroNoTextAndUntitledRecords) {
@@ -87,4 +72,24 @@ TEST(WireConversion, AnExchangeRowGivesABandWithANewTier) {
                                                              .tier = titled<Tiers>(2, "Tier 2")}));
     EXPECT_EQ(toTitleRecord<Usage>(ModelDetail{3, "Future Usage"}),
               titled<Usage>(3, "Future Usage"));
+}
+
+TEST(WireConversion, APriceRowWithANullTitleIsStoredWithAnUntitledRecord) {
+    auto store = StoreFixtures::openStore("nullTitle");
+    const auto decoded = PriceDataModel::decode(
+        R"({"data": [{"id": 1, "latest_price": "9", "header_data": null,
+                      "usages_data": {"id": 3, "title": null}}]})");
+    ASSERT_TRUE(std::holds_alternative<PriceDataModel>(decoded));
+    auto context = store->newBackgroundContext();
+    context.insert(toPriceData(std::get<PriceDataModel>(decoded).data->front()));
+    ASSERT_FALSE(context.save());
+
+    const auto stored = context.fetch<PriceData>();
+    ASSERT_TRUE(std::holds_alternative<std::vector<PriceData>>(stored));
+    const auto& price = std::get<std::vector<PriceData>>(stored).front();
+    EXPECT_EQ(StoreFixtures::withoutRowids(*price.header), titled<Headers>(0, std::nullopt));
+    EXPECT_EQ(StoreFixtures::withoutRowids(*price.usage), titled<Usage>(3, std::nullopt));
+    EXPECT_TRUE(std::get<std::vector<PriceData>>(
+                    context.fetch<PriceData>({Condition::equals("header.title", "")}))
+                    .empty());
 }

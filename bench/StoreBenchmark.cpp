@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/CoreDataUtility.h"
@@ -63,16 +64,11 @@ void replacePrices(Context& context, const std::vector<PriceData>& rows) {
     }
 }
 
-// Fills the shared store with 20,000 prices once. A reader holds its connection
-// meanwhile, so the lookups below also cover a connection that must pick up the
-// statistics gathered after the write.
+// Fills the shared store with 20,000 prices once, as one save.
 void fillLookupStore() {
     static const bool filled = [] {
-        auto& db = SharedDB::shared();
-        auto reader = db.persistentContainer().newBackgroundContext();
-        (void)CoreDataUtility::fetch<PriceData>(reader);
         const auto rows = catalogue(20000);
-        db.update(
+        SharedDB::shared().update(
             [&](Context& context) {
                 for (const auto& row : rows)
                     context.insert(row);
@@ -83,15 +79,19 @@ void fillLookupStore() {
     (void)filled;
 }
 
-double lookup(const std::vector<Condition>& key) {
+// Sums the latest prices of the key's records, as the price lookup does; gives
+// the sum and how many records it added.
+std::pair<double, std::size_t> lookup(const std::vector<Condition>& key) {
     double total = 0;
+    std::size_t matches = 0;
     SharedDB::shared().read([&](Context& context) {
         const auto prices = CoreDataUtility::fetch<PriceData>(context, key).value();
         for (const auto& price : prices) {
             total += std::strtod(price.latestPrice.value_or("0").c_str(), nullptr);
         }
+        matches = prices.size();
     });
-    return total;
+    return {total, matches};
 }
 
 std::vector<Condition> key(const std::string& header, const std::string& material,

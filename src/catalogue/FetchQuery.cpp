@@ -9,24 +9,44 @@
 
 namespace {
 
-// One table of the query: the fetched entity (index 0) or a related one.
-struct Join {
-    const EntityShape* entity;
-    std::string alias;
-    int parent;
-    std::string relation;
-    bool required = false;
-};
-
 struct Column {
     std::string sql;
     std::set<int> joins;  // the joins a non-null value of this column needs
     EntityShape::Kind kind;
 };
 
-class Builder final {
+}  // namespace
+
+FetchQuery::Layout::Layout(const EntityShape& entity) {
+    add(entity, -1, "");
+    std::string columns;
+    for (const auto& join : joins) {
+        columns += (columns.empty() ? "" : ", ") + join.alias + ".\"rowid\"";
+        for (const auto& attribute : join.entity->attributes) {
+            columns += ", " + join.alias + "." + EntitySql::quoted(attribute.name);
+        }
+    }
+    selection = "SELECT " + columns + " FROM " + joins.front().joined;
+}
+
+void FetchQuery::Layout::add(const EntityShape& entity, int parent, std::string relation) {
+    const int index = static_cast<int>(joins.size());
+    const auto alias = "t" + std::to_string(index);
+    auto joined = EntitySql::quoted(entity.name) + " AS " + alias;
+    if (parent >= 0) {
+        joined += " ON " + alias + ".\"rowid\" = " + joins[parent].alias + "." +
+                  EntitySql::quoted(relation);
+    }
+    joins.push_back({&entity, alias, parent, std::move(relation), std::move(joined)});
+    for (const auto& related : entity.relations)
+        add(*related.target, index, related.name);
+}
+
+// Turns conditions and sort orders into SQL over a layout, noting which joins the
+// conditions require.
+class FetchQuery::Builder final {
 public:
-    explicit Builder(const EntityShape& entity) : root(entity) { addJoin(entity, -1, ""); }
+    explicit Builder(const Layout& layout) : layout(layout), required(layout.joins.size(), false) {}
 
     StoreResult<Column> resolve(const std::string& keyPath) const {
         int join = 0;
@@ -38,9 +58,10 @@ public:
             if (join < 0) return notFound(keyPath);
             needed.insert(join);
         }
-        const auto* attribute = joins[join].entity->findAttribute(keyPath.substr(start));
+        const auto& joined = layout.joins[join];
+        const auto* attribute = joined.entity->findAttribute(keyPath.substr(start));
         if (!attribute) return notFound(keyPath);
-        return Column{joins[join].alias + "." + EntitySql::quoted(attribute->name), needed,
+        return Column{joined.alias + "." + EntitySql::quoted(attribute->name), needed,
                       attribute->kind};
     }
 
@@ -54,7 +75,7 @@ public:
         const bool isText = std::holds_alternative<std::string>(condition.value());
         if (column.kind != (isText ? EntityShape::Kind::text : EntityShape::Kind::boolean)) {
             return StoreError{"the value compared with keypath " + condition.keyPath() +
-                                  " is not of its type in entity <" + root.name + ">",
+                                  " is not of its type in entity <" + rootName() + ">",
                               ""};
         }
         sql += column.sql + " = ?";
@@ -62,25 +83,22 @@ public:
         return column.joins;
     }
 
-    std::vector<Join> joins;
+    const Layout& layout;
+    std::vector<bool> required;
 
 private:
-    void addJoin(const EntityShape& entity, int parent, std::string relation) {
-        const int index = static_cast<int>(joins.size());
-        joins.push_back({&entity, "t" + std::to_string(index), parent, std::move(relation)});
-        for (const auto& related : entity.relations)
-            addJoin(*related.target, index, related.name);
-    }
+    const std::string& rootName() const { return layout.joins.front().entity->name; }
 
     int child(int parent, const std::string& relation) const {
-        for (int index = 0; index < static_cast<int>(joins.size()); ++index) {
-            if (joins[index].parent == parent && joins[index].relation == relation) return index;
+        for (int index = 0; index < static_cast<int>(layout.joins.size()); ++index) {
+            const auto& join = layout.joins[index];
+            if (join.parent == parent && join.relation == relation) return index;
         }
         return -1;
     }
 
     StoreError notFound(const std::string& keyPath) const {
-        return StoreError{"keypath " + keyPath + " not found in entity <" + root.name + ">", ""};
+        return StoreError{"keypath " + keyPath + " not found in entity <" + rootName() + ">", ""};
     }
 
     // A row with an absent related record can still meet a disjunction through
@@ -110,16 +128,12 @@ private:
         sql += ")";
         return *common;
     }
-
-    const EntityShape& root;
 };
 
-}  // namespace
-
-StoreResult<FetchQuery> FetchQuery::build(const EntityShape& entity,
+StoreResult<FetchQuery> FetchQuery::build(const Layout& layout,
                                           const std::vector<Condition>& conditions,
                                           const std::vector<SortOrder>& sortOrders) {
-    Builder builder(entity);
+    Builder builder(layout);
     FetchQuery query;
     std::string where;
     for (const auto& condition : conditions) {
@@ -127,7 +141,7 @@ StoreResult<FetchQuery> FetchQuery::build(const EntityShape& entity,
         auto needed = builder.render(condition, where, query.values);
         if (auto* error = std::get_if<StoreError>(&needed)) return *error;
         for (int join : std::get<std::set<int>>(needed))
-            builder.joins[join].required = true;
+            builder.required[join] = true;
     }
     std::string orderBy;
     for (const auto& order : sortOrders) {
@@ -136,25 +150,13 @@ StoreResult<FetchQuery> FetchQuery::build(const EntityShape& entity,
         orderBy += (orderBy.empty() ? " ORDER BY " : ", ") + std::get<Column>(resolved).sql +
                    (order.direction == SortOrder::Direction::ascending ? " ASC" : " DESC");
     }
-
-    std::string columns;
-    std::string from;
-    for (const auto& join : builder.joins) {
-        columns += (columns.empty() ? "" : ", ") + join.alias + ".\"rowid\"";
-        for (const auto& attribute : join.entity->attributes) {
-            columns += ", " + join.alias + "." + EntitySql::quoted(attribute.name);
-        }
-        const auto table = EntitySql::quoted(join.entity->name) + " AS " + join.alias;
-        if (join.parent < 0) {
-            from = table;
-        } else {
-            from += (join.required ? " JOIN " : " LEFT JOIN ") + table + " ON " + join.alias +
-                    ".\"rowid\" = " + builder.joins[join.parent].alias + "." +
-                    EntitySql::quoted(join.relation);
-        }
+    query.text = layout.selection;
+    for (std::size_t join = 1; join < layout.joins.size(); ++join) {
+        query.text +=
+            (builder.required[join] ? " JOIN " : " LEFT JOIN ") + layout.joins[join].joined;
     }
-    query.text =
-        "SELECT " + columns + " FROM " + from + (where.empty() ? "" : " WHERE " + where) + orderBy;
+    if (!where.empty()) query.text += " WHERE " + where;
+    query.text += orderBy;
     return query;
 }
 

@@ -17,8 +17,29 @@
 // The conditions' values become parameters, bound by `bind`.
 class FetchQuery final {
 public:
+    // What every fetch of one entity shares: its tables and selected columns.
+    // Made once per entity, as it only depends on the entity's shape.
+    class Layout final {
+    public:
+        explicit Layout(const EntityShape& entity);
+
+    private:
+        friend class FetchQuery;
+        struct Join {
+            const EntityShape* entity;
+            std::string alias;
+            int parent;  // -1 for the fetched entity
+            std::string relation;
+            std::string joined;  // "<table> AS <alias> ON <alias>.rowid = <parent>.<relation>"
+        };
+        void add(const EntityShape& entity, int parent, std::string relation);
+
+        std::vector<Join> joins;
+        std::string selection;  // "SELECT <columns> FROM <table> AS t0"
+    };
+
     // Fails on a key path the entity does not have, or a value of the wrong type.
-    static StoreResult<FetchQuery> build(const EntityShape& entity,
+    static StoreResult<FetchQuery> build(const Layout& layout,
                                          const std::vector<Condition>& conditions,
                                          const std::vector<SortOrder>& sortOrders);
 
@@ -26,6 +47,7 @@ public:
     void bind(Statement& statement) const;
 
 private:
+    class Builder;
     FetchQuery() = default;
 
     std::string text;

@@ -62,7 +62,8 @@ public:
     static StoreResult<std::vector<Record>> fetch(Connection& connection,
                                                   const std::vector<Condition>& conditions,
                                                   const std::vector<SortOrder>& sortOrders) {
-        auto built = FetchQuery::build(Record::entity().shape(), conditions, sortOrders);
+        static const FetchQuery::Layout layout(Record::entity().shape());
+        auto built = FetchQuery::build(layout, conditions, sortOrders);
         if (auto* error = std::get_if<StoreError>(&built)) return *error;
         const auto& query = std::get<FetchQuery>(built);
         auto prepared = connection.prepare(query.sql());

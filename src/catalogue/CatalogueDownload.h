@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/Context.h"
+#include "catalogue/CoreDataUtility.h"
+#include "catalogue/ExchangeDatum.h"
+#include "catalogue/ModelDetail.h"
+#include "catalogue/PriceDatum.h"
+#include "service/EndPointRouter.h"
+#include "service/ServiceProtocol.h"
+
+// Fetches the persisted country's catalogue as seven replies and writes each into
+// the store, replacing its entity. Started on the main thread; replies are handled
+// there and their writes run on SharedDB's updateQueue in the order the replies
+// were handled. The completion runs once on the main thread when the price reply
+// has been handled, or at once when the service cannot be reached; it does not
+// wait for the writes (wait on updateQueue for that).
+class CatalogueDownload final {
+public:
+    // The time of the last handled reply, "dd.MM.yyyy, HH:mm a".
+    static constexpr const char* lastUpdateKey = "lastUpdate";
+
+    explicit CatalogueDownload(std::shared_ptr<ServiceProtocol> service);
+
+    void downloadCatalogue(std::function<void(bool)> completion);
+
+    // Decodes one reply and submits its store write; a reply that does not decode
+    // leaves the store as it is (and says so in the log). The price and exchange
+    // routes keep their records when the reply has no rows.
+    static void storeCatalogueReply(EndPointRouter::Case route, const std::string& bytes);
+
+    // The store writes, each the block of one update; every row is saved on its own.
+    // A title reply replaces the entity's records except the copies that stored
+    // prices and bands link to, so the order in which replies arrive does not
+    // decide whether prices keep their titles.
+    template <class Title>
+    static void replaceTitles(Context& context, const std::vector<ModelDetail>& rows) {
+        CoreDataUtility::deleteUnreferenced<Title>(context);
+        for (const auto& row : rows) {
+            context.insert(toTitleRecord<Title>(row));
+            CoreDataUtility::save(context);
+        }
+    }
+    static void replaceExchangeData(Context& context, const std::vector<ExchangeDatum>& rows);
+    static void replacePrices(Context& context, const std::vector<PriceDatum>& rows);
+
+private:
+    std::shared_ptr<ServiceProtocol> service;
+};

@@ -138,7 +138,9 @@ void HttpTransport::run() {
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange->body);
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+            // gzip only: brotli at its default quality costs a server seconds on a large
+            // catalogue, for little gain over gzip.
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
             if (!caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle.c_str());

@@ -1,0 +1,55 @@
+// A full catalogue download of 5,000 price rows from the stand-in over loopback
+// HTTPS, from the call to the last store write.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "catalogue/CatalogueDownload.h"
+#include "catalogue/SharedDB.h"
+#include "platform/Log.h"
+#include "platform/RunLoop.h"
+#include "service/Service.h"
+#include "session/UserSelectedCountry.h"
+
+namespace {
+
+std::filesystem::path largeCatalogue() {
+    const auto data = TestSupport::home() / "large-catalogue";
+    if (std::filesystem::exists(data)) return data;
+    std::filesystem::copy(StandinProcess::defaultData(), data,
+                          std::filesystem::copy_options::recursive);
+    auto reply =
+        nlohmann::json::parse(TestSupport::readFile(data / "catalogue/en/get-price-data.json"));
+    const auto sample = reply["data"];
+    auto& rows = reply["data"];
+    rows = nlohmann::json::array();
+    for (int i = 0; i < 5000; ++i) {
+        auto row = sample[static_cast<size_t>(i) % sample.size()];
+        row["id"] = i + 1;
+        rows.push_back(row);
+    }
+    TestSupport::writeFile(data / "catalogue/en/get-price-data.json", reply.dump(1));
+    return data;
+}
+
+void BM_DownloadCatalogue(benchmark::State& state) {
+    StandinProcess standin({}, largeCatalogue());
+    UserSelectedCountry().setCountryModel({"United Kingdom", true, true, "en", "£"});
+    Log::setSink([](std::string_view) {});  // the request lines
+    RunLoop loop;
+    CatalogueDownload download(std::make_shared<Service>());
+    for (auto _ : state) {
+        bool finished = false;
+        download.downloadCatalogue([&](bool) { finished = true; });
+        loop.runUntil([&] { return finished; }, std::chrono::seconds(60));
+        // Title replies may still be on their way after the price reply.
+        loop.runUntil([] { return false; }, std::chrono::milliseconds(1));
+        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    }
+}
+BENCHMARK(BM_DownloadCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace

@@ -29,16 +29,18 @@ void fillCatalogue() {
     db.updateQueue().addOperation([&] {
         db.update(
             [&](Context& context) {
-                // 264 combinations of real titles; the rest carries other products'
-                // titles, as a large catalogue would.
+                // The 264 rows of real titles are the catalogue's prices; the rest
+                // are the cost items of other products, as a large catalogue would
+                // hold them.
                 for (int i = 0; i < 20000; ++i) {
+                    const bool real = i < 264;
                     PriceData price;
                     price.latestPrice = std::to_string(10 + i % 90);
                     price.header.emplace().title = headers[i % 2];
-                    price.matarial.emplace().title =
-                        i < 264 ? materials[(i / 2) % 3] : "Product " + std::to_string(i % 500);
+                    price.matarial.emplace().title = materials[(i / 2) % 3];
                     price.usage.emplace().title = usages[(i / 6) % 2];
-                    price.itemDescription.emplace().title = items[(i / 12) % 11];
+                    price.itemDescription.emplace().title =
+                        real ? items[(i / 12) % 11] : "Accessory " + std::to_string(i);
                     context.insert(price);
                 }
             },

@@ -1,0 +1,33 @@
+#include "shell/CustomTabBarViewModel.h"
+
+#include "catalogue/CatalogueDownload.h"
+#include "service/Request.h"
+#include "session/UserAuthorization.h"
+
+CustomTabBarViewModel::CustomTabBarViewModel(std::shared_ptr<ServiceProtocol> service)
+    : service(std::move(service)), download(std::make_shared<CatalogueDownload>(this->service)) {}
+
+CustomTabBarViewModel::~CustomTabBarViewModel() = default;
+
+void CustomTabBarViewModel::viewDidLoad(std::function<void()> refreshed) {
+    downloadCatalogue([refreshed = std::move(refreshed)](bool) {
+        if (refreshed) refreshed();
+    });
+    sendUsageReport();
+}
+
+void CustomTabBarViewModel::downloadCatalogue(std::function<void(bool)> completion) {
+    download->downloadCatalogue(std::move(completion));
+}
+
+void CustomTabBarViewModel::sendUsageReport() {
+    service->checkConnectivity([service = service](bool reachable) {
+        if (!reachable) return;
+        const auto user = UserAuthorization().loggedInUser();
+        if (!user) return;
+        service->request(
+            std::make_shared<Request>(EndPointRouter::catchUserAppAnalytics(user->data.email),
+                                      HTTPMethod::GET),
+            [](std::shared_ptr<ResponseProtocol>, std::optional<ServiceError>) {});
+    });
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "service/ServiceProtocol.h"
+
+class CatalogueDownload;
+
+// The tab bar's start-up work, run each time its view is loaded: the catalogue refresh
+// and the usage report, independent of each other. It shows nothing; the screen starts
+// its spinner and stops it when the refresh reports.
+//
+// Started on the main thread; the probe and the download report on the main queue.
+class CustomTabBarViewModel final {
+public:
+    explicit CustomTabBarViewModel(std::shared_ptr<ServiceProtocol> service);
+    ~CustomTabBarViewModel();
+    CustomTabBarViewModel(const CustomTabBarViewModel&) = delete;
+    CustomTabBarViewModel& operator=(const CustomTabBarViewModel&) = delete;
+
+    std::shared_ptr<ServiceProtocol> service;
+
+    // Both jobs. `refreshed` runs once on the main queue when the refresh has finished,
+    // at once when the service is unreachable.
+    void viewDidLoad(std::function<void()> refreshed);
+
+    // The kept country's catalogue, as the country screen's Done downloads it.
+    void downloadCatalogue(std::function<void(bool)> completion);
+
+    // After a probe of its own, when the service is reachable and a user record is
+    // stored, tells the service that this user opened the application (address as
+    // stored). The reply is ignored.
+    void sendUsageReport();
+
+private:
+    std::shared_ptr<CatalogueDownload> download;
+};

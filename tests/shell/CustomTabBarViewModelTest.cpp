@@ -1,0 +1,77 @@
+#include "shell/CustomTabBarViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "platform/Log.h"
+#include "platform/RunLoop.h"
+#include "service/Service.h"
+#include "session/UserAuthorization.h"
+#include "session/UserSelectedCountry.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class CustomTabBarTest : public testing::Test {
+protected:
+    void SetUp() override {
+        UserDefaults::standard().removeAll();
+        UserSelectedCountry().setCountryModel({"Spain", true, true, "es", "€"});
+    }
+
+    // Loads the tab bar once; says whether the refresh reported exactly once.
+    bool load(StandinProcess& standin, const std::string& awaited) {
+        int refreshed = 0;
+        model.viewDidLoad([&] { ++refreshed; });
+        EXPECT_TRUE(loop.runUntil([&] { return refreshed > 0; }));
+        // The usage report runs independently of the refresh: let it finish too.
+        loop.runUntil([&] { return standin.output().find(awaited) != std::string::npos; }, 1s);
+        loop.runUntil([] { return false; }, 200ms);
+        return refreshed == 1;
+    }
+
+    void storeUserWithAddress(const std::string& address) {
+        auto user = decodeLoginUser(TestSupport::readFile(StandinProcess::defaultData() / "users" /
+                                                          "anna.berger@velmora-demo.com.json"));
+        ASSERT_TRUE(user);
+        user->data.email = address;
+        UserAuthorization().saveUser(*user);
+    }
+
+    RunLoop loop;
+    CustomTabBarViewModel model{std::make_shared<Service>()};
+};
+
+}  // namespace
+
+TEST_F(CustomTabBarTest, OfflineTheRefreshEndsAtOnceAndNothingIsSent) {
+    StandinProcess standin({"--fault", "probe=empty"});
+    ASSERT_TRUE(standin.running());
+    storeUserWithAddress("anna.berger@velmora-demo.com");
+    EXPECT_TRUE(load(standin, "catch_user_app"));
+    EXPECT_EQ(standin.output().find("GET /vl/"), std::string::npos);
+    EXPECT_FALSE(UserDefaults::standard().contains("lastUpdate"));
+}
+
+TEST_F(CustomTabBarTest, WithoutAStoredUserTheCatalogueIsRefreshedButNoUsageIsReported) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    EXPECT_TRUE(load(standin, "catch_user_app"));
+    EXPECT_NE(standin.output().find("GET /vl/public/api/v1/get-price-data"), std::string::npos);
+    EXPECT_EQ(standin.output().find("catch_user_app"), std::string::npos);
+    EXPECT_TRUE(UserDefaults::standard().contains("lastUpdate"));
+}
+
+TEST_F(CustomTabBarTest, UsageIsReportedOnceWithTheAddressAsStored) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    storeUserWithAddress("Anna.Berger@Velmora-Demo.com");
+    Log::Capture log;
+    EXPECT_TRUE(load(standin, "count catch_user_app 1"));
+    EXPECT_NE(standin.output().find("count catch_user_app 1"), std::string::npos);
+    EXPECT_EQ(standin.output().find("count catch_user_app 2"), std::string::npos);
+    EXPECT_TRUE(
+        log.contains("/vl/public/api/v1/catch_user_app?email=Anna.Berger@Velmora-Demo.com"));
+}

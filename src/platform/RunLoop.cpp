@@ -25,6 +25,8 @@ bool RunLoop::runOne(std::unique_lock<std::mutex>& lock) {
     state->tasks.pop_front();
     lock.unlock();
     task();
+    // Dropped before relocking: what the task captured may post when it is destroyed.
+    task = nullptr;
     lock.lock();
     return true;
 }

@@ -9,7 +9,7 @@
 // others.
 struct Fault {
     int delayMilliseconds = 0;
-    enum class Kind { none, status500, empty, malformed, drop } kind = Kind::none;
+    enum class Kind { none, status500, empty, malformed, drop, rejected } kind = Kind::none;
 };
 
 struct StandinOptions {

@@ -184,6 +184,12 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
             response.set_content_provider(1024, "application/json",
                                           [](size_t, size_t, httplib::DataSink&) { return false; });
             return true;
+        case Fault::Kind::rejected:
+            // Well-formed and positive, but not the one code that means accepted.
+            response.status = 200;
+            response.set_content(nlohmann::json{{"status", true}, {"code", 201}}.dump(),
+                                 "application/json");
+            return true;
     }
     return false;
 }

@@ -1,0 +1,137 @@
+#include "reports/ReportHistory.h"
+
+#include <atomic>
+
+#include "platform/MainQueue.h"
+#include "reports/ReportUpload.h"
+#include "reports/SavedReports.h"
+#include "reports/VelmoraFileManager.h"
+#include "session/EmailAddress.h"
+#include "session/UserAuthorization.h"
+
+// One press of the sync button. Every pending step holds it; when the last lets go
+// (all replies dealt with, or dropped by the service or the store), `finished` learns
+// the counts.
+struct ReportHistory::SyncRound {
+    explicit SyncRound(SyncFinished finished) : finished(std::move(finished)) {}
+    SyncRound(const SyncRound&) = delete;
+    SyncRound& operator=(const SyncRound&) = delete;
+
+    ~SyncRound() {
+        if (!finished) return;
+        const SyncSummary summary{fetched, found, sent, marked};
+        MainQueue::post([finished = std::move(finished), summary] { finished(summary); });
+    }
+
+    SyncFinished finished;
+    std::atomic<bool> fetched = false;
+    std::atomic<std::size_t> found = 0;
+    std::atomic<std::size_t> sent = 0;
+    std::atomic<std::size_t> marked = 0;
+};
+
+namespace {
+
+template <class... Arguments>
+std::function<void(Arguments...)> orNothing(std::function<void(Arguments...)> callback) {
+    if (callback) return callback;
+    return [](Arguments...) {};
+}
+
+}  // namespace
+
+std::shared_ptr<ReportHistory> ReportHistory::create(std::shared_ptr<ServiceProtocol> service,
+                                                     Display display) {
+    return std::shared_ptr<ReportHistory>(
+        new ReportHistory(std::move(service), std::move(display)));
+}
+
+ReportHistory::ReportHistory(std::shared_ptr<ServiceProtocol> service, Display shown)
+    : service(std::move(service)),
+      display{orNothing(std::move(shown.setSyncEnabled)), orNothing(std::move(shown.startSpinner)),
+              orNothing(std::move(shown.stopSpinner)), orNothing(std::move(shown.showToast))} {}
+
+std::string ReportHistory::signedInAddress() {
+    auto user = UserAuthorization().loggedInUser();
+    return user ? EmailAddress::lowercased(user->data.email) : std::string();
+}
+
+void ReportHistory::appeared() {
+    model = PDFHistoryViewModel{VelmoraFileManager::savedReportURLs(), ""};
+    refilter();
+    SavedReports::fetchReports(signedInAddress(), std::nullopt,
+                               [weak = weak_from_this()](std::vector<User> reports) {
+                                   MainQueue::post([weak, found = !reports.empty()] {
+                                       if (auto self = weak.lock())
+                                           self->display.setSyncEnabled(found);
+                                   });
+                               });
+}
+
+ReportDisplayInfo ReportHistory::row(std::size_t index) const {
+    if (index >= rows.size()) return {};
+    return reportDisplayInfo(rows[index]);
+}
+
+void ReportHistory::searchEnded(const std::optional<std::string>& text) {
+    if (!model) return;
+    model->searchedText = text.value_or("");
+    refilter();
+}
+
+void ReportHistory::refilter() {
+    rows = model ? model->filteredPDFs() : std::vector<std::filesystem::path>{};
+}
+
+void ReportHistory::syncUnsentReports(SyncFinished finished) {
+    auto round = std::make_shared<SyncRound>(std::move(finished));
+    SavedReports::fetchReports(signedInAddress(), std::nullopt,
+                               [weak = weak_from_this(), round](std::vector<User> reports) {
+                                   round->fetched = true;
+                                   round->found = reports.size();
+                                   MainQueue::post([weak, round, reports = std::move(reports)] {
+                                       if (auto self = weak.lock()) self->send(reports, round);
+                                   });
+                               });
+}
+
+void ReportHistory::send(const std::vector<User>& reports,
+                         const std::shared_ptr<SyncRound>& round) {
+    if (reports.empty()) {
+        display.stopSpinner();
+        display.showToast(allPushedMessage);
+        return;
+    }
+    display.startSpinner();
+    for (const auto& report : reports) {
+        // A record without these cannot be marked afterwards: it and the rest wait.
+        if (!report.email || !report.pdfURL || !report.pdfCreationDate) break;
+        if (!model) continue;
+        ++round->sent;
+        ReportUpload::send(
+            *service, ReportUpload::syncPayload(report),
+            [weak = weak_from_this(), round, report](std::optional<ValidationError> failure) {
+                auto self = weak.lock();
+                if (!self) return;
+                if (!failure) self->markSent(report, round);
+                self->display.stopSpinner();
+            });
+    }
+}
+
+void ReportHistory::markSent(const User& report, const std::shared_ptr<SyncRound>& round) {
+    // Marked by its own rowid: another record saved under the same address, date and
+    // file name may have had its upload refused.
+    SavedReports::markReportSynced(
+        *report.email, *report.pdfCreationDate, *report.pdfURL,
+        [weak = weak_from_this(), round](bool) {
+            ++round->marked;
+            MainQueue::post([weak, round] {
+                if (auto self = weak.lock()) {
+                    self->display.stopSpinner();
+                    self->display.showToast(allPushedMessage);
+                }
+            });
+        },
+        report.rowid);
+}

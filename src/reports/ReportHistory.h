@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/User.h"
+#include "reports/PDFHistoryViewModel.h"
+#include "reports/ReportDisplayInfo.h"
+#include "service/ServiceProtocol.h"
+
+// The history screen's logic beneath its widgets: the list of report files with its
+// search, the sync button's state, and the upload of the signed-in user's unsent
+// reports. The screen owns it (create() gives the shared pointer it holds) and passes
+// in what it shows as callbacks; everything that completes later holds this object
+// weakly, so once the screen lets go of it, late store results and service replies
+// are dropped and no callback runs.
+//
+// Main thread: every method is called there and every Display callback runs there.
+class ReportHistory final : public std::enable_shared_from_this<ReportHistory> {
+public:
+    static constexpr const char* allPushedMessage = "All the PDFs are pushed to server.";
+
+    // What the history screen shows. A callback left empty does nothing.
+    struct Display {
+        std::function<void(bool enabled)> setSyncEnabled = {};
+        std::function<void()> startSpinner = {};
+        std::function<void()> stopSpinner = {};
+        std::function<void(const std::string& text)> showToast = {};
+    };
+
+    // How one sync ended, for tools and tests; the screen shows nothing of it.
+    struct SyncSummary {
+        bool fetched = false;    // the unsent records could be read
+        std::size_t found = 0;   // unsent records of the signed-in user
+        std::size_t sent = 0;    // uploads sent
+        std::size_t marked = 0;  // accepted uploads whose records were then marked as sent
+    };
+    using SyncFinished = std::function<void(SyncSummary)>;
+
+    static std::shared_ptr<ReportHistory> create(std::shared_ptr<ServiceProtocol> service,
+                                                 Display display);
+
+    std::shared_ptr<ServiceProtocol> service;
+
+    // Each time the screen has appeared: a fresh view model from the report folder with
+    // an empty search, then the sync button enabled exactly when the signed-in user has
+    // unsent records (left as it is when they cannot be read).
+    void appeared();
+
+    // Absent until the screen first appears.
+    const std::optional<PDFHistoryViewModel>& viewModel() const { return model; }
+    // The rows shown: the view model's filtered entries.
+    std::size_t numberOfRows() const { return rows.size(); }
+    // What row `index` shows; empty texts and no location past the last row.
+    ReportDisplayInfo row(std::size_t index) const;
+    // The search field ended editing with `text`; the screen reloads if it wants to.
+    void searchEnded(const std::optional<std::string>& text);
+
+    // The sync button: fetches the signed-in user's unsent records and sends one upload
+    // per record, all at once, in the store's order, up to the first record lacking its
+    // address, file name or date. The spinner turns while they are under way and stops
+    // at every reply; each accepted upload marks its own record as sent and shows
+    // "All the PDFs are pushed to server.", as does a sync with nothing to send.
+    // Records whose upload failed stay unsent for the next sync. `finished` runs on the
+    // main queue once every reply has been dealt with, even after the screen is gone
+    // (capture the screen weakly); it does not run when the main queue stops first.
+    void syncUnsentReports(SyncFinished finished = {});
+
+private:
+    struct SyncRound;
+
+    ReportHistory(std::shared_ptr<ServiceProtocol> service, Display display);
+
+    static std::string signedInAddress();
+    void send(const std::vector<User>& reports, const std::shared_ptr<SyncRound>& round);
+    void markSent(const User& report, const std::shared_ptr<SyncRound>& round);
+    void refilter();
+
+    Display display;
+    std::optional<PDFHistoryViewModel> model;
+    std::vector<std::filesystem::path> rows;  // the view model's filtered entries
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The report folder, "Velmora" in the documents folder, and the names of the report
+// files in it. It holds the reports of every user who has signed in on the device;
+// nothing here deletes or moves a file. Main thread, like the screens that use it.
+class VelmoraFileManager final {
+public:
+    static constexpr const char* folderName = "Velmora";
+    static constexpr std::string_view fileExtension = ".pdf";
+
+    // Where a report saved now under these texts goes: the report folder (created when
+    // missing; its parent must exist) joined with reportFileName. Nothing when the
+    // documents folder cannot be found or the report folder cannot be made, the
+    // latter logged as "Pdf could not be saved".
+    static std::optional<std::filesystem::path> reportFileURL(
+        const std::string& name, const std::string& description, const std::string& userTag,
+        std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+    // Every entry of the report folder but hidden ones, in the order the file system
+    // lists them, whatever their kind or extension; empty when the folder is missing
+    // or cannot be read.
+    static std::vector<std::filesystem::path> savedReportURLs();
+
+    // "<name>_<description>_<dd.MM.yyyy_hh_mm_ss>_<user tag>" with every "." turned
+    // into "dot", then ".pdf"; the time in the device's time zone on the 12-hour
+    // clock. The texts are typed by the user, so a "/" in them becomes "∕" (division
+    // slash) and a NUL byte is dropped: the name always names a file directly inside
+    // the report folder, and still reads as typed.
+    static std::string reportFileName(const std::string& name, const std::string& description,
+                                      std::chrono::system_clock::time_point time,
+                                      const std::string& userTag);
+
+    // The signed-in address in lower case with every "." turned into "dot"; the empty
+    // text without one.
+    static std::string userTag(const std::optional<std::string>& email);
+
+    // Writes `bytes` to `location` through a hidden file beside it, renamed over any
+    // file of that name once complete, so the folder never lists a half-written
+    // report. Says whether it worked; a failure is logged.
+    static bool writeReport(const std::string& bytes, const std::filesystem::path& location);
+
+    // The location as an absolute "file://" URL text, its path percent-encoded.
+    static std::string fileURLText(const std::filesystem::path& location);
+};

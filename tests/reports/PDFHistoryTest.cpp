@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "ReportsFixture.h"
+#include "TestSupport.h"
+#include "platform/FileLocations.h"
+#include "platform/RunLoop.h"
+#include "reports/PDFHistoryViewModel.h"
+#include "reports/ReportDisplayInfo.h"
+#include "reports/ReportHistory.h"
+#include "reports/VelmoraFileManager.h"
+#include "service/Service.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ReportHistoryTest = ReportsFixture;
+
+const fs::path folder = "/documents/Velmora";
+const fs::path drWho = folder / "Drdot Who_Q3 review_05dot12dot2026_02_07_09_u.pdf";
+const fs::path ward = folder / "Ward 3_Budget_06dot12dot2026_11_00_00_u.pdf";
+const fs::path notes = folder / "notes.txt";
+
+std::vector<std::string> names(const std::vector<fs::path>& paths) {
+    std::vector<std::string> found;
+    for (const auto& path : paths)
+        found.push_back(path.filename().string());
+    return found;
+}
+
+}  // namespace
+
+TEST(ReportDisplayInfo, NameDescriptionAndDateComeFromTheFileName) {
+    struct Case {
+        const char* rule;
+        fs::path file;
+        ReportDisplayInfo shown;
+    };
+    const Case cases[] = {
+        {"a saved report", drWho, {"Drdot Who", "Q3 review", "05.12.2026", drWho}},
+        {"an underscore in the name shifts the parts",
+         folder / "A_B_C_05dot12dot2026_02_07_09_u.pdf",
+         {"A", "B", "C", folder / "A_B_C_05dot12dot2026_02_07_09_u.pdf"}},
+        {"a foreign file cannot be read", notes, {}},
+        {"two parts cannot be read", folder / "a_b.pdf", {}},
+        {"every .pdf goes, wherever it is",
+         folder / "x.pdfy_d_1dot2.pdf",
+         {"xy", "d", "1.2", folder / "x.pdfy_d_1dot2.pdf"}},
+        {"empty parts count", folder / "__.pdf", {"", "", "", folder / "__.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(reportDisplayInfo(c.file), c.shown);
+    }
+}
+
+TEST(PDFHistoryViewModel, SearchMatchesFileNamesInAnyCase) {
+    struct Case {
+        const char* rule;
+        std::string searched;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"no search shows everything in folder order", "", names({ward, notes, drWho})},
+        {"a word of the description", "review", names({drWho})},
+        {"a date as typed matches nothing: the name holds dot", "05.12", {}},
+        {"DOT matches every report file", "DOT", names({ward, drWho})},
+        {"case does not matter", "NOTES.TXT", names({notes})},
+        {"the folder is not searched", "Velmora", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const PDFHistoryViewModel model{{ward, notes, drWho}, c.searched};
+        EXPECT_EQ(names(model.filteredPDFs()), c.shown);
+    }
+}
+
+TEST_F(ReportHistoryTest, RowsFollowTheFolderAndTheSearchUntilTheNextAppearance) {
+    RunLoop loop;
+    std::vector<bool> syncEnabled;
+    auto history = ReportHistory::create(
+        std::make_shared<Service>(),
+        {.setSyncEnabled = [&](bool enabled) { syncEnabled.push_back(enabled); }});
+    EXPECT_FALSE(history->viewModel());
+    EXPECT_EQ(history->numberOfRows(), 0u);
+
+    const fs::path reports = FileLocations::documents() / VelmoraFileManager::folderName;
+    TestSupport::writeFile(reports / drWho.filename(), "%PDF");
+    TestSupport::writeFile(reports / notes.filename(), "notes");
+    history->appeared();
+    ASSERT_EQ(history->numberOfRows(), 2u);
+    history->searchEnded("review");
+    ASSERT_EQ(history->numberOfRows(), 1u);
+    EXPECT_EQ(history->row(0), (ReportDisplayInfo{"Drdot Who", "Q3 review", "05.12.2026",
+                                                  reports / drWho.filename()}));
+    EXPECT_EQ(history->row(1), ReportDisplayInfo{});
+
+    TestSupport::writeFile(reports / ward.filename(), "%PDF");
+    history->appeared();
+    EXPECT_EQ(history->viewModel()->searchedText, "");
+    EXPECT_EQ(history->numberOfRows(), 3u);
+    history->searchEnded(std::nullopt);
+    EXPECT_EQ(history->numberOfRows(), 3u);
+
+    ASSERT_TRUE(loop.runUntil([&] { return syncEnabled.size() == 2; }));
+    EXPECT_EQ(syncEnabled, (std::vector<bool>{false, false}));
+}
+
+TEST_F(ReportHistoryTest, TheSyncButtonFollowsTheSignedInUsersUnsentRecordsOnly) {
+    RunLoop loop;
+    User other;
+    other.email = "bob@example.com";
+    store({other});
+    std::optional<bool> syncEnabled;
+    auto history =
+        ReportHistory::create(std::make_shared<Service>(),
+                              {.setSyncEnabled = [&](bool enabled) { syncEnabled = enabled; }});
+
+    signIn("Ann@Example.com");
+    history->appeared();
+    ASSERT_TRUE(loop.runUntil([&] { return syncEnabled.has_value(); }));
+    EXPECT_FALSE(*syncEnabled);
+
+    User mine;
+    mine.email = "ann@example.com";
+    store({mine});
+    syncEnabled.reset();
+    history->appeared();
+    ASSERT_TRUE(loop.runUntil([&] { return syncEnabled.has_value(); }));
+    EXPECT_TRUE(*syncEnabled);
+
+    // Gone before the store answers: nothing is called back.
+    syncEnabled.reset();
+    history->appeared();
+    history.reset();
+    waitForStore();
+    loop.drain();
+    EXPECT_FALSE(syncEnabled);
+}

@@ -1,0 +1,141 @@
+#include "reports/VelmoraFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ReportsFixture.h"
+#include "TestSupport.h"
+#include "platform/FileLocations.h"
+#include "platform/Log.h"
+#include "reports/ReportDisplayInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using VelmoraFileManagerTest = ReportsFixture;
+
+fs::path reportFolder() {
+    return FileLocations::documents() / VelmoraFileManager::folderName;
+}
+
+std::vector<std::string> listedNames() {
+    std::vector<std::string> names;
+    for (const auto& url : VelmoraFileManager::savedReportURLs())
+        names.push_back(url.filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(VelmoraFileManagerTest, FileNamesJoinTheTextsTimeAndUserTagWithoutDots) {
+    const auto afternoon = localTime(2026, 12, 5, 14, 7, 9);
+    struct Case {
+        const char* rule;
+        std::string name;
+        std::string description;
+        std::chrono::system_clock::time_point time;
+        std::string tag;
+        std::string fileName;
+    };
+    const Case cases[] = {
+        {"every dot becomes dot, the hour is on the 12-hour clock", "Dr. Who", "Q3 review",
+         afternoon, "u", "Drdot Who_Q3 review_05dot12dot2026_02_07_09_u.pdf"},
+        {"the same clock time in the morning gives the same name", "Dr. Who", "Q3 review",
+         localTime(2026, 12, 5, 2, 7, 9), "u", "Drdot Who_Q3 review_05dot12dot2026_02_07_09_u.pdf"},
+        {"half past midnight is hour 12", "A", "B", localTime(2026, 1, 2, 0, 30, 0), "",
+         "A_B_02dot01dot2026_12_30_00_.pdf"},
+        {"blanks are kept", " ", "  ", afternoon, "u", " _  _05dot12dot2026_02_07_09_u.pdf"},
+        {"a slash reads as a division slash", "Q3/Q4", "ward/a", afternoon, "u",
+         "Q3\u2215Q4_ward\u2215a_05dot12dot2026_02_07_09_u.pdf"},
+        {"climbing out turns into a plain name", "../../etc/passwd", "/tmp/x", afternoon, "u",
+         "dotdot\u2215dotdot\u2215etc\u2215passwd_\u2215tmp\u2215x_05dot12dot2026_02_07_09_u.pdf"},
+        {"a NUL byte is dropped", std::string("a\0b", 3), "c", afternoon, "u",
+         "ab_c_05dot12dot2026_02_07_09_u.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(VelmoraFileManager::reportFileName(c.name, c.description, c.time, c.tag),
+                  c.fileName);
+    }
+
+    EXPECT_EQ(VelmoraFileManager::userTag("Ann.Lee@Example.COM"), "anndotlee@exampledotcom");
+    EXPECT_EQ(VelmoraFileManager::userTag(std::nullopt), "");
+}
+
+TEST_F(VelmoraFileManagerTest, ReportFileURLMakesTheFolderAndNeverLeavesIt) {
+    ASSERT_FALSE(fs::exists(reportFolder()));
+    const auto time = localTime(2026, 12, 5, 14, 7, 9);
+    const std::pair<std::string, std::string> texts[] = {
+        {"Dr. Who", "Q3 review"},
+        {"../../../escaped", "x"},
+        {"/absolute/path", "/y"},
+        {"a\\b", "c:d"},
+    };
+    for (const auto& [name, description] : texts) {
+        SCOPED_TRACE(name);
+        const auto location = VelmoraFileManager::reportFileURL(name, description, "u", time);
+        ASSERT_TRUE(location);
+        EXPECT_EQ(location->parent_path(), reportFolder());
+        EXPECT_TRUE(VelmoraFileManager::writeReport("%PDF-1.4", *location));
+        EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
+    }
+    EXPECT_EQ(listedNames().size(), std::size(texts));
+    for (const auto& entry : fs::recursive_directory_iterator(FileLocations::home())) {
+        if (entry.path().extension() == ".pdf") {
+            EXPECT_EQ(entry.path().parent_path(), reportFolder());
+        }
+    }
+
+    const auto shown = reportDisplayInfo(
+        *VelmoraFileManager::reportFileURL("../../../escaped", "Q3/Q4", "u", time));
+    EXPECT_EQ(shown.name, "dotdot\u2215dotdot\u2215dotdot\u2215escaped");
+    EXPECT_EQ(shown.description, "Q3\u2215Q4");
+    EXPECT_EQ(shown.date, "05.12.2026");
+}
+
+TEST_F(VelmoraFileManagerTest, WritingReplacesTheFileAndLeavesNothingElse) {
+    const auto location = VelmoraFileManager::reportFileURL("A", "B", "u").value();
+    ASSERT_TRUE(VelmoraFileManager::writeReport("first", location));
+    ASSERT_TRUE(VelmoraFileManager::writeReport("second", location));
+    EXPECT_EQ(TestSupport::readFile(location), "second");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(reportFolder()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+
+    Log::Capture log;
+    EXPECT_FALSE(VelmoraFileManager::writeReport("x", reportFolder() / "missing" / "x.pdf"));
+    EXPECT_TRUE(log.contains("Cannot write the report"));
+}
+
+TEST_F(VelmoraFileManagerTest, TheFolderListsEveryVisibleEntryOfEveryUser) {
+    EXPECT_TRUE(VelmoraFileManager::savedReportURLs().empty());
+    fs::create_directories(reportFolder() / "subfolder");
+    for (const char* name :
+         {"Ward_Q3_05dot12dot2026_02_07_09_ann@xdotcom.pdf",
+          "Ward_Q3_05dot12dot2026_02_07_09_bob@xdotcom.pdf", "notes.txt", ".hidden.pdf"}) {
+        TestSupport::writeFile(reportFolder() / name, "x");
+    }
+    EXPECT_EQ(listedNames(),
+              (std::vector<std::string>{"Ward_Q3_05dot12dot2026_02_07_09_ann@xdotcom.pdf",
+                                        "Ward_Q3_05dot12dot2026_02_07_09_bob@xdotcom.pdf",
+                                        "notes.txt", "subfolder"}));
+}
+
+TEST_F(VelmoraFileManagerTest, AFolderThatCannotBeMadeGivesNoLocationAndAnEmptyList) {
+    TestSupport::writeFile(reportFolder(), "not a folder");
+    Log::Capture log;
+    EXPECT_FALSE(VelmoraFileManager::reportFileURL("A", "B", "u"));
+    EXPECT_TRUE(log.contains("Pdf could not be saved"));
+    EXPECT_TRUE(VelmoraFileManager::savedReportURLs().empty());
+}
+
+TEST(VelmoraFileManager, FileURLsArePercentEncodedAbsolutePaths) {
+    EXPECT_EQ(VelmoraFileManager::fileURLText("/docs/Velmora/Drdot Who_Q3%_u@x.pdf"),
+              "file:///docs/Velmora/Drdot%20Who_Q3%25_u@x.pdf");
+    EXPECT_EQ(VelmoraFileManager::fileURLText("/a/\u00e9\u2215.pdf"),
+              "file:///a/%C3%A9%E2%88%95.pdf");
+}

@@ -36,6 +36,14 @@ struct Screen {
     }
 };
 
+// The history as the screen holds it once it has appeared.
+std::shared_ptr<ReportHistory> shownHistory(
+    Screen& screen, std::shared_ptr<ServiceProtocol> service = std::make_shared<Service>()) {
+    auto history = ReportHistory::create(std::move(service), screen.display());
+    history->appeared();
+    return history;
+}
+
 std::vector<nlohmann::json> uploads(const StandinProcess& standin) {
     std::vector<nlohmann::json> bodies;
     std::istringstream lines(TestSupport::readFile(standin.uploads()));
@@ -178,8 +186,7 @@ TEST_F(ReportSyncTest, SavedReportsAreUploadedOnceAndMarkedAsSent) {
     signIn("Ann.Lee@Example.com");
 
     Screen screen;
-    auto history = ReportHistory::create(std::make_shared<Service>(), screen.display());
-    history->appeared();
+    auto history = shownHistory(screen);
     const auto first = sync(loop, *history);
     EXPECT_TRUE(first.fetched);
     EXPECT_EQ(first.found, 2u);
@@ -236,8 +243,7 @@ TEST_F(ReportSyncTest, ARefusedUploadLeavesTheReportForTheNextSync) {
         ASSERT_TRUE(standin.running());
         RunLoop loop;
         Screen screen;
-        auto history = ReportHistory::create(std::make_shared<Service>(), screen.display());
-        history->appeared();
+        auto history = shownHistory(screen);
         const auto summary = sync(loop, *history);
         EXPECT_EQ(summary.sent, 1u);
         EXPECT_EQ(summary.marked, 0u);
@@ -249,8 +255,7 @@ TEST_F(ReportSyncTest, ARefusedUploadLeavesTheReportForTheNextSync) {
     StandinProcess standin;
     RunLoop loop;
     Screen screen;
-    auto history = ReportHistory::create(std::make_shared<Service>(), screen.display());
-    history->appeared();
+    auto history = shownHistory(screen);
     EXPECT_EQ(sync(loop, *history).marked, 1u);
     EXPECT_EQ(uploads(standin).size(), 1u);
     EXPECT_EQ(unsentCount(), 0);
@@ -265,8 +270,7 @@ TEST_F(ReportSyncTest, TheFirstIncompleteRecordHoldsBackItselfAndTheRest) {
     store({complete("first.pdf"), noDate, complete("third.pdf")});
 
     Screen screen;
-    auto history = ReportHistory::create(std::make_shared<Service>(), screen.display());
-    history->appeared();
+    auto history = shownHistory(screen);
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.found, 3u);
     EXPECT_EQ(summary.sent, 1u);
@@ -283,8 +287,7 @@ TEST_F(ReportSyncTest, RepliesAfterTheScreenIsGoneChangeNothing) {
     store({complete("first.pdf"), complete("second.pdf")});
 
     Screen screen;
-    auto history = ReportHistory::create(std::make_shared<Service>(), screen.display());
-    history->appeared();
+    auto history = shownHistory(screen);
     std::optional<ReportHistory::SyncSummary> summary;
     history->syncUnsentReports([&](ReportHistory::SyncSummary done) { summary = done; });
     ASSERT_TRUE(loop.runUntil([&] { return screen.spinnerStarts == 1; }));
@@ -343,8 +346,7 @@ TEST_F(ReportSyncTest, AnAcceptedUploadMarksOnlyItsOwnRecordAmongNamesakes) {
     store({accepted, refused});
 
     Screen screen;
-    auto history = ReportHistory::create(std::make_shared<SelectiveService>(), screen.display());
-    history->appeared();
+    auto history = shownHistory(screen, std::make_shared<SelectiveService>());
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.sent, 2u);
     EXPECT_EQ(summary.marked, 1u);

@@ -1,0 +1,72 @@
+#include "platform/ui/AlertController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/FontCatalogue.h"
+
+AlertController::AlertController(const QString& title, const QString& message, QWidget* parent)
+    : QDialog(parent),
+      titleLabel(new QLabel(title, this)),
+      messageLabel(new QLabel(message, this)),
+      fieldsLayout(new QVBoxLayout),
+      buttonsLayout(new QHBoxLayout) {
+    setObjectName("alert");
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setSpacing(8);
+    titleLabel->setFont(FontCatalogue::boldSystemFont(17));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setWordWrap(true);
+    messageLabel->setAlignment(Qt::AlignCenter);
+    messageLabel->setWordWrap(true);
+    messageLabel->setVisible(!message.isEmpty());
+    layout->addWidget(titleLabel);
+    layout->addWidget(messageLabel);
+    layout->addLayout(fieldsLayout);
+    layout->addSpacing(8);
+    layout->addLayout(buttonsLayout);
+    setMinimumWidth(270);
+}
+
+void AlertController::addAction(Action action) {
+    auto* button = new QPushButton(action.title, this);
+    button->setAutoDefault(false);
+    if (action.style == Style::defaultStyle) button->setDefault(true);
+    if (action.style == Style::cancel) {
+        buttonsLayout->insertWidget(0, button);
+    } else {
+        buttonsLayout->addWidget(button);
+    }
+    const bool cancels = action.style == Style::cancel;
+    connect(button, &QPushButton::clicked, this, [this, cancels, handler = action.handler] {
+        done(cancels ? QDialog::Rejected : QDialog::Accepted);
+        if (handler) handler();
+    });
+}
+
+void AlertController::addTextField(const std::function<void(QLineEdit*)>& configure) {
+    auto* field = new QLineEdit(this);
+    if (configure) configure(field);
+    fieldsLayout->addWidget(field);
+    fields.append(field);
+}
+
+QString AlertController::title() const {
+    return titleLabel->text();
+}
+
+QString AlertController::message() const {
+    return messageLabel->text();
+}
+
+QPushButton* AlertController::button(const QString& title) const {
+    for (auto* button : findChildren<QPushButton*>()) {
+        if (button->text() == title) return button;
+    }
+    return nullptr;
+}

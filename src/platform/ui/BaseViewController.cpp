@@ -1,0 +1,155 @@
+#include "platform/ui/BaseViewController.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPauseAnimation>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+constexpr int toastRiseMs = 1000;
+constexpr int toastFadeDelayMs = 4000;  // from the moment it is shown
+constexpr int toastFadeMs = 1000;
+constexpr int toastBottomGap = 100;
+
+}  // namespace
+
+BaseViewController::BaseViewController(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+}
+
+void BaseViewController::loadViewIfNeeded() {
+    if (loaded) return;
+    loaded = true;
+    viewDidLoad();
+}
+
+void BaseViewController::beginAppearance() {
+    loadViewIfNeeded();
+    viewWillAppear();
+    for (const auto& child : childViewControllers()) {
+        if (!child->isHidden()) child->beginAppearance();
+    }
+}
+
+void BaseViewController::endAppearance() {
+    viewDidAppear();
+    for (const auto& child : childViewControllers()) {
+        if (!child->isHidden()) child->endAppearance();
+    }
+}
+
+NavigationController* BaseViewController::navigationController() const {
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* navigation = qobject_cast<NavigationController*>(widget)) return navigation;
+    }
+    return nullptr;
+}
+
+void BaseViewController::addChildViewController(BaseViewController* child, QWidget* container) {
+    children.removeAll(nullptr);
+    children.append(child);
+    child->parentScreen = this;
+    child->setParent(container);
+    child->setGeometry(container->rect());
+    container->installEventFilter(this);
+    child->loadViewIfNeeded();
+    child->show();
+    child->raise();
+    if (isVisible()) {
+        child->beginAppearance();
+        child->endAppearance();
+    }
+}
+
+void BaseViewController::removeFromParentViewController() {
+    if (parentScreen) parentScreen->children.removeAll(this);
+    parentScreen = nullptr;
+    hide();
+    deleteLater();
+}
+
+QList<BaseViewController*> BaseViewController::childViewControllers() const {
+    QList<BaseViewController*> alive;
+    for (const auto& child : children) {
+        if (child) alive.append(child.data());
+    }
+    return alive;
+}
+
+bool BaseViewController::eventFilter(QObject* watched, QEvent* event) {
+    // Embedded screens fill their container as it changes size.
+    if (event->type() == QEvent::Resize) {
+        for (auto* child : childViewControllers()) {
+            if (child->parentWidget() == watched) child->setGeometry(child->parentWidget()->rect());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BaseViewController::showToast(const QString& message, const QFont& font) {
+    auto* toast = new QLabel(message, this);
+    toast->setObjectName("toast");
+    toast->setFont(font);
+    toast->setWordWrap(true);
+    toast->setAlignment(Qt::AlignCenter);
+    toast->setStyleSheet(QString("QLabel { color: white; background-color: %1; border-radius: "
+                                 "10px; }")
+                             .arg(ColorCatalogue::named("errorColor", Qt::red).name()));
+
+    const QRect bounds(0, 0, int(width() * 0.8), height() - toastBottomGap);
+    const QSize needed =
+        QFontMetrics(font).boundingRect(bounds, Qt::AlignCenter | Qt::TextWordWrap, message).size();
+    toast->resize(needed + QSize(20, 10));
+    const int x = (width() - toast->width()) / 2;
+    toast->move(x, height());
+    toast->show();
+    toast->raise();
+
+    auto* opacity = new QGraphicsOpacityEffect(toast);
+    opacity->setOpacity(1.0);
+    toast->setGraphicsEffect(opacity);
+
+    auto* rise = new QPropertyAnimation(toast, "pos");
+    rise->setDuration(toastRiseMs);
+    rise->setEndValue(QPoint(x, height() - toastBottomGap));
+    auto* fade = new QPropertyAnimation(opacity, "opacity");
+    fade->setDuration(toastFadeMs);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    fade->setEndValue(0.0);
+
+    auto* sequence = new QSequentialAnimationGroup(toast);
+    sequence->addAnimation(rise);
+    sequence->addPause(toastFadeDelayMs - toastRiseMs);
+    sequence->addAnimation(fade);
+    connect(sequence, &QAbstractAnimation::finished, toast, &QObject::deleteLater);
+    sequence->start();
+}
+
+void BaseViewController::setScreenTitle(const QString& text) {
+    title = text;
+    emit screenTitleChanged();
+}
+
+QFont BaseViewController::screenTitleFont() {
+    return FontCatalogue::namedOrSystem("SFProText-Regular", 16);
+}
+
+QColor BaseViewController::screenTitleColor() {
+    return ColorCatalogue::named("headingColor", Qt::gray);
+}
+
+void BaseViewController::present(AlertController* alert) {
+    alert->setParent(window(), Qt::Dialog);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class AlertController;
+class NavigationController;
+// The coordinator roles are the shell's; a screen only holds them.
+class Coordinator;
+class TabCoordinatorProtocol;
+
+// The base of every screen: its links to the coordinators that drive it, its life cycle
+// (loaded once, then told each time it is about to come and has come into view), screens
+// embedded in it, the transient message (toast) and the shared navigation-title style.
+// A screen never navigates itself: it calls its coordinator or sends it an event.
+// Main thread only.
+class BaseViewController : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BaseViewController(QWidget* parent = nullptr);
+
+    std::weak_ptr<Coordinator> coordinator;
+    std::weak_ptr<TabCoordinatorProtocol> tabBarCoordinator;
+
+    // Runs viewDidLoad the first time only.
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return loaded; }
+    // Called by whoever shows the screen: viewWillAppear / viewDidAppear of the screen,
+    // then of the screens embedded in it.
+    void beginAppearance();
+    void endAppearance();
+
+    // The navigation stack this screen is on, itself or through the screen it is
+    // embedded in.
+    NavigationController* navigationController() const;
+
+    // Embeds `child` in `container` (this screen's view or a part of it), filling it and
+    // kept on top of it; the child is loaded and, when this screen is in view, told that
+    // it appears.
+    void addChildViewController(BaseViewController* child, QWidget* container);
+    // Takes an embedded screen out of its parent again and deletes it.
+    void removeFromParentViewController();
+    BaseViewController* parentViewController() const { return parentScreen; }
+    QList<BaseViewController*> childViewControllers() const;
+
+    // A label over the screen, white multi-line text on "errorColor" in `font`: it rises
+    // from below the bottom edge until its top is 100 points above it (1 s), and 4 s after
+    // it was shown fades out (1 s) and removes itself.
+    void showToast(const QString& message, const QFont& font);
+
+    // The navigation title, drawn by the navigation bar in the shared title style.
+    void setScreenTitle(const QString& text);
+    const QString& screenTitle() const { return title; }
+    // The shared title style: "SFProText-Regular" 16 in "headingColor", with the system
+    // font and gray standing in for whichever is missing.
+    static QFont screenTitleFont();
+    static QColor screenTitleColor();
+
+    // Shows an alert over the window, modal to it; the alert deletes itself when closed.
+    void present(AlertController* alert);
+
+signals:
+    void screenTitleChanged();
+
+protected:
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear() {}
+    virtual void viewDidAppear() {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool loaded = false;
+    QString title;
+    QPointer<BaseViewController> parentScreen;
+    QList<QPointer<BaseViewController>> children;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <string>
+
+// The named images of the application ("logo", "tick", "oval", "Home_Button", ...), drawn
+// as SVG files compiled in under ":/images/<name>.svg" and rendered at the size asked
+// for. Main thread only.
+class ImageCatalogue final {
+public:
+    static bool contains(const std::string& name);
+    // A transparent pixmap of that size when there is no such image.
+    static QPixmap pixmap(const std::string& name, QSize size);
+    static QIcon icon(const std::string& name, QSize size);
+};

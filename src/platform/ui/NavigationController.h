@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class BaseViewController;
+class QLabel;
+class QPropertyAnimation;
+class QToolButton;
+
+// The one navigation stack of a window: screens pushed and popped, with or without a
+// sliding animation, under a navigation bar (back button and the top screen's title) that
+// can be hidden. It owns the screens on it; a popped screen is deleted once it is off
+// screen. The stack changes at once; an animation only moves the pictures, and a new
+// push or pop finishes a running one first. Main thread only.
+class NavigationController final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int animationMs = 300;
+
+    explicit NavigationController(QWidget* parent = nullptr);
+
+    void pushViewController(BaseViewController* screen, bool animated);
+    // Nothing when only one screen is left.
+    void popViewController(bool animated);
+
+    void setNavigationBarHidden(bool hidden);
+    bool isNavigationBarHidden() const;
+
+    BaseViewController* topViewController() const;
+    QList<BaseViewController*> viewControllers() const;
+    bool isAnimating() const;
+
+signals:
+    void didPush(BaseViewController* screen, bool animated);
+    void didPop(BaseViewController* screen, bool animated);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void finishAnimation();
+    void slide(QWidget* moving, QPoint from, QPoint to, std::function<void()> done);
+    void updateBar();
+
+    QWidget* bar;
+    QToolButton* backButton;
+    QLabel* titleLabel;
+    QWidget* content;
+    QList<QPointer<BaseViewController>> stack;
+    QPointer<QPropertyAnimation> running;
+};

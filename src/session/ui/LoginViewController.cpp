@@ -1,0 +1,122 @@
+#include "session/ui/LoginViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/LinkLabel.h"
+#include "service/Service.h"
+#include "session/ui/Localized.h"
+#include "session/ui/SessionLooks.h"
+
+LoginViewController::LoginViewController(QWidget* parent)
+    : BaseViewController(parent),
+      viewModel(LoginViewModel::create(std::make_shared<Service>())),
+      logoImageView(new QLabel(this)),
+      headingLabel(new QLabel(this)),
+      emailCaptionLabel(new QLabel(this)),
+      emailTextField(new QLineEdit(this)),
+      gapView(new QWidget(this)),
+      errorImageView(new QLabel(gapView)),
+      errorLabel(new QLabel(gapView)),
+      signInButton(new QPushButton(this)),
+      doNotHaveAccountLabel(new LinkLabel(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 48, 24, 32);
+    layout->setSpacing(0);
+    layout->addWidget(logoImageView, 0, Qt::AlignHCenter);
+    layout->addSpacing(40);
+    layout->addWidget(headingLabel);
+    layout->addSpacing(24);
+    layout->addWidget(emailCaptionLabel);
+    layout->addSpacing(8);
+    layout->addWidget(emailTextField);
+    layout->addWidget(gapView);
+    layout->addWidget(signInButton);
+    layout->addStretch(1);
+    layout->addWidget(doNotHaveAccountLabel);
+
+    auto* errorRow = new QHBoxLayout(gapView);
+    errorRow->setContentsMargins(0, 8, 0, 0);
+    errorRow->setSpacing(6);
+    errorRow->addWidget(errorImageView, 0, Qt::AlignTop);
+    errorRow->addWidget(errorLabel, 1, Qt::AlignTop);
+    errorLabel->setWordWrap(true);
+    errorImageView->setPixmap(ImageCatalogue::pixmap("errorIcon", QSize(18, 18)));
+
+    logoImageView->setPixmap(ImageCatalogue::pixmap("logo", QSize(200, 54)));
+    headingLabel->setFont(screenTitleFont());
+    QPalette heading = headingLabel->palette();
+    heading.setColor(QPalette::WindowText, screenTitleColor());
+    headingLabel->setPalette(heading);
+    emailTextField->setMinimumHeight(40);
+    signInButton->setMinimumHeight(44);
+
+    connect(signInButton, &QPushButton::clicked, this, &LoginViewController::signInPressed);
+    connect(emailTextField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        SessionLooks::applyButton(*signInButton, LoginViewModel::buttonState(text.toStdString()));
+        SessionLooks::applyTextColor(*emailTextField, "primaryTextColor");
+    });
+    connect(emailTextField, &QLineEdit::returnPressed, emailTextField, &QWidget::clearFocus);
+    connect(doNotHaveAccountLabel, &LinkLabel::linkTapped, this,
+            [this] { sendEvent(Event::Login::didShowUserRegistration()); });
+}
+
+void LoginViewController::viewDidLoad() {
+    SessionLooks::applyButton(*signInButton, ViewState::disable);
+    errorImageView->hide();
+    errorLabel->hide();
+    gapView->setFixedHeight(gapWithoutError);
+    SessionLooks::applyTextColor(*emailTextField, "primaryTextColor");
+}
+
+void LoginViewController::viewWillAppear() {
+    emailCaptionLabel->setText(localized("UserRegistration.email"));
+    const QString heading = localized("Login.heading");
+    setScreenTitle(heading);
+    headingLabel->setText(heading);
+    signInButton->setText(localized("Login.signIn"));
+    doNotHaveAccountLabel->setText(localized(*viewModel->doNotHaveAccountButtonTitle),
+                                   localized("UserRegistration.joinNow"));
+}
+
+void LoginViewController::signInPressed() {
+    // The button takes no touches until an outcome is shown, so one attempt runs at a time.
+    if (signInButton->testAttribute(Qt::WA_TransparentForMouseEvents)) return;
+    signInButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QPointer<LoginViewController> self = this;
+    viewModel->attempt(emailTextField->text().toStdString(),
+                       [self](LoginViewModel::Outcome outcome) {
+                           if (self) self->showOutcome(outcome);
+                       });
+}
+
+void LoginViewController::showOutcome(const LoginViewModel::Outcome& outcome) {
+    signInButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    if (outcome.error) {
+        SessionLooks::applyButton(*signInButton, ViewState::disable);
+        errorImageView->show();
+        errorLabel->setText(QString::fromStdString(outcome.error->description()));
+        errorLabel->show();
+        SessionLooks::applyTextColor(*emailTextField, "errorColor");
+        gapView->setFixedHeight(gapWithError);
+    } else {
+        SessionLooks::applyButton(*signInButton, ViewState::enable);
+        errorImageView->hide();
+        errorLabel->hide();
+        errorLabel->clear();
+        SessionLooks::applyTextColor(*emailTextField, "primaryTextColor");
+        gapView->setFixedHeight(gapWithoutError);
+    }
+    if (outcome.user) sendEvent(Event::Login::didLoginSuccessfully(*outcome.user));
+}
+
+void LoginViewController::sendEvent(Event::Login event) {
+    if (didSendEventClosure) didSendEventClosure(std::move(event));
+}

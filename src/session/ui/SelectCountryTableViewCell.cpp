@@ -1,0 +1,37 @@
+#include "session/ui/SelectCountryTableViewCell.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+
+SelectCountryTableViewCell::SelectCountryTableViewCell(QWidget* parent)
+    : QWidget(parent), nameLabel(new QLabel(this)), markButton(new QPushButton(this)) {
+    setAutoFillBackground(true);
+    setMinimumHeight(56);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(24, 12, 24, 12);
+    layout->addWidget(nameLabel, 1);
+    layout->addWidget(markButton);
+    markButton->setFixedSize(32, 32);
+    markButton->setIconSize(QSize(24, 24));
+    markButton->setFlat(true);
+    markButton->setStyleSheet(
+        "QPushButton { border: none; border-radius: 8px; background: transparent; }");
+    connect(markButton, &QPushButton::clicked, this, &SelectCountryTableViewCell::markTapped);
+}
+
+void SelectCountryTableViewCell::configure(const SelectCountryCellViewModel& item,
+                                           const std::string& markImage) {
+    nameLabel->setText(QString::fromStdString(item.name));
+    mark = markImage;
+    markButton->setIcon(ImageCatalogue::icon(markImage, QSize(24, 24)));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window,
+                     item.isSelectable
+                         ? QColor(Qt::white)
+                         : ColorCatalogue::named("disableViewBackgroundColor", Qt::lightGray));
+    setPalette(palette);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "session/SelectCountryCellViewModel.h"
+
+class QLabel;
+class QPushButton;
+
+// One row of the country screen: the country's name and its selection mark ("tick" or
+// "oval"), on white when it can be chosen and on "disableViewBackgroundColor" when not.
+// A tap on the mark reports markTapped; a tap elsewhere on the row does nothing.
+// Main thread only.
+class SelectCountryTableViewCell final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SelectCountryTableViewCell(QWidget* parent = nullptr);
+
+    void configure(const SelectCountryCellViewModel& item, const std::string& markImage);
+    const std::string& markImage() const { return mark; }
+
+    QLabel* nameLabel;
+    QPushButton* markButton;
+
+signals:
+    void markTapped();
+
+private:
+    std::string mark;
+};

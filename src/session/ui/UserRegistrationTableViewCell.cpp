@@ -1,0 +1,55 @@
+#include "session/ui/UserRegistrationTableViewCell.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/ImageCatalogue.h"
+#include "session/ui/SessionLooks.h"
+
+UserRegistrationTableViewCell::UserRegistrationTableViewCell(QWidget* parent)
+    : QWidget(parent),
+      captionLabel(new QLabel(this)),
+      textField(new QLineEdit(this)),
+      arrowImageView(new QLabel(this)),
+      countryButton(new QPushButton(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 10, 24, 10);
+    layout->setSpacing(6);
+    layout->addWidget(captionLabel);
+    // The button lies over the field and the arrow, in the same cell of the grid.
+    auto* field = new QGridLayout;
+    field->setSpacing(0);
+    field->addWidget(textField, 0, 0);
+    field->addWidget(arrowImageView, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    field->addWidget(countryButton, 0, 0);
+    layout->addLayout(field);
+
+    textField->setMinimumHeight(40);
+    arrowImageView->setPixmap(ImageCatalogue::pixmap("rightArrow", QSize(20, 20)));
+    arrowImageView->setContentsMargins(0, 0, 8, 0);
+    countryButton->setFlat(true);
+    countryButton->setStyleSheet("QPushButton { background: transparent; border: none; }");
+    countryButton->setMinimumHeight(40);
+    countryButton->setCursor(Qt::PointingHandCursor);
+
+    connect(textField, &QLineEdit::textEdited, this, &UserRegistrationTableViewCell::textEdited);
+    connect(textField, &QLineEdit::returnPressed, textField, &QWidget::clearFocus);
+    connect(countryButton, &QPushButton::clicked, this,
+            &UserRegistrationTableViewCell::countryButtonTapped);
+}
+
+void UserRegistrationTableViewCell::configure(const QString& caption, const QString& placeholder,
+                                              const QString& text, bool isCountryRow,
+                                              const char* textColorName) {
+    captionLabel->setText(caption);
+    textField->setPlaceholderText(placeholder);
+    if (textField->text() != text) textField->setText(text);
+    textField->setReadOnly(isCountryRow);
+    textField->setFocusPolicy(isCountryRow ? Qt::NoFocus : Qt::StrongFocus);
+    arrowImageView->setVisible(isCountryRow);
+    countryButton->setVisible(isCountryRow);
+    SessionLooks::applyTextColor(*textField, textColorName);
+}

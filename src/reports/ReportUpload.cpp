@@ -52,13 +52,11 @@ void ReportUpload::send(ServiceProtocol& service, const SyncPDF& payload,
         std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
                                   HTTPMethod::POST),
         payload,
-        [completion = std::move(completion), pdfId = payload.pdf_id](
-            std::shared_ptr<ResponseProtocol> response, std::optional<ServiceError> error) {
+        [completion = std::move(completion)](std::shared_ptr<ResponseProtocol> response,
+                                             std::optional<ServiceError> error) {
             auto failed = failure(response, error);
-            if (failed) {
-                Log::write("Report upload of \"" + pdfId +
-                           "\" not accepted: " + failed->payload().value_or(""));
-            }
+            // Not the file name: it carries the owner's address.
+            if (failed) Log::write("Report upload not accepted: " + failed->payload().value_or(""));
             // sendJSON calls back on the HTTP client's thread.
             MainQueue::post([completion, failed = std::move(failed)] { completion(failed); });
         });

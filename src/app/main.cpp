@@ -1,1 +1,50 @@
-int main() { return 0; }
+// The Velmora calculator: one window holding the navigation stack, driven by the main
+// coordinator for the whole run.
+
+#include <QApplication>
+#include <memory>
+
+#include "catalogue/SharedDB.h"
+#include "platform/Configuration.h"
+#include "platform/MainQueue.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/QtMainQueue.h"
+#include "session/LocalizationSystem.h"
+#include "shell/ui/MainCoordinator.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Velmora");
+    QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
+    Appearance::apply();
+    QtMainQueue::bind();
+
+    // The store is opened at launch, so that a store that cannot be opened stops the
+    // application before any screen shows.
+    SharedDB::shared().persistentContainer();
+    LocalizationSystem::shared();
+
+    NavigationController window;
+    window.setWindowTitle("Velmora");
+    window.setWindowIcon(ImageCatalogue::icon("icon", QSize(64, 64)));
+    window.resize(390, 844);
+
+    // Every store write is saved by the update that makes it; what leaving the
+    // foreground must not lose is the user defaults.
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+                     [](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) UserDefaults::standard().synchronize();
+                     });
+
+    auto coordinator = std::make_shared<MainCoordinator>(window);
+    coordinator->start();
+    window.show();
+    const int status = QApplication::exec();
+
+    coordinator.reset();
+    MainQueue::unbind();
+    return status;
+}

@@ -74,7 +74,6 @@ void BaseViewController::removeFromParentViewController() {
     if (parentScreen) parentScreen->children.removeAll(this);
     parentScreen = nullptr;
     hide();
-    deleteLater();
 }
 
 QList<BaseViewController*> BaseViewController::childViewControllers() const {

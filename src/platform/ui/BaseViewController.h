@@ -43,7 +43,8 @@ public:
     // kept on top of it; the child is loaded and, when this screen is in view, told that
     // it appears.
     void addChildViewController(BaseViewController* child, QWidget* container);
-    // Takes an embedded screen out of its parent again and deletes it.
+    // Takes an embedded screen out of its parent again and hides it; whoever made it
+    // still owns it and may embed it again.
     void removeFromParentViewController();
     BaseViewController* parentViewController() const { return parentScreen; }
     QList<BaseViewController*> childViewControllers() const;

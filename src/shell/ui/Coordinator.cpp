@@ -1,0 +1,8 @@
+#include "shell/ui/Coordinator.h"
+
+void Coordinator::finish() {
+    // The delegate usually drops its last reference to this coordinator.
+    const auto keepAlive = shared_from_this();
+    childrenCoordinator.clear();
+    if (auto delegate = finishDelegate.lock()) delegate->coordinatorDidFinish(keepAlive);
+}

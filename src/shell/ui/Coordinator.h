@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/NavigationController.h"
+#include "shell/ui/CoordinatorDidFinishDelegate.h"
+#include "shell/ui/CoordinatorType.h"
+
+// The role every coordinator plays: it owns the coordinators it started, shares the one
+// navigation stack, and reports the end of its flow to its finish delegate. Coordinators
+// are held by shared_ptr (the application holds the main one); screens and finish
+// delegates hold them weakly, and an event whose coordinator is gone is dropped.
+// Main thread only.
+class Coordinator : public std::enable_shared_from_this<Coordinator> {
+public:
+    explicit Coordinator(NavigationController& navigationController)
+        : navigationController(&navigationController) {}
+    virtual ~Coordinator() = default;
+    Coordinator(const Coordinator&) = delete;
+    Coordinator& operator=(const Coordinator&) = delete;
+
+    std::vector<std::shared_ptr<Coordinator>> childrenCoordinator;
+    QPointer<NavigationController> navigationController;
+    std::weak_ptr<CoordinatorDidFinishDelegate> finishDelegate;
+
+    virtual CoordinatorType type() const = 0;
+    virtual void start() = 0;
+
+    // Empties the children and reports this coordinator finished to its finish delegate.
+    void finish();
+
+protected:
+    template <class Derived>
+    std::weak_ptr<Derived> weakSelf() {
+        return std::static_pointer_cast<Derived>(shared_from_this());
+    }
+};

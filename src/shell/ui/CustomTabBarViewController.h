@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "platform/ui/BaseViewController.h"
+#include "shell/CustomTabBarViewModel.h"
+
+class ActivityIndicatorView;
+class HomeViewController;
+class QToolButton;
+
+// The tab bar screen of the main flow: home in the first container, the report history in
+// the second, and two tab buttons below them. Each load refreshes the catalogue under the
+// spinner and sends the usage report. Main thread only.
+class CustomTabBarViewController final : public BaseViewController {
+    Q_OBJECT
+
+public:
+    enum class Tab { home, pdfHistory };
+
+    explicit CustomTabBarViewController(QWidget* parent = nullptr);
+    ~CustomTabBarViewController() override;
+
+    QWidget* homeVIew;
+    QWidget* myView;
+    QToolButton* homeButton;
+    QToolButton* pdfHistoryButton;
+    ActivityIndicatorView* spinner;
+    std::unique_ptr<CustomTabBarViewModel> viewModel;
+    QPointer<HomeViewController> homeViewController;
+    // The report history screen, when the "Main" catalogue has one.
+    QPointer<BaseViewController> pdfHistoryViewController;
+
+    void show(Tab tab);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void embed(BaseViewController* screen, QWidget* container);
+};

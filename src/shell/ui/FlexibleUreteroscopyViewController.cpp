@@ -1,0 +1,56 @@
+#include "shell/ui/FlexibleUreteroscopyViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "session/ui/Localized.h"
+#include "shell/ui/TabCoordinatorProtocol.h"
+
+FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* parent)
+    : BaseViewController(parent),
+      profileButton(new QToolButton(this)),
+      backButton(new QToolButton(this)),
+      selectProductLabel(new QLabel(this)),
+      flexibleButton1(new QPushButton(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 12, 20, 20);
+    layout->setSpacing(16);
+    auto* top = new QHBoxLayout;
+    top->addWidget(backButton);
+    top->addStretch(1);
+    top->addWidget(profileButton);
+    layout->addLayout(top);
+    layout->addWidget(selectProductLabel);
+    layout->addWidget(flexibleButton1);
+    layout->addStretch(1);
+
+    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
+    backButton->setAutoRaise(true);
+    profileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
+    profileButton->setIconSize(QSize(28, 28));
+    profileButton->setAutoRaise(true);
+    selectProductLabel->setFont(screenTitleFont());
+    flexibleButton1->setMinimumHeight(56);
+    flexibleButton1->setStyleSheet(
+        QString("QPushButton { background-color: %1; color: white; border-radius: 10px; "
+                "font-weight: bold; font-size: 16px; }")
+            .arg(ColorCatalogue::named("blueColor", Qt::blue).name()));
+
+    connect(backButton, &QToolButton::clicked, this, [this] { removeFromParentViewController(); });
+    connect(profileButton, &QToolButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock()) tabs->showProfile();
+    });
+}
+
+void FlexibleUreteroscopyViewController::viewWillAppear() {
+    backButton->setText(QString());
+    profileButton->setText(QString());
+    selectProductLabel->setText(localized("Product.Select"));
+    flexibleButton1->setText(productTitle);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/BaseViewController.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// Product selection, embedded over the home screen: back, the profile button and the one
+// product, the flexible ureteroscope. Main thread only.
+class FlexibleUreteroscopyViewController final : public BaseViewController {
+    Q_OBJECT
+
+public:
+    static constexpr const char* productTitle = "Flexible Ureteroscopy";
+
+    explicit FlexibleUreteroscopyViewController(QWidget* parent = nullptr);
+
+    QToolButton* profileButton;
+    QToolButton* backButton;
+    QLabel* selectProductLabel;
+    QPushButton* flexibleButton1;
+
+protected:
+    void viewWillAppear() override;
+};

@@ -1,0 +1,75 @@
+#include "shell/ui/HomeViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/TableView.h"
+#include "session/ui/Localized.h"
+#include "shell/ui/FlexibleUreteroscopyViewController.h"
+#include "shell/ui/HomeTableViewCell.h"
+#include "shell/ui/MainScreenCatalogue.h"
+#include "shell/ui/TabCoordinatorProtocol.h"
+
+HomeViewController::HomeViewController(QWidget* parent)
+    : BaseViewController(parent),
+      screenTitalLabel(new QLabel(this)),
+      userProfileButton(new QToolButton(this)),
+      homeTableView(new TableView(this)),
+      flexibleUreteroscopyViewController(
+          MainScreenCatalogue::shared().instantiate<FlexibleUreteroscopyViewController>()) {
+    flexibleUreteroscopyViewController->setParent(this);
+    flexibleUreteroscopyViewController->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(20, 0, 12, 0);
+    top->addWidget(screenTitalLabel, 1);
+    top->addWidget(userProfileButton);
+    layout->addLayout(top);
+    layout->addWidget(homeTableView, 1);
+
+    screenTitalLabel->setFont(screenTitleFont());
+    QPalette palette = screenTitalLabel->palette();
+    palette.setColor(QPalette::WindowText, screenTitleColor());
+    screenTitalLabel->setPalette(palette);
+    userProfileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
+    userProfileButton->setIconSize(QSize(28, 28));
+    userProfileButton->setAutoRaise(true);
+
+    connect(userProfileButton, &QToolButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock()) tabs->showProfile();
+    });
+    connect(homeTableView, &TableView::didSelectRow, this, [this] { openProductSelection(); });
+}
+
+void HomeViewController::viewDidLoad() {
+    homeTableView->setDataSource([] { return 1; },
+                                 [](int, QWidget* current) -> QWidget* {
+                                     auto* cell = qobject_cast<HomeTableViewCell*>(current);
+                                     if (!cell) cell = new HomeTableViewCell;
+                                     cell->configure(localized("Home.Screen.Title"),
+                                                     localized("Home.Screen.Flexible"),
+                                                     localized("Home.Screen.Uretero"));
+                                     return cell;
+                                 });
+}
+
+void HomeViewController::viewWillAppear() {
+    screenTitalLabel->setText(localized("Home.Screen.Title"));
+    userProfileButton->setText(QString());
+}
+
+void HomeViewController::viewDidAppear() {
+    homeTableView->reloadData();
+}
+
+void HomeViewController::openProductSelection() {
+    flexibleUreteroscopyViewController->coordinator = coordinator;
+    flexibleUreteroscopyViewController->tabBarCoordinator = tabBarCoordinator;
+    addChildViewController(flexibleUreteroscopyViewController, this);
+}

@@ -1,0 +1,61 @@
+#include "shell/ui/LoginCoordinator.h"
+
+#include "session/UserAuthorization.h"
+#include "session/ui/LoginViewController.h"
+#include "session/ui/SelectCountryViewController.h"
+#include "session/ui/UserRegistrationViewController.h"
+#include "shell/ui/MainScreenCatalogue.h"
+
+void LoginCoordinator::start() {
+    auto* screen = MainScreenCatalogue::shared().instantiate<LoginViewController>();
+    screen->coordinator = weakSelf<Coordinator>();
+    screen->didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::Login event) {
+        if (auto self = weak.lock()) self->eventOccurred(event);
+    };
+    navigationController->pushViewController(screen, true);
+    navigationController->setNavigationBarHidden(true);
+}
+
+void LoginCoordinator::eventOccurred(const Event::Login& event) {
+    switch (event.kind) {
+        case Event::Login::Kind::didLoginSuccessfully:
+            if (event.user) UserAuthorization().saveUser(*event.user);
+            finish();
+            break;
+        case Event::Login::Kind::didShowUserRegistration:
+            showRegistration();
+            break;
+    }
+}
+
+void LoginCoordinator::eventOccurred(Event::Registration event) {
+    switch (event) {
+        case Event::Registration::openLoginScreen:
+            navigationController->popViewController(true);
+            break;
+        case Event::Registration::openSelectCountryScreen:
+            showSelectCountry();
+            break;
+    }
+}
+
+void LoginCoordinator::showRegistration() {
+    auto* screen = MainScreenCatalogue::shared().instantiate<UserRegistrationViewController>();
+    screen->coordinator = weakSelf<Coordinator>();
+    screen->didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::Registration event) {
+        if (auto self = weak.lock()) self->eventOccurred(event);
+    };
+    navigationController->pushViewController(screen, true);
+    navigationController->setNavigationBarHidden(true);
+}
+
+void LoginCoordinator::showSelectCountry() {
+    auto* screen = MainScreenCatalogue::shared().instantiate<SelectCountryViewController>();
+    screen->coordinator = weakSelf<Coordinator>();
+    // Back or Done: either way the registration form is shown again.
+    screen->didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::SelectCountry) {
+        if (auto self = weak.lock()) self->navigationController->popViewController(false);
+    };
+    navigationController->setNavigationBarHidden(true);
+    navigationController->pushViewController(screen, true);
+}

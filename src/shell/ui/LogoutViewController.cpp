@@ -1,0 +1,132 @@
+#include "shell/ui/LogoutViewController.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/MainQueue.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "session/ui/Localized.h"
+#include "shell/ui/TabCoordinatorProtocol.h"
+
+namespace {
+
+QLabel* heading(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ColorCatalogue::named("secondaryTextColor", Qt::gray));
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+LogoutViewController::LogoutViewController(QWidget* parent)
+    : BaseViewController(parent),
+      backButton(new QToolButton(this)),
+      logoutButton(new QPushButton(this)),
+      selectCountry(new QToolButton(this)),
+      nameHeadingLabel(heading(this)),
+      switchCountryLabel(new QLabel(this)),
+      emailIdHeadingLebel(heading(this)),
+      nameLabel(new QLabel(this)),
+      emailIdLabel(new QLabel(this)),
+      versionLabel(heading(this)),
+      selelctedCountryLabel(new QLabel(this)),
+      lastUpdateLabel(heading(this)),
+      countryLabel(heading(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 12, 20, 20);
+    layout->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->addWidget(backButton);
+    top->addStretch(1);
+    layout->addLayout(top);
+    layout->addSpacing(12);
+    for (auto [title, value] :
+         {std::pair{nameHeadingLabel, nameLabel}, std::pair{emailIdHeadingLebel, emailIdLabel},
+          std::pair{countryLabel, selelctedCountryLabel}}) {
+        layout->addWidget(title);
+        layout->addWidget(value);
+        layout->addSpacing(14);
+    }
+    auto* switchRow = new QHBoxLayout;
+    switchRow->addWidget(switchCountryLabel, 1);
+    switchRow->addWidget(selectCountry);
+    layout->addLayout(switchRow);
+    layout->addSpacing(20);
+    layout->addWidget(logoutButton);
+    layout->addStretch(1);
+    layout->addWidget(lastUpdateLabel, 0, Qt::AlignHCenter);
+    layout->addWidget(versionLabel, 0, Qt::AlignHCenter);
+
+    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
+    backButton->setAutoRaise(true);
+    selectCountry->setIcon(ImageCatalogue::icon("rightArrow", QSize(22, 22)));
+    selectCountry->setAutoRaise(true);
+    nameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    emailIdLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    logoutButton->setMinimumHeight(44);
+    logoutButton->setStyleSheet(
+        QString("QPushButton { background-color: %1; color: white; border-radius: 8px; }")
+            .arg(ColorCatalogue::named("errorColor", Qt::red).name()));
+
+    connect(backButton, &QToolButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock())
+            tabs->navigationController->popViewController(true);
+    });
+    connect(selectCountry, &QToolButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock()) tabs->showSelectCountry();
+    });
+    connect(logoutButton, &QPushButton::clicked, this, &LogoutViewController::confirmSignOut);
+}
+
+void LogoutViewController::viewDidLoad() {
+    fill();
+}
+
+void LogoutViewController::viewDidAppear() {
+    fill();
+}
+
+void LogoutViewController::fill() {
+    backButton->setText(QString());
+    selectCountry->setText(QString());
+    logoutButton->setText(localized("Logout.Logout.Button"));
+    nameHeadingLabel->setText(localized("Logout.User.Name"));
+    emailIdHeadingLebel->setText(localized("UserRegistration.email"));
+    switchCountryLabel->setText(localized("Logout.Switch.Country"));
+    countryLabel->setText(localized("Logout.Country"));
+
+    viewModel.refresh();
+    nameLabel->setText(QString::fromStdString(viewModel.nameLabel));
+    emailIdLabel->setText(QString::fromStdString(viewModel.emailIdLabel));
+    selelctedCountryLabel->setText(QString::fromStdString(viewModel.selelctedCountryLabel));
+    versionLabel->setText(QString::fromStdString(viewModel.versionLabel));
+    lastUpdateLabel->setText(QString::fromStdString(viewModel.lastUpdateLabel));
+}
+
+void LogoutViewController::confirmSignOut() {
+    auto* alert =
+        new AlertController(localized("Logout.Logout.Button"), localized("Logout.Message"));
+    alert->addAction({"Cancel", AlertController::Style::cancel, {}});
+    QPointer<LogoutViewController> self = this;
+    alert->addAction({"OK", AlertController::Style::defaultStyle, [self] {
+                          MainQueue::post([self] {
+                              if (self) self->showLoginScreen();
+                          });
+                      }});
+    present(alert);
+}
+
+void LogoutViewController::showLoginScreen() {
+    viewModel.showLoginScreen();
+    if (auto tabs = tabBarCoordinator.lock()) tabs->finish();
+}

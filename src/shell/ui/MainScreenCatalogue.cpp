@@ -1,0 +1,30 @@
+#include "shell/ui/MainScreenCatalogue.h"
+
+#include "session/ui/LoginViewController.h"
+#include "session/ui/SelectCountryViewController.h"
+#include "session/ui/UserRegistrationViewController.h"
+#include "shell/ui/CustomTabBarViewController.h"
+#include "shell/ui/FlexibleUreteroscopyViewController.h"
+#include "shell/ui/HomeViewController.h"
+#include "shell/ui/LogoutViewController.h"
+
+namespace {
+
+ScreenCatalogue makeMain() {
+    ScreenCatalogue catalogue("Main");
+    catalogue.registerScreen<LoginViewController>();
+    catalogue.registerScreen<UserRegistrationViewController>();
+    catalogue.registerScreen<SelectCountryViewController>();
+    catalogue.registerScreen<CustomTabBarViewController>();
+    catalogue.registerScreen<HomeViewController>();
+    catalogue.registerScreen<FlexibleUreteroscopyViewController>();
+    catalogue.registerScreen<LogoutViewController>();
+    return catalogue;
+}
+
+}  // namespace
+
+const ScreenCatalogue& MainScreenCatalogue::shared() {
+    static const ScreenCatalogue catalogue = makeMain();
+    return catalogue;
+}

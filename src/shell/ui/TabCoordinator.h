@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/ui/TabCoordinatorProtocol.h"
+
+// The main flow after sign-in: the tab bar, and the profile and country screens pushed
+// over it, until sign-out reports it finished. Create it with std::make_shared.
+// Main thread only.
+class TabCoordinator final : public TabCoordinatorProtocol {
+public:
+    using TabCoordinatorProtocol::TabCoordinatorProtocol;
+
+    CoordinatorType type() const override { return CoordinatorType::tabFlow; }
+    // Pushes the tab bar screen without animation and hides the navigation bar.
+    void start() override;
+
+    void showSelectCountry() override;
+    void showProfile() override;
+};

@@ -58,7 +58,10 @@ int LinkLabel::characterIndexAt(QPoint point) const {
     for (int at = 0; at < laidOut.lineCount(); ++at) {
         const QTextLine line = laidOut.lineAt(at);
         if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
-        if (local.x() < line.x() || local.x() >= line.x() + line.naturalTextWidth()) return -1;
+        // Alignment moves the text within the line; outside its ends there is no character.
+        const qreal left = line.cursorToX(line.textStart());
+        const qreal right = line.cursorToX(line.textStart() + line.textLength());
+        if (local.x() < std::min(left, right) || local.x() >= std::max(left, right)) return -1;
         return line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
     }
     return -1;

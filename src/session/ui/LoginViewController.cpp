@@ -48,6 +48,9 @@ LoginViewController::LoginViewController(QWidget* parent)
     errorRow->addWidget(errorImageView, 0, Qt::AlignTop);
     errorRow->addWidget(errorLabel, 1, Qt::AlignTop);
     errorLabel->setWordWrap(true);
+    QPalette error = errorLabel->palette();
+    error.setColor(QPalette::WindowText, ColorCatalogue::named("errorColor", Qt::red));
+    errorLabel->setPalette(error);
     errorImageView->setPixmap(ImageCatalogue::pixmap("errorIcon", QSize(18, 18)));
 
     logoImageView->setPixmap(ImageCatalogue::pixmap("logo", QSize(200, 54)));

@@ -1,0 +1,74 @@
+#include "UiTestSupport.h"
+
+#include <stdlib.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <filesystem>
+
+#include "platform/MainQueue.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/QtMainQueue.h"
+#include "shell/ui/MainCoordinator.h"
+
+namespace UiTestSupport {
+
+Home::Home() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velmora-ui-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+    const std::filesystem::path folder = root;
+    for (const char* part : {"home", "cache", "runtime", "data"}) {
+        std::filesystem::create_directories(folder / part);
+    }
+    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    setenv("VELMORA_HOME", (folder / "home").c_str(), 1);
+    setenv("HOME", (folder / "home").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+Home::~Home() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+std::shared_ptr<void> prepareApplication() {
+    Appearance::apply();
+    QtMainQueue::bind();
+    return std::shared_ptr<void>(nullptr, [](void*) { MainQueue::unbind(); });
+}
+
+void screenshot(QWidget& widget, const QString& name) {
+    QDir().mkpath(VELMORA_SCREENSHOT_DIR);
+    QVERIFY2(widget.grab().save(QString(VELMORA_SCREENSHOT_DIR) + "/" + name + ".png"),
+             qPrintable("cannot save the screenshot " + name));
+}
+
+QColor colorAt(QWidget& widget, QPoint point) {
+    return widget.grab().toImage().pixelColor(point * widget.devicePixelRatio());
+}
+
+void tap(QAbstractButton& button) {
+    QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, button.rect().center());
+}
+
+App::App() {
+    window.resize(390, 844);
+    coordinator = std::make_shared<MainCoordinator>(window);
+    coordinator->start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+App::~App() {
+    coordinator.reset();
+}
+
+}  // namespace UiTestSupport

@@ -1,0 +1,244 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+#include "UiTestSupport.h"
+#include "platform/MainQueue.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BaseViewController.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+// A screen that counts what it is told.
+class CountingScreen final : public BaseViewController {
+public:
+    int loads = 0;
+    int willAppear = 0;
+    int didAppear = 0;
+
+protected:
+    void viewDidLoad() override { ++loads; }
+    void viewWillAppear() override { ++willAppear; }
+    void viewDidAppear() override { ++didAppear; }
+};
+
+QList<QLabel*> toastsOf(QWidget& screen) {
+    QList<QLabel*> toasts;
+    for (auto* label : screen.findChildren<QLabel*>("toast"))
+        toasts.append(label);
+    return toasts;
+}
+
+}  // namespace
+
+class ScreenPlatformTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainQueueRunsPostedWorkOnTheGuiThreadInOrder();
+    void pushAndPopChangeTheStackAtOnceAndTellTheScreens();
+    void embeddedScreenFillsItsContainerAndAppearsWithItsParent();
+    void toastsRiseStayFadeAndRemoveThemselves();
+    void longToastWrapsWithinEightyPercentOfTheWidth();
+    void linkLabelReportsTapsInsideTheUnderlinedWordsOnly_data();
+    void linkLabelReportsTapsInsideTheUnderlinedWordsOnly();
+    void alertClosesThenRunsTheChosenAction();
+};
+
+void ScreenPlatformTest::mainQueueRunsPostedWorkOnTheGuiThreadInOrder() {
+    const auto gui = std::this_thread::get_id();
+    std::vector<int> order;
+    std::atomic<bool> offGui = false;
+    std::thread worker([&] {
+        for (int step = 0; step < 3; ++step) {
+            MainQueue::post([&, step] {
+                if (std::this_thread::get_id() != gui) offGui = true;
+                order.push_back(step);
+            });
+        }
+    });
+    worker.join();
+    QTRY_COMPARE(order.size(), size_t(3));
+    QCOMPARE(order, (std::vector<int>{0, 1, 2}));
+    QVERIFY(!offGui);
+    QVERIFY(MainQueue::isMainThread());
+}
+
+void ScreenPlatformTest::pushAndPopChangeTheStackAtOnceAndTellTheScreens() {
+    NavigationController navigation;
+    navigation.resize(390, 844);
+    navigation.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigation));
+    QSignalSpy pushes(&navigation, &NavigationController::didPush);
+    QSignalSpy pops(&navigation, &NavigationController::didPop);
+
+    auto* first = new CountingScreen;
+    navigation.pushViewController(first, false);
+    auto* second = new CountingScreen;
+    navigation.pushViewController(second, true);
+    // The stack changes at once; the picture slides.
+    QCOMPARE(navigation.topViewController(), second);
+    QCOMPARE(pushes.size(), 2);
+    QCOMPARE(pushes.at(1).at(1).toBool(), true);
+    QCOMPARE(second->willAppear, 1);
+    QCOMPARE(second->didAppear, 0);
+    QTRY_COMPARE(second->didAppear, 1);
+    QVERIFY(first->isHidden());
+    QCOMPARE(second->geometry(), first->parentWidget()->rect());
+
+    QPointer<CountingScreen> popped = second;
+    navigation.popViewController(false);
+    QCOMPARE(navigation.topViewController(), first);
+    QCOMPARE(pops.size(), 1);
+    QCOMPARE(pops.at(0).at(1).toBool(), false);
+    QCOMPARE(first->willAppear, 2);
+    QCOMPARE(first->didAppear, 2);
+    QCOMPARE(first->loads, 1);
+    QTRY_VERIFY(!popped);  // deleted once off screen
+
+    navigation.popViewController(true);  // the last screen stays
+    QCOMPARE(navigation.viewControllers().size(), 1);
+}
+
+void ScreenPlatformTest::embeddedScreenFillsItsContainerAndAppearsWithItsParent() {
+    NavigationController navigation;
+    navigation.resize(390, 844);
+    navigation.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigation));
+    auto* parent = new CountingScreen;
+    auto* container = new QWidget(parent);
+    container->setGeometry(10, 20, 200, 300);
+    auto* child = new CountingScreen;
+    parent->addChildViewController(child, container);
+    QCOMPARE(child->loads, 1);
+    QCOMPARE(child->willAppear, 0);  // the parent is not in view yet
+
+    navigation.pushViewController(parent, false);
+    QCOMPARE(child->willAppear, 1);
+    QCOMPARE(child->didAppear, 1);
+    QCOMPARE(child->parentViewController(), parent);
+    container->resize(250, 100);
+    QCOMPARE(child->geometry(), QRect(0, 0, 250, 100));
+
+    child->removeFromParentViewController();
+    QVERIFY(child->isHidden());
+    QVERIFY(parent->childViewControllers().isEmpty());
+    QVERIFY(!child->parentViewController());
+}
+
+void ScreenPlatformTest::toastsRiseStayFadeAndRemoveThemselves() {
+    BaseViewController screen;
+    screen.resize(390, 844);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const QFont font = FontCatalogue::boldSystemFont(14);
+
+    screen.showToast("You are offline, please check your connection.", font);
+    QTest::qWait(300);
+    screen.showToast("The report has been saved.", font);
+    const auto toasts = toastsOf(screen);
+    QCOMPARE(toasts.size(), 2);
+    UiTestSupport::screenshot(screen, "Toast");
+    for (auto* toast : toasts) {
+        QVERIFY(toast->wordWrap());
+        QCOMPARE(toast->x(), (screen.width() - toast->width()) / 2);
+        QVERIFY(toast->y() > screen.height() - 100);  // still rising from below the edge
+    }
+    // Risen: its top 100 points above the bottom edge, where it stays.
+    QTRY_COMPARE_WITH_TIMEOUT(toasts[1]->y(), screen.height() - 100, 2000);
+    QCOMPARE(toasts[0]->y(), screen.height() - 100);
+    QTest::qWait(1500);
+    QCOMPARE(toastsOf(screen).size(), 2);
+    // Each fades out and removes itself, the first one first.
+    QTRY_COMPARE_WITH_TIMEOUT(toastsOf(screen).size(), 1, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(toastsOf(screen).size(), 0, 1000);
+}
+
+void ScreenPlatformTest::longToastWrapsWithinEightyPercentOfTheWidth() {
+    BaseViewController screen;
+    screen.resize(390, 844);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const QString longText = QString("Please check your entries. ").repeated(8);
+    screen.showToast(longText, FontCatalogue::boldSystemFont(14));
+    screen.showToast("OK", FontCatalogue::boldSystemFont(14));
+    const auto toasts = toastsOf(screen);
+    QCOMPARE(toasts.size(), 2);
+    // At most 80% of the width for the text, plus 20 points.
+    QVERIFY(toasts[0]->width() <= int(screen.width() * 0.8) + 20);
+    QVERIFY(toasts[0]->width() > int(screen.width() * 0.6));
+    QVERIFY(toasts[0]->height() > 3 * toasts[1]->height());
+    QVERIFY(toasts[1]->width() < 100);
+}
+
+void ScreenPlatformTest::linkLabelReportsTapsInsideTheUnderlinedWordsOnly_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("tappedCharacter");
+    QTest::addColumn<bool>("reported");
+    const QString prompt = "Don't have an account? Join now";
+    QTest::newRow("first character of the link") << prompt << "Join now" << 23 << true;
+    QTest::newRow("last character of the link") << prompt << "Join now" << 30 << true;
+    QTest::newRow("character before the link") << prompt << "Join now" << 21 << false;
+    QTest::newRow("start of the text") << prompt << "Join now" << 0 << false;
+    QTest::newRow("link words that do not occur") << prompt << "Sign in" << 25 << false;
+    QTest::newRow("only the first occurrence is the link") << "Join now or Join now"
+                                                           << "Join now" << 14 << false;
+}
+
+void ScreenPlatformTest::linkLabelReportsTapsInsideTheUnderlinedWordsOnly() {
+    QFETCH(QString, text);
+    QFETCH(QString, link);
+    QFETCH(int, tappedCharacter);
+    QFETCH(bool, reported);
+    LinkLabel label;
+    label.resize(340, 40);
+    label.setText(text, link);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QSignalSpy taps(&label, &LinkLabel::linkTapped);
+    const QRect character = label.characterRect(tappedCharacter);
+    QVERIFY(!character.isEmpty());
+    QCOMPARE(label.characterIndexAt(character.center()), tappedCharacter);
+    QTest::mouseClick(&label, Qt::LeftButton, Qt::NoModifier, character.center());
+    QCOMPARE(taps.size(), reported ? 1 : 0);
+    // Beside the text, on the same line, there is no character.
+    QTest::mouseClick(&label, Qt::LeftButton, Qt::NoModifier, QPoint(1, character.center().y()));
+    QCOMPARE(taps.size(), reported ? 1 : 0);
+}
+
+void ScreenPlatformTest::alertClosesThenRunsTheChosenAction() {
+    BaseViewController screen;
+    screen.resize(390, 844);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QStringList chosen;
+    bool openWhenRun = true;
+    QPointer<AlertController> alert = new AlertController("Save Report", "Report name");
+    alert->addAction({"OK", AlertController::Style::defaultStyle, [&] {
+                          chosen << "OK";
+                          openWhenRun = alert && alert->isVisible();
+                      }});
+    alert->addAction({"Cancel", AlertController::Style::cancel, [&] { chosen << "Cancel"; }});
+    alert->addTextField([](QLineEdit* field) { field->setPlaceholderText("Report name"); });
+    screen.present(alert);
+    QTRY_VERIFY(alert->isVisible());
+    QCOMPARE(alert->textFields().size(), 1);
+    QCOMPARE(alert->textFields()[0]->placeholderText(), QString("Report name"));
+    UiTestSupport::screenshot(*alert, "Alert");
+
+    UiTestSupport::tap(*alert->button("OK"));
+    QCOMPARE(chosen, QStringList{"OK"});
+    QVERIFY(!openWhenRun);
+    QTRY_VERIFY(!alert);  // deleted once closed
+}
+
+VELMORA_UI_TEST_MAIN(ScreenPlatformTest)
+#include "ScreenPlatformTest.moc"

@@ -1,0 +1,217 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <optional>
+
+#include "StandinProcess.h"
+#include "UiTestSupport.h"
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/NavigationController.h"
+#include "session/UserAuthorization.h"
+#include "session/ui/LoginViewController.h"
+
+namespace {
+
+constexpr const char* sampleAddress = "anna.berger@velmora-demo.com";
+
+// The sign-in screen on a navigation stack, with its events collected.
+struct LoginScreen {
+    NavigationController window;
+    LoginViewController* screen = new LoginViewController;
+    std::vector<Event::Login> events;
+
+    LoginScreen() {
+        window.resize(390, 844);
+        screen->didSendEventClosure = [this](Event::Login event) { events.push_back(event); };
+        window.pushViewController(screen, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void type(const QString& text) {
+        screen->emailTextField->setFocus();
+        QTest::keyClicks(screen->emailTextField, text);
+    }
+    void signIn() { UiTestSupport::tap(*screen->signInButton); }
+    int gap() const {
+        return screen->signInButton->geometry().top() -
+               screen->emailTextField->geometry().bottom() - 1;
+    }
+    // The button's background, beside its title.
+    QColor buttonColor() const {
+        return UiTestSupport::colorAt(*screen->signInButton,
+                                      QPoint(4, screen->signInButton->height() / 2));
+    }
+    QColor textColor() const { return screen->emailTextField->palette().color(QPalette::Text); }
+};
+
+QColor named(const char* name) {
+    return *ColorCatalogue::named(name);
+}
+
+int requestsTo(const StandinProcess& standin, const std::string& route) {
+    const std::string output = standin.output();
+    int count = 0;
+    for (auto at = output.find(route); at != std::string::npos; at = output.find(route, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+class LoginViewControllerTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadsWithTheDisabledLookAndEnglishTexts();
+    void editingChangesTheLookButNeverTheErrors();
+    void invalidAddressShowsItsErrorAndSendsNothing_data();
+    void invalidAddressShowsItsErrorAndSendsNothing();
+    void unknownAddressShowsTheInvalidAddressMessage();
+    void acceptedAddressIsSentInLowerCaseAndReported();
+    void buttonTakesNoTouchesUntilTheOutcomeIsShown();
+    void promptSendsRegistrationOnlyFromTheJoinNowWords();
+};
+
+void LoginViewControllerTest::loadsWithTheDisabledLookAndEnglishTexts() {
+    LoginScreen login;
+    auto* screen = login.screen;
+    QCOMPARE(screen->headingLabel->text(), QString("Sign In"));
+    QCOMPARE(screen->screenTitle(), QString("Sign In"));
+    QCOMPARE(screen->emailCaptionLabel->text(), QString("Email Address"));
+    QCOMPARE(screen->signInButton->text(), QString("Sign In"));
+    QCOMPARE(screen->doNotHaveAccountLabel->text(), QString("Don't have an account? Join now"));
+    QCOMPARE(screen->doNotHaveAccountLabel->linkStart(), 23);
+    QCOMPARE(screen->doNotHaveAccountLabel->linkLength(), 8);
+    QVERIFY(!screen->errorImageView->isVisible());
+    QVERIFY(!screen->errorLabel->isVisible());
+    QCOMPARE(login.gap(), LoginViewController::gapWithoutError);
+    QCOMPARE(login.buttonColor(), named("disableButtonColor"));
+    QCOMPARE(login.textColor(), named("primaryTextColor"));
+    UiTestSupport::screenshot(login.window, "LoginViewController");
+}
+
+void LoginViewControllerTest::editingChangesTheLookButNeverTheErrors() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    LoginScreen login;
+    login.signIn();  // empty: shows its error
+    QTRY_VERIFY(login.screen->errorLabel->isVisible());
+    QCOMPARE(login.textColor(), named("errorColor"));
+
+    login.type(sampleAddress);
+    QCOMPARE(login.buttonColor(), named("enableButtonColor"));
+    QCOMPARE(login.textColor(), named("primaryTextColor"));
+    QVERIFY(login.screen->errorLabel->isVisible());  // until the next attempt
+    QTest::keyClick(login.screen->emailTextField, Qt::Key_Backspace);
+    QTest::keyClick(login.screen->emailTextField, Qt::Key_Backspace);  // "...demo.c"
+    QCOMPARE(login.buttonColor(), named("disableButtonColor"));
+    QCOMPARE(login.gap(), LoginViewController::gapWithError);
+}
+
+void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty field") << ""
+                                 << "Email-Id should not be empty.";
+    QTest::newRow("leading blank")
+        << QString(" ") + sampleAddress
+        << "Your email id is invalid, Email id must contain the ''@' & '.''.";
+    QTest::newRow("two at signs")
+        << "anna@berger@velmora-demo.com"
+        << "Your email id is invalid, Email id must contain the ''@' & '.''.";
+}
+
+void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    LoginScreen login;
+    login.type(typed);
+    login.signIn();
+    QTRY_VERIFY(login.screen->errorLabel->isVisible());
+    QCOMPARE(login.screen->errorLabel->text(), message);
+    QVERIFY(login.screen->errorImageView->isVisible());
+    QCOMPARE(login.textColor(), named("errorColor"));
+    QTRY_COMPARE(login.gap(), LoginViewController::gapWithError);
+    QCOMPARE(login.buttonColor(), named("disableButtonColor"));
+    QCOMPARE(login.screen->emailTextField->text(), typed);
+    QTest::qWait(200);
+    QCOMPARE(requestsTo(standin, "check-user"), 0);
+    QVERIFY(login.events.empty());
+    UiTestSupport::screenshot(login.window, "LoginViewController-error");
+}
+
+void LoginViewControllerTest::unknownAddressShowsTheInvalidAddressMessage() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    UserAuthorization().setAuthrozied(true);
+    LoginScreen login;
+    login.type("nobody@velmora-demo.com");
+    login.signIn();
+    QTRY_VERIFY_WITH_TIMEOUT(login.screen->errorLabel->isVisible(), 10000);
+    QCOMPARE(login.screen->errorLabel->text(),
+             QString("This email address is not registered. Please check it and try again."));
+    QCOMPARE(requestsTo(standin, "check-user"), 1);
+    // The stand-in's "not found" reply carries no user record, so it does not decode and
+    // the flag stays as it was.
+    QVERIFY(UserAuthorization().isAuthrozied());
+    QVERIFY(login.events.empty());
+}
+
+void LoginViewControllerTest::acceptedAddressIsSentInLowerCaseAndReported() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    LoginScreen login;
+    login.signIn();  // an error first, which the accepted attempt clears
+    QTRY_VERIFY(login.screen->errorLabel->isVisible());
+    login.type("Anna.Berger@Velmora-Demo.com");
+    login.signIn();
+    QTRY_COMPARE_WITH_TIMEOUT(login.events.size(), size_t(1), 10000);
+    QCOMPARE(login.events[0].kind, Event::Login::Kind::didLoginSuccessfully);
+    QVERIFY(login.events[0].user);
+    QCOMPARE(login.events[0].user->data.email, std::string(sampleAddress));
+    QCOMPARE(login.events[0].user->data.country.size(), size_t(4));
+    QCOMPARE(login.screen->emailTextField->text(), QString("Anna.Berger@Velmora-Demo.com"));
+    QVERIFY(!login.screen->errorLabel->isVisible());
+    QVERIFY(login.screen->errorLabel->text().isEmpty());
+    QVERIFY(!login.screen->errorImageView->isVisible());
+    QCOMPARE(login.buttonColor(), named("enableButtonColor"));
+    QTRY_COMPARE(login.gap(), LoginViewController::gapWithoutError);
+    QVERIFY(UserAuthorization().isAuthrozied());
+}
+
+void LoginViewControllerTest::buttonTakesNoTouchesUntilTheOutcomeIsShown() {
+    StandinProcess standin({"--fault", "check-user=delay:1500"});
+    QVERIFY(standin.running());
+    LoginScreen login;
+    login.type("nobody@velmora-demo.com");
+    login.signIn();
+    QTest::qWait(100);
+    login.signIn();
+    login.signIn();
+    QTRY_VERIFY_WITH_TIMEOUT(login.screen->errorLabel->isVisible(), 10000);
+    QTest::qWait(300);
+    QCOMPARE(requestsTo(standin, "check-user"), 1);
+
+    login.signIn();  // accepts touches again
+    QTRY_COMPARE_WITH_TIMEOUT(requestsTo(standin, "check-user"), 2, 10000);
+}
+
+void LoginViewControllerTest::promptSendsRegistrationOnlyFromTheJoinNowWords() {
+    LoginScreen login;
+    LinkLabel* prompt = login.screen->doNotHaveAccountLabel;
+    QTest::mouseClick(prompt, Qt::LeftButton, Qt::NoModifier, prompt->characterRect(2).center());
+    QVERIFY(login.events.empty());
+    QTest::mouseClick(prompt, Qt::LeftButton, Qt::NoModifier,
+                      prompt->characterRect(prompt->linkStart() + 2).center());
+    QCOMPARE(login.events.size(), size_t(1));
+    QCOMPARE(login.events[0].kind, Event::Login::Kind::didShowUserRegistration);
+}
+
+VELMORA_UI_TEST_MAIN(LoginViewControllerTest)
+#include "LoginViewControllerTest.moc"

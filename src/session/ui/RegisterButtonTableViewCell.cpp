@@ -16,7 +16,7 @@ RegisterButtonTableViewCell::RegisterButtonTableViewCell(QWidget* parent)
       errorLabel(new QLabel(errorView)),
       saveButton(new QPushButton(this)),
       alreadyAccountLabel(new LinkLabel(this)) {
-    setFixedHeight(height);
+    setFixedHeight(rowHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 0, 24, 16);
     layout->setSpacing(0);

@@ -15,7 +15,7 @@ class RegisterButtonTableViewCell final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int height = 200;
+    static constexpr int rowHeight = 200;
     static constexpr int gapWithError = 40;
     static constexpr int gapWithoutError = 16;
 

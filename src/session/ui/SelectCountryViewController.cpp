@@ -46,6 +46,8 @@ SelectCountryViewController::SelectCountryViewController(QWidget* parent)
     backButton->setAutoRaise(true);
     searchTextField->setMinimumHeight(36);
     searchTextField->setClearButtonEnabled(true);
+    searchTextField->addAction(ImageCatalogue::icon("search", QSize(18, 18)),
+                               QLineEdit::LeadingPosition);
     doneButton->setFlat(true);
     spinner->setColor(ColorCatalogue::named("blueColor", Qt::gray));
     spinner->resize(spinner->sizeHint());

@@ -13,7 +13,7 @@ HomeTableViewCell::HomeTableViewCell(QWidget* parent)
       flexibleLabel(new QLabel),
       ureteroLabel(new QLabel),
       cardImageView(new QLabel) {
-    setFixedHeight(height);
+    setFixedHeight(rowHeight);
     setCursor(Qt::PointingHandCursor);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 12, 20, 12);

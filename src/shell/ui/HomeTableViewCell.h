@@ -10,7 +10,7 @@ class HomeTableViewCell final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int height = 370;
+    static constexpr int rowHeight = 370;
 
     explicit HomeTableViewCell(QWidget* parent = nullptr);
 

@@ -1,0 +1,201 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "session/LocalizationSystem.h"
+#include "session/UserAuthorization.h"
+#include "session/UserSelectedCountry.h"
+#include "session/ui/SelectCountryTableViewCell.h"
+#include "session/ui/SelectCountryViewController.h"
+
+namespace {
+
+void storeSampleUser() {
+    const auto user = decodeLoginUser(TestSupport::readFile(
+        StandinProcess::defaultData() / "users" / "anna.berger@velmora-demo.com.json"));
+    QVERIFY(user);
+    UserAuthorization().saveUser(*user);
+}
+
+UserCountry country(const char* code, const char* name) {
+    return {1, 7, 1, {1, code, name, "€"}};
+}
+
+// The country screen on a navigation stack, with its events collected.
+struct CountryScreen {
+    NavigationController window;
+    SelectCountryViewController* screen = nullptr;
+    std::vector<Event::SelectCountry> events;
+
+    CountryScreen() {
+        window.resize(390, 844);
+        screen = new SelectCountryViewController;
+        screen->didSendEventClosure = [this](Event::SelectCountry event) {
+            events.push_back(event);
+        };
+        window.pushViewController(screen, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    int rows() const { return screen->tableView->numberOfRows(); }
+    QString name(int row) const { return screen->cell(row)->nameLabel->text(); }
+    std::string mark(int row) const { return screen->cell(row)->markImage(); }
+    void choose(int row) { UiTestSupport::tap(*screen->cell(row)->markButton); }
+    void search(const QString& text) {
+        screen->searchTextField->setFocus();
+        screen->searchTextField->selectAll();
+        QTest::keyClick(screen->searchTextField, Qt::Key_Delete);
+        QTest::keyClicks(screen->searchTextField, text);
+        QTest::keyClick(screen->searchTextField, Qt::Key_Return);
+    }
+};
+
+}  // namespace
+
+class SelectCountryViewControllerTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsTheStoredUsersCountriesWithDoneDisabled();
+    void choosingARowSwitchesLanguageDirectionAndMark();
+    void searchListsExactMatchesWhenEditingEnds_data();
+    void searchListsExactMatchesWhenEditingEnds();
+    void doneOfflineShowsTheToastAndDownloadsNothing();
+    void doneDownloadsTheCatalogueThenReports();
+};
+
+void SelectCountryViewControllerTest::listsTheStoredUsersCountriesWithDoneDisabled() {
+    storeSampleUser();
+    // A country kept from an earlier visit is marked, but Done still starts disabled.
+    UserSelectedCountry().setCountryModel({"Spain", true, true, "es", "€"});
+    CountryScreen countries;
+    QCOMPARE(countries.rows(), 4);
+    const QStringList names = {"France", "Germany", "Spain", "Australia"};
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(countries.name(row), names[row]);
+        QCOMPARE(countries.mark(row), std::string(row == 2 ? "tick" : "oval"));
+    }
+    QVERIFY(!countries.screen->doneButton->isEnabled());
+    QTRY_COMPARE(countries.screen->doneButton->text(), QString("Done"));
+    QVERIFY(countries.screen->doneButton->font().bold());
+    QVERIFY(countries.screen->backButton->text().isEmpty());
+    QVERIFY(countries.window.isNavigationBarHidden());
+    UiTestSupport::screenshot(countries.window, "SelectCountryViewController");
+}
+
+void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMark() {
+    LoginUser user{true, 200, {"Nadia", "nadia@velmora-demo.com", "en", {}}};
+    user.data.country = {country("fr", "France"), country("au", "Australia"),
+                         country("ar", "Egypt")};
+    UserAuthorization().saveUser(user);
+    CountryScreen countries;
+
+    countries.choose(0);
+    QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("fr"));
+    QCOMPARE(countries.mark(0), std::string("tick"));
+    QCOMPARE(countries.mark(1), std::string("oval"));
+    QVERIFY(countries.screen->doneButton->isEnabled());
+    QCOMPARE(UserSelectedCountry().countryModel()->countryCode, std::string("fr"));
+
+    countries.choose(2);
+    QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+    auto* arabic = countries.screen->cell(2);
+    QTRY_VERIFY(arabic->markButton->x() < arabic->nameLabel->x());
+    UiTestSupport::screenshot(countries.window, "SelectCountryViewController-rtl");
+
+    countries.choose(1);  // texts in English, the catalogue of "au"
+    QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    QTRY_VERIFY(arabic->markButton->x() > arabic->nameLabel->x());
+    QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("en"));
+    QCOMPARE(UserSelectedCountry().countryModel()->countryCode, std::string("au"));
+    QCOMPARE(countries.mark(0), std::string("oval"));
+
+    countries.choose(1);  // unselected again; the kept country still carries the tick
+    QCOMPARE(countries.mark(1), std::string("tick"));
+    QVERIFY(countries.screen->doneButton->isEnabled());
+    QCOMPARE(UserSelectedCountry().countryModel()->name, std::string("Australia"));
+}
+
+void SelectCountryViewControllerTest::searchListsExactMatchesWhenEditingEnds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("a whole name") << "France" << QStringList{"France"};
+    QTest::newRow("part of a name lists nothing") << "Fra" << QStringList{};
+    QTest::newRow("a country code") << "de" << QStringList{"Germany"};
+    QTest::newRow("names are case-sensitive") << "france" << QStringList{};
+    QTest::newRow("an empty search lists everything")
+        << "" << QStringList{"France", "Germany", "Spain", "Australia"};
+}
+
+void SelectCountryViewControllerTest::searchListsExactMatchesWhenEditingEnds() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, listed);
+    storeSampleUser();
+    CountryScreen countries;
+    countries.search("Spain");
+    QCOMPARE(countries.rows(), 1);
+    countries.search(text);
+    QStringList names;
+    for (int row = 0; row < countries.rows(); ++row)
+        names << countries.name(row);
+    QCOMPARE(names, listed);
+}
+
+void SelectCountryViewControllerTest::doneOfflineShowsTheToastAndDownloadsNothing() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
+    storeSampleUser();
+    CountryScreen countries;
+    countries.choose(1);
+    UiTestSupport::tap(*countries.screen->doneButton);
+    QLabel* toast = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(toast = countries.screen->findChild<QLabel*>("toast"), 15000);
+    QCOMPARE(toast->text(), QString("You are offline, please check your connection."));
+    QVERIFY(!countries.screen->doneButton->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(!countries.screen->spinner->isAnimating());
+    QVERIFY(countries.events.empty());
+    QVERIFY(standin.output().find("get-") == std::string::npos);
+    QCOMPARE(UserSelectedCountry().countryModel()->name, std::string("Germany"));
+}
+
+void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    storeSampleUser();
+    std::vector<std::string> posted;
+    const auto observer = NotificationCenter::defaultCenter().addObserver(
+        "didCountrySelect", [&](const Notification& notification) {
+            const auto* name = std::any_cast<std::string>(&notification.object);
+            posted.push_back(name ? *name : "(none)");
+        });
+    CountryScreen countries;
+    countries.choose(1);
+    QCOMPARE(countries.name(1), QString("Germany"));
+    UiTestSupport::tap(*countries.screen->doneButton);
+    QTRY_VERIFY_WITH_TIMEOUT(countries.screen->spinner->isAnimating(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(countries.events.size(), size_t(1), 20000);
+    QCOMPARE(countries.events[0], Event::SelectCountry::didPressDoneButton);
+    QVERIFY(!countries.screen->spinner->isAnimating());
+    QVERIFY(!countries.screen->doneButton->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(posted, std::vector<std::string>{"Germany"});
+    QVERIFY(UserDefaults::standard().string("lastUpdate"));
+    QVERIFY(standin.output().find("get-price-data") != std::string::npos);
+    NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+VELMORA_UI_TEST_MAIN(SelectCountryViewControllerTest)
+#include "SelectCountryViewControllerTest.moc"

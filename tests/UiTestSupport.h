@@ -61,8 +61,9 @@ public:
     // Waits until the top screen is of that type and no animation runs; nothing otherwise.
     template <class Screen>
     Screen* waitForTop(int timeoutMs = 15000) const {
-        QTest::qWaitFor([this] { return top<Screen>() && !window.isAnimating(); }, timeoutMs);
-        return top<Screen>();
+        const bool arrived =
+            QTest::qWaitFor([this] { return top<Screen>() && !window.isAnimating(); }, timeoutMs);
+        return arrived ? top<Screen>() : nullptr;
     }
 };
 

@@ -1,0 +1,316 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "platform/StringTable.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/TableView.h"
+#include "session/LocalizationSystem.h"
+#include "session/UserAuthorization.h"
+#include "session/UserSelectedCountry.h"
+#include "session/ui/LoginViewController.h"
+#include "session/ui/RegisterButtonTableViewCell.h"
+#include "session/ui/SelectCountryTableViewCell.h"
+#include "session/ui/SelectCountryViewController.h"
+#include "session/ui/UserRegistrationTableViewCell.h"
+#include "session/ui/UserRegistrationViewController.h"
+#include "shell/ui/CustomTabBarViewController.h"
+#include "shell/ui/FlexibleUreteroscopyViewController.h"
+#include "shell/ui/HomeTableViewCell.h"
+#include "shell/ui/HomeViewController.h"
+#include "shell/ui/LogoutViewController.h"
+
+// The flows of the application end to end, from launch, against the stand-in service.
+
+using UiTestSupport::App;
+using UiTestSupport::tap;
+
+namespace {
+
+constexpr const char* sampleAddress = "anna.berger@velmora-demo.com";
+
+LoginUser sampleUser() {
+    const auto user = decodeLoginUser(TestSupport::readFile(
+        StandinProcess::defaultData() / "users" / (std::string(sampleAddress) + ".json")));
+    return user.value_or(LoginUser{});
+}
+
+// As a user who signed in and chose France in an earlier run.
+void signedInEarlier() {
+    UserAuthorization().saveUser(sampleUser());
+    UserAuthorization().setAuthrozied(true);
+    UserSelectedCountry().setSelectedCountry("France");
+    UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+    LocalizationSystem::shared().setLanguage("fr");
+}
+
+QString text(const char* code, const char* key) {
+    const auto table = StringTable::forLanguage(code);
+    const std::string* found = table ? table->find(key) : nullptr;
+    return found ? QString::fromStdString(*found) : QString();
+}
+
+bool requested(const StandinProcess& standin, const char* route) {
+    return standin.output().find(route) != std::string::npos;
+}
+
+void signIn(App& app) {
+    auto* login = app.waitForTop<LoginViewController>();
+    QVERIFY(login);
+    login->emailTextField->setFocus();
+    QTest::keyClicks(login->emailTextField, sampleAddress);
+    tap(*login->signInButton);
+}
+
+void choose(SelectCountryViewController& screen, int row) {
+    tap(*screen.cell(row)->markButton);
+}
+
+CustomTabBarViewController* waitForLoadedTabBar(App& app) {
+    auto* tabs = app.waitForTop<CustomTabBarViewController>();
+    const bool loaded =
+        tabs && QTest::qWaitFor([tabs] { return !tabs->spinner->isAnimating(); }, 20000);
+    return loaded ? tabs : nullptr;
+}
+
+LogoutViewController* openProfile(App& app) {
+    auto* tabs = waitForLoadedTabBar(app);
+    if (!tabs) return nullptr;
+    tap(*tabs->homeViewController->userProfileButton);
+    return app.waitForTop<LogoutViewController>();
+}
+
+}  // namespace
+
+class AppFlowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void signInChooseCountryAndReachHome();
+    void backOnTheCountryScreenAfterSignInReturnsToSignIn();
+    void registrationIsReachedFromSignInAndLeadsBack();
+    void homeCardOpensProductSelectionOverHome();
+    void profileShowsTheUserAndSwitchesCountry();
+    void signOutOpensSignInInEnglishAndSoDoesTheNextLaunch();
+    void offlineLaunchWithoutUserRecordReachesAnEmptyProfile();
+};
+
+void AppFlowTest::signInChooseCountryAndReachHome() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    App app;
+    QCOMPARE(app.window.viewControllers().size(), 1);
+    QVERIFY(app.window.isNavigationBarHidden());
+    signIn(app);
+
+    auto* countries = app.waitForTop<SelectCountryViewController>();
+    QVERIFY(countries);
+    QVERIFY(UserAuthorization().isAuthrozied());
+    QCOMPARE(UserAuthorization().loggedInUser(), sampleUser());
+    QCOMPARE(countries->tableView->numberOfRows(), 4);
+    choose(*countries, 0);  // France: the texts switch to French at once
+    QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("fr"));
+    tap(*countries->doneButton);
+
+    auto* tabs = app.waitForTop<CustomTabBarViewController>();
+    QVERIFY(tabs);
+    QCOMPARE(app.window.viewControllers().size(), 3);  // sign-in and country stay beneath
+    QVERIFY(UserDefaults::standard().string("lastUpdate"));
+    QCOMPARE(tabs->homeButton->text(), text("fr", "TabBar.Home.Button"));
+    QCOMPARE(tabs->pdfHistoryButton->text(), text("fr", "TabBar.pdfHistory.Button"));
+    QCOMPARE(tabs->homeViewController->screenTitalLabel->text(), text("fr", "Home.Screen.Title"));
+    QVERIFY(tabs->homeVIew->isVisible());
+    QVERIFY(!tabs->myView->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!tabs->spinner->isAnimating(), 20000);
+    // The usage report, on the tab bar's load.
+    QTRY_VERIFY_WITH_TIMEOUT(requested(standin, "catch_user_app"), 10000);
+    UiTestSupport::screenshot(app.window, "CustomTabBarViewController-home");
+
+    tap(*tabs->pdfHistoryButton);
+    QVERIFY(!tabs->homeVIew->isVisible());
+    QVERIFY(tabs->myView->isVisible());
+    tap(*tabs->homeButton);
+    QVERIFY(tabs->homeVIew->isVisible());
+}
+
+void AppFlowTest::backOnTheCountryScreenAfterSignInReturnsToSignIn() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    App app;
+    signIn(app);
+    auto* countries = app.waitForTop<SelectCountryViewController>();
+    QVERIFY(countries);
+    QSignalSpy pops(&app.window, &NavigationController::didPop);
+    tap(*countries->backButton);
+    QVERIFY(app.top<LoginViewController>());
+    QCOMPARE(pops.size(), 1);
+    QCOMPARE(pops.at(0).at(1).toBool(), false);   // without animation
+    QVERIFY(UserAuthorization().isAuthrozied());  // set by the accepted reply
+}
+
+void AppFlowTest::registrationIsReachedFromSignInAndLeadsBack() {
+    App app;  // nobody has signed in on this device
+    auto* login = app.waitForTop<LoginViewController>();
+    QVERIFY(login);
+    LinkLabel* prompt = login->doNotHaveAccountLabel;
+    QSignalSpy pushes(&app.window, &NavigationController::didPush);
+    QTest::mouseClick(prompt, Qt::LeftButton, Qt::NoModifier,
+                      prompt->characterRect(prompt->linkStart() + 1).center());
+    auto* registration = app.waitForTop<UserRegistrationViewController>();
+    QVERIFY(registration);
+    QCOMPARE(pushes.at(0).at(1).toBool(), true);
+    QVERIFY(app.window.isNavigationBarHidden());
+
+    tap(*registration->fieldCell(3)->countryButton);
+    auto* countries = app.waitForTop<SelectCountryViewController>();
+    QVERIFY(countries);
+    QCOMPARE(countries->tableView->numberOfRows(), 0);
+    tap(*countries->backButton);
+    QCOMPARE(app.waitForTop<UserRegistrationViewController>(), registration);
+
+    LinkLabel* signInWords = registration->buttonCell()->alreadyAccountLabel;
+    QTest::mouseClick(signInWords, Qt::LeftButton, Qt::NoModifier,
+                      signInWords->characterRect(signInWords->linkStart()).center());
+    QCOMPARE(app.waitForTop<LoginViewController>(), login);
+    QCOMPARE(app.window.viewControllers().size(), 1);
+}
+
+void AppFlowTest::homeCardOpensProductSelectionOverHome() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    signedInEarlier();
+    LocalizationSystem::shared().setLanguage("en");
+    App app;
+    auto* tabs = waitForLoadedTabBar(app);
+    QVERIFY(tabs);
+    HomeViewController* home = tabs->homeViewController;
+    QCOMPARE(home->homeTableView->numberOfRows(), 1);
+    auto* card = qobject_cast<HomeTableViewCell*>(home->homeTableView->cellForRow(0));
+    QVERIFY(card);
+    QCOMPARE(card->height(), HomeTableViewCell::rowHeight);
+    QCOMPARE(card->flexibleLabel->text(), QString("Flexible"));
+    QVERIFY(home->userProfileButton->text().isEmpty());
+    UiTestSupport::screenshot(app.window, "HomeViewController");
+
+    QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
+    QTRY_VERIFY(products->isVisible());
+    QCOMPARE(products->geometry(), home->rect());
+    QCOMPARE(products->selectProductLabel->text(), QString("Select a Product"));
+    QCOMPARE(products->flexibleButton1->text(), QString("Flexible Ureteroscopy"));
+    UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController");
+
+    tap(*products->flexibleButton1);  // the calculator is not there yet
+    QTest::qWait(50);
+    QCOMPARE(app.window.viewControllers().size(), 1);
+
+    tap(*products->profileButton);
+    auto* profile = app.waitForTop<LogoutViewController>();
+    QVERIFY(profile);
+    tap(*profile->backButton);
+    QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);
+    QVERIFY(products->isVisible());
+
+    tap(*products->backButton);
+    QVERIFY(!products->isVisible());
+    QVERIFY(home->childViewControllers().isEmpty());
+    QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTRY_VERIFY(products->isVisible());  // and again
+}
+
+void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    signedInEarlier();
+    App app;
+    auto* profile = openProfile(app);
+    QVERIFY(profile);
+    QCOMPARE(profile->nameLabel->text(), QString("Anna Berger"));
+    QCOMPARE(profile->emailIdLabel->text(), QString(sampleAddress));
+    QCOMPARE(profile->selelctedCountryLabel->text(), QString("France"));
+    QCOMPARE(profile->versionLabel->text(), QString("1.0.0"));
+    QVERIFY(profile->lastUpdateLabel->text().startsWith("Last updated on "));
+    QCOMPARE(profile->countryLabel->text(), text("fr", "Logout.Country"));
+    UiTestSupport::screenshot(app.window, "LogoutViewController");
+
+    tap(*profile->selectCountry);
+    auto* countries = app.waitForTop<SelectCountryViewController>();
+    QVERIFY(countries);
+    choose(*countries, 1);  // Germany
+    tap(*countries->doneButton);
+    QCOMPARE(app.waitForTop<LogoutViewController>(), profile);
+    QTRY_COMPARE(profile->selelctedCountryLabel->text(), QString("Germany"));
+    QCOMPARE(profile->countryLabel->text(), text("de", "Logout.Country"));
+    QCOMPARE(UserSelectedCountry().countryModel()->countryCode, std::string("de"));
+}
+
+void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    signedInEarlier();
+    {
+        App app;
+        auto* profile = openProfile(app);
+        QVERIFY(profile);
+
+        tap(*profile->logoutButton);
+        AlertController* alert = nullptr;
+        QTRY_VERIFY(alert = app.window.findChild<AlertController*>());
+        QCOMPARE(alert->title(), text("fr", "Logout.Logout.Button"));
+        QCOMPARE(alert->message(), text("fr", "Logout.Message"));
+        UiTestSupport::screenshot(*alert, "LogoutViewController-confirmation");
+        tap(*alert->button("Cancel"));
+        QTest::qWait(50);
+        QCOMPARE(app.top<LogoutViewController>(), profile);
+        QVERIFY(UserAuthorization().isAuthrozied());
+
+        tap(*profile->logoutButton);
+        QTRY_VERIFY((alert = app.window.findChild<AlertController*>()) && alert->isVisible());
+        tap(*alert->button("OK"));
+        auto* login = app.waitForTop<LoginViewController>();
+        QVERIFY(login);
+        // Pushed over the old flow's screens.
+        QCOMPARE(app.window.viewControllers().size(), 3);
+        QCOMPARE(login->headingLabel->text(), QString("Sign In"));
+        QVERIFY(!UserAuthorization().isAuthrozied());
+        QVERIFY(UserAuthorization().loggedInUser());  // the record stays
+        QCOMPARE(UserSelectedCountry().countryModel(), CountryModel{});
+        QVERIFY(!UserDefaults::standard().contains("SelectedCountry"));
+    }
+    App next;
+    auto* login = next.waitForTop<LoginViewController>();
+    QVERIFY(login);
+    QCOMPARE(next.window.viewControllers().size(), 1);
+    QCOMPARE(login->signInButton->text(), QString("Sign In"));
+}
+
+void AppFlowTest::offlineLaunchWithoutUserRecordReachesAnEmptyProfile() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
+    UserAuthorization().setAuthrozied(true);
+    App app;
+    auto* tabs = app.waitForTop<CustomTabBarViewController>();
+    QVERIFY(tabs);
+    QTRY_VERIFY_WITH_TIMEOUT(!tabs->spinner->isAnimating(), 5000);
+    auto* profile = openProfile(app);
+    QVERIFY(profile);
+    QVERIFY(profile->nameLabel->text().isEmpty());
+    QVERIFY(profile->emailIdLabel->text().isEmpty());
+    QCOMPARE(profile->versionLabel->text(), QString("-"));
+    QTest::qWait(200);
+    QVERIFY(!requested(standin, "/vl/"));  // neither the catalogue nor the usage report
+}
+
+VELMORA_UI_TEST_MAIN(AppFlowTest)
+#include "AppFlowTest.moc"

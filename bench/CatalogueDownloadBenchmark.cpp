@@ -42,11 +42,9 @@ void BM_DownloadCatalogue(benchmark::State& state) {
     RunLoop loop;
     CatalogueDownload download(std::make_shared<Service>());
     for (auto _ : state) {
-        bool finished = false;
-        download.downloadCatalogue([&](bool) { finished = true; });
-        loop.runUntil([&] { return finished; }, std::chrono::seconds(60));
-        // Title replies may still be on their way after the price reply.
-        loop.runUntil([] { return false; }, std::chrono::milliseconds(1));
+        bool settled = false;
+        download.downloadCatalogue([](bool) {}, [&] { settled = true; });
+        loop.runUntil([&] { return settled; }, std::chrono::seconds(60));
         SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     }
 }

@@ -23,17 +23,28 @@ constexpr Route catalogueRoutes[] = {Route::headers,
                                      Route::tiers,
                                      Route::price};
 
-// The caller's completion, called at most once whichever reply ends the download.
+// The caller's completion, called at most once whichever reply ends the download,
+// and the count of replies still out.
 class Finish final {
 public:
-    explicit Finish(std::function<void(bool)> completion) : completion(std::move(completion)) {}
+    Finish(std::function<void(bool)> completion, std::function<void()> settled)
+        : completion(std::move(completion)), settled(std::move(settled)) {}
     void operator()() {
         if (!called.exchange(true) && completion) completion(true);
+    }
+    // One route is done with; the last one settles the download.
+    void routeHandled() {
+        if (--routesOut == 0 && settled) settled();
+    }
+    void noRoutes() {
+        if (settled) settled();
     }
 
 private:
     std::atomic<bool> called = false;
+    std::atomic<int> routesOut = std::size(catalogueRoutes);
     std::function<void(bool)> completion;
+    std::function<void()> settled;
 };
 
 void submitWrite(std::function<void(Context&)> write) {
@@ -90,11 +101,13 @@ void storeTitles(Route route, const std::string& bytes) {
 CatalogueDownload::CatalogueDownload(std::shared_ptr<ServiceProtocol> service)
     : service(std::move(service)) {}
 
-void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion) {
-    auto finish = std::make_shared<Finish>(std::move(completion));
+void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
+                                          std::function<void()> settled) {
+    auto finish = std::make_shared<Finish>(std::move(completion), std::move(settled));
     service->checkConnectivity([service = service, finish](bool reachable) {
         if (!reachable) {
             (*finish)();
+            finish->noRoutes();
             return;
         }
         for (Route route : catalogueRoutes) {
@@ -104,13 +117,17 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion) 
                 if (!response) {
                     // A failed price request still ends the download, or the
                     // waiting screen would stay busy for good.
-                    if (route == Route::price) MainQueue::post([finish] { (*finish)(); });
+                    MainQueue::post([route, finish] {
+                        if (route == Route::price) (*finish)();
+                        finish->routeHandled();
+                    });
                     return;
                 }
                 storeCatalogueReply(route, response->data());
                 UserDefaults::standard().setString(lastUpdateKey,
                                                    DateText::now(DateText::dayAndTime));
                 if (route == Route::price) (*finish)();
+                finish->routeHandled();
             });
         }
     });

@@ -26,7 +26,11 @@ public:
 
     explicit CatalogueDownload(std::shared_ptr<ServiceProtocol> service);
 
-    void downloadCatalogue(std::function<void(bool)> completion);
+    // `settled`, when given, runs on the main thread once every reply has been handled
+    // and its write submitted (at once when offline), for callers that wait for the
+    // whole catalogue rather than the price reply.
+    void downloadCatalogue(std::function<void(bool)> completion,
+                           std::function<void()> settled = {});
 
     // Decodes one reply and submits its store write; a reply that does not decode
     // leaves the store as it is (and says so in the log). The price and exchange

@@ -60,13 +60,18 @@ protected:
     int download(StandinProcess& standin) {
         EXPECT_TRUE(standin.running());
         int completions = 0;
-        CatalogueDownload(std::make_shared<Service>()).downloadCatalogue([&](bool) {
-            EXPECT_TRUE(MainQueue::isMainThread());
-            ++completions;
-        });
-        loop.runUntil([&] { return completions > 0; });
-        // Replies that come after the price reply still get handled and written.
-        loop.runUntil([] { return false; }, std::chrono::milliseconds(400));
+        bool settled = false;
+        CatalogueDownload(std::make_shared<Service>())
+            .downloadCatalogue(
+                [&](bool) {
+                    EXPECT_TRUE(MainQueue::isMainThread());
+                    ++completions;
+                },
+                [&] {
+                    EXPECT_TRUE(MainQueue::isMainThread());
+                    settled = true;
+                });
+        EXPECT_TRUE(loop.runUntil([&] { return settled; }));
         SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
         return completions;
     }

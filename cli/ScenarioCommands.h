@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "CommandLine.h"
+#include "calculation/ScenarioCost.h"
+#include "calculation/ScenarioInputs.h"
+#include "platform/RunLoop.h"
+
+// calculate and compare: the calculator screen's validation, the scenario
+// calculations and the comparison figures, printed as the screen shows amounts or
+// as JSON. Runs on the main thread, driving `loop` while it waits.
+class ScenarioCommands final {
+public:
+    explicit ScenarioCommands(RunLoop& loop) : loop(loop) {}
+
+    int calculate(const CommandLine& line);
+    int compare(const CommandLine& line);
+
+private:
+    // The scenario's cost, or nothing when its inputs are refused.
+    std::optional<ScenarioCost> run(bool current, const ScenarioInputs& inputs,
+                                    const std::string& casesText);
+
+    RunLoop& loop;
+};

@@ -1,0 +1,107 @@
+#include "SessionCommands.h"
+
+#include <iostream>
+
+#include "catalogue/CatalogueDownload.h"
+#include "catalogue/SharedDB.h"
+#include "session/LoginViewModel.h"
+#include "session/SelectCountryViewModel.h"
+#include "session/UserAuthorization.h"
+#include "session/UserSelectedCountry.h"
+#include "shell/LogoutViewModel.h"
+
+namespace {
+
+constexpr auto networkWait = std::chrono::minutes(5);
+
+}  // namespace
+
+void SessionCommands::waitForWrites() {
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+}
+
+int SessionCommands::signIn(const std::vector<std::string>& words) {
+    if (words.size() != 1) {
+        std::cerr << "usage: velmora-cli sign-in ADDRESS\n";
+        return 2;
+    }
+    auto viewModel = LoginViewModel::create(service);
+    std::optional<LoginViewModel::Outcome> outcome;
+    viewModel->attempt(words[0], [&](LoginViewModel::Outcome result) { outcome = result; });
+    if (!loop.runUntil([&] { return outcome.has_value(); }, networkWait)) {
+        std::cerr << "no answer from the service\n";
+        return 1;
+    }
+    if (outcome->user) {
+        // What the login coordinator does with an accepted reply.
+        UserAuthorization().saveUser(*outcome->user);
+        std::cout << outcome->user->data.name << '\n';
+        return 0;
+    }
+    std::cerr << (outcome->error ? outcome->error->description() : "sign-in failed") << '\n';
+    return 1;
+}
+
+int SessionCommands::countries() {
+    auto viewModel =
+        SelectCountryViewModel::create(std::make_shared<UserSelectedCountry>(), service);
+    if (viewModel->countries.empty()) {
+        std::cerr << "no countries: sign in first\n";
+        return 1;
+    }
+    for (const auto& country : viewModel->countries) {
+        std::cout << country.name << '\t' << country.countryCode << '\t' << country.currency
+                  << '\n';
+    }
+    return 0;
+}
+
+int SessionCommands::selectCountry(const std::vector<std::string>& words) {
+    if (words.size() != 1) {
+        std::cerr << "usage: velmora-cli select-country NAME\n";
+        return 2;
+    }
+    auto viewModel =
+        SelectCountryViewModel::create(std::make_shared<UserSelectedCountry>(), service);
+    std::optional<std::size_t> row;
+    for (std::size_t i = 0; i < viewModel->numberOfRows() && !row; ++i) {
+        if (viewModel->item(i)->name == words[0]) row = i;
+    }
+    if (!row) {
+        std::cerr << "no country named " << words[0] << " in the signed-in user's list\n";
+        return 1;
+    }
+    viewModel->choose(*row);
+    enum class Result { waiting, offline, finished } result = Result::waiting;
+    viewModel->done({[&] { result = Result::offline; }, [] {}, [&] { result = Result::finished; }});
+    if (!loop.runUntil([&] { return result != Result::waiting; }, networkWait)) {
+        std::cerr << "no answer from the service\n";
+        return 1;
+    }
+    if (result == Result::offline) {
+        std::cerr << SelectCountryViewModel::offlineMessage << '\n';
+        return 1;
+    }
+    waitForWrites();
+    std::cout << words[0] << '\n';
+    return 0;
+}
+
+int SessionCommands::download() {
+    bool settled = false;
+    CatalogueDownload(service).downloadCatalogue([](bool) {}, [&] { settled = true; });
+    if (!loop.runUntil([&] { return settled; }, networkWait)) {
+        std::cerr << "no answer from the service\n";
+        return 1;
+    }
+    waitForWrites();
+    std::cout << LogoutViewModel::lastUpdatePrefix
+              << UserDefaults::standard().string(CatalogueDownload::lastUpdateKey).value_or("-")
+              << '\n';
+    return 0;
+}
+
+int SessionCommands::signOut() {
+    LogoutViewModel().showLoginScreen();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/RunLoop.h"
+#include "service/ServiceProtocol.h"
+
+// sign-in, countries, select-country, download and sign-out, each through the view
+// model its screen uses. Runs on the main thread, driving `loop` while it waits.
+class SessionCommands final {
+public:
+    SessionCommands(RunLoop& loop, std::shared_ptr<ServiceProtocol> service)
+        : loop(loop), service(std::move(service)) {}
+
+    int signIn(const std::vector<std::string>& words);
+    int countries();
+    int selectCountry(const std::vector<std::string>& words);
+    int download();
+    int signOut();
+
+private:
+    // Waits until the store's queued writes have run.
+    void waitForWrites();
+
+    RunLoop& loop;
+    std::shared_ptr<ServiceProtocol> service;
+};

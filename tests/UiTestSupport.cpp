@@ -45,6 +45,12 @@ std::shared_ptr<void> prepareApplication() {
     return std::shared_ptr<void>(nullptr, [](void*) { MainQueue::unbind(); });
 }
 
+void showPhoneSized(QWidget& widget) {
+    widget.resize(390, 844);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+}
+
 void screenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(VELMORA_SCREENSHOT_DIR);
     QVERIFY2(widget.grab().save(QString(VELMORA_SCREENSHOT_DIR) + "/" + name + ".png"),
@@ -60,11 +66,9 @@ void tap(QAbstractButton& button) {
 }
 
 App::App() {
-    window.resize(390, 844);
     coordinator = std::make_shared<MainCoordinator>(window);
     coordinator->start();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    showPhoneSized(window);
 }
 
 App::~App() {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/NavigationController.h"
 
@@ -37,12 +38,28 @@ private:
 // again by the returned guard.
 std::shared_ptr<void> prepareApplication();
 
+// Phone-sized (390 x 844) and shown.
+void showPhoneSized(QWidget& widget);
 // Saves a picture of the widget as <build>/screenshots/<name>.png.
 void screenshot(QWidget& widget, const QString& name);
 // The colour drawn at a point of the widget.
 QColor colorAt(QWidget& widget, QPoint point);
 // A real click in the middle of the button.
 void tap(QAbstractButton& button);
+
+// A screen alone on a navigation stack, with the events it sends collected.
+template <class Screen, class Event>
+struct Presented {
+    NavigationController window;
+    Screen* screen = new Screen;
+    std::vector<Event> events;
+
+    Presented() {
+        screen->didSendEventClosure = [this](Event event) { events.push_back(event); };
+        window.pushViewController(screen, false);
+        showPhoneSized(window);
+    }
+};
 
 // The application as main.cpp builds it: a phone-sized window with the navigation stack,
 // the main coordinator started, the window shown.

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/ui/CoordinatorDidFinishDelegate.h"
 #include "shell/ui/CoordinatorType.h"
+#include "shell/ui/MainScreenCatalogue.h"
 
 // The role every coordinator plays: it owns the coordinators it started, shares the one
 // navigation stack, and reports the end of its flow to its finish delegate. Coordinators
@@ -32,6 +33,14 @@ public:
     void finish();
 
 protected:
+    // A new screen of the "Main" catalogue, driven by this coordinator.
+    template <class Screen>
+    Screen* makeScreen() {
+        Screen* screen = MainScreenCatalogue::shared().instantiate<Screen>();
+        screen->coordinator = weak_from_this();
+        return screen;
+    }
+
     template <class Derived>
     std::weak_ptr<Derived> weakSelf() {
         return std::static_pointer_cast<Derived>(shared_from_this());

@@ -4,11 +4,9 @@
 #include "session/ui/LoginViewController.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "session/ui/UserRegistrationViewController.h"
-#include "shell/ui/MainScreenCatalogue.h"
 
 void LoginCoordinator::start() {
-    auto* screen = MainScreenCatalogue::shared().instantiate<LoginViewController>();
-    screen->coordinator = weakSelf<Coordinator>();
+    auto* screen = makeScreen<LoginViewController>();
     screen->didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::Login event) {
         if (auto self = weak.lock()) self->eventOccurred(event);
     };
@@ -40,8 +38,7 @@ void LoginCoordinator::eventOccurred(Event::Registration event) {
 }
 
 void LoginCoordinator::showRegistration() {
-    auto* screen = MainScreenCatalogue::shared().instantiate<UserRegistrationViewController>();
-    screen->coordinator = weakSelf<Coordinator>();
+    auto* screen = makeScreen<UserRegistrationViewController>();
     screen->didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::Registration event) {
         if (auto self = weak.lock()) self->eventOccurred(event);
     };
@@ -50,8 +47,7 @@ void LoginCoordinator::showRegistration() {
 }
 
 void LoginCoordinator::showSelectCountry() {
-    auto* screen = MainScreenCatalogue::shared().instantiate<SelectCountryViewController>();
-    screen->coordinator = weakSelf<Coordinator>();
+    auto* screen = makeScreen<SelectCountryViewController>();
     // Back or Done: either way the registration form is shown again.
     screen->didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::SelectCountry) {
         if (auto self = weak.lock()) self->navigationController->popViewController(false);

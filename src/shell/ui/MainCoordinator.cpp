@@ -5,7 +5,6 @@
 #include "session/UserAuthorization.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/ui/LoginCoordinator.h"
-#include "shell/ui/MainScreenCatalogue.h"
 #include "shell/ui/TabCoordinator.h"
 
 void MainCoordinator::start() {
@@ -24,8 +23,7 @@ void MainCoordinator::showLogin() {
 }
 
 void MainCoordinator::showSelectCountry() {
-    auto* screen = MainScreenCatalogue::shared().instantiate<SelectCountryViewController>();
-    screen->coordinator = weakSelf<Coordinator>();
+    auto* screen = makeScreen<SelectCountryViewController>();
     screen->didSendEventClosure = [weak = weakSelf<MainCoordinator>()](Event::SelectCountry event) {
         auto self = weak.lock();
         if (!self) return;

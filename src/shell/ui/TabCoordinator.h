@@ -15,4 +15,13 @@ public:
 
     void showSelectCountry() override;
     void showProfile() override;
+
+private:
+    // A screen of the main flow: this coordinator is its coordinator and its tab coordinator.
+    template <class Screen>
+    Screen* makeTabScreen() {
+        Screen* screen = makeScreen<Screen>();
+        screen->tabBarCoordinator = weakSelf<TabCoordinatorProtocol>();
+        return screen;
+    }
 };

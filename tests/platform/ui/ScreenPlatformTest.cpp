@@ -73,9 +73,7 @@ void ScreenPlatformTest::mainQueueRunsPostedWorkOnTheGuiThreadInOrder() {
 
 void ScreenPlatformTest::pushAndPopChangeTheStackAtOnceAndTellTheScreens() {
     NavigationController navigation;
-    navigation.resize(390, 844);
-    navigation.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&navigation));
+    UiTestSupport::showPhoneSized(navigation);
     QSignalSpy pushes(&navigation, &NavigationController::didPush);
     QSignalSpy pops(&navigation, &NavigationController::didPop);
 
@@ -109,9 +107,7 @@ void ScreenPlatformTest::pushAndPopChangeTheStackAtOnceAndTellTheScreens() {
 
 void ScreenPlatformTest::embeddedScreenFillsItsContainerAndAppearsWithItsParent() {
     NavigationController navigation;
-    navigation.resize(390, 844);
-    navigation.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&navigation));
+    UiTestSupport::showPhoneSized(navigation);
     auto* parent = new CountingScreen;
     auto* container = new QWidget(parent);
     container->setGeometry(10, 20, 200, 300);
@@ -135,9 +131,7 @@ void ScreenPlatformTest::embeddedScreenFillsItsContainerAndAppearsWithItsParent(
 
 void ScreenPlatformTest::toastsRiseStayFadeAndRemoveThemselves() {
     BaseViewController screen;
-    screen.resize(390, 844);
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    UiTestSupport::showPhoneSized(screen);
     const QFont font = FontCatalogue::boldSystemFont(14);
 
     screen.showToast("You are offline, please check your connection.", font);
@@ -163,9 +157,7 @@ void ScreenPlatformTest::toastsRiseStayFadeAndRemoveThemselves() {
 
 void ScreenPlatformTest::longToastWrapsWithinEightyPercentOfTheWidth() {
     BaseViewController screen;
-    screen.resize(390, 844);
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    UiTestSupport::showPhoneSized(screen);
     const QString longText = QString("Please check your entries. ").repeated(8);
     screen.showToast(longText, FontCatalogue::boldSystemFont(14));
     screen.showToast("OK", FontCatalogue::boldSystemFont(14));
@@ -216,9 +208,7 @@ void ScreenPlatformTest::linkLabelReportsTapsInsideTheUnderlinedWordsOnly() {
 
 void ScreenPlatformTest::alertClosesThenRunsTheChosenAction() {
     BaseViewController screen;
-    screen.resize(390, 844);
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    UiTestSupport::showPhoneSized(screen);
     QStringList chosen;
     bool openWhenRun = true;
     QPointer<AlertController> alert = new AlertController("Save Report", "Report name");

@@ -16,20 +16,7 @@ namespace {
 
 constexpr const char* sampleAddress = "anna.berger@velmora-demo.com";
 
-// The sign-in screen on a navigation stack, with its events collected.
-struct LoginScreen {
-    NavigationController window;
-    LoginViewController* screen = new LoginViewController;
-    std::vector<Event::Login> events;
-
-    LoginScreen() {
-        window.resize(390, 844);
-        screen->didSendEventClosure = [this](Event::Login event) { events.push_back(event); };
-        window.pushViewController(screen, false);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-
+struct LoginScreen : UiTestSupport::Presented<LoginViewController, Event::Login> {
     void type(const QString& text) {
         screen->emailTextField->setFocus();
         QTest::keyClicks(screen->emailTextField, text);

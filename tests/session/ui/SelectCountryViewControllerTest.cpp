@@ -33,23 +33,7 @@ UserCountry country(const char* code, const char* name) {
     return {1, 7, 1, {1, code, name, "€"}};
 }
 
-// The country screen on a navigation stack, with its events collected.
-struct CountryScreen {
-    NavigationController window;
-    SelectCountryViewController* screen = nullptr;
-    std::vector<Event::SelectCountry> events;
-
-    CountryScreen() {
-        window.resize(390, 844);
-        screen = new SelectCountryViewController;
-        screen->didSendEventClosure = [this](Event::SelectCountry event) {
-            events.push_back(event);
-        };
-        window.pushViewController(screen, false);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-
+struct CountryScreen : UiTestSupport::Presented<SelectCountryViewController, Event::SelectCountry> {
     int rows() const { return screen->tableView->numberOfRows(); }
     QString name(int row) const { return screen->cell(row)->nameLabel->text(); }
     std::string mark(int row) const { return screen->cell(row)->markImage(); }

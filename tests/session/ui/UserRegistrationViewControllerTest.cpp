@@ -17,22 +17,8 @@
 
 namespace {
 
-// The registration screen on a navigation stack, with its events collected.
-struct RegistrationScreen {
-    NavigationController window;
-    UserRegistrationViewController* screen = new UserRegistrationViewController;
-    std::vector<Event::Registration> events;
-
-    RegistrationScreen() {
-        window.resize(390, 844);
-        screen->didSendEventClosure = [this](Event::Registration event) {
-            events.push_back(event);
-        };
-        window.pushViewController(screen, false);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-
+struct RegistrationScreen
+    : UiTestSupport::Presented<UserRegistrationViewController, Event::Registration> {
     QLineEdit* field(int row) const { return screen->fieldCell(row)->textField; }
     void type(int row, const QString& text) {
         field(row)->setFocus();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "ReportCommands.h"
 #include "ScenarioCommands.h"
 #include "SessionCommands.h"
 #include "platform/RunLoop.h"
@@ -24,6 +25,8 @@ commands:
   calculate future --digital N --fiber N --single-use N --cases N --contract on|off [--json]
   compare  (the current options) --future-digital N --future-fiber N
            --future-single-use N --future-contract on|off [--json]
+  reports list [SEARCH]    the saved reports, as the history lists them
+  reports sync             upload the figures of the signed-in user's unsent reports
   sign-out                 sign out; the catalogue and the reports stay
   help                     this text
 
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     if (command == "sign-out") return session.signOut();
     if (command == "calculate") return scenarios.calculate(line);
     if (command == "compare") return scenarios.compare(line);
+    if (command == "reports") return ReportCommands(loop, service).run(line.words());
     std::cerr << "unknown command " << command << "\n\n" << usage;
     return 2;
 }

@@ -34,8 +34,10 @@ User SavedReports::record(const SyncPDF& form, const std::optional<CountryModel>
 }
 
 void SavedReports::saveReport(ReportForm& form) {
-    submitUpdate([&form](Context& context) {
-        context.insert(record(form.read(), UserSelectedCountry().countryModel()));
+    // The form as it is now: read when the queue gets to it, a second save made
+    // meanwhile would store its texts and figures for both reports.
+    submitUpdate([saved = form.read()](Context& context) {
+        context.insert(record(saved, UserSelectedCountry().countryModel()));
         CoreDataUtility::save(context);
     });
 }

@@ -1,30 +1,40 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "StandinProcess.h"
+#include "TestSupport.h"
+#include "catalogue/SharedDB.h"
+#include "platform/DateText.h"
+#include "platform/RunLoop.h"
+#include "reports/ReportForm.h"
+#include "reports/SaveReportViewModel.h"
 
 namespace {
 
 struct Run {
     int status = -1;
-    std::string output;  // standard output only
+    std::string output;  // standard output
+    std::string errors;  // standard error, for failure messages
 };
 
 // Runs velmora-cli with the stand-in's settings in the environment, as a user
 // would from a shell.
 Run cli(const std::string& arguments) {
     Run run;
-    FILE* pipe =
-        popen((std::string(VELMORA_CLI_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    const auto errors = TestSupport::home() / "cli-errors.txt";
+    FILE* pipe = popen(
+        (std::string(VELMORA_CLI_BINARY) + " " + arguments + " 2>" + errors.string()).c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
     while (size_t read = fread(buffer, 1, sizeof buffer, pipe))
         run.output.append(buffer, read);
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = TestSupport::readFile(errors);
     return run;
 }
 
@@ -101,4 +111,42 @@ TEST(VelmoraCli, OfflineCountryChoiceSaysSo) {
     ASSERT_TRUE(standin.running());
     ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
     EXPECT_EQ(cli("select-country France").status, 1);
+}
+
+TEST(VelmoraCli, ReportsAreListedSearchedAndUploadedOnce) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+    ASSERT_EQ(cli("select-country France").status, 0);
+    // Two reports saved as the save dialog saves them, in this process, into the same
+    // home folder the tool uses.
+    {
+        RunLoop loop;
+        ReportForm::shared().write([](SyncPDF& form) {
+            form.user_email = "anna.berger@velmora-demo.com";
+            form.average_cpp = 566.2;
+            form.date_time = DateText::now(DateText::day);  // as the calculator fills it
+        });
+        SaveReportViewModel save;
+        const auto pdf = [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); };
+        const auto at = std::chrono::system_clock::now();
+        ASSERT_TRUE(save.save(
+            "Ward 4", "Quarterly review", pdf, [](const std::string&) {}, at));
+        ASSERT_TRUE(save.save(
+            "St. Mary", "Budget", pdf, [](const std::string&) {}, at + std::chrono::seconds(1)));
+        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    }
+    const auto listed = cli("reports list").output;
+    EXPECT_NE(listed.find("Ward 4\tQuarterly review\t"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("Stdot Mary\tBudget\t"), std::string::npos) << listed;
+    EXPECT_EQ(cli("reports list review").output.find("Stdot Mary"), std::string::npos);
+
+    const auto synced = cli("reports sync");
+    EXPECT_EQ(synced.status, 0) << synced.errors;
+    const std::string uploads = TestSupport::readFile(standin.uploads());
+    EXPECT_EQ(std::count(uploads.begin(), uploads.end(), '\n'), 2) << uploads;
+    EXPECT_NE(uploads.find("\"pdf_name\":\"Ward 4\""), std::string::npos) << uploads;
+    // Both are marked as sent: a second sync sends nothing.
+    EXPECT_EQ(cli("reports sync").output, "All the PDFs are pushed to server.\n");
+    EXPECT_EQ(TestSupport::readFile(standin.uploads()), uploads);
 }

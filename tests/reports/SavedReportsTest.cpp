@@ -54,7 +54,7 @@ std::vector<std::string> filesOf(const std::vector<User>& reports) {
 
 }  // namespace
 
-TEST_F(SavedReportsTest, SaveReportStoresTheFormAsItIsWhenTheOperationRuns) {
+TEST_F(SavedReportsTest, SaveReportStoresTheFormAsItWasWhenSubmitted) {
     chooseCountry("France", "fr", "€");
     ReportForm form;
     form.write([](SyncPDF& texts) {
@@ -67,13 +67,14 @@ TEST_F(SavedReportsTest, SaveReportStoresTheFormAsItIsWhenTheOperationRuns) {
         texts.pdf_file = "file:///elsewhere/" + texts.pdf_id;
         texts.language = "de";
     });
-    // The queue is busy while the form changes once more after the save was submitted.
+    // The queue is busy while the form changes once more after the save was submitted,
+    // as it does when a second report is saved at once: the first keeps its own texts.
     std::promise<void> release;
     SharedDB::shared().updateQueue().addOperation(
         [wait = release.get_future().share()] { wait.wait(); });
     SavedReports::saveReport(form);
-    form.write([](SyncPDF& texts) { texts.pdf_description = "Q4 review"; });
     const SyncPDF saved = form.read();
+    form.write([](SyncPDF& texts) { texts.pdf_description = "Q4 review"; });
     release.set_value();
 
     const auto reports = storedReports();
@@ -82,7 +83,7 @@ TEST_F(SavedReportsTest, SaveReportStoresTheFormAsItIsWhenTheOperationRuns) {
     EXPECT_EQ(report.email, "ann.lee@example.com");
     EXPECT_EQ(report.pdfCreationDate, "05.12.2026");
     EXPECT_EQ(report.pdfFileName, "Ward 3");
-    EXPECT_EQ(report.pdfDescription, "Q4 review");
+    EXPECT_EQ(report.pdfDescription, "Q3 review");
     EXPECT_EQ(report.pdfURL, saved.pdf_id);
     EXPECT_EQ(report.countryName, "France");
     EXPECT_EQ(report.countryID, "fr");

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/RunLoop.h"
+#include "service/ServiceProtocol.h"
+
+// reports list [SEARCH] and reports sync, through the history screen's logic.
+// Runs on the main thread, driving `loop` while it waits.
+class ReportCommands final {
+public:
+    ReportCommands(RunLoop& loop, std::shared_ptr<ServiceProtocol> service)
+        : loop(loop), service(std::move(service)) {}
+
+    int run(const std::vector<std::string>& words);
+
+private:
+    int list(const std::vector<std::string>& words);
+    int sync();
+
+    RunLoop& loop;
+    std::shared_ptr<ServiceProtocol> service;
+};

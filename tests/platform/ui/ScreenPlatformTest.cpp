@@ -139,20 +139,24 @@ void ScreenPlatformTest::toastsRiseStayFadeAndRemoveThemselves() {
     screen.showToast("The report has been saved.", font);
     const auto toasts = toastsOf(screen);
     QCOMPARE(toasts.size(), 2);
-    UiTestSupport::screenshot(screen, "Toast");
-    for (auto* toast : toasts) {
-        QVERIFY(toast->wordWrap());
-        QCOMPARE(toast->x(), (screen.width() - toast->width()) / 2);
-        QVERIFY(toast->y() > screen.height() - 100);  // still rising from below the edge
+    std::vector<int> removed;
+    for (int index = 0; index < 2; ++index) {
+        QVERIFY(toasts[index]->wordWrap());
+        QCOMPARE(toasts[index]->x(), (screen.width() - toasts[index]->width()) / 2);
+        connect(toasts[index], &QObject::destroyed, this,
+                [&removed, index] { removed.push_back(index); });
     }
+    QCOMPARE(toasts[1]->y(), screen.height());  // starts just below the bottom edge
     // Risen: its top 100 points above the bottom edge, where it stays.
     QTRY_COMPARE_WITH_TIMEOUT(toasts[1]->y(), screen.height() - 100, 2000);
     QCOMPARE(toasts[0]->y(), screen.height() - 100);
-    QTest::qWait(1500);
-    QCOMPARE(toastsOf(screen).size(), 2);
+    UiTestSupport::screenshot(screen, "Toast");
+    QTest::qWait(1000);
+    QVERIFY(removed.empty());
     // Each fades out and removes itself, the first one first.
-    QTRY_COMPARE_WITH_TIMEOUT(toastsOf(screen).size(), 1, 4000);
-    QTRY_COMPARE_WITH_TIMEOUT(toastsOf(screen).size(), 0, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(removed.size(), size_t(2), 6000);
+    QCOMPARE(removed, (std::vector<int>{0, 1}));
+    QVERIFY(toastsOf(screen).isEmpty());
 }
 
 void ScreenPlatformTest::longToastWrapsWithinEightyPercentOfTheWidth() {

@@ -35,6 +35,22 @@ std::shared_ptr<Request> get(EndPointRouter route) {
     return std::make_shared<Request>(std::move(route), HTTPMethod::GET);
 }
 
+// The main queue, the log and the client of one test; start the stand-in first.
+class ServiceTest : public testing::Test {
+protected:
+    // Sends a sign-in request and runs the main queue until its completion has run,
+    // and a little longer, to catch a second call.
+    void requestSignIn(const std::string& address, Outcome& outcome) {
+        service.request(get(EndPointRouter::login(address)), outcome.completion());
+        ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
+        loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+
+    RunLoop loop;
+    Log::Capture log;
+    Service service;
+};
+
 }  // namespace
 
 TEST(Service, RepliesWithABodyArriveOnTheMainThreadWhateverTheirStatus) {
@@ -71,17 +87,11 @@ TEST(Service, RepliesWithABodyArriveOnTheMainThreadWhateverTheirStatus) {
     }
 }
 
-TEST(Service, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
+TEST_F(ServiceTest, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
     StandinProcess standin({"--fault", "check-user=drop"});
     ASSERT_TRUE(standin.running());
-    RunLoop loop;
-    Log::Capture log;
-    Service service;
     Outcome outcome;
-    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
-                    outcome.completion());
-    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
-    loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
+    requestSignIn("anna.berger@velmora-demo.com", outcome);
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_FALSE(outcome.onMain);
     EXPECT_FALSE(outcome.response);
@@ -89,12 +99,9 @@ TEST(Service, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
     EXPECT_TRUE(log.contains(outcome.error->description));
 }
 
-TEST(Service, AddressThatMakesNoUrlIsNeverSent) {
+TEST_F(ServiceTest, AddressThatMakesNoUrlIsNeverSent) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
-    RunLoop loop;
-    Log::Capture log;
-    Service service;
     Outcome outcome;
     service.request(get(EndPointRouter::login("anna berger@velmora-demo.com")),
                     outcome.completion());
@@ -104,16 +111,11 @@ TEST(Service, AddressThatMakesNoUrlIsNeverSent) {
     EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
 }
 
-TEST(Service, RequestsCarryTheCredentialWhichNeverReachesTheLog) {
+TEST_F(ServiceTest, RequestsCarryTheCredentialWhichNeverReachesTheLog) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
-    RunLoop loop;
-    Log::Capture log;
-    Service service;
     Outcome outcome;
-    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
-                    outcome.completion());
-    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
+    requestSignIn("anna.berger@velmora-demo.com", outcome);
     ASSERT_TRUE(outcome.response);
     // The stand-in answers 401 without the right header; this is the user's record.
     EXPECT_NE(outcome.response->data().find("Anna Berger"), std::string::npos);
@@ -124,12 +126,9 @@ TEST(Service, RequestsCarryTheCredentialWhichNeverReachesTheLog) {
     }
 }
 
-TEST(Service, SendJsonPostsTheRecordAndAnswersOnTheTransportThread) {
+TEST_F(ServiceTest, SendJsonPostsTheRecordAndAnswersOnTheTransportThread) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
-    RunLoop loop;
-    Log::Capture log;
-    Service service;
     Outcome outcome;
     const nlohmann::json record = {{"pdf_name", "Ward 4"}, {"no_of_cases", 20}};
     service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
@@ -144,11 +143,9 @@ TEST(Service, SendJsonPostsTheRecordAndAnswersOnTheTransportThread) {
     EXPECT_FALSE(log.contains("Request: "));
 }
 
-TEST(Service, RecordThatCannotBeEncodedIsNotSent) {
+TEST_F(ServiceTest, RecordThatCannotBeEncodedIsNotSent) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
-    RunLoop loop;
-    Service service;
     Outcome outcome;
     const nlohmann::json record = {{"pdf_name", std::string("\xff\xfe broken")}};
     service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "calculator/Decoded.h"
+#include "platform/Decoded.h"
 
 // The two scenarios a calculation compares.
 enum class CalculationTab { current, future };

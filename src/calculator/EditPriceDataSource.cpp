@@ -1,6 +1,6 @@
 #include "calculator/EditPriceDataSource.h"
 
-#include "calculator/JsonObjectReader.h"
+#include "platform/JsonObjectReader.h"
 
 using nlohmann::json;
 

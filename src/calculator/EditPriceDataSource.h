@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
-#include "calculator/Decoded.h"
+#include "platform/Decoded.h"
 #include "calculator/EditPriceSection.h"
 #include "platform/UserDefaults.h"
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "calculator/Decoded.h"
+#include "platform/Decoded.h"
 #include "calculator/EditPriceRowType.h"
 
 // One row of the price form: a figure the user sees and edits, or the save row.

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "calculator/Decoded.h"
+#include "platform/Decoded.h"
 
 // What a row of the price form is: an input row or the save row.
 enum class EditPriceRowType { detail, button };

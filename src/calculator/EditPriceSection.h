@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/Decoded.h"
+#include "platform/Decoded.h"
 #include "calculator/EditPriceRow.h"
 
 // One group of the price form, such as the figures of one kind of scope.

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
-#include "session/JsonRecordReader.h"
+#include "platform/JsonObjectReader.h"
 
 void to_json(nlohmann::json& out, const PDFResponse& response) {
     out = {{"status", response.status}, {"code", response.code}};
@@ -11,13 +11,12 @@ void to_json(nlohmann::json& out, const PDFResponse& response) {
 
 std::optional<PDFResponse> decodePDFResponse(std::string_view body) {
     const auto value = nlohmann::json::parse(body, nullptr, false);
-    std::string why;
-    JsonRecordReader reader(value, why);
+    JsonObjectReader reader(value);
     PDFResponse response;
-    response.status = reader.flag("status");
-    response.code = reader.integer("code");
+    response.status = reader.boolean("status").value_or(false);
+    response.code = reader.integer64("code").value_or(0);
     if (reader.failed()) {
-        Log::write("PDFResponse: " + why);
+        Log::write("PDFResponse: " + reader.describe());
         return std::nullopt;
     }
     return response;

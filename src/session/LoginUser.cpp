@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonObjectReader.h"
 #include "platform/Log.h"
-#include "session/JsonRecordReader.h"
 
 using nlohmann::json;
 
@@ -17,10 +17,13 @@ std::optional<LoginUser> decodeLoginUser(std::string_view text) {
     if (value.is_discarded()) {
         why = "not JSON";
     } else {
-        JsonRecordReader read(value, why);
-        LoginUser user{read.flag("status"), read.integer("code"), {}};
+        JsonObjectReader read(value);
+        LoginUser user{
+            read.boolean("status").value_or(false), read.integer64("code").value_or(0), {}};
         const json* data = read.object("data");
-        if (!read.failed()) {
+        if (read.failed()) {
+            why = read.describe();
+        } else {
             if (auto decoded = decodeLoginUserData(*data, why)) {
                 user.data = std::move(*decoded);
                 return user;

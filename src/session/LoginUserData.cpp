@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "session/JsonRecordReader.h"
+#include "platform/JsonObjectReader.h"
 
 void to_json(nlohmann::json& out, const LoginUserData& data) {
     out = {
@@ -10,10 +10,16 @@ void to_json(nlohmann::json& out, const LoginUserData& data) {
 }
 
 std::optional<LoginUserData> decodeLoginUserData(const nlohmann::json& value, std::string& why) {
-    JsonRecordReader read(value, why);
-    LoginUserData data{read.text("name"), read.text("email"), read.text("lang"), {}};
+    JsonObjectReader read(value);
+    LoginUserData data{read.string("name").value_or(""),
+                       read.string("email").value_or(""),
+                       read.string("lang").value_or(""),
+                       {}};
     const nlohmann::json* countries = read.array("country");
-    if (read.failed()) return std::nullopt;
+    if (read.failed()) {
+        why = read.describe();
+        return std::nullopt;
+    }
     for (size_t index = 0; index < countries->size(); ++index) {
         auto country = decodeUserCountry((*countries)[index], why);
         if (!country) {

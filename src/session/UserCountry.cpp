@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "session/JsonRecordReader.h"
+#include "platform/JsonObjectReader.h"
 
 void to_json(nlohmann::json& out, const UserCountry& country) {
     out = {{"id", country.id},
@@ -12,11 +12,16 @@ void to_json(nlohmann::json& out, const UserCountry& country) {
 }
 
 std::optional<UserCountry> decodeUserCountry(const nlohmann::json& value, std::string& why) {
-    JsonRecordReader read(value, why);
-    UserCountry country{
-        read.integer("id"), read.integer("user_id"), read.integer("country_id"), {}};
+    JsonObjectReader read(value);
+    UserCountry country{read.integer64("id").value_or(0),
+                        read.integer64("user_id").value_or(0),
+                        read.integer64("country_id").value_or(0),
+                        {}};
     const nlohmann::json* languages = read.object("languages");
-    if (read.failed()) return std::nullopt;
+    if (read.failed()) {
+        why = read.describe();
+        return std::nullopt;
+    }
     auto decoded = decodeUserLanguages(*languages, why);
     if (!decoded) {
         why = "languages: " + why;

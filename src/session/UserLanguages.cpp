@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "session/JsonRecordReader.h"
+#include "platform/JsonObjectReader.h"
 
 void to_json(nlohmann::json& out, const UserLanguages& languages) {
     out = {{"id", languages.id},
@@ -12,9 +12,13 @@ void to_json(nlohmann::json& out, const UserLanguages& languages) {
 }
 
 std::optional<UserLanguages> decodeUserLanguages(const nlohmann::json& value, std::string& why) {
-    JsonRecordReader read(value, why);
-    UserLanguages languages{read.integer("id"), read.text("language_code"), read.text("name"),
-                            read.text("currency_code")};
-    if (read.failed()) return std::nullopt;
+    JsonObjectReader read(value);
+    UserLanguages languages{
+        read.integer64("id").value_or(0), read.string("language_code").value_or(""),
+        read.string("name").value_or(""), read.string("currency_code").value_or("")};
+    if (read.failed()) {
+        why = read.describe();
+        return std::nullopt;
+    }
     return languages;
 }

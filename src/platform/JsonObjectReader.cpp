@@ -1,4 +1,4 @@
-#include "calculator/JsonObjectReader.h"
+#include "platform/JsonObjectReader.h"
 
 #include <limits>
 
@@ -34,20 +34,38 @@ std::optional<std::string> JsonObjectReader::string(const std::string& key) {
     return found->get<std::string>();
 }
 
-std::optional<int> JsonObjectReader::integer(const std::string& key) {
+namespace {
+
+template <typename T>
+bool fitsIn(const json& number) {
+    if (number.is_number_unsigned()) {
+        return number.get<std::uint64_t>() <=
+               static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    }
+    const auto value = number.get<std::int64_t>();
+    return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
+}
+
+}  // namespace
+
+template <typename T>
+std::optional<T> JsonObjectReader::integerOf(const std::string& key, const char* typeName) {
     const json* found = member(key, json::value_t::number_integer, "an integer");
     if (!found) return std::nullopt;
-    const bool fits = found->is_number_unsigned()
-                          ? found->get<std::uint64_t>() <=
-                                static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                          : found->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                found->get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits) {
-        why = "Number " + found->dump() + " does not fit in an integer";
+    if (!fitsIn<T>(*found)) {
+        why = "Number " + found->dump() + " does not fit in " + typeName;
         where = key;
         return std::nullopt;
     }
-    return found->get<int>();
+    return found->get<T>();
+}
+
+std::optional<int> JsonObjectReader::integer(const std::string& key) {
+    return integerOf<int>(key, "an integer");
+}
+
+std::optional<std::int64_t> JsonObjectReader::integer64(const std::string& key) {
+    return integerOf<std::int64_t>(key, "a 64-bit integer");
 }
 
 std::optional<bool> JsonObjectReader::boolean(const std::string& key) {

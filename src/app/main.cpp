@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     const int status = QApplication::exec();
 
     coordinator.reset();
+    // Work still queued finishes while the main queue can take what it posts.
+    SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    QCoreApplication::processEvents();
     MainQueue::unbind();
     return status;
 }

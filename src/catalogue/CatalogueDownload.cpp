@@ -47,6 +47,27 @@ private:
     std::function<void()> settled;
 };
 
+// One route's reply handler. A request the client never sends (its URL is not one:
+// a country code with a blank, say) is dropped without a call back; the route then
+// ends when its handler is let go, so the download still finishes.
+struct RouteReply {
+    RouteReply(Route route, std::shared_ptr<Finish> finish)
+        : route(route), finish(std::move(finish)) {}
+    ~RouteReply() {
+        if (!handled) MainQueue::post([route = route, finish = finish] { end(route, *finish); });
+    }
+    // On the main thread.
+    void end() { end(route, *finish); }
+    static void end(Route route, Finish& finish) {
+        if (route == Route::price) finish();
+        finish.routeHandled();
+    }
+
+    const Route route;
+    const std::shared_ptr<Finish> finish;
+    std::atomic<bool> handled = false;
+};
+
 void submitWrite(std::function<void(Context&)> write) {
     auto& db = SharedDB::shared();
     db.updateQueue().addOperation(
@@ -112,22 +133,20 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
         }
         for (Route route : catalogueRoutes) {
             auto request = std::make_shared<Request>(EndPointRouter::of(route), HTTPMethod::GET);
-            service->request(request, [route, finish](std::shared_ptr<ResponseProtocol> response,
-                                                      std::optional<ServiceError>) {
+            auto reply = std::make_shared<RouteReply>(route, finish);
+            service->request(request, [reply](std::shared_ptr<ResponseProtocol> response,
+                                              std::optional<ServiceError>) {
+                reply->handled = true;
                 if (!response) {
                     // A failed price request still ends the download, or the
                     // waiting screen would stay busy for good.
-                    MainQueue::post([route, finish] {
-                        if (route == Route::price) (*finish)();
-                        finish->routeHandled();
-                    });
+                    MainQueue::post([reply] { reply->end(); });
                     return;
                 }
-                storeCatalogueReply(route, response->data());
+                storeCatalogueReply(reply->route, response->data());
                 UserDefaults::standard().setString(lastUpdateKey,
                                                    DateText::now(DateText::dayAndTime));
-                if (route == Route::price) (*finish)();
-                finish->routeHandled();
+                reply->end();
             });
         }
     });

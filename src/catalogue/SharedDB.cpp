@@ -5,6 +5,7 @@
 
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
+#include "platform/UserDefaults.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ constexpr const char* storeFileName = "Velmora.sqlite";
 }  // namespace
 
 SharedDB& SharedDB::shared() {
+    // The queues' last operations read the user defaults (the current country) while
+    // the store shuts down at exit, so the defaults must be made first and outlive it.
+    UserDefaults::standard();
     static SharedDB instance;
     return instance;
 }

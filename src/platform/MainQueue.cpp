@@ -14,16 +14,15 @@ std::thread::id mainThread;
 }  // namespace
 
 void MainQueue::post(Task task) {
-    Poster current;
-    {
-        std::lock_guard lock(mutex);
-        current = poster;
-    }
-    if (!current) {
+    // Posted under the lock, so that unbind() cannot return while a post to the old
+    // driver is under way. Drivers only queue the task, so this cannot deadlock.
+    std::unique_lock lock(mutex);
+    if (!poster) {
+        lock.unlock();
         Log::write("MainQueue: no driver bound, task dropped");
         return;
     }
-    current(std::move(task));
+    poster(std::move(task));
 }
 
 bool MainQueue::isMainThread() {

@@ -79,7 +79,11 @@ void UserDefaults::load() {
     text << in.rdbuf();
     json stored = json::parse(text.str(), nullptr, false);
     if (stored.is_discarded() || !stored.is_object()) {
-        Log::write("UserDefaults: unreadable file " + path.string() + ", starting empty");
+        // Kept aside rather than overwritten by the next change.
+        const auto aside = path.string() + ".unreadable";
+        std::rename(path.c_str(), aside.c_str());
+        Log::write("UserDefaults: unreadable file " + path.string() + ", starting empty; kept as " +
+                   aside);
         return;
     }
     for (const auto& [key, tagged] : stored.items()) {
@@ -87,12 +91,15 @@ void UserDefaults::load() {
             values.emplace(key, std::move(*value));
         } else {
             Log::write("UserDefaults: skipping unreadable value of " + key);
+            unreadable.emplace(key, tagged.dump());
         }
     }
 }
 
 bool UserDefaults::writeLocked() {
     json stored = json::object();
+    for (const auto& [key, raw] : unreadable)
+        stored[key] = json::parse(raw);
     for (const auto& [key, value] : values)
         stored[key] = encode(value);
     const std::string text = stored.dump();
@@ -129,6 +136,7 @@ void UserDefaults::set(const std::string& key, Value value) {
         return;
     }
     values.insert_or_assign(key, std::move(value));
+    unreadable.erase(key);
     writeLocked();
 }
 
@@ -180,12 +188,14 @@ bool UserDefaults::contains(const std::string& key) const {
 
 void UserDefaults::removeObject(const std::string& key) {
     std::lock_guard lock(mutex);
-    if (values.erase(key) > 0) writeLocked();
+    const bool removed = values.erase(key) > 0;
+    if (unreadable.erase(key) > 0 || removed) writeLocked();
 }
 
 void UserDefaults::removeAll() {
     std::lock_guard lock(mutex);
     values.clear();
+    unreadable.clear();
     writeLocked();
 }
 

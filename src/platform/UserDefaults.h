@@ -54,5 +54,8 @@ private:
     std::filesystem::path path;
     mutable std::mutex mutex;
     std::map<std::string, Value> values;
+    // Values found in the file that could not be read, as their JSON text: written back
+    // as found until their key is set or removed, so reading loses nothing stored.
+    std::map<std::string, std::string> unreadable;
     bool dirty = false;
 };

@@ -223,3 +223,14 @@ TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePrices) {
     EXPECT_EQ(counts().prices, 44u);
     expectWorkedExamples();
 }
+
+TEST_F(CatalogueDownloadTest, CountryCodeThatMakesNoUrlStillEndsTheDownload) {
+    // The code comes from the service's user record; with a blank in it the price and
+    // band requests are never sent.
+    UserSelectedCountry().setCountryModel({"Brasil", true, true, "pt BR", "R$"});
+    StandinProcess standin;
+    EXPECT_EQ(download(standin), 1);
+    EXPECT_EQ(counts(), (StoreCounts{}));
+    EXPECT_EQ(countOf<Headers>(), 2u);  // the title routes were fetched and stored
+    EXPECT_EQ(standin.output().find("get-price-data"), std::string::npos);
+}

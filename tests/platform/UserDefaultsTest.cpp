@@ -75,6 +75,8 @@ TEST(UserDefaults, TornOrForeignFileIsLoggedAndReadAsEmpty) {
         EXPECT_TRUE(log.contains("UserDefaults: unreadable file"));
         defaults.setString("a", "fresh");  // and the store is usable again
         EXPECT_EQ(UserDefaults(file).string("a"), "fresh");
+        // The unreadable file is kept aside, not overwritten.
+        EXPECT_EQ(TestSupport::readFile(file.string() + ".unreadable"), c.content);
     }
 }
 
@@ -88,6 +90,15 @@ TEST(UserDefaults, ValueOfUnknownTypeIsSkippedOthersKept) {
     EXPECT_FALSE(defaults.contains("c"));
     EXPECT_EQ(defaults.string("b"), "kept");
     EXPECT_TRUE(log.contains("skipping unreadable value of a"));
+
+    // Another change writes the unreadable values back as they were found...
+    defaults.setString("d", "new");
+    const auto written = TestSupport::readFile(file);
+    EXPECT_NE(written.find(R"("a":{"double":1.5})"), std::string::npos) << written;
+    EXPECT_NE(written.find(R"("c":{"data":"not base64!"})"), std::string::npos) << written;
+    // ...until their key gets a value of its own.
+    defaults.setInteger("a", 2);
+    EXPECT_EQ(UserDefaults(file).integer("a"), 2);
 }
 
 TEST(UserDefaults, ConcurrentWritersLoseNoKey) {

@@ -73,11 +73,8 @@ std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioIn
     auto caller = std::make_shared<int>(0);
     std::optional<ScenarioCost> cost;
     auto done = [&](ScenarioCost result) { cost = result; };
-    if (current) {
-        ScenarioCalculation::calculateCurrentScenario(inputs, caller, done);
-    } else {
-        ScenarioCalculation::calculateFutureScenario(inputs, caller, done);
-    }
+    ScenarioCalculation::calculate(current ? CalculationTab::current : CalculationTab::future,
+                                   inputs, caller, done);
     loop.runUntil([&] { return cost.has_value(); }, std::chrono::minutes(1));
     return cost;
 }

@@ -185,8 +185,8 @@ void startService(const std::shared_ptr<Run>& run) {
         {V::item(V::velmora, V::fibre, run->usage(), V::transactionalCost)}, part->slot(5));
 }
 
-void calculate(CalculationTab tab, const ScenarioInputs& inputs, std::weak_ptr<const void> caller,
-               ScenarioCalculation::Completion completion) {
+void run(CalculationTab tab, const ScenarioInputs& inputs, std::weak_ptr<const void> caller,
+         ScenarioCalculation::Completion completion) {
     auto run = std::make_shared<Run>();
     run->inputs = inputs;
     run->tab = tab;
@@ -220,7 +220,7 @@ double ScenarioCalculation::wholeUnits(double value) {
 void ScenarioCalculation::calculateCurrentScenario(const ScenarioInputs& inputs,
                                                    std::weak_ptr<const void> caller,
                                                    Completion completion) {
-    calculate(CalculationTab::current, inputs, std::move(caller), std::move(completion));
+    run(CalculationTab::current, inputs, std::move(caller), std::move(completion));
 }
 
 void ScenarioCalculation::calculateFutureScenario(const ScenarioInputs& inputs,
@@ -229,5 +229,14 @@ void ScenarioCalculation::calculateFutureScenario(const ScenarioInputs& inputs,
     ScenarioInputs future = inputs;
     future.compititorReuseable.clear();
     future.compititorSingleUse.clear();
-    calculate(CalculationTab::future, future, std::move(caller), std::move(completion));
+    run(CalculationTab::future, future, std::move(caller), std::move(completion));
+}
+
+void ScenarioCalculation::calculate(CalculationTab tab, const ScenarioInputs& inputs,
+                                    std::weak_ptr<const void> caller, Completion completion) {
+    if (tab == CalculationTab::current) {
+        calculateCurrentScenario(inputs, std::move(caller), std::move(completion));
+    } else {
+        calculateFutureScenario(inputs, std::move(caller), std::move(completion));
+    }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "calculation/CalculationTab.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
 
@@ -24,6 +25,9 @@ public:
     // the future capital is half the new capital costs.
     static void calculateFutureScenario(const ScenarioInputs& inputs,
                                         std::weak_ptr<const void> caller, Completion completion);
+    // The scenario named by `tab`.
+    static void calculate(CalculationTab tab, const ScenarioInputs& inputs,
+                          std::weak_ptr<const void> caller, Completion completion);
 
     // Cases per month times the months-per-year factor read back from the user
     // defaults.

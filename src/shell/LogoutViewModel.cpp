@@ -1,5 +1,6 @@
 #include "shell/LogoutViewModel.h"
 
+#include "catalogue/CatalogueDownload.h"
 #include "platform/Configuration.h"
 #include "platform/Log.h"
 #include "session/EmailAddress.h"
@@ -23,7 +24,7 @@ void LogoutViewModel::refresh() {
     const auto country = UserSelectedCountry(defaults).countryModel();
     selelctedCountryLabel = country ? country->name : noValue;
     versionLabel = Configuration::version();
-    if (auto lastUpdate = defaults.string(lastUpdateKey)) {
+    if (auto lastUpdate = defaults.string(CatalogueDownload::lastUpdateKey)) {
         lastUpdateLabel.assign(lastUpdatePrefix).append(*lastUpdate);
     }
 }

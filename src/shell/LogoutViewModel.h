@@ -10,7 +10,6 @@
 // Main thread only.
 class LogoutViewModel final {
 public:
-    static constexpr const char* lastUpdateKey = "lastUpdate";
     static constexpr const char* lastUpdatePrefix = "Last updated on ";
     static constexpr const char* noValue = "-";
 

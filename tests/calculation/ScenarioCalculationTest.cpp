@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CatalogueFixture.h"
+#include "WorkedExamples.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/PriceData.h"
@@ -17,42 +18,22 @@ namespace {
 
 using K = PriceKey;
 
-const ScenarioInputs currentExample{"40", "30", "10", "10", "10", 20, true};
-const ScenarioInputs futureExample{"60", "20", "", "20", "", 20, true};
+using WorkedExamples::currentCost;
+using WorkedExamples::expectCost;
+using WorkedExamples::futureCost;
+
+const ScenarioInputs& currentExample = WorkedExamples::currentInputs;
+const ScenarioInputs& futureExample = WorkedExamples::futureInputs;
 
 // Runs one scenario on a real store and real queues, and waits for its delivery.
 class ScenarioCalculationTest : public testing::Test {
 protected:
     std::optional<ScenarioCost> calculate(CalculationTab tab, const ScenarioInputs& inputs) {
-        auto caller = std::make_shared<int>(0);
-        std::optional<ScenarioCost> delivered;
-        auto completion = [&](ScenarioCost cost) {
-            EXPECT_TRUE(MainQueue::isMainThread());
-            delivered = cost;
-        };
-        if (tab == CalculationTab::current) {
-            ScenarioCalculation::calculateCurrentScenario(inputs, caller, completion);
-        } else {
-            ScenarioCalculation::calculateFutureScenario(inputs, caller, completion);
-        }
-        loop.runUntil([&] { return delivered.has_value(); });
-        return delivered;
+        return WorkedExamples::calculate(loop, tab, inputs);
     }
 
     RunLoop loop;
 };
-
-void expectCost(const std::optional<ScenarioCost>& cost, const ScenarioCost& expected) {
-    ASSERT_TRUE(cost);
-    EXPECT_DOUBLE_EQ(cost->avgCapital, expected.avgCapital);
-    EXPECT_DOUBLE_EQ(cost->avgCleaningCost, expected.avgCleaningCost);
-    EXPECT_DOUBLE_EQ(cost->avgSingleUse, expected.avgSingleUse);
-    EXPECT_DOUBLE_EQ(cost->avgCPP, expected.avgCPP);
-    EXPECT_DOUBLE_EQ(cost->avgServiceCost, expected.avgServiceCost);
-}
-
-const ScenarioCost currentResult{312.5, 38, 170, 135888.0 / 240, 44};
-const ScenarioCost futureResult{125, 31, 170, 87752.0 / 240, 9200.0 / 240};
 
 // The examples' figures as the user would type them into the forms; exchange and
 // transactional prices have no row and still come from the catalogue.
@@ -103,8 +84,8 @@ std::vector<CataloguePrice> exchangeAndTransactionalOnly() {
 
 TEST_F(ScenarioCalculationTest, WorkedExamplesFromTheCatalogue) {
     CatalogueFixture::write(CatalogueFixture::workedExample());
-    expectCost(calculate(CalculationTab::current, currentExample), currentResult);
-    expectCost(calculate(CalculationTab::future, futureExample), futureResult);
+    expectCost(calculate(CalculationTab::current, currentExample), currentCost);
+    expectCost(calculate(CalculationTab::future, futureExample), futureCost);
 }
 
 TEST_F(ScenarioCalculationTest, WorkedExamplesFromEditedForms) {
@@ -112,7 +93,7 @@ TEST_F(ScenarioCalculationTest, WorkedExamplesFromEditedForms) {
     UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
     UserEditedPriceInput().setCurrentEditedPrice(currentForm());
     UserEditedPriceInput().setFutureEditedPrice(futureForm());
-    expectCost(calculate(CalculationTab::current, currentExample), currentResult);
+    expectCost(calculate(CalculationTab::current, currentExample), currentCost);
     // The edited future capital is half of the maker's two scopes only: 25000, where
     // the catalogue's half includes the competitor's 10000 as well.
     expectCost(calculate(CalculationTab::future, futureExample),
@@ -138,7 +119,7 @@ TEST_F(ScenarioCalculationTest, FormOfOneScenarioLeavesTheOtherOnTheCatalogue) {
     const auto current = calculate(CalculationTab::current, currentExample);
     ASSERT_TRUE(current);
     EXPECT_DOUBLE_EQ(current->avgCapital, 625);
-    expectCost(calculate(CalculationTab::future, futureExample), futureResult);
+    expectCost(calculate(CalculationTab::future, futureExample), futureCost);
 }
 
 TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
@@ -238,8 +219,8 @@ TEST_F(ScenarioCalculationTest, ServiceContractSwitchChangesOnlyTheExchangeCost)
     // D = 0.96 x 6500 + 1.44 x 5200 = 13728; E = D / 240.
     EXPECT_DOUBLE_EQ(cost->avgServiceCost, 13728.0 / 240);
     EXPECT_DOUBLE_EQ(cost->avgCPP, (75000 + 40800 + 9120 + 13728 + 408.0) / 240);
-    EXPECT_DOUBLE_EQ(cost->avgCapital, currentResult.avgCapital);
-    EXPECT_DOUBLE_EQ(cost->avgCleaningCost, currentResult.avgCleaningCost);
+    EXPECT_DOUBLE_EQ(cost->avgCapital, currentCost.avgCapital);
+    EXPECT_DOUBLE_EQ(cost->avgCleaningCost, currentCost.avgCleaningCost);
 }
 
 TEST_F(ScenarioCalculationTest, ZeroRepairIntervalGivesFiguresTheScreenShowsAsZero) {

@@ -4,8 +4,7 @@
 
 #include "StandinProcess.h"
 #include "TestSupport.h"
-#include "calculation/CalculationTab.h"
-#include "calculation/ScenarioCalculation.h"
+#include "WorkedExamples.h"
 #include "catalogue/AnnualExchangeData.h"
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/PriceData.h"
@@ -76,36 +75,7 @@ protected:
         return completions;
     }
 
-    std::optional<ScenarioCost> calculate(CalculationTab tab, const ScenarioInputs& inputs) {
-        auto caller = std::make_shared<int>(0);
-        std::optional<ScenarioCost> cost;
-        auto done = [&](ScenarioCost result) { cost = result; };
-        if (tab == CalculationTab::current) {
-            ScenarioCalculation::calculateCurrentScenario(inputs, caller, done);
-        } else {
-            ScenarioCalculation::calculateFutureScenario(inputs, caller, done);
-        }
-        loop.runUntil([&] { return cost.has_value(); });
-        return cost;
-    }
-
-    void expectWorkedExamples() {
-        const auto current =
-            calculate(CalculationTab::current, {"40", "30", "10", "10", "10", 20, true});
-        ASSERT_TRUE(current);
-        EXPECT_DOUBLE_EQ(current->avgCapital, 312.5);
-        EXPECT_DOUBLE_EQ(current->avgCleaningCost, 38);
-        EXPECT_DOUBLE_EQ(current->avgSingleUse, 170);
-        EXPECT_DOUBLE_EQ(current->avgCPP, 566.2);
-        EXPECT_DOUBLE_EQ(current->avgServiceCost, 44);
-        const auto future = calculate(CalculationTab::future, {"60", "20", "", "20", "", 20, true});
-        ASSERT_TRUE(future);
-        EXPECT_DOUBLE_EQ(future->avgCapital, 125);
-        EXPECT_DOUBLE_EQ(future->avgCleaningCost, 31);
-        EXPECT_DOUBLE_EQ(future->avgSingleUse, 170);
-        EXPECT_DOUBLE_EQ(future->avgCPP, 87752.0 / 240);
-        EXPECT_DOUBLE_EQ(future->avgServiceCost, 9200.0 / 240);
-    }
+    void expectWorkedExamples() { WorkedExamples::expectBothExamples(loop); }
 
     RunLoop loop;
 };

@@ -1,0 +1,43 @@
+#include "WorkedExamples.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "calculation/ScenarioCalculation.h"
+#include "platform/MainQueue.h"
+
+namespace WorkedExamples {
+
+const ScenarioInputs currentInputs{"40", "30", "10", "10", "10", 20, true};
+const ScenarioInputs futureInputs{"60", "20", "", "20", "", 20, true};
+const ScenarioCost currentCost{312.5, 38, 170, 135888.0 / 240, 44};
+const ScenarioCost futureCost{125, 31, 170, 87752.0 / 240, 9200.0 / 240};
+
+std::optional<ScenarioCost> calculate(RunLoop& loop, CalculationTab tab,
+                                      const ScenarioInputs& inputs) {
+    auto caller = std::make_shared<int>(0);
+    std::optional<ScenarioCost> delivered;
+    ScenarioCalculation::calculate(tab, inputs, caller, [&](ScenarioCost cost) {
+        EXPECT_TRUE(MainQueue::isMainThread());
+        delivered = cost;
+    });
+    loop.runUntil([&] { return delivered.has_value(); });
+    return delivered;
+}
+
+void expectCost(const std::optional<ScenarioCost>& cost, const ScenarioCost& expected) {
+    ASSERT_TRUE(cost);
+    EXPECT_DOUBLE_EQ(cost->avgCapital, expected.avgCapital);
+    EXPECT_DOUBLE_EQ(cost->avgCleaningCost, expected.avgCleaningCost);
+    EXPECT_DOUBLE_EQ(cost->avgSingleUse, expected.avgSingleUse);
+    EXPECT_DOUBLE_EQ(cost->avgCPP, expected.avgCPP);
+    EXPECT_DOUBLE_EQ(cost->avgServiceCost, expected.avgServiceCost);
+}
+
+void expectBothExamples(RunLoop& loop) {
+    expectCost(calculate(loop, CalculationTab::current, currentInputs), currentCost);
+    expectCost(calculate(loop, CalculationTab::future, futureInputs), futureCost);
+}
+
+}  // namespace WorkedExamples

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include "calculation/CalculationTab.h"
+#include "calculation/ScenarioCost.h"
+#include "calculation/ScenarioInputs.h"
+#include "platform/RunLoop.h"
+
+// The two worked examples of the calculation: their inputs, their results, and a
+// run of one scenario through the real store and queues.
+namespace WorkedExamples {
+
+extern const ScenarioInputs currentInputs;
+extern const ScenarioInputs futureInputs;
+extern const ScenarioCost currentCost;
+extern const ScenarioCost futureCost;
+
+// Starts the scenario and runs `loop` until its result is delivered (on the main
+// thread, which it checks); nothing when it never is.
+std::optional<ScenarioCost> calculate(RunLoop& loop, CalculationTab tab,
+                                      const ScenarioInputs& inputs);
+void expectCost(const std::optional<ScenarioCost>& cost, const ScenarioCost& expected);
+// Both examples from whatever the store holds now.
+void expectBothExamples(RunLoop& loop);
+
+}  // namespace WorkedExamples

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "calculation/EditPriceDataSource.h"
 #include "calculation/PriceKey.h"
-#include "calculator/EditPriceDataSource.h"
 
 // Catalogue prices written into the real store file through updateQueue.
 struct CataloguePrice {

@@ -1,4 +1,4 @@
-#include "calculator/EditPriceRow.h"
+#include "calculation/EditPriceRow.h"
 
 #include "platform/JsonObjectReader.h"
 

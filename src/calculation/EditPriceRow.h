@@ -3,8 +3,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "calculation/EditPriceRowType.h"
 #include "platform/Decoded.h"
-#include "calculator/EditPriceRowType.h"
 
 // One row of the price form: a figure the user sees and edits, or the save row.
 struct EditPriceRow {

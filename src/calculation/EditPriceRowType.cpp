@@ -1,4 +1,4 @@
-#include "calculator/EditPriceRowType.h"
+#include "calculation/EditPriceRowType.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "catalogue/CatalogueDownload.h"
+#include "session/CatalogueDownload.h"
 
 #include <gtest/gtest.h>
 

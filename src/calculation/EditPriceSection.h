@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "calculation/EditPriceRow.h"
 #include "platform/Decoded.h"
-#include "calculator/EditPriceRow.h"
 
 // One group of the price form, such as the figures of one kind of scope.
 struct EditPriceSection {

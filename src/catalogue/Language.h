@@ -12,11 +12,16 @@ constexpr std::array<Language, 5> allLanguages{Language::en, Language::fr, Langu
 
 constexpr std::string_view toText(Language language) {
     switch (language) {
-        case Language::en: return "en";
-        case Language::fr: return "fr";
-        case Language::de: return "de";
-        case Language::es: return "es";
-        case Language::au: return "au";
+        case Language::en:
+            return "en";
+        case Language::fr:
+            return "fr";
+        case Language::de:
+            return "de";
+        case Language::es:
+            return "es";
+        case Language::au:
+            return "au";
     }
     return "en";
 }

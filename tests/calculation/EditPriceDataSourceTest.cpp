@@ -1,4 +1,4 @@
-#include "calculator/EditPriceDataSource.h"
+#include "calculation/EditPriceDataSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calculator/EditPriceSection.h"
+#include "calculation/EditPriceSection.h"
 
 #include "platform/JsonObjectReader.h"
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "calculation/EditPriceSection.h"
 #include "platform/Decoded.h"
-#include "calculator/EditPriceSection.h"
 #include "platform/UserDefaults.h"
 
 // The price editing form as one record: its sections in display order, each with its

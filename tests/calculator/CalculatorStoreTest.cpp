@@ -1,0 +1,19 @@
+#include "CalculatorStoreTest.h"
+
+#include "CatalogueFixture.h"
+#include "catalogue/SharedDB.h"
+
+void CalculatorStoreTest::SetUp() {
+    UserDefaults::standard().removeAll();
+    CatalogueFixture::clear();
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+}
+
+void CalculatorStoreTest::TearDown() {
+    SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
+    loop.drain();
+}
+
+void CalculatorStoreTest::selectCountry(const std::string& currency) {
+    country->setCountryModel({"France", true, true, "fr", currency});
+}

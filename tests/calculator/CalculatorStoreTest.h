@@ -1,0 +1,24 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/RunLoop.h"
+#include "session/UserSelectedCountry.h"
+
+// The calculator's view models over real parts: the store file holding the worked
+// examples' catalogue, the user defaults emptied, and a run loop as the main queue.
+class CalculatorStoreTest : public testing::Test {
+protected:
+    void SetUp() override;
+    // Lets queued lookups finish and their main-queue work run, so nothing is left
+    // for the next test.
+    void TearDown() override;
+
+    void selectCountry(const std::string& currency);
+
+    RunLoop loop;
+    std::shared_ptr<UserSelectedCountry> country = std::make_shared<UserSelectedCountry>();
+};

@@ -14,6 +14,10 @@ void CalculatorStoreTest::TearDown() {
     loop.drain();
 }
 
-void CalculatorStoreTest::selectCountry(const std::string& currency) {
-    country->setCountryModel({"France", true, true, "fr", currency});
+void CalculatorStoreTest::selectCountry(const std::optional<std::string>& currency) {
+    if (currency) {
+        country->setCountryModel({"France", true, true, "fr", *currency});
+    } else {
+        UserDefaults::standard().removeObject(UserSelectedCountry::countryModelKey);
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/RunLoop.h"
@@ -17,7 +18,8 @@ protected:
     // for the next test.
     void TearDown() override;
 
-    void selectCountry(const std::string& currency);
+    // A country with this currency text; none when there is no text.
+    void selectCountry(const std::optional<std::string>& currency);
 
     RunLoop loop;
     std::shared_ptr<UserSelectedCountry> country = std::make_shared<UserSelectedCountry>();

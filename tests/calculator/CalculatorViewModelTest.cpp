@@ -256,11 +256,7 @@ TEST_F(CalculatorViewModelTest, AmountsShowTheCurrencyAndTheWholeNumber) {
     const Case cases[] = {{"euro", "€", "€566"}, {"no country", std::nullopt, "566"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        if (c.currency) {
-            selectCountry(*c.currency);
-        } else {
-            UserDefaults::standard().removeObject(UserSelectedCountry::countryModelKey);
-        }
+        selectCountry(c.currency);
         model->viewWillAppear();
         model->currentFields = {"", "", "", "", "100", "10", false};
         calculate(current);

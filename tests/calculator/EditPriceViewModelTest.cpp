@@ -196,11 +196,7 @@ TEST_F(EditPriceViewModelTest, UpdateValueAddressesARowByIndex) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        if (c.currency) {
-            selectCountry(*c.currency);
-        } else {
-            UserDefaults::standard().removeObject(UserSelectedCountry::countryModelKey);
-        }
+        selectCountry(c.currency);
         const auto model = open(CalculationTab::current);
         const auto before = *model->dataSource;
         EXPECT_EQ(model->updateValue(c.index, c.text), c.changed);

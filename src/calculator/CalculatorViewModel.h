@@ -9,6 +9,7 @@
 #include "calculation/CalculationTab.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioCost.h"
+#include "calculator/EditPriceViewModel.h"
 #include "calculator/ScenarioRunner.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -25,10 +26,12 @@
 //
 // Main thread only. Calculations deliver on the main queue and hold the view model
 // weakly: a calculation that finishes after it has gone still writes its figures into
-// the report form, and nothing else. Create it with create().
+// the report form, and nothing else, so the report form must outlive the calculations
+// (the application's one form does). Create it with create().
 class CalculatorViewModel final : public std::enable_shared_from_this<CalculatorViewModel> {
 public:
-    static constexpr const char* reCalculate = "ReCalculate";
+    // Posted by the price form's save.
+    static constexpr const char* reCalculate = EditPriceViewModel::reCalculate;
     static constexpr const char* invalidEntryKey = "TextField.Invalid.Entry";
 
     // The texts of the current tab's fields as typed, and its switch.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calculation/CalculationTab.h"
 #include "calculator/DefaultPriceLookup.h"

@@ -50,9 +50,26 @@ QString text(const AxisValueFormatter& formatter, double value, ChartAxis axis) 
     return QString::fromStdString(formatter.stringForValue(value, axis));
 }
 
+// Axis labels are rich text: a text of ours or of the service (the currency) is escaped,
+// and read back as plain text. Rich text folds every space but U+00A0 into a plain one, so
+// the other no-break spaces that group digits in some locales (U+202F in French) become
+// U+00A0 and the number stays on one line.
+QString labelMarkup(const QString& label) {
+    QString markup;
+    for (const QChar character : label.toHtmlEscaped()) {
+        markup += character.isSpace() && character != u' ' ? QStringLiteral("&nbsp;")
+                                                           : QString(character);
+    }
+    return markup;
+}
+
+QString labelText(const QString& markup) {
+    return QTextDocumentFragment::fromHtml(markup).toRawText();
+}
+
 // Qt Charts gives a bar's label only a third of a two-bar chart's width and cuts a longer
 // one short, so a label of several words goes on two lines, broken at the space nearest
-// its middle, both lines centred. Labels are rich text.
+// its middle, both lines centred.
 QString xAxisLabelMarkup(const QString& label) {
     qsizetype breakAt = -1;
     for (qsizetype at = label.indexOf(' '); at >= 0; at = label.indexOf(' ', at + 1)) {
@@ -60,16 +77,15 @@ QString xAxisLabelMarkup(const QString& label) {
             breakAt = at;
         }
     }
-    const QString lines = breakAt < 0 ? label.toHtmlEscaped()
-                                      : label.left(breakAt).toHtmlEscaped() + "<br>" +
-                                            label.mid(breakAt + 1).toHtmlEscaped();
+    const QString lines = breakAt < 0 ? labelMarkup(label)
+                                      : labelMarkup(label.left(breakAt)) + "<br>" +
+                                            labelMarkup(label.mid(breakAt + 1));
     return "<div align=\"center\">" + lines + "</div>";
 }
 
 QString xAxisLabelText(const QString& markup) {
-    QString text = markup;
-    text.replace("<br>", " ");
-    return QTextDocumentFragment::fromHtml(text).toPlainText();
+    QString lines = markup;
+    return labelText(lines.replace("<br>", " "));
 }
 
 template <class Axis>
@@ -249,7 +265,7 @@ void ChartMainView::updateAxisLabels(BarChart& chart) {
     }
     chart.leftAxis->setStartValue(scale.minimum);
     for (const double tick : scale.ticks) {
-        chart.leftAxis->append(text(valueFormatter, tick, ChartAxis::left), tick);
+        chart.leftAxis->append(labelMarkup(text(valueFormatter, tick, ChartAxis::left)), tick);
     }
     chart.leftAxis->setRange(scale.minimum, scale.maximum);
     layOutNow(chart);
@@ -281,6 +297,10 @@ QStringList ChartMainView::xAxisLabels(const QChartView* chart) {
 }
 
 QStringList ChartMainView::yAxisLabels(const QChartView* chart) {
-    auto* axis = axisOf<QCategoryAxis>(chart, Qt::Vertical);
-    return axis ? axis->categoriesLabels() : QStringList();
+    QStringList labels;
+    if (auto* axis = axisOf<QCategoryAxis>(chart, Qt::Vertical)) {
+        for (const QString& markup : axis->categoriesLabels())
+            labels.append(labelText(markup));
+    }
+    return labels;
 }

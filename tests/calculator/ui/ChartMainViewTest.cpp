@@ -124,10 +124,15 @@ void ChartMainViewTest::valueAxisFollowsLocaleCountryAndLanguage_data() {
         << "en_AU"
         << "en"
         << "A$" << QStringList({"A$0", "A$25,000"}) << "Current Cost";
+    QTest::newRow("a currency that looks like markup stays text")
+        << "en_US"
+        << "en"
+        << "<b>R$</b>" << QStringList({"<b>R$</b>0", "<b>R$</b>25,000"}) << "Current Cost";
+    // French groups with U+202F, which rich text keeps only as the other no-break space.
     QTest::newRow("French locale, French texts")
         << "fr_FR"
         << "fr"
-        << "€" << QStringList({"€0", "€25\u202F000"}) << "Coût actuel";
+        << "€" << QStringList({"€0", "€25\u00A0000"}) << "Coût actuel";
 }
 
 void ChartMainViewTest::valueAxisFollowsLocaleCountryAndLanguage() {

@@ -10,7 +10,7 @@
 
 #include "calculation/CalculationTab.h"
 #include "calculator/DefaultPriceLookup.h"
-#include "calculator/EditPriceDataSource.h"
+#include "calculation/EditPriceDataSource.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "session/LocalizationSystem.h"

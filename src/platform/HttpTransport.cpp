@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@ struct HttpTransport::Exchange {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> replyHeaders;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Exchange() {
@@ -29,6 +31,30 @@ namespace {
 size_t collect(char* data, size_t size, size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
     return size * count;
+}
+
+// One header line of the reply. A status line starts the headers afresh, so that only
+// the last reply's fields are kept (an interim "100 Continue" has its own).
+size_t collectHeader(char* data, size_t size, size_t count, void* target) {
+    auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(target);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string::npos && colon > 0) {
+        const auto start = line.find_first_not_of(" \t", colon + 1);
+        headers.emplace_back(line.substr(0, colon),
+                             start == std::string::npos ? std::string() : line.substr(start));
+    }
+    return size * count;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string readAll(const std::string& file) {
@@ -63,6 +89,13 @@ bool allowedInUrl(unsigned char c) {
 }
 
 }  // namespace
+
+std::optional<std::string> HttpResult::header(const std::string& name) const {
+    for (const auto& [field, value] : headers) {
+        if (sameName(field, name)) return value;
+    }
+    return std::nullopt;
+}
 
 HttpTransport& HttpTransport::shared() {
     static HttpTransport transport;
@@ -136,6 +169,13 @@ void HttpTransport::run() {
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, exchange->headers);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange->body);
+            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
+            curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange->replyHeaders);
+            for (const auto& cookie : request.cookies) {
+                if (const auto line = cookie.netscapeLine()) {
+                    curl_easy_setopt(easy, CURLOPT_COOKIELIST, line->c_str());
+                }
+            }
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             // gzip only: brotli at its default quality costs a server seconds on a large
@@ -166,6 +206,7 @@ void HttpTransport::run() {
             } else {
                 curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
                 result.body = std::move(exchange.body);
+                result.headers = std::move(exchange.replyHeaders);
             }
             exchange.completion(std::move(result));
         }

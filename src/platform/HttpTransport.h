@@ -12,11 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/HttpCookie.h"
+
 struct HttpRequest {
     std::string url;
     std::string method = "GET";
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;
+    // Put into the exchange's own cookie engine, which sends those that match the URL.
+    std::vector<HttpCookie> cookies = {};
 };
 
 struct HttpResult {
@@ -25,6 +29,11 @@ struct HttpResult {
     std::optional<std::string> error;
     long status = 0;
     std::string body;
+    // The reply's header fields in the order received, names as sent.
+    std::vector<std::pair<std::string, std::string>> headers = {};
+
+    // The value of the first header of that name, in any letter case.
+    std::optional<std::string> header(const std::string& name) const;
 };
 
 // The shared HTTP client: libcurl's multi interface on one background thread,

@@ -5,8 +5,8 @@
 
 namespace {
 
-std::string languageCode() {
-    auto country = UserSelectedCountry().countryModel();
+std::string languageCode(const SelecctedCountryProtocol& store) {
+    auto country = store.countryModel();
     return country ? country->countryCode : "en";
 }
 
@@ -45,10 +45,14 @@ std::string EndPointRouter::routeName() const {
 }
 
 std::string EndPointRouter::urlText() const {
+    return urlText(UserSelectedCountry());
+}
+
+std::string EndPointRouter::urlText(const SelecctedCountryProtocol& country) const {
     const std::string host = Configuration::serviceHost();
     if (kind == Case::trxEndpoint) {
         return "https://" + host + "/vl/trx-login?email=" + address +
-               "&country_id=" + languageCode();
+               "&country_id=" + languageCode(country);
     }
     std::string url = "https://" + host + "/vl/public/api/" + "v1/" + routeName();
     switch (kind) {
@@ -58,7 +62,7 @@ std::string EndPointRouter::urlText() const {
             return url + "?email=" + address;
         case Case::annualExchangeData:
         case Case::price:
-            return url + "?lang=" + languageCode();
+            return url + "?lang=" + languageCode(country);
         default:
             return url;
     }

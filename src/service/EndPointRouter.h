@@ -2,6 +2,8 @@
 
 #include <string>
 
+class SelecctedCountryProtocol;
+
 // A route of the maker's service. The first four cases carry an e-mail address;
 // two routes are equal when they are the same case with equal addresses.
 class EndPointRouter final {
@@ -42,6 +44,8 @@ public:
     // without one), read at every call. Addresses go in unchanged: whether the text
     // is a URL at all is decided when it is sent.
     std::string urlText() const;
+    // The same, with the language code read from `country`.
+    std::string urlText(const SelecctedCountryProtocol& country) const;
     // The path under the API root, without the query ("get-price-data").
     std::string routeName() const;
 

@@ -7,6 +7,7 @@
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/LogoutViewController.h"
+#include "shell/ui/TRXCalculatorViewController.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ ScreenCatalogue makeMain() {
     catalogue.registerScreen<HomeViewController>();
     catalogue.registerScreen<FlexibleUreteroscopyViewController>();
     catalogue.registerScreen<LogoutViewController>();
+    catalogue.registerScreen<TRXCalculatorViewController>();
     return catalogue;
 }
 

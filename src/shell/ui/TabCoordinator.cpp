@@ -1,8 +1,10 @@
 #include "shell/ui/TabCoordinator.h"
 
+#include "platform/UserDefaults.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/LogoutViewController.h"
+#include "shell/ui/TRXCalculatorViewController.h"
 
 void TabCoordinator::start() {
     auto* screen = makeTabScreen<CustomTabBarViewController>();
@@ -22,5 +24,11 @@ void TabCoordinator::showSelectCountry() {
 
 void TabCoordinator::showProfile() {
     auto* screen = makeTabScreen<LogoutViewController>();
+    navigationController->pushViewController(screen, true);
+}
+
+void TabCoordinator::showTRXCalculator() {
+    auto* screen = makeTabScreen<TRXCalculatorViewController>();
+    screen->viewModel = std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard());
     navigationController->pushViewController(screen, true);
 }

@@ -15,6 +15,7 @@ public:
 
     void showSelectCountry() override;
     void showProfile() override;
+    void showTRXCalculator() override;
 
 private:
     // A screen of the main flow: this coordinator is its coordinator and its tab coordinator.

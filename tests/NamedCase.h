@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 // Names each row of a parameterised test after the rule it checks: the row's `rule`,
@@ -13,3 +14,13 @@ struct NamedCase {
         return info.param.rule;
     }
 };
+
+// A row prints as its rule, in failure messages and in the names ctest lists. Found for
+// row types declared outside an unnamed namespace.
+template <class Case>
+requires requires(const Case& row) {
+    std::string(row.rule);
+}
+void PrintTo(const Case& row, std::ostream* out) {
+    *out << row.rule;
+}

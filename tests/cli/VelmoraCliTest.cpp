@@ -93,7 +93,9 @@ class VelmoraCliRefusalTest : public testing::TestWithParam<RefusalCase> {};
 TEST_P(VelmoraCliRefusalTest, RefusedInputsAndUnknownCommands) {
     const auto run = cli(GetParam().arguments);
     EXPECT_EQ(run.status, GetParam().status) << run.errors;
-    if (!GetParam().output.empty()) EXPECT_EQ(run.output, GetParam().output);
+    if (!GetParam().output.empty()) {
+        EXPECT_EQ(run.output, GetParam().output);
+    }
     if (!GetParam().error.empty()) {
         EXPECT_NE(run.errors.find(GetParam().error), std::string::npos) << run.errors;
     }
@@ -101,7 +103,7 @@ TEST_P(VelmoraCliRefusalTest, RefusedInputsAndUnknownCommands) {
 
 const RefusalCase refusalCases[] = {
     {"SharesNotAddingUp", "calculate future --digital 50 --fiber 40 --cases 20 --json", 1, "null\n",
-     "Invalid"},
+     "the shares must add up to 100%"},
     {"NoCases", "calculate future --digital 50 --fiber 50 --cases 0", 1, "", ""},
     {"RefusedScenarioInAComparisonCountsZero",
      "compare --json --digital 40 --cases 20 " + futureFlags, 1, "", ""},
@@ -190,7 +192,8 @@ TEST(VelmoraCli, AStoredEditedFormIsNamedOnStandardError) {
               std::string::npos)
         << compared.errors;
     EXPECT_EQ(compared.errors.find("the current scenario"), std::string::npos) << compared.errors;
-    EXPECT_NO_THROW((void)nlohmann::json::parse(compared.output));  // figures alone on stdout
+    // The figures alone on standard output.
+    EXPECT_FALSE(nlohmann::json::parse(compared.output, nullptr, false).is_discarded());
 }
 
 TEST(VelmoraCli, OfflineCountryChoiceSaysSo) {

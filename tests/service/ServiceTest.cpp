@@ -181,8 +181,6 @@ const UnencodableCase unencodableCases[] = {
 INSTANTIATE_TEST_SUITE_P(Service, ServiceUnencodableTest, testing::ValuesIn(unencodableCases),
                          NamedCase());
 
-namespace {
-
 struct ProbeCase {
     const char* rule;
     std::vector<std::string> arguments;
@@ -190,6 +188,8 @@ struct ProbeCase {
     std::function<std::string(const StandinProcess&)> address;
     bool reached;
 };
+
+namespace {
 
 std::string probePage(const StandinProcess& standin, const std::string& path) {
     return standin.probeUrl() + path;

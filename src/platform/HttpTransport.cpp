@@ -2,7 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
+#include <strings.h>
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -50,13 +51,6 @@ size_t collectHeader(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string readAll(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -92,7 +86,7 @@ bool allowedInUrl(unsigned char c) {
 
 std::optional<std::string> HttpResult::header(const std::string& name) const {
     for (const auto& [field, value] : headers) {
-        if (sameName(field, name)) return value;
+        if (strcasecmp(field.c_str(), name.c_str()) == 0) return value;
     }
     return std::nullopt;
 }
@@ -181,6 +175,13 @@ void HttpTransport::run() {
             // gzip only: brotli at its default quality costs a server seconds on a large
             // catalogue, for little gain over gzip.
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+            if (request.maxRedirects > 0) {
+                curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+                curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
+                const bool secure = strncasecmp(request.url.c_str(), "https:", 6) == 0;
+                curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                                 secure ? "https" : "http,https");
+            }
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
             if (!caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle.c_str());

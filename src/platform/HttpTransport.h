@@ -19,6 +19,9 @@ struct HttpRequest {
     std::string method = "GET";
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;
+    // How many redirects are followed (none by default). A redirect never leads from
+    // https to http.
+    int maxRedirects = 0;
     // Put into the exchange's own cookie engine, which sends those that match the URL.
     std::vector<HttpCookie> cookies = {};
 };

@@ -32,13 +32,14 @@ struct Sharing {
     QWidget screen;
     QToolButton* button = new QToolButton(&screen);
     QString file;
+    bool shown = false;
 
     Sharing() {
         const auto folder = TestSupport::home() / "tmp" / "0F1E2D3C";
         std::filesystem::create_directories(folder);
         TestSupport::writeFile(folder / "TRX-Report.pdf", "%PDF-1.4 shared\n");
         file = QString::fromStdString((folder / "TRX-Report.pdf").string());
-        UiTestSupport::showPhoneSized(screen);
+        shown = UiTestSupport::showPhoneSized(screen);
     }
 };
 
@@ -56,6 +57,7 @@ private slots:
 
 void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed() {
     Sharing sharing;
+    QVERIFY(sharing.shown);
     QPointer<ShareMenu> menu = new ShareMenu(sharing.file, &sharing.screen);
     QStringList titles;
     for (auto* action : menu->actions())
@@ -74,6 +76,7 @@ void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed()
 
 void ShareMenuTest::copyPutsTheFileOnTheClipboardAsFileManagersPasteIt() {
     Sharing sharing;
+    QVERIFY(sharing.shown);
     auto* menu = new ShareMenu(sharing.file, &sharing.screen);
     menu->copyAction->trigger();
     const QMimeData* copied = QApplication::clipboard()->mimeData();
@@ -85,6 +88,7 @@ void ShareMenuTest::copyPutsTheFileOnTheClipboardAsFileManagersPasteIt() {
 
 void ShareMenuTest::openAndShowInFolderHandTheFileAndItsFolderToTheDesktop() {
     Sharing sharing;
+    QVERIFY(sharing.shown);
     DesktopStandIn desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "open");
     auto* menu = new ShareMenu(sharing.file, &sharing.screen);
@@ -98,6 +102,7 @@ void ShareMenuTest::openAndShowInFolderHandTheFileAndItsFolderToTheDesktop() {
 
 void ShareMenuTest::saveACopyWritesTheFileWhereTheUserChose() {
     Sharing sharing;
+    QVERIFY(sharing.shown);
     auto* menu = new ShareMenu(sharing.file, &sharing.screen);
     menu->saveCopyAction->trigger();
     auto* dialog = sharing.screen.findChild<QFileDialog*>();

@@ -92,6 +92,7 @@ struct Calculator {
     NavigationController window;
     TRXCalculatorViewController* screen = new TRXCalculatorViewController;
     QSignalSpy loaded{screen->webview->page(), &QWebEnginePage::loadFinished};
+    bool shown = false;
 
     explicit Calculator(
         std::chrono::milliseconds limit = TRXCalculatorViewModel::defaultTimeoutInterval) {
@@ -99,7 +100,7 @@ struct Calculator {
             std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard(), limit);
         window.setNavigationBarHidden(true);
         window.pushViewController(screen, false);
-        UiTestSupport::showPhoneSized(window);
+        shown = UiTestSupport::showPhoneSized(window);
     }
 
     // Whether the first page load succeeded, once it has ended.
@@ -152,6 +153,7 @@ void TRXCalculatorViewControllerTest::
     QVERIFY(standin.running());
     signedInToFrance();
     Calculator calculator;
+    QVERIFY(calculator.shown);
     QVERIFY(calculator.screen->spinner->isAnimating());
 
     QVERIFY(calculator.loadSucceeded());
@@ -163,7 +165,7 @@ void TRXCalculatorViewControllerTest::
              QString(sampleAddress));
     QCOMPARE(evaluate(calculator.page(), "document.getElementById('country').textContent"),
              QString("fr"));
-    UiTestSupport::screenshot(calculator.window, "TRXCalculatorViewController");
+    QVERIFY(UiTestSupport::screenshot(calculator.window, "TRXCalculatorViewController"));
 
     const QString file = calculator.download("report");
     QVERIFY(!file.isEmpty());
@@ -186,6 +188,7 @@ void TRXCalculatorViewControllerTest::withoutWebViewDownloadsThePdfIsFetchedWith
     QVERIFY(standin.running());
     signedInToFrance();
     Calculator calculator;
+    QVERIFY(calculator.shown);
     QVERIFY(calculator.loadSucceeded());
     calculator.screen->downloadHelper->webViewCanDownload = false;
     // The page's session cookie, which the stand-in's PDF needs, has reached the store.
@@ -206,6 +209,7 @@ void TRXCalculatorViewControllerTest::namesThatClimbOutOfTheFolderStayInIt() {
     QVERIFY(standin.running());
     signedInToFrance();
     Calculator calculator;
+    QVERIFY(calculator.shown);
     QVERIFY(calculator.loadSucceeded());
     QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
 
@@ -239,6 +243,7 @@ void TRXCalculatorViewControllerTest::aServerWithAnUntrustedCertificateIsRefused
     signedInToFrance();
     Log::Capture log;
     Calculator calculator;
+    QVERIFY(calculator.shown);
 
     QVERIFY(!calculator.loadSucceeded());
     QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);
@@ -258,6 +263,7 @@ void TRXCalculatorViewControllerTest::offlineThePageStaysEmptyAndTheSpinnerStops
     }
     signedInToFrance();
     Calculator calculator;
+    QVERIFY(calculator.shown);
     QVERIFY(!calculator.loadSucceeded());
     QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);
     QVERIFY(calculator.pageIsEmpty());
@@ -270,6 +276,7 @@ void TRXCalculatorViewControllerTest::aLoadPastItsTimeLimitIsStopped() {
     signedInToFrance();
     Log::Capture log;
     Calculator calculator(std::chrono::milliseconds(300));
+    QVERIFY(calculator.shown);
     QTRY_VERIFY_WITH_TIMEOUT(log.contains("The web calculator did not load in time"), deadline);
     QVERIFY(!calculator.screen->spinner->isAnimating());
     QVERIFY(!calculator.loadSucceeded());
@@ -281,6 +288,7 @@ void TRXCalculatorViewControllerTest::anAddressThatFormsNoUrlLoadsNothing() {
     QVERIFY(standin.running());
     signedInToFrance("anna berger@velmora-demo.com");
     Calculator calculator;
+    QVERIFY(calculator.shown);
     QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);
     QVERIFY(calculator.screen->webview->url().isEmpty());
     QVERIFY(calculator.loaded.isEmpty());
@@ -293,6 +301,7 @@ void TRXCalculatorViewControllerTest::
     signedInToFrance();
     LocalizationSystem::shared().setLanguage("fr");
     UiTestSupport::App app;
+    QVERIFY(app.shown);
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     QVERIFY(tabs);
     HomeViewController* home = tabs->homeViewController;
@@ -301,7 +310,7 @@ void TRXCalculatorViewControllerTest::
     FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
     QTRY_VERIFY(products->isVisible());
     QCOMPARE(products->trxCalculatorButton->text(), text("fr", "Product.TRX.Calculator"));
-    UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController-TRX");
+    QVERIFY(UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController-TRX"));
 
     tap(*products->trxCalculatorButton);
     auto* calculator = app.waitForTop<TRXCalculatorViewController>();

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "WorkedExamples.h"
+#include "calculation/PriceLookup.h"
 #include "catalogue/AnnualExchangeData.h"
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/PriceData.h"
 #include "catalogue/SharedDB.h"
+#include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
 #include "service/Service.h"
@@ -47,6 +51,38 @@ size_t countOf() {
 }
 
 const StoreCounts sampleCatalogue{44, 3};
+
+// Every identifier of a catalogue file pushed past the 16-bit range ("id" and each
+// "..._id", nested titles included), and every upper band limit with them.
+void widenIdentifiers(nlohmann::json& value) {
+    if (value.is_array()) {
+        for (auto& element : value)
+            widenIdentifiers(element);
+        return;
+    }
+    if (!value.is_object()) return;
+    for (auto& [key, field] : value.items()) {
+        const bool identifier = key == "id" || key.ends_with("_id");
+        if ((identifier || key == "annual_exchange_max") && field.is_number_integer()) {
+            field = field.get<int>() + 40000;
+        } else {
+            widenIdentifiers(field);
+        }
+    }
+}
+
+std::filesystem::path wideCatalogue() {
+    const auto data = TestSupport::home() / "wide-identifiers";
+    std::filesystem::copy(StandinProcess::defaultData(), data,
+                          std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "catalogue")) {
+        if (!entry.is_regular_file()) continue;
+        auto reply = nlohmann::json::parse(TestSupport::readFile(entry.path()));
+        widenIdentifiers(reply);
+        TestSupport::writeFile(entry.path(), reply.dump());
+    }
+    return data;
+}
 
 class CatalogueDownloadTest : public testing::Test {
 protected:
@@ -101,6 +137,50 @@ TEST_F(CatalogueDownloadTest, SampleCatalogueGivesTheWorkedExamples) {
             << route;
     }
     expectWorkedExamples();
+}
+
+TEST_F(CatalogueDownloadTest, IdentifiersPastSixteenBitsGiveTheFiguresOfSmallOnes) {
+    using WorkedExamples::calculate;
+    std::optional<ScenarioCost> small[2];
+    {
+        StandinProcess standin;
+        download(standin);
+        small[0] = calculate(loop, CalculationTab::current, WorkedExamples::currentInputs);
+        small[1] = calculate(loop, CalculationTab::future, WorkedExamples::futureInputs);
+    }
+    StandinProcess wide({}, wideCatalogue());
+    Log::Capture log;
+    EXPECT_EQ(download(wide), 1);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_TRUE(log.contains(
+        R"(Catalogue reply of PriceDatum rows: data[0]: "id" 40001 is outside -32768...32767, stored as 0)"));
+    WorkedExamples::expectCost(
+        calculate(loop, CalculationTab::current, WorkedExamples::currentInputs), *small[0]);
+    WorkedExamples::expectCost(
+        calculate(loop, CalculationTab::future, WorkedExamples::futureInputs), *small[1]);
+    expectWorkedExamples();
+}
+
+TEST_F(CatalogueDownloadTest, APriceWithAWideIdentifierStillCountsInItsLookup) {
+    // Two prices under the same four titles add up; the second's identifiers do not fit.
+    const auto row = [](int id, const char* price) {
+        return nlohmann::json{
+            {"id", id},
+            {"item_description_id", id},
+            {"latest_price", price},
+            {"header_data", {{"id", 1}, {"title", PriceKey::velmora}}},
+            {"material_short", {{"id", 3}, {"title", PriceKey::singleUse}}},
+            {"usages_data", {{"id", 1}, {"title", PriceKey::currentUsage}}},
+            {"item_description", {{"id", id}, {"title", PriceKey::pricePerScope}}}};
+    };
+    const nlohmann::json reply{{"status", true}, {"data", {row(7, "10"), row(40000, "2.5")}}};
+    CatalogueDownload::storeCatalogueReply(EndPointRouter::Case::price, reply.dump());
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    double figure = -1;
+    PriceLookup::lookupPrice(PriceKey::item(PriceKey::velmora, PriceKey::singleUse,
+                                            PriceKey::currentUsage, PriceKey::pricePerScope),
+                             [&](double value) { figure = value; });
+    EXPECT_DOUBLE_EQ(figure, 12.5);
 }
 
 TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {

@@ -6,10 +6,19 @@
 #include <vector>
 
 // How a route misbehaves on purpose. A delay comes first, then at most one of the
-// others.
+// others. `truncated` sends the route's whole answer under a Content-Length larger
+// than it, then closes the connection: the client gets a body and a transport error.
 struct Fault {
     int delayMilliseconds = 0;
-    enum class Kind { none, status500, empty, malformed, drop, rejected } kind = Kind::none;
+    enum class Kind {
+        none,
+        status500,
+        empty,
+        malformed,
+        drop,
+        rejected,
+        truncated
+    } kind = Kind::none;
 };
 
 struct StandinOptions {

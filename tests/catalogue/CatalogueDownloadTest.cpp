@@ -250,6 +250,24 @@ TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
     }
 }
 
+TEST_F(CatalogueDownloadTest, RepliesCutOffAfterTheirBodyAreStillStored) {
+    // Each reply comes whole and then the connection closes short of its announced
+    // length: the client reports the error, then hands over the body as a reply.
+    std::vector<std::string> arguments;
+    for (const char* route :
+         {"get-headers", "get-usages", "get-item-descriptions", "get-material-texts",
+          "get-annual-exchange-data", "get-tiers", "get-price-data"}) {
+        arguments.insert(arguments.end(), {"--fault", std::string(route) + "=truncated"});
+    }
+    StandinProcess standin(arguments);
+    Log::Capture log;
+    EXPECT_EQ(download(standin), 1);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_TRUE(UserDefaults::standard().contains("lastUpdate"));
+    EXPECT_TRUE(log.contains("transfer closed"));
+    expectWorkedExamples();
+}
+
 TEST_F(CatalogueDownloadTest, OfflineEndsAtOnceAndSendsNothing) {
     StandinProcess standin({"--fault", "probe=empty"});
     EXPECT_EQ(download(standin), 1);

@@ -123,6 +123,20 @@ TEST(HttpTransport, TransportFailuresAreErrorsWithoutBody) {
     }
 }
 
+TEST(HttpTransport, AReplyCutOffKeepsTheBodyThatArrived) {
+    StandinProcess standin({"--fault", "get-headers=truncated"});
+    ASSERT_TRUE(standin.running());
+    HttpTransport transport;
+    Results results;
+    transport.send(api(standin, "get-headers"), results.collect(transport, "cut off"));
+    ASSERT_TRUE(results.waitFor(1));
+    const auto& result = results.results[0].second;
+    EXPECT_TRUE(result.error);
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.body, TestSupport::readFile(StandinProcess::defaultData() / "catalogue" /
+                                                 "get-headers.json"));
+}
+
 TEST(HttpTransport, CertificateIsVerifiedAgainstTheTrustedAuthorities) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "StandinProcess.h"
@@ -28,6 +29,29 @@ struct Outcome {
             error = std::move(e);
             ++calls;
         };
+    }
+};
+
+// Every call of one completion, in order, from whichever thread made it.
+struct CallLog {
+    struct Call {
+        bool onMain;
+        std::optional<std::string> body;  // none: no response
+        std::optional<ServiceError> error;
+    };
+    std::mutex mutex;
+    std::vector<Call> calls;
+
+    ServiceCompletion completion() {
+        return [this](std::shared_ptr<ResponseProtocol> r, std::optional<ServiceError> e) {
+            std::lock_guard lock(mutex);
+            calls.push_back({MainQueue::isMainThread(), r ? std::optional(r->data()) : std::nullopt,
+                             std::move(e)});
+        };
+    }
+    size_t count() {
+        std::lock_guard lock(mutex);
+        return calls.size();
     }
 };
 
@@ -97,6 +121,47 @@ TEST_F(ServiceTest, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
     EXPECT_FALSE(outcome.response);
     ASSERT_TRUE(outcome.error);
     EXPECT_TRUE(log.contains(outcome.error->description));
+}
+
+TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
+    StandinProcess standin(
+        {"--fault", "check-user=truncated", "--fault", "save-pdf-data=truncated"});
+    ASSERT_TRUE(standin.running());
+    CallLog request;
+    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
+                    request.completion());
+    CallLog upload;
+    service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
+                                               HTTPMethod::POST),
+                     nlohmann::json{{"pdf_name", "Ward 4"}}, upload.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return request.count() >= 2 && upload.count() >= 2; }));
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
+
+    const std::string user = TestSupport::readFile(StandinProcess::defaultData() / "users" /
+                                                   "anna.berger@velmora-demo.com.json");
+    struct Case {
+        const char* rule;
+        CallLog& made;
+        bool replyOnMain;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"request: the reply on the main thread", request, true, user},
+        {"sendJSON: both on the transport thread", upload, false, R"({"code":200,"status":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ASSERT_EQ(c.made.calls.size(), 2u);
+        const auto& error = c.made.calls[0];
+        EXPECT_FALSE(error.onMain);
+        EXPECT_FALSE(error.body);
+        ASSERT_TRUE(error.error);
+        EXPECT_TRUE(log.contains(error.error->description));
+        const auto& reply = c.made.calls[1];
+        EXPECT_EQ(reply.onMain, c.replyOnMain);
+        EXPECT_FALSE(reply.error);
+        EXPECT_EQ(reply.body, c.body);
+    }
 }
 
 TEST_F(ServiceTest, AddressThatMakesNoUrlIsNeverSent) {
@@ -170,6 +235,7 @@ TEST(Service, ProbeReportsWhetherThePageAnsweredWithABody) {
         {"page with an error status and a body", {"--fault", "probe=status500"}, false, true},
         {"empty page", {"--fault", "probe=empty"}, false, false},
         {"dropped connection", {"--fault", "probe=drop"}, false, false},
+        {"page cut off after its body", {"--fault", "probe=truncated"}, false, false},
         {"nothing listening", {}, true, false},
     };
     for (const auto& c : cases) {

@@ -238,6 +238,41 @@ TEST_F(ScenarioCalculationTest, ServiceContractSwitchChangesOnlyTheExchangeCost)
     EXPECT_DOUBLE_EQ(cost->avgCleaningCost, currentCost.avgCleaningCost);
 }
 
+TEST_F(ScenarioCalculationTest, AllCasesOnAScopeWithoutServiceGiveAServiceCostOfExactlyZero) {
+    // The repair intervals are not 0, so no exchange count is 0 / 0.
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+    struct Case {
+        const char* rule;
+        CalculationTab tab;
+        ScenarioInputs inputs;
+    };
+    const Case cases[] = {
+        {"current, all competitor reusable",
+         CalculationTab::current,
+         {"0", "0", "100", "0", "0", 20, true}},
+        {"current, all maker single use",
+         CalculationTab::current,
+         {"0", "0", "0", "100", "0", 20, true}},
+        {"current, all competitor single use",
+         CalculationTab::current,
+         {"", "", "", "", "100", 20, false}},
+        {"future, all maker single use",
+         CalculationTab::future,
+         {"0", "0", "", "100", "", 20, true}},
+        {"future, all maker single use, no contract",
+         CalculationTab::future,
+         {"", "", "", "100", "", 20, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto cost = calculate(c.tab, c.inputs);
+        ASSERT_TRUE(cost);
+        EXPECT_FALSE(std::isnan(cost->avgServiceCost));
+        EXPECT_EQ(cost->avgServiceCost, 0.0);
+        EXPECT_TRUE(std::isfinite(cost->avgCPP));
+    }
+}
+
 TEST_F(ScenarioCalculationTest, ZeroRepairIntervalGivesFiguresTheScreenShowsAsZero) {
     CatalogueFixture::write(CatalogueFixture::workedExample());
     auto form = currentForm();

@@ -12,6 +12,7 @@
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/PriceData.h"
 #include "catalogue/SharedDB.h"
+#include "platform/DateText.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
@@ -51,6 +52,41 @@ size_t countOf() {
 }
 
 const StoreCounts sampleCatalogue{44, 3};
+
+const char* const allRoutes[] = {"get-headers",
+                                 "get-usages",
+                                 "get-item-descriptions",
+                                 "get-material-texts",
+                                 "get-annual-exchange-data",
+                                 "get-tiers",
+                                 "get-price-data"};
+
+// Stand-in arguments under which only `route` answers as given and every other
+// route drops its connection, so that only that route's reply is handled.
+std::vector<std::string> onlyAnswering(const std::string& route, const std::string& kind = "") {
+    std::vector<std::string> arguments;
+    if (!kind.empty()) arguments = {"--fault", route + "=" + kind};
+    for (const char* other : allRoutes) {
+        if (other != route)
+            arguments.insert(arguments.end(), {"--fault", std::string(other) + "=drop"});
+    }
+    return arguments;
+}
+
+// "lastUpdate" as a stale earlier download left it.
+const std::string staleUpdate = "01.01.2000, 00:00 AM";
+
+// Whether `text` is "lastUpdate" as the download writes it at some time between
+// `from` and `to` (it holds minutes only).
+bool writtenBetween(const std::optional<std::string>& text,
+                    std::chrono::system_clock::time_point from,
+                    std::chrono::system_clock::time_point to) {
+    if (!text) return false;
+    for (auto time = from; time < to; time += std::chrono::minutes(1)) {
+        if (*text == DateText::format(time, DateText::dayAndTime)) return true;
+    }
+    return *text == DateText::format(to, DateText::dayAndTime);
+}
 
 // Every identifier of a catalogue file pushed past the 16-bit range ("id" and each
 // "..._id", nested titles included), and every upper band limit with them.
@@ -129,9 +165,7 @@ TEST_F(CatalogueDownloadTest, SampleCatalogueGivesTheWorkedExamples) {
     EXPECT_EQ(countOf<MatarialText>(), 3u + 44);
     EXPECT_EQ(countOf<Tiers>(), 3u + 3);
     EXPECT_TRUE(UserDefaults::standard().string("lastUpdate"));
-    for (const char* route :
-         {"get-headers", "get-usages", "get-item-descriptions", "get-material-texts",
-          "get-annual-exchange-data", "get-tiers", "get-price-data"}) {
+    for (const char* route : allRoutes) {
         EXPECT_NE(standin.output().find(std::string("GET /vl/public/api/v1/") + route + " 200"),
                   std::string::npos)
             << route;
@@ -234,14 +268,7 @@ TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
         }
         // Only the faulty route answers afterwards: every other one is slow enough
         // for the last update to be the faulty route's, if it writes one.
-        std::vector<std::string> arguments = {"--fault", c.route + "=" + c.kind};
-        for (const char* route :
-             {"get-headers", "get-usages", "get-item-descriptions", "get-material-texts",
-              "get-annual-exchange-data", "get-tiers", "get-price-data"}) {
-            if (route != c.route)
-                arguments.insert(arguments.end(), {"--fault", std::string(route) + "=drop"});
-        }
-        StandinProcess faulty(arguments);
+        StandinProcess faulty(onlyAnswering(c.route, c.kind));
         UserDefaults::standard().removeObject("lastUpdate");
         EXPECT_EQ(download(faulty), 1);  // a dropped price reply still ends the download
         EXPECT_EQ(counts(), c.after);
@@ -254,11 +281,8 @@ TEST_F(CatalogueDownloadTest, RepliesCutOffAfterTheirBodyAreStillStored) {
     // Each reply comes whole and then the connection closes short of its announced
     // length: the client reports the error, then hands over the body as a reply.
     std::vector<std::string> arguments;
-    for (const char* route :
-         {"get-headers", "get-usages", "get-item-descriptions", "get-material-texts",
-          "get-annual-exchange-data", "get-tiers", "get-price-data"}) {
+    for (const char* route : allRoutes)
         arguments.insert(arguments.end(), {"--fault", std::string(route) + "=truncated"});
-    }
     StandinProcess standin(arguments);
     Log::Capture log;
     EXPECT_EQ(download(standin), 1);
@@ -276,7 +300,21 @@ TEST_F(CatalogueDownloadTest, OfflineEndsAtOnceAndSendsNothing) {
     EXPECT_EQ(counts(), (StoreCounts{}));
 }
 
-TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePrices) {
+TEST_F(CatalogueDownloadTest, EachHandledReplyRewritesLastUpdate) {
+    for (const char* route : allRoutes) {
+        SCOPED_TRACE(route);
+        StandinProcess standin(onlyAnswering(route));
+        UserDefaults::standard().setString(CatalogueDownload::lastUpdateKey, staleUpdate);
+        const auto from = std::chrono::system_clock::now();
+        EXPECT_EQ(download(standin), 1);
+        const auto to = std::chrono::system_clock::now();
+        EXPECT_TRUE(writtenBetween(
+            UserDefaults::standard().string(CatalogueDownload::lastUpdateKey), from, to))
+            << UserDefaults::standard().string(CatalogueDownload::lastUpdateKey).value_or("none");
+    }
+}
+
+TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePricesAndRewritesLastUpdate) {
     {
         StandinProcess good;
         download(good);
@@ -286,9 +324,15 @@ TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePrices) {
                           std::filesystem::copy_options::recursive);
     TestSupport::writeFile(data / "catalogue/fr/get-price-data.json",
                            R"({"status": true, "code": 200, "data": []})");
-    StandinProcess empty({}, data);
+    // Only the price route answers, so the rewrite is its own.
+    StandinProcess empty(onlyAnswering("get-price-data"), data);
+    UserDefaults::standard().setString(CatalogueDownload::lastUpdateKey, staleUpdate);
+    const auto from = std::chrono::system_clock::now();
     EXPECT_EQ(download(empty), 1);
-    EXPECT_EQ(counts().prices, 44u);
+    const auto to = std::chrono::system_clock::now();
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_TRUE(writtenBetween(UserDefaults::standard().string(CatalogueDownload::lastUpdateKey),
+                               from, to));
     expectWorkedExamples();
 }
 

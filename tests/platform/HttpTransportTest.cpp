@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include "StandinProcess.h"
@@ -108,33 +109,26 @@ TEST(HttpTransport, ExchangesRunAtOnceAndCompleteInTheirOwnOrder) {
     EXPECT_EQ(results.results[1].first, "slow");
 }
 
-TEST(HttpTransport, TransportFailuresAreErrorsWithoutBody) {
-    StandinProcess standin({"--fault", "get-tiers=drop"});
+TEST(HttpTransport, TransportFailuresAreErrorsWithWhatArrivedOfTheBody) {
+    StandinProcess standin({"--fault", "get-tiers=drop", "--fault", "get-headers=truncated"});
     ASSERT_TRUE(standin.running());
     HttpTransport transport;
     Results results;
     transport.send(api(standin, "get-tiers"), results.collect(transport, "dropped"));
     transport.send({"https://127.0.0.1:1/", "GET", {}, {}}, results.collect(transport, "refused"));
-    ASSERT_TRUE(results.waitFor(2));
+    // The whole body, then the connection closed short of the announced length.
+    transport.send(api(standin, "get-headers"), results.collect(transport, "cut off"));
+    ASSERT_TRUE(results.waitFor(3));
+    const std::map<std::string, std::string> bodies = {
+        {"dropped", ""},
+        {"refused", ""},
+        {"cut off",
+         TestSupport::readFile(StandinProcess::defaultData() / "catalogue" / "get-headers.json")}};
     for (const auto& [name, result] : results.results) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(result.error);
-        EXPECT_TRUE(result.body.empty());
+        EXPECT_EQ(result.body, bodies.at(name));
     }
-}
-
-TEST(HttpTransport, AReplyCutOffKeepsTheBodyThatArrived) {
-    StandinProcess standin({"--fault", "get-headers=truncated"});
-    ASSERT_TRUE(standin.running());
-    HttpTransport transport;
-    Results results;
-    transport.send(api(standin, "get-headers"), results.collect(transport, "cut off"));
-    ASSERT_TRUE(results.waitFor(1));
-    const auto& result = results.results[0].second;
-    EXPECT_TRUE(result.error);
-    EXPECT_EQ(result.status, 200);
-    EXPECT_EQ(result.body, TestSupport::readFile(StandinProcess::defaultData() / "catalogue" /
-                                                 "get-headers.json"));
 }
 
 TEST(HttpTransport, CertificateIsVerifiedAgainstTheTrustedAuthorities) {

@@ -7,11 +7,11 @@
 
 #include "StandinProcess.h"
 #include "TestSupport.h"
-#include "catalogue/CatalogueDownload.h"
 #include "catalogue/SharedDB.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "service/Service.h"
+#include "session/CatalogueDownload.h"
 #include "session/UserSelectedCountry.h"
 
 namespace {

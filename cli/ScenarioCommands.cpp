@@ -8,6 +8,7 @@
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
+#include "calculator/AmountText.h"
 #include "session/LocalizationSystem.h"
 #include "session/UserSelectedCountry.h"
 
@@ -22,10 +23,7 @@ std::string text(const std::string& key) {
 // An amount as the screens show it: the currency text, then the whole number.
 std::string amount(double value) {
     const auto country = UserSelectedCountry().countryModel();
-    const double whole = ScenarioCalculation::wholeUnits(value);
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.0f", whole == 0 ? 0.0 : whole);
-    return (country ? country->currency : "") + digits;
+    return AmountText::shown(country ? country->currency : "", value);
 }
 
 json figure(double value) {

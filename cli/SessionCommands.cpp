@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "catalogue/CatalogueDownload.h"
 #include "catalogue/SharedDB.h"
+#include "session/CatalogueDownload.h"
 #include "session/LoginViewModel.h"
 #include "session/SelectCountryViewModel.h"
 #include "session/UserAuthorization.h"

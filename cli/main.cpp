@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "EditPriceCommands.h"
 #include "ReportCommands.h"
 #include "ScenarioCommands.h"
 #include "SessionCommands.h"
@@ -25,6 +26,14 @@ commands:
   calculate future --digital N --fiber N --single-use N --cases N --contract on|off [--json]
   compare  (the current options) --future-digital N --future-fiber N
            --future-single-use N --future-contract on|off [--json]
+           calculate and compare take a scenario's prices from its form stored by
+           edit-prices when there is one, else from the catalogue
+  edit-prices current|future [--set INDEX=TEXT]... [--json]
+                           the scenario's price form (stored, else catalogue defaults):
+                           row index, heading, value, shown or hidden; --set edits a row
+                           (repeatable) and stores the form; --json prints it as stored
+  edit-prices current|future --clear
+                           remove the scenario's stored form
   reports list [SEARCH]    the saved reports, as the history lists them
   reports sync             upload the figures of the signed-in user's unsent reports
   sign-out                 sign out; the catalogue and the reports stay
@@ -42,7 +51,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = words[0];
-    const CommandLine line({words.begin() + 1, words.end()}, {"json", "help"});
+    const CommandLine line({words.begin() + 1, words.end()}, {"json", "help", "clear"}, {"set"});
     if (command == "help" || command == "--help" || line.has("help")) {
         std::cout << usage;
         return 0;
@@ -62,6 +71,7 @@ int main(int argc, char** argv) {
     if (command == "sign-out") return session.signOut();
     if (command == "calculate") return scenarios.calculate(line);
     if (command == "compare") return scenarios.compare(line);
+    if (command == "edit-prices") return EditPriceCommands(loop).run(line);
     if (command == "reports") return ReportCommands(loop, service).run(line.words());
     std::cerr << "unknown command " << command << "\n\n" << usage;
     return 2;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "calculation/CalculationTab.h"
+#include "calculation/EditPriceDataSource.h"
 #include "calculation/PriceKey.h"
-#include "calculator/EditPriceDataSource.h"
 
 // A row of the price editing form that stands in for a catalogue figure, by
 // position: section, then row within it, counting from 0.

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "calculation/CalculationTab.h"
-#include "calculator/EditPriceDataSource.h"
+#include "calculation/EditPriceDataSource.h"
 #include "platform/UserDefaults.h"
 
 // The user's edited prices, one optional form per scenario, kept as JSON in the user

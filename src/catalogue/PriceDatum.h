@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/Language.h"
 #include "catalogue/ModelDetail.h"
 #include "catalogue/PriceData.h"
-#include "session/Language.h"
 
 class WireObject;
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/Language.h"
+#include "catalogue/Language.h"
 
 // Reads the fields of one JSON object of a catalogue reply. A missing or null key
 // is an absent value. A value of another JSON type than its field's fails the

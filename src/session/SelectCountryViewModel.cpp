@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "catalogue/CatalogueDownload.h"
 #include "platform/NotificationCenter.h"
+#include "session/CatalogueDownload.h"
 #include "session/UserAuthorization.h"
 
 std::shared_ptr<SelectCountryViewModel> SelectCountryViewModel::create(

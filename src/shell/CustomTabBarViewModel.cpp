@@ -1,7 +1,7 @@
 #include "shell/CustomTabBarViewModel.h"
 
-#include "catalogue/CatalogueDownload.h"
 #include "service/Request.h"
+#include "session/CatalogueDownload.h"
 #include "session/UserAuthorization.h"
 
 CustomTabBarViewModel::CustomTabBarViewModel(std::shared_ptr<ServiceProtocol> service)

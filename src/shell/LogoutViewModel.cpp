@@ -1,8 +1,8 @@
 #include "shell/LogoutViewModel.h"
 
-#include "catalogue/CatalogueDownload.h"
 #include "platform/Configuration.h"
 #include "platform/Log.h"
+#include "session/CatalogueDownload.h"
 #include "session/EmailAddress.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"

@@ -7,8 +7,6 @@
 #include "CatalogueFixture.h"
 #include "WorkedExamples.h"
 #include "calculation/UserEditedPriceInput.h"
-#include "catalogue/CoreDataUtility.h"
-#include "catalogue/PriceData.h"
 #include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
@@ -216,12 +214,7 @@ TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
                 EXPECT_DOUBLE_EQ(got[i], want[i]) << "figure " << i;
             }
         }
-        SharedDB::shared().updateQueue().addOperation([] {
-            SharedDB::shared().update(
-                [](Context& context) { CoreDataUtility::deleteAll<PriceData>(context); },
-                [](bool) {});
-        });
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        CatalogueFixture::clear();
     }
 }
 

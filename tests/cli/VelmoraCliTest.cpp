@@ -150,3 +150,52 @@ TEST(VelmoraCli, ReportsAreListedSearchedAndUploadedOnce) {
     EXPECT_EQ(cli("reports sync").output, "All the PDFs are pushed to server.\n");
     EXPECT_EQ(TestSupport::readFile(standin.uploads()), uploads);
 }
+
+TEST(VelmoraCli, EditedPricesAreStoredAndReadByTheCalculation) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+    ASSERT_EQ(cli("select-country France").status, 0);
+    const auto compare = [] {
+        return nlohmann::json::parse(
+            cli("compare --json " + currentFlags + " " + futureFlags).output);
+    };
+
+    // The form as the screen fills it from the catalogue: the competitor's single-use
+    // price is shown on the current tab, the maker's is stored but not shown.
+    const auto shown = cli("edit-prices current").output;
+    // The line of one row: index, heading, value, shown or hidden.
+    const auto row = [&shown](const std::string& index) {
+        const auto start = shown.find("\n" + index + "\t");
+        if (start == std::string::npos) return std::string();
+        return shown.substr(start + 1, shown.find('\n', start + 1) - start - 1);
+    };
+    EXPECT_TRUE(row("15").ends_with("\t800\tshown")) << shown;
+    EXPECT_TRUE(row("8").ends_with("\t900\thidden")) << shown;
+
+    const auto edited = cli("edit-prices current --set 15=400 --set 12=35 --json");
+    ASSERT_EQ(edited.status, 0) << edited.errors;
+    const auto form = nlohmann::json::parse(edited.output);
+    EXPECT_EQ(form["sections"][4]["rows"][0]["value"], "400");
+    EXPECT_EQ(form["sections"].size(), 6u);
+    // Single use: 24 x 900 + 24 x 400 = 31200 instead of 40800.
+    auto figures = compare();
+    EXPECT_DOUBLE_EQ(figures["current"]["avgSingleUse"].get<double>(), 130);
+    EXPECT_DOUBLE_EQ(figures["current"]["avgCPP"].get<double>(), (135888.0 - 9600) / 240);
+    EXPECT_EQ(figures["futureCPP"], 365);
+
+    // An edit holding the currency text is refused and nothing is stored.
+    EXPECT_EQ(cli("edit-prices future --set 8=€425").status, 1);
+    EXPECT_EQ(compare()["futureCPP"], 365);
+    // The stored future capital leaves the competitor out: (25000 + 20400 + 7440 +
+    // 9200 + 312) / 240.
+    ASSERT_EQ(cli("edit-prices future --set 8=425").status, 0);
+    figures = compare();
+    EXPECT_DOUBLE_EQ(figures["future"]["avgCPP"].get<double>(), 62352.0 / 240);
+    EXPECT_DOUBLE_EQ(figures["current"]["avgSingleUse"].get<double>(), 130);
+
+    ASSERT_EQ(cli("edit-prices current --clear").status, 0);
+    figures = compare();
+    EXPECT_EQ(figures["currentCPP"], 566);
+    EXPECT_EQ(figures["futureCPP"], 259);
+}

@@ -1,0 +1,100 @@
+#include "CatalogueFixture.h"
+
+#include "catalogue/CoreDataUtility.h"
+#include "catalogue/PriceData.h"
+#include "catalogue/SharedDB.h"
+
+namespace CatalogueFixture {
+
+void write(const std::vector<CataloguePrice>& prices) {
+    auto& db = SharedDB::shared();
+    db.updateQueue().addOperation([&] {
+        db.update(
+            [&](Context& context) {
+                for (const auto& price : prices) {
+                    PriceData record;
+                    record.latestPrice = price.latestPrice;
+                    record.header.emplace().title = price.header;
+                    record.matarial.emplace().title = price.material;
+                    record.usage.emplace().title = price.usage;
+                    record.itemDescription.emplace().title = price.item;
+                    context.insert(record);
+                }
+            },
+            [](bool) {});
+    });
+    db.updateQueue().waitUntilAllOperationsAreFinished();
+}
+
+void clear() {
+    auto& db = SharedDB::shared();
+    db.updateQueue().addOperation([&] {
+        db.update([](Context& context) { CoreDataUtility::deleteAll<PriceData>(context); },
+                  [](bool) {});
+    });
+    db.updateQueue().waitUntilAllOperationsAreFinished();
+}
+
+std::vector<CataloguePrice> workedExample() {
+    using K = PriceKey;
+    const std::string cur = K::currentUsage, fut = K::futureUsage;
+    const std::string V = K::velmora, C = K::competitor;
+    const std::string QN = K::digital, Z4 = K::fibre, SU = K::singleUse;
+    return {
+        {cur, V, QN, K::currentCapitalCost, "30000"},
+        {cur, V, Z4, K::currentCapitalCost, "20000"},
+        {cur, C, QN, K::currentCapitalCost, "25000"},
+        {cur, V, QN, K::cleaningCost, "20"},
+        {cur, V, QN, K::reprocessingCost, "30"},
+        {cur, V, Z4, K::cleaningCost, "15"},
+        {cur, V, Z4, K::reprocessingCost, "25"},
+        {cur, C, QN, K::cleaningCost, "25"},
+        {cur, C, QN, K::reprocessingCost, "35"},
+        {cur, V, SU, K::pricePerScope, "900"},
+        {cur, C, SU, K::pricePerScope, "800"},
+        {cur, V, QN, K::meanTimeToRepair, "100"},
+        {cur, V, Z4, K::meanTimeToRepair, "50"},
+        {cur, V, QN, K::exchangeWithContract, "5000"},
+        {cur, V, Z4, K::exchangeWithContract, "4000"},
+        {cur, V, QN, K::exchangeWithoutContract, "6500"},
+        {cur, V, Z4, K::exchangeWithoutContract, "5200"},
+        {cur, V, QN, K::transactionalCost, "200"},
+        {cur, V, Z4, K::transactionalCost, "150"},
+        {cur, V, SU, K::redBagDisposalCost, "12.5"},
+        {fut, V, QN, K::newCapitalCost, "30000"},
+        {fut, V, Z4, K::newCapitalCost, "20000"},
+        {fut, C, QN, K::newCapitalCost, "10000"},
+        {fut, V, QN, K::cleaningCost, "15"},
+        {fut, V, QN, K::reprocessingCost, "25"},
+        {fut, V, Z4, K::cleaningCost, "15"},
+        {fut, V, Z4, K::reprocessingCost, "20"},
+        {fut, C, QN, K::cleaningCost, "25"},
+        {fut, C, QN, K::reprocessingCost, "35"},
+        {fut, V, SU, K::pricePerScope, "850"},
+        {fut, C, SU, K::pricePerScope, "800"},
+        {fut, V, QN, K::meanTimeToRepair, "120"},
+        {fut, V, Z4, K::meanTimeToRepair, "60"},
+        {fut, V, QN, K::transactionalCost, "180"},
+        {fut, V, Z4, K::transactionalCost, "120"},
+    };
+}
+
+EditPriceDataSource form(const std::vector<Value>& values) {
+    EditPriceDataSource form;
+    int index = 0;
+    const size_t rowsPerSection[] = {4, 4, 3, 4, 3, 1};
+    for (size_t s = 0; s < std::size(rowsPerSection); ++s) {
+        EditPriceSection section{static_cast<int>(s), "Section " + std::to_string(s), {}};
+        for (size_t r = 0; r < rowsPerSection[s]; ++r) {
+            section.rows.push_back({index++, "Row", "",
+                                    s == 5 ? EditPriceRowType::button : EditPriceRowType::detail,
+                                    false});
+        }
+        form.sections.push_back(section);
+    }
+    for (const auto& value : values)
+        form.sections[value.section].rows[value.row].value = value.text;
+    return form;
+}
+
+}  // namespace CatalogueFixture

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calculation/EditPriceDataSource.h"
+#include "calculation/PriceKey.h"
+
+// Catalogue prices written into the real store file through updateQueue.
+struct CataloguePrice {
+    std::string usage;
+    std::string header;
+    std::string material;
+    std::string item;
+    std::optional<std::string> latestPrice;
+};
+
+namespace CatalogueFixture {
+
+void write(const std::vector<CataloguePrice>& prices);
+// Removes every price, after what is queued on the store has run.
+void clear();
+// The prices of both worked examples (the stand-in's sample catalogue).
+std::vector<CataloguePrice> workedExample();
+// A price form laid out as the editing form is (six sections of 4, 4, 3, 4, 3 and 1
+// rows), every value empty; `values` are {section, row, text}.
+struct Value {
+    size_t section;
+    size_t row;
+    std::string text;
+};
+EditPriceDataSource form(const std::vector<Value>& values);
+
+}  // namespace CatalogueFixture

@@ -1,0 +1,348 @@
+#include "session/CatalogueDownload.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "WorkedExamples.h"
+#include "calculation/PriceLookup.h"
+#include "catalogue/AnnualExchangeData.h"
+#include "catalogue/CoreDataUtility.h"
+#include "catalogue/PriceData.h"
+#include "catalogue/SharedDB.h"
+#include "platform/DateText.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/RunLoop.h"
+#include "service/Service.h"
+#include "session/UserSelectedCountry.h"
+
+namespace {
+
+// What the store holds after a download. Title entities are left out: besides
+// their own route's rows they hold the copies linked from prices, and copies of
+// replaced prices linger until their title route's next reply.
+struct StoreCounts {
+    size_t prices = 0;
+    size_t bands = 0;
+    bool operator==(const StoreCounts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoreCounts& c) {
+    return out << "prices " << c.prices << ", bands " << c.bands;
+}
+
+StoreCounts counts() {
+    StoreCounts counted;
+    SharedDB::shared().read([&](Context& context) {
+        counted.prices = CoreDataUtility::fetch<PriceData>(context)->size();
+        counted.bands = CoreDataUtility::fetch<AnnualExchangeData>(context)->size();
+    });
+    return counted;
+}
+
+template <class Entity>
+size_t countOf() {
+    size_t count = 0;
+    SharedDB::shared().read(
+        [&](Context& context) { count = CoreDataUtility::fetch<Entity>(context)->size(); });
+    return count;
+}
+
+const StoreCounts sampleCatalogue{44, 3};
+
+const char* const allRoutes[] = {"get-headers",
+                                 "get-usages",
+                                 "get-item-descriptions",
+                                 "get-material-texts",
+                                 "get-annual-exchange-data",
+                                 "get-tiers",
+                                 "get-price-data"};
+
+// Stand-in arguments under which only `route` answers as given and every other
+// route drops its connection, so that only that route's reply is handled.
+std::vector<std::string> onlyAnswering(const std::string& route, const std::string& kind = "") {
+    std::vector<std::string> arguments;
+    if (!kind.empty()) arguments = {"--fault", route + "=" + kind};
+    for (const char* other : allRoutes) {
+        if (other != route)
+            arguments.insert(arguments.end(), {"--fault", std::string(other) + "=drop"});
+    }
+    return arguments;
+}
+
+// "lastUpdate" as a stale earlier download left it.
+const std::string staleUpdate = "01.01.2000, 00:00 AM";
+
+// Whether `text` is "lastUpdate" as the download writes it at some time between
+// `from` and `to` (it holds minutes only).
+bool writtenBetween(const std::optional<std::string>& text,
+                    std::chrono::system_clock::time_point from,
+                    std::chrono::system_clock::time_point to) {
+    if (!text) return false;
+    for (auto time = from; time < to; time += std::chrono::minutes(1)) {
+        if (*text == DateText::format(time, DateText::dayAndTime)) return true;
+    }
+    return *text == DateText::format(to, DateText::dayAndTime);
+}
+
+// Every identifier of a catalogue file pushed past the 16-bit range ("id" and each
+// "..._id", nested titles included), and every upper band limit with them.
+void widenIdentifiers(nlohmann::json& value) {
+    if (value.is_array()) {
+        for (auto& element : value)
+            widenIdentifiers(element);
+        return;
+    }
+    if (!value.is_object()) return;
+    for (auto& [key, field] : value.items()) {
+        const bool identifier = key == "id" || key.ends_with("_id");
+        if ((identifier || key == "annual_exchange_max") && field.is_number_integer()) {
+            field = field.get<int>() + 40000;
+        } else {
+            widenIdentifiers(field);
+        }
+    }
+}
+
+std::filesystem::path wideCatalogue() {
+    const auto data = TestSupport::home() / "wide-identifiers";
+    std::filesystem::copy(StandinProcess::defaultData(), data,
+                          std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "catalogue")) {
+        if (!entry.is_regular_file()) continue;
+        auto reply = nlohmann::json::parse(TestSupport::readFile(entry.path()));
+        widenIdentifiers(reply);
+        TestSupport::writeFile(entry.path(), reply.dump());
+    }
+    return data;
+}
+
+class CatalogueDownloadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+    }
+
+    // Downloads with the stand-in as given and waits until the writes have run;
+    // says how often the completion ran, on the main thread.
+    int download(StandinProcess& standin) {
+        EXPECT_TRUE(standin.running());
+        int completions = 0;
+        bool settled = false;
+        CatalogueDownload(std::make_shared<Service>())
+            .downloadCatalogue(
+                [&](bool) {
+                    EXPECT_TRUE(MainQueue::isMainThread());
+                    ++completions;
+                },
+                [&] {
+                    EXPECT_TRUE(MainQueue::isMainThread());
+                    settled = true;
+                });
+        EXPECT_TRUE(loop.runUntil([&] { return settled; }));
+        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        return completions;
+    }
+
+    void expectWorkedExamples() { WorkedExamples::expectBothExamples(loop); }
+
+    RunLoop loop;
+};
+
+}  // namespace
+
+TEST_F(CatalogueDownloadTest, SampleCatalogueGivesTheWorkedExamples) {
+    StandinProcess standin;
+    EXPECT_EQ(download(standin), 1);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    // Each price and band has title copies of its own beside the routes' rows.
+    EXPECT_EQ(countOf<Headers>(), 2u + 44);
+    EXPECT_EQ(countOf<Usage>(), 2u + 44);
+    EXPECT_EQ(countOf<ItemDescription>(), 11u + 44);
+    EXPECT_EQ(countOf<MatarialText>(), 3u + 44);
+    EXPECT_EQ(countOf<Tiers>(), 3u + 3);
+    EXPECT_TRUE(UserDefaults::standard().string("lastUpdate"));
+    for (const char* route : allRoutes) {
+        EXPECT_NE(standin.output().find(std::string("GET /vl/public/api/v1/") + route + " 200"),
+                  std::string::npos)
+            << route;
+    }
+    expectWorkedExamples();
+}
+
+TEST_F(CatalogueDownloadTest, IdentifiersPastSixteenBitsGiveTheFiguresOfSmallOnes) {
+    using WorkedExamples::calculate;
+    std::optional<ScenarioCost> small[2];
+    {
+        StandinProcess standin;
+        download(standin);
+        small[0] = calculate(loop, CalculationTab::current, WorkedExamples::currentInputs);
+        small[1] = calculate(loop, CalculationTab::future, WorkedExamples::futureInputs);
+    }
+    StandinProcess wide({}, wideCatalogue());
+    Log::Capture log;
+    EXPECT_EQ(download(wide), 1);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_TRUE(log.contains(
+        R"(Catalogue reply of PriceDatum rows: data[0]: "id" 40001 is outside -32768...32767, stored as 0)"));
+    WorkedExamples::expectCost(
+        calculate(loop, CalculationTab::current, WorkedExamples::currentInputs), *small[0]);
+    WorkedExamples::expectCost(
+        calculate(loop, CalculationTab::future, WorkedExamples::futureInputs), *small[1]);
+    expectWorkedExamples();
+}
+
+TEST_F(CatalogueDownloadTest, APriceWithAWideIdentifierStillCountsInItsLookup) {
+    // Two prices under the same four titles add up; the second's identifiers do not fit.
+    const auto row = [](int id, const char* price) {
+        return nlohmann::json{
+            {"id", id},
+            {"item_description_id", id},
+            {"latest_price", price},
+            {"header_data", {{"id", 1}, {"title", PriceKey::velmora}}},
+            {"material_short", {{"id", 3}, {"title", PriceKey::singleUse}}},
+            {"usages_data", {{"id", 1}, {"title", PriceKey::currentUsage}}},
+            {"item_description", {{"id", id}, {"title", PriceKey::pricePerScope}}}};
+    };
+    const nlohmann::json reply{{"status", true}, {"data", {row(7, "10"), row(40000, "2.5")}}};
+    CatalogueDownload::storeCatalogueReply(EndPointRouter::Case::price, reply.dump());
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    double figure = -1;
+    PriceLookup::lookupPrice(PriceKey::item(PriceKey::velmora, PriceKey::singleUse,
+                                            PriceKey::currentUsage, PriceKey::pricePerScope),
+                             [&](double value) { figure = value; });
+    EXPECT_DOUBLE_EQ(figure, 12.5);
+}
+
+TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
+    // Every title reply arrives well after the price reply.
+    std::vector<std::string> late;
+    for (const char* route : {"get-headers", "get-usages", "get-item-descriptions",
+                              "get-material-texts", "get-tiers"}) {
+        late.insert(late.end(), {"--fault", std::string(route) + "=delay:250"});
+    }
+    StandinProcess standin(late);
+    EXPECT_EQ(download(standin), 1);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    expectWorkedExamples();
+    // And again, so that titles written after prices meet stored price rows.
+    EXPECT_EQ(download(standin), 1);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    expectWorkedExamples();
+}
+
+TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
+    struct Case {
+        const char* rule;
+        std::string route;
+        std::string kind;
+        StoreCounts after;
+        bool lastUpdateWritten;
+    };
+    const Case cases[] = {
+        // A title reply that decodes with no rows empties its own route's rows but
+        // keeps the copies that prices link to.
+        {"title route, error body", "get-usages", "status500", sampleCatalogue, true},
+        {"title route, empty body", "get-usages", "empty", sampleCatalogue, true},
+        {"title route, not JSON", "get-usages", "malformed", sampleCatalogue, true},
+        {"title route, dropped", "get-usages", "drop", sampleCatalogue, false},
+        {"bands, error body", "get-annual-exchange-data", "status500", sampleCatalogue, true},
+        {"bands, dropped", "get-annual-exchange-data", "drop", sampleCatalogue, false},
+        {"prices, error body", "get-price-data", "status500", sampleCatalogue, true},
+        {"prices, empty body", "get-price-data", "empty", sampleCatalogue, true},
+        {"prices, not JSON", "get-price-data", "malformed", sampleCatalogue, true},
+        {"prices, dropped", "get-price-data", "drop", sampleCatalogue, false},
+    };
+    {
+        StandinProcess good;
+        download(good);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        {
+            StandinProcess good;  // back to the full catalogue first
+            download(good);
+        }
+        // Only the faulty route answers afterwards: every other one is slow enough
+        // for the last update to be the faulty route's, if it writes one.
+        StandinProcess faulty(onlyAnswering(c.route, c.kind));
+        UserDefaults::standard().removeObject("lastUpdate");
+        EXPECT_EQ(download(faulty), 1);  // a dropped price reply still ends the download
+        EXPECT_EQ(counts(), c.after);
+        EXPECT_EQ(UserDefaults::standard().contains("lastUpdate"), c.lastUpdateWritten);
+        expectWorkedExamples();  // the prices kept their titles
+    }
+}
+
+TEST_F(CatalogueDownloadTest, RepliesCutOffAfterTheirBodyAreStillStored) {
+    // Each reply comes whole and then the connection closes short of its announced
+    // length: the client reports the error, then hands over the body as a reply.
+    std::vector<std::string> arguments;
+    for (const char* route : allRoutes)
+        arguments.insert(arguments.end(), {"--fault", std::string(route) + "=truncated"});
+    StandinProcess standin(arguments);
+    Log::Capture log;
+    EXPECT_EQ(download(standin), 1);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_TRUE(UserDefaults::standard().contains("lastUpdate"));
+    EXPECT_TRUE(log.contains("transfer closed"));
+    expectWorkedExamples();
+}
+
+TEST_F(CatalogueDownloadTest, OfflineEndsAtOnceAndSendsNothing) {
+    StandinProcess standin({"--fault", "probe=empty"});
+    EXPECT_EQ(download(standin), 1);
+    EXPECT_EQ(standin.output().find("/vl/public/api"), std::string::npos);
+    EXPECT_FALSE(UserDefaults::standard().contains("lastUpdate"));
+    EXPECT_EQ(counts(), (StoreCounts{}));
+}
+
+TEST_F(CatalogueDownloadTest, EachHandledReplyRewritesLastUpdate) {
+    for (const char* route : allRoutes) {
+        SCOPED_TRACE(route);
+        StandinProcess standin(onlyAnswering(route));
+        UserDefaults::standard().setString(CatalogueDownload::lastUpdateKey, staleUpdate);
+        const auto from = std::chrono::system_clock::now();
+        EXPECT_EQ(download(standin), 1);
+        const auto to = std::chrono::system_clock::now();
+        EXPECT_TRUE(writtenBetween(
+            UserDefaults::standard().string(CatalogueDownload::lastUpdateKey), from, to))
+            << UserDefaults::standard().string(CatalogueDownload::lastUpdateKey).value_or("none");
+    }
+}
+
+TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePricesAndRewritesLastUpdate) {
+    {
+        StandinProcess good;
+        download(good);
+    }
+    const auto data = TestSupport::home() / "empty-prices";
+    std::filesystem::copy(StandinProcess::defaultData(), data,
+                          std::filesystem::copy_options::recursive);
+    TestSupport::writeFile(data / "catalogue/fr/get-price-data.json",
+                           R"({"status": true, "code": 200, "data": []})");
+    // Only the price route answers, so the rewrite is its own.
+    StandinProcess empty(onlyAnswering("get-price-data"), data);
+    UserDefaults::standard().setString(CatalogueDownload::lastUpdateKey, staleUpdate);
+    const auto from = std::chrono::system_clock::now();
+    EXPECT_EQ(download(empty), 1);
+    const auto to = std::chrono::system_clock::now();
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_TRUE(writtenBetween(UserDefaults::standard().string(CatalogueDownload::lastUpdateKey),
+                               from, to));
+    expectWorkedExamples();
+}
+
+TEST_F(CatalogueDownloadTest, CountryCodeThatMakesNoUrlStillEndsTheDownload) {
+    // The code comes from the service's user record; with a blank in it the price and
+    // band requests are never sent.
+    UserSelectedCountry().setCountryModel({"Brasil", true, true, "pt BR", "R$"});
+    StandinProcess standin;
+    EXPECT_EQ(download(standin), 1);
+    EXPECT_EQ(counts(), (StoreCounts{}));
+    EXPECT_EQ(countOf<Headers>(), 2u);  // the title routes were fetched and stored
+    EXPECT_EQ(standin.output().find("get-price-data"), std::string::npos);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "StandinProcess.h"
+#include "UiTestSupport.h"
+#include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/EditPriceViewController.h"
+#include "catalogue/SharedDB.h"
+#include "platform/ui/NavigationController.h"
+#include "service/Service.h"
+#include "session/CatalogueDownload.h"
+#include "session/UserSelectedCountry.h"
+#include "shell/ui/TabCoordinator.h"
+
+// What the calculator screen tests share: the stand-in's catalogue in the real store, the
+// calculator opened by the real tab coordinator, and typing as a user does.
+namespace CalculatorScreens {
+
+// France, with "€" before every amount; the texts stay in the language in use.
+inline void chooseFrance() {
+    UserSelectedCountry().setSelectedCountry("France");
+    UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+}
+
+// France's catalogue from the stand-in, written into the store as the country screen's
+// Done leaves it. False when the download never settles.
+inline bool downloadCatalogue(const StandinProcess& standin) {
+    if (!standin.running()) return false;
+    chooseFrance();
+    bool settled = false;
+    CatalogueDownload(std::make_shared<Service>())
+        .downloadCatalogue([](bool) {}, [&settled] { settled = true; });
+    if (!QTest::qWaitFor([&settled] { return settled; }, 30000)) return false;
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    return true;
+}
+
+// Replaces what the field holds by typing `text`, the field focused as a click leaves it.
+inline void type(QLineEdit& field, const QString& text) {
+    field.setFocus(Qt::MouseFocusReason);
+    field.selectAll();
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClicks(&field, text);
+}
+
+// Waits until the spy has seen `count` signals in all.
+inline bool waitForSignals(QSignalSpy& spy, qsizetype count) {
+    while (spy.count() < count) {
+        if (!spy.wait(30000)) return false;
+    }
+    return true;
+}
+
+// The calculator as the product button opens it: pushed by the tab coordinator over a
+// first screen, in a phone-sized window.
+struct Flow {
+    NavigationController window;
+    std::shared_ptr<TabCoordinator> tabs = std::make_shared<TabCoordinator>(window);
+    BaseViewController* home = new BaseViewController;
+
+    Flow() {
+        window.pushViewController(home, false);
+        window.setNavigationBarHidden(true);
+        tabs->showCalculator();
+        UiTestSupport::showPhoneSized(window);
+    }
+
+    template <class Screen>
+    Screen* top() const {
+        return qobject_cast<Screen*>(window.topViewController());
+    }
+    template <class Screen>
+    Screen* waitForTop() const {
+        const bool arrived =
+            QTest::qWaitFor([this] { return top<Screen>() && !window.isAnimating(); }, 15000);
+        return arrived ? top<Screen>() : nullptr;
+    }
+    CalculatorViewController* calculator() const { return top<CalculatorViewController>(); }
+};
+
+}  // namespace CalculatorScreens

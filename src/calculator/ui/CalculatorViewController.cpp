@@ -1,5 +1,6 @@
 #include "calculator/ui/CalculatorViewController.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -624,8 +625,10 @@ void CalculatorViewController::detailsButtonPressed() {
 
 void CalculatorViewController::layOutNow() {
     // A picture of the chart area or the details may be taken right after a change,
-    // before the event loop would run the layout requests.
+    // before the event loop would run the layout requests: the content takes its new
+    // minimum at once, and the scroll area, told so, gives it that height.
     scrollView->widget()->layout()->activate();
+    QCoreApplication::sendPostedEvents(scrollView->viewport(), QEvent::LayoutRequest);
 }
 
 // A count typed and not yet confirmed is taken first, so + and − step from what the

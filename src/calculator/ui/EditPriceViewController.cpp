@@ -72,6 +72,8 @@ EditPriceViewController::EditPriceViewController(QWidget* parent)
     titleLabel->setPalette(title);
 
     reloadTimer->setSingleShot(true);
+    // Never before the second is up.
+    reloadTimer->setTimerType(Qt::PreciseTimer);
     reloadTimer->setInterval(reloadDelayMs);
     connect(reloadTimer, &QTimer::timeout, this, [this] {
         inputTableView->reloadData();

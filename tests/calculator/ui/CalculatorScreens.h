@@ -40,11 +40,19 @@ inline bool downloadCatalogue(const StandinProcess& standin) {
 }
 
 // Replaces what the field holds by typing `text`, the field focused as a click leaves it.
+// A character off the keyboard's keys ("€") comes as a key press that carries it.
 inline void type(QLineEdit& field, const QString& text) {
     field.setFocus(Qt::MouseFocusReason);
     field.selectAll();
     QTest::keyClick(&field, Qt::Key_Backspace);
-    QTest::keyClicks(&field, text);
+    for (const QChar character : text) {
+        if (character.unicode() < 128) {
+            QTest::keyClick(&field, character.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        }
+    }
 }
 
 // Waits until the spy has seen `count` signals in all.

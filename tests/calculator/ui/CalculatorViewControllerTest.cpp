@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSequentialAnimationGroup>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -245,6 +246,10 @@ void CalculatorViewControllerTest::refusedInputShowsTheToastAndZeros() {
     QCOMPARE(toast->text(), english("TextField.Invalid.Entry"));
     QVERIFY(toast->font().bold());
     QCOMPARE(toast->font().pointSize(), 14);
+    // Risen into view, on the animation's own clock.
+    auto* rise = toast->findChild<QSequentialAnimationGroup*>();
+    QVERIFY(rise);
+    rise->setCurrentTime(1000);
     UiTestSupport::screenshot(flow.window, "CalculatorViewController-refused");
 
     // The price form opens read-only after a refusal.

@@ -90,4 +90,11 @@ struct Flow {
     CalculatorViewController* calculator() const { return top<CalculatorViewController>(); }
 };
 
+// The calculator over France's catalogue from the stand-in, downloaded before it opens.
+struct FlowOverStandin {
+    StandinProcess standin;
+    const bool downloaded = downloadCatalogue(standin);
+    Flow flow;
+};
+
 }  // namespace CalculatorScreens

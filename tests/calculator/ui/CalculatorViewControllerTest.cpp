@@ -27,6 +27,7 @@
 // driven by clicks and key presses.
 
 using CalculatorScreens::Flow;
+using CalculatorScreens::FlowOverStandin;
 using CalculatorScreens::type;
 using CalculatorScreens::waitForSignals;
 using UiTestSupport::tap;
@@ -113,9 +114,9 @@ private slots:
 };
 
 void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDetails() {
-    StandinProcess standin;
-    QVERIFY(CalculatorScreens::downloadCatalogue(standin));
-    Flow flow;
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
     CalculatorViewController* screen = flow.calculator();
     QVERIFY(screen);
     QSignalSpy shown(screen, &CalculatorViewController::resultShown);
@@ -169,9 +170,9 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
 }
 
 void CalculatorViewControllerTest::editedPriceOnEachTabRecalculatesItsLabels() {
-    StandinProcess standin;
-    QVERIFY(CalculatorScreens::downloadCatalogue(standin));
-    Flow flow;
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
     CalculatorViewController* calculator = flow.calculator();
     QVERIFY(calculator);
     QVERIFY(calculateBothExamples(*calculator));
@@ -221,9 +222,9 @@ void CalculatorViewControllerTest::editedPriceOnEachTabRecalculatesItsLabels() {
 }
 
 void CalculatorViewControllerTest::refusedInputShowsTheToastAndZeros() {
-    StandinProcess standin;
-    QVERIFY(CalculatorScreens::downloadCatalogue(standin));
-    Flow flow;
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
     CalculatorViewController* screen = flow.calculator();
     QVERIFY(screen);
     QVERIFY(calculateBothExamples(*screen));

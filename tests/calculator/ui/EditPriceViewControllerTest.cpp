@@ -25,6 +25,7 @@
 // calculator and driven by clicks and key presses.
 
 using CalculatorScreens::Flow;
+using CalculatorScreens::FlowOverStandin;
 using CalculatorScreens::type;
 using UiTestSupport::tap;
 
@@ -83,9 +84,9 @@ private slots:
 };
 
 void EditPriceViewControllerTest::readOnlyBeforeAnyCalculation() {
-    StandinProcess standin;
-    QVERIFY(CalculatorScreens::downloadCatalogue(standin));
-    Flow flow;
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
     CalculatorViewController* calculator = flow.calculator();
     QVERIFY(calculator);
     tap(*calculator->editPriceButton);
@@ -138,9 +139,9 @@ void EditPriceViewControllerTest::showsTheTabsSectionsWithCatalogueDefaults() {
     QFETCH(QStringList, headers);
     QFETCH(QList<int>, indices);
     QFETCH(QStringList, values);
-    StandinProcess standin;
-    QVERIFY(CalculatorScreens::downloadCatalogue(standin));
-    Flow flow;
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
     QElapsedTimer opened;
     opened.start();
     auto* form = openForm(flow, tab, true);
@@ -193,9 +194,9 @@ void EditPriceViewControllerTest::editIsTakenWhenItsFieldEndsEditing_data() {
 void EditPriceViewControllerTest::editIsTakenWhenItsFieldEndsEditing() {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    StandinProcess standin;
-    QVERIFY(CalculatorScreens::downloadCatalogue(standin));
-    Flow flow;
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
     auto* form = openForm(flow, CalculationTab::current, true);
     QVERIFY(form);
     QLineEdit* field = form->inputCell(12)->inputTextField;
@@ -211,9 +212,9 @@ void EditPriceViewControllerTest::editIsTakenWhenItsFieldEndsEditing() {
 }
 
 void EditPriceViewControllerTest::saveStoresTheWholeFormAndBackStoresNothing() {
-    StandinProcess standin;
-    QVERIFY(CalculatorScreens::downloadCatalogue(standin));
-    Flow flow;
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
     ReCalculateCount reCalculate;
 
     auto* form = openForm(flow, CalculationTab::future, true);
@@ -248,9 +249,9 @@ void EditPriceViewControllerTest::saveStoresTheWholeFormAndBackStoresNothing() {
 }
 
 void EditPriceViewControllerTest::returnWalksTheShownFieldsAndARowClickFocusesItsField() {
-    StandinProcess standin;
-    QVERIFY(CalculatorScreens::downloadCatalogue(standin));
-    Flow flow;
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
     flow.window.resize(390, 360);  // too short for the whole form
     auto* form = openForm(flow, CalculationTab::current, true);
     QVERIFY(form);

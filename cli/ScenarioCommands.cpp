@@ -8,6 +8,7 @@
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
+#include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
 #include "session/LocalizationSystem.h"
 #include "session/UserSelectedCountry.h"
@@ -68,11 +69,17 @@ std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioIn
             : ScenarioValidation::isFutureScenarioValid(inputs.noOfCases, inputs.digitalQN,
                                                         inputs.fiber, inputs.velmoraStoreSingleUse);
     if (!valid) return std::nullopt;
+    const CalculationTab tab = current ? CalculationTab::current : CalculationTab::future;
+    // The figures then differ from the catalogue's; say why, apart from the figures.
+    if (UserEditedPriceInput().editedPrice(tab)) {
+        std::cerr << "the " << (current ? "current" : "future")
+                  << " scenario uses the edited prices stored under "
+                  << UserEditedPriceInput::key(tab) << '\n';
+    }
     auto caller = std::make_shared<int>(0);
     std::optional<ScenarioCost> cost;
     auto done = [&](ScenarioCost result) { cost = result; };
-    ScenarioCalculation::calculate(current ? CalculationTab::current : CalculationTab::future,
-                                   inputs, caller, done);
+    ScenarioCalculation::calculate(tab, inputs, caller, done);
     loop.runUntil([&] { return cost.has_value(); }, std::chrono::minutes(1));
     return cost;
 }

@@ -9,8 +9,10 @@
 #include "ReportCommands.h"
 #include "ScenarioCommands.h"
 #include "SessionCommands.h"
+#include "catalogue/SharedDB.h"
 #include "platform/RunLoop.h"
 #include "service/Service.h"
+#include "session/UserAuthorization.h"
 
 namespace {
 
@@ -42,6 +44,34 @@ commands:
 Every command takes --help.
 )";
 
+// Commands that act for the signed-in user: after sign-out the stored record is still
+// there (the app keeps it), but it is nobody's session any more.
+bool needsSignedInUser(const std::string& command, const CommandLine& line) {
+    if (command == "reports") return !line.words().empty() && line.words()[0] == "sync";
+    return command == "countries" || command == "select-country" || command == "download";
+}
+
+int run(const std::string& command, const CommandLine& line, RunLoop& loop) {
+    if (needsSignedInUser(command, line) && !UserAuthorization().isAuthrozied()) {
+        std::cerr << "nobody is signed in: velmora-cli sign-in ADDRESS first\n";
+        return 1;
+    }
+    auto service = std::make_shared<Service>();
+    SessionCommands session(loop, service);
+    ScenarioCommands scenarios(loop);
+    if (command == "sign-in") return session.signIn(line.words());
+    if (command == "countries") return session.countries();
+    if (command == "select-country") return session.selectCountry(line.words());
+    if (command == "download") return session.download();
+    if (command == "sign-out") return session.signOut();
+    if (command == "calculate") return scenarios.calculate(line);
+    if (command == "compare") return scenarios.compare(line);
+    if (command == "edit-prices") return EditPriceCommands(loop).run(line);
+    if (command == "reports") return ReportCommands(loop, service).run(line.words());
+    std::cerr << "unknown command " << command << "\n\n" << usage;
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,18 +91,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     RunLoop loop;
-    auto service = std::make_shared<Service>();
-    SessionCommands session(loop, service);
-    ScenarioCommands scenarios(loop);
-    if (command == "sign-in") return session.signIn(line.words());
-    if (command == "countries") return session.countries();
-    if (command == "select-country") return session.selectCountry(line.words());
-    if (command == "download") return session.download();
-    if (command == "sign-out") return session.signOut();
-    if (command == "calculate") return scenarios.calculate(line);
-    if (command == "compare") return scenarios.compare(line);
-    if (command == "edit-prices") return EditPriceCommands(loop).run(line);
-    if (command == "reports") return ReportCommands(loop, service).run(line.words());
-    std::cerr << "unknown command " << command << "\n\n" << usage;
-    return 2;
+    const int status = run(command, line, loop);
+    // What the command left queued in the store runs before the main queue goes.
+    SharedDB::shared().finishQueuedWork([&loop] { loop.drain(); });
+    return status;
 }

@@ -164,6 +164,14 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
     if (fault.delayMilliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMilliseconds));
     }
+    if (!fault.holdUntil.empty()) {
+        std::cout << "held " << route << std::endl;
+        // Bounded, so that a test that never lets go does not leave a server hanging.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        std::error_code ignored;
+        while (!fs::exists(fault.holdUntil, ignored) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     switch (fault.kind) {
         case Fault::Kind::none:
             return false;
@@ -211,10 +219,33 @@ void StandinServer::count(const std::string& route) {
     std::cout << "count " << route << ' ' << ++counts[route] << std::endl;
 }
 
+void StandinServer::redirects(httplib::Server& server, bool secure) {
+    // /hops/N: N redirects in a row on this server, then the page.
+    server.Get(R"(/hops/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+        const int left = std::stoi(request.matches[1].str().substr(0, 6));
+        if (left == 0) {
+            response.set_content("<html><body>Success</body></html>", "text/html");
+            return;
+        }
+        response.set_redirect("/hops/" + std::to_string(left - 1));
+    });
+    // /elsewhere: to the page of the other server, from https to http or the reverse.
+    server.Get("/elsewhere", [this, secure](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(
+            secure ? "http://" + options.host + ':' + std::to_string(probe) + "/hops/0"
+                   : "https://" + options.host + ':' + std::to_string(apiPort) + "/hops/0");
+    });
+}
+
 void StandinServer::routes() {
-    api->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        // The path only: queries carry addresses and headers the credential.
-        std::cout << request.method << ' ' << request.path << ' ' << response.status << std::endl;
+    redirects(*api, true);
+    redirects(*probeServer, false);
+
+    // Printed before the reply is written, so that whoever has the reply finds the line.
+    // The path only: queries carry addresses and headers the credential.
+    api->set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        std::cout << request.method << ' ' << request.path << ' '
+                  << (response.status == -1 ? 200 : response.status) << std::endl;
     });
 
     api->Get(apiRoot + "([A-Za-z_-]+)", [this](const httplib::Request& request,

@@ -46,9 +46,7 @@ int main(int argc, char** argv) {
 
     coordinator.reset();
     // Work still queued finishes while the main queue can take what it posts.
-    SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
-    QCoreApplication::processEvents();
+    SharedDB::shared().finishQueuedWork([] { QCoreApplication::processEvents(); });
     MainQueue::unbind();
     return status;
 }

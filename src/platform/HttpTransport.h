@@ -17,6 +17,9 @@ struct HttpRequest {
     std::string method = "GET";
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;
+    // How many redirects are followed (none by default). A redirect never leads from
+    // https to http.
+    int maxRedirects = 0;
 };
 
 struct HttpResult {

@@ -1,5 +1,6 @@
 #include "service/Service.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/Configuration.h"
@@ -9,6 +10,18 @@
 #include "service/Response.h"
 
 namespace {
+
+// JSON has no infinity and no NaN: a record holding one cannot be encoded, rather than
+// be sent with null in its place.
+bool onlyFiniteNumbers(const nlohmann::json& value) {
+    if (value.is_number_float()) return std::isfinite(value.get<double>());
+    if (value.is_structured()) {
+        for (const auto& element : value) {
+            if (!onlyFiniteNumbers(element)) return false;
+        }
+    }
+    return true;
+}
 
 HttpRequest baseRequest(const RequestProtocol& request, std::string url) {
     HttpRequest http;
@@ -44,8 +57,11 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
     if (!HttpTransport::isValidUrl(url)) return;
     std::string body;
     try {
-        body = record.dump();  // strict: a text that is not UTF-8 cannot be encoded
+        // Strict: a text that is not UTF-8 cannot be encoded either.
+        if (onlyFiniteNumbers(record)) body = record.dump();
     } catch (const nlohmann::json::exception&) {
+    }
+    if (body.empty()) {
         MainQueue::post([completion] { completion(nullptr, std::nullopt); });
         return;
     }
@@ -69,6 +85,8 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
 void Service::checkConnectivity(std::function<void(bool)> completion) {
     HttpRequest probe;
     probe.url = Configuration::probeUrl();
+    // A probe page that has moved still shows that the network is there.
+    probe.maxRedirects = 5;
     if (!HttpTransport::isValidUrl(probe.url)) {
         MainQueue::post([completion = std::move(completion)] { completion(false); });
         return;

@@ -6,6 +6,7 @@
 #include "catalogue/ResultEnvelope.h"
 #include "catalogue/SharedDB.h"
 #include "platform/DateText.h"
+#include "platform/DeviceLocale.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
@@ -144,8 +145,9 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
                     return;
                 }
                 storeCatalogueReply(reply->route, response->data());
-                UserDefaults::standard().setString(lastUpdateKey,
-                                                   DateText::now(DateText::dayAndTime));
+                UserDefaults::standard().setString(
+                    lastUpdateKey,
+                    DateText::now(DateText::dayAndTime, DeviceLocale::languageCode()));
                 reply->end();
             });
         }

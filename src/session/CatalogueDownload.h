@@ -21,7 +21,8 @@
 // wait for the writes (wait on updateQueue for that).
 class CatalogueDownload final {
 public:
-    // The time of the last handled reply, "dd.MM.yyyy, HH:mm a".
+    // The time of the last handled reply, "dd.MM.yyyy, HH:mm a" with the AM/PM symbol of
+    // the app's language (DeviceLocale).
     static constexpr const char* lastUpdateKey = "lastUpdate";
 
     explicit CatalogueDownload(std::shared_ptr<ServiceProtocol> service);

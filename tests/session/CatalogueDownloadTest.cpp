@@ -70,7 +70,7 @@ protected:
                     EXPECT_TRUE(MainQueue::isMainThread());
                     settled = true;
                 });
-        EXPECT_TRUE(loop.runUntil([&] { return settled; }));
+        EXPECT_TRUE(loop.runUntil([&] { return settled; }, std::chrono::seconds(60)));
         SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
         return completions;
     }
@@ -104,20 +104,40 @@ TEST_F(CatalogueDownloadTest, SampleCatalogueGivesTheWorkedExamples) {
 }
 
 TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
-    // Every title reply arrives well after the price reply.
-    std::vector<std::string> late;
-    for (const char* route : {"get-headers", "get-usages", "get-item-descriptions",
-                              "get-material-texts", "get-tiers"}) {
-        late.insert(late.end(), {"--fault", std::string(route) + "=delay:250"});
+    // Every title reply is held until the price reply has been handled; the second
+    // time, titles written after prices meet stored price rows.
+    for (const char* release : {"release-first", "release-second"}) {
+        SCOPED_TRACE(release);
+        const auto file = TestSupport::home() / release;
+        std::vector<std::string> late;
+        for (const char* route : {"get-headers", "get-usages", "get-item-descriptions",
+                                  "get-material-texts", "get-tiers"}) {
+            late.insert(late.end(), {"--fault", std::string(route) + "=hold:" + file.string()});
+        }
+        StandinProcess standin(late);
+        ASSERT_TRUE(standin.running());
+        int completions = 0;
+        bool settled = false;
+        CatalogueDownload(std::make_shared<Service>())
+            .downloadCatalogue([&](bool) { ++completions; }, [&] { settled = true; });
+        ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
+        EXPECT_FALSE(settled);  // the titles are still held
+        TestSupport::writeFile(file, "");
+        ASSERT_TRUE(loop.runUntil([&] { return settled; }, std::chrono::seconds(60)));
+        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(counts(), sampleCatalogue);
+        expectWorkedExamples();
     }
-    StandinProcess standin(late);
+}
+
+TEST_F(CatalogueDownloadTest, LastUpdateCarriesTheAmPmMarkOfTheAppsLanguage) {
+    UserDefaults::standard().setStringArray("AppleLanguages", {"ar", "en"});
+    StandinProcess standin;
     EXPECT_EQ(download(standin), 1);
-    EXPECT_EQ(counts(), sampleCatalogue);
-    expectWorkedExamples();
-    // And again, so that titles written after prices meet stored price rows.
-    EXPECT_EQ(download(standin), 1);
-    EXPECT_EQ(counts(), sampleCatalogue);
-    expectWorkedExamples();
+    const std::string written = UserDefaults::standard().string("lastUpdate").value_or("");
+    // Hours 00 to 23, then the Arabic morning or evening mark.
+    EXPECT_TRUE(written.ends_with(" \u0635") || written.ends_with(" \u0645")) << written;
 }
 
 TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
@@ -152,8 +172,8 @@ TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
             StandinProcess good;  // back to the full catalogue first
             download(good);
         }
-        // Only the faulty route answers afterwards: every other one is slow enough
-        // for the last update to be the faulty route's, if it writes one.
+        // Only the faulty route answers afterwards: every other one is dropped, so
+        // the last update is the faulty route's, if it writes one.
         std::vector<std::string> arguments = {"--fault", c.route + "=" + c.kind};
         for (const char* route :
              {"get-headers", "get-usages", "get-item-descriptions", "get-material-texts",

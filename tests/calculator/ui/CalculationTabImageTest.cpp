@@ -75,7 +75,7 @@ void CalculationTabImageTest::everyLanguageHasAllFourTabsDrawn() {
     }
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    UiTestSupport::screenshot(sheet, "CalculationTabImages");
+    QVERIFY(UiTestSupport::screenshot(sheet, "CalculationTabImages"));
 }
 
 VELMORA_UI_TEST_MAIN(CalculationTabImageTest)

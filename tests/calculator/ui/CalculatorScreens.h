@@ -34,7 +34,7 @@ inline bool downloadCatalogue(const StandinProcess& standin) {
     bool settled = false;
     CatalogueDownload(std::make_shared<Service>())
         .downloadCatalogue([](bool) {}, [&settled] { settled = true; });
-    if (!QTest::qWaitFor([&settled] { return settled; }, 30000)) return false;
+    if (!QTest::qWaitFor([&settled] { return settled; }, UiTestSupport::patienceMs)) return false;
     SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     return true;
 }
@@ -58,7 +58,7 @@ inline void type(QLineEdit& field, const QString& text) {
 // Waits until the spy has seen `count` signals in all.
 inline bool waitForSignals(QSignalSpy& spy, qsizetype count) {
     while (spy.count() < count) {
-        if (!spy.wait(30000)) return false;
+        if (!spy.wait(UiTestSupport::patienceMs)) return false;
     }
     return true;
 }
@@ -69,25 +69,32 @@ struct Flow {
     NavigationController window;
     std::shared_ptr<TabCoordinator> tabs = std::make_shared<TabCoordinator>(window);
     BaseViewController* home = new BaseViewController;
+    bool shown = false;
 
     Flow() {
         window.pushViewController(home, false);
         window.setNavigationBarHidden(true);
         tabs->showCalculator();
-        UiTestSupport::showPhoneSized(window);
+        shown = UiTestSupport::showPhoneSized(window);
     }
 
     template <class Screen>
     Screen* top() const {
         return qobject_cast<Screen*>(window.topViewController());
     }
+    // Waits until the top screen is of that type, then ends its slide at once.
     template <class Screen>
-    Screen* waitForTop() const {
-        const bool arrived =
-            QTest::qWaitFor([this] { return top<Screen>() && !window.isAnimating(); }, 15000);
-        return arrived ? top<Screen>() : nullptr;
+    Screen* waitForTop() {
+        if (!QTest::qWaitFor([this] { return top<Screen>() != nullptr; },
+                             UiTestSupport::patienceMs))
+            return nullptr;
+        window.finishAnimation();
+        return top<Screen>();
     }
-    CalculatorViewController* calculator() const { return top<CalculatorViewController>(); }
+    // The calculator, once the window is shown.
+    CalculatorViewController* calculator() const {
+        return shown ? top<CalculatorViewController>() : nullptr;
+    }
 };
 
 // The calculator over France's catalogue from the stand-in, downloaded before it opens.

@@ -131,9 +131,9 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
     QCOMPARE(ChartMainView::barValues(screen->chartMainView->annualChartView),
              bars({566.0 * 36 * 20, 0}));
     QVERIFY(screen->viewModel->canUserEditPrice);
-    UiTestSupport::screenshot(flow.window, "CalculatorViewController-current");
-    UiTestSupport::screenshot(*screen->scrollView->widget(),
-                              "CalculatorViewController-current-whole");
+    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-current"));
+    QVERIFY(UiTestSupport::screenshot(*screen->scrollView->widget(),
+                                      "CalculatorViewController-current-whole"));
 
     tap(*screen->futureButton);
     QVERIFY(screen->futureView->isVisible());
@@ -146,7 +146,8 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
     QCOMPARE(ChartMainView::barValues(screen->chartMainView->chartView), bars({566, 365}));
     QCOMPARE(ChartMainView::barValues(screen->chartMainView->annualChartView),
              bars({566.0 * 36 * 20, 365.0 * 36 * 20}));
-    UiTestSupport::screenshot(*screen->scrollView->widget(), "CalculatorViewController-future");
+    QVERIFY(UiTestSupport::screenshot(*screen->scrollView->widget(),
+                                      "CalculatorViewController-future"));
 
     // Both scenarios side by side in the details table, as the labels show them.
     tap(*screen->detailsButton);
@@ -156,7 +157,7 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
     QCOMPARE(texts(screen->futureDetailValueLabels), futureExample);
     QCOMPARE(screen->detailHeadingLabels[0]->text(), english("Calcualtro.AVG.Total.CPP"));
     screen->scrollView->ensureWidgetVisible(screen->detailsView);
-    UiTestSupport::screenshot(flow.window, "CalculatorViewController-details");
+    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-details"));
 
     // The report form holds both scenarios for a report saved now.
     const SyncPDF report = ReportForm::shared().read();
@@ -199,13 +200,13 @@ void CalculatorViewControllerTest::editedPriceOnEachTabRecalculatesItsLabels() {
         QVERIFY(form);
         QCOMPARE(form->activeCalculationTab, edit.tab);
         QVERIFY(form->canUserEditPrice);
-        QTRY_VERIFY_WITH_TIMEOUT(!form->viewModel->isLoadingDefaults(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->viewModel->isLoadingDefaults(), UiTestSupport::patienceMs);
         InputTableViewCell* cell = form->inputCell(edit.row);
         QVERIFY(cell);
         QVERIFY(!cell->inputTextField->isReadOnly());
         type(*cell->inputTextField, edit.price);
         QTest::keyClick(cell->inputTextField, Qt::Key_Return);
-        UiTestSupport::screenshot(flow.window, edit.screenshot);
+        QVERIFY(UiTestSupport::screenshot(flow.window, edit.screenshot));
         const qsizetype before = shown.count();
         tap(*form->saveCell()->saveButton);
         QCOMPARE(flow.waitForTop<CalculatorViewController>(), calculator);
@@ -251,7 +252,7 @@ void CalculatorViewControllerTest::refusedInputShowsTheToastAndZeros() {
     auto* rise = toast->findChild<QSequentialAnimationGroup*>();
     QVERIFY(rise);
     rise->setCurrentTime(1000);
-    UiTestSupport::screenshot(flow.window, "CalculatorViewController-refused");
+    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-refused"));
 
     // The price form opens read-only after a refusal.
     tap(*screen->editPriceButton);
@@ -338,7 +339,7 @@ void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
     QCOMPARE(screen->viewModel->selectedCalculationTab, CalculationTab::future);
     QVERIFY(screen->futureView->isVisible());
     QVERIFY(!screen->currentView->isVisible());
-    UiTestSupport::screenshot(flow.window, "CalculatorViewController-de-future");
+    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-de-future"));
 }
 
 void CalculatorViewControllerTest::returnAndTabWalkTheFieldsAndKeepTheEditedOneInView() {

@@ -79,7 +79,7 @@ void ChartMainViewTest::emptyBeforeTheFirstCalculation() {
     QCOMPARE(area.view.threeYearsSavingChartLabel->text(), QString("3-Year Savings"));
     QCOMPARE(area.view.casesPerMonthLabel->text(), QString("Cases per Month"));
     QVERIFY(area.view.casesPerMonthValueLabel->text().isEmpty());
-    UiTestSupport::screenshot(area.view, "ChartMainView-empty");
+    QVERIFY(UiTestSupport::screenshot(area.view, "ChartMainView-empty"));
 }
 
 void ChartMainViewTest::workedExampleShowsItsBarsAndLabels() {
@@ -104,7 +104,7 @@ void ChartMainViewTest::workedExampleShowsItsBarsAndLabels() {
     QCOMPARE(axis->min(), 0.0);
     QCOMPARE(axis->max(), 172800 * 1.15);
     QCOMPARE(area.view.casesPerMonthValueLabel->text(), QString("40"));
-    UiTestSupport::screenshot(area.view, "ChartMainView");
+    QVERIFY(UiTestSupport::screenshot(area.view, "ChartMainView"));
 }
 
 void ChartMainViewTest::valueAxisFollowsLocaleCountryAndLanguage_data() {
@@ -156,7 +156,7 @@ void ChartMainViewTest::valueAxisFollowsLocaleCountryAndLanguage() {
     QCOMPARE(area.view.threeYearsSavingChartLabel->text(),
              QString::fromStdString(
                  LocalizationSystem::shared().localizedString("Calculator.3.Years.Savings")));
-    if (language == "de") UiTestSupport::screenshot(area.view, "ChartMainView-de");
+    if (language == "de") QVERIFY(UiTestSupport::screenshot(area.view, "ChartMainView-de"));
 }
 
 void ChartMainViewTest::laterUpdatesReplaceTheValuesAndKeepTheStyling() {

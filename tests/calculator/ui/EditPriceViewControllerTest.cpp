@@ -37,7 +37,8 @@ EditPriceViewController* openForm(Flow& flow, CalculationTab tab, bool canUserEd
     flow.tabs->showEditPrice(tab, canUserEditPrice);
     auto* form = flow.waitForTop<EditPriceViewController>();
     const bool loaded =
-        form && QTest::qWaitFor([form] { return !form->viewModel->isLoadingDefaults(); }, 15000);
+        form && QTest::qWaitFor([form] { return !form->viewModel->isLoadingDefaults(); },
+                                UiTestSupport::patienceMs);
     return loaded ? form : nullptr;
 }
 
@@ -96,7 +97,7 @@ void EditPriceViewControllerTest::readOnlyBeforeAnyCalculation() {
     QVERIFY(!form->canUserEditPrice);
     QCOMPARE(form->titleLabel->text(), QString("Input (in €)"));
     QVERIFY(form->backButton->text().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!form->viewModel->isLoadingDefaults(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->viewModel->isLoadingDefaults(), UiTestSupport::patienceMs);
 
     // The catalogue's figures are shown, but nothing can be typed or saved.
     InputTableViewCell* cell = form->inputCell(15);
@@ -110,7 +111,7 @@ void EditPriceViewControllerTest::readOnlyBeforeAnyCalculation() {
     QVERIFY(!save->isEnabled());
     QCOMPARE(UiTestSupport::colorAt(*save, QPoint(save->width() / 2, 4)),
              *ColorCatalogue::named("disableButtonColor"));
-    UiTestSupport::screenshot(flow.window, "EditPriceViewController-readOnly");
+    QVERIFY(UiTestSupport::screenshot(flow.window, "EditPriceViewController-readOnly"));
 
     tap(*form->backButton);
     QCOMPARE(flow.waitForTop<CalculatorViewController>(), calculator);

@@ -176,6 +176,7 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
     }
     switch (fault.kind) {
         case Fault::Kind::none:
+        case Fault::Kind::truncated:  // the route answers; cutShort() then cuts it off
             return false;
         case Fault::Kind::status500:
             response.status = 500;
@@ -202,6 +203,22 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
             return true;
     }
     return false;
+}
+
+void StandinServer::cutShort(const std::string& route, httplib::Response& response) const {
+    const auto found = options.faults.find(route);
+    if (found == options.faults.end() || found->second.kind != Fault::Kind::truncated) return;
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    response.body.clear();
+    const std::string type = response.get_header_value("Content-Type");
+    response.headers.erase("Content-Type");
+    // Announces more than there is: after the whole answer the provider gives up,
+    // which closes the connection short of the announced length.
+    response.set_content_provider(
+        body->size() + 512, type, [body](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= body->size()) return false;
+            return sink.write(body->data() + offset, body->size() - offset);
+        });
 }
 
 void StandinServer::serveFile(const std::string& route, const fs::path& file,
@@ -325,6 +342,7 @@ void StandinServer::routes() {
             response.status = 404;
             response.set_content(jsonError(404, "Unknown route"), "application/json");
         }
+        cutShort(route, response);
     });
 
     api->Post(apiRoot + "save-pdf-data", [this](const httplib::Request& request,
@@ -347,6 +365,7 @@ void StandinServer::routes() {
         }
         response.set_content(nlohmann::json{{"status", true}, {"code", 200}}.dump(),
                              "application/json");
+        cutShort("save-pdf-data", response);
     });
 
     api->Get("/vl/trx-login", [this](const httplib::Request& request, httplib::Response& response) {
@@ -364,6 +383,7 @@ void StandinServer::routes() {
                 "Download the report under a name that climbs out of its folder</a></p>"
                 "</body></html>",
             "text/html; charset=utf-8");
+        cutShort("trx-login", response);
     });
 
     // Only for a session that trx-login started: a client that downloads apart from the
@@ -381,5 +401,6 @@ void StandinServer::routes() {
     probeServer->Get(".*", [this](const httplib::Request&, httplib::Response& response) {
         if (applyFault("probe", response)) return;
         response.set_content("<html><body>Success</body></html>", "text/html");
+        cutShort("probe", response);
     });
 }

@@ -42,6 +42,9 @@ private:
     bool authorized(const httplib::Request& request) const;
     // Applies the route's fault; true when the fault has answered for it.
     bool applyFault(const std::string& route, httplib::Response& response) const;
+    // Applies a `truncated` fault to the answer the route has made; each route calls
+    // it last.
+    void cutShort(const std::string& route, httplib::Response& response) const;
     void serveFile(const std::string& route, const std::filesystem::path& file,
                    httplib::Response& response) const;
     void count(const std::string& route);

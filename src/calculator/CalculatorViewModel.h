@@ -137,6 +137,11 @@ public:
     // Both costs per procedure and the cases per month as the charts draw them.
     ScenarioComparison comparison() const { return {currentCPP, futureCPP, noOfcasesPerMonth}; }
 
+    // What the screen draws its texts and chart labels from: the same country and
+    // string table as the figures.
+    LocalizationSystem& localizationSystem() const { return localization; }
+    const std::shared_ptr<SelecctedCountryProtocol>& selectedCountry() const { return country; }
+
 private:
     CalculatorViewModel(std::shared_ptr<ScenarioRunner> runner,
                         std::shared_ptr<SelecctedCountryProtocol> country,

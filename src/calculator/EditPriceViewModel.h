@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "calculation/CalculationTab.h"
-#include "calculator/DefaultPriceLookup.h"
 #include "calculation/EditPriceDataSource.h"
+#include "calculator/DefaultPriceLookup.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "session/LocalizationSystem.h"
@@ -65,6 +65,8 @@ public:
     // "Input (in " + the selected country's currency text + ")".
     std::string title() const;
     std::string currencySymbol() const;
+    // The string table the form's texts come from, for the screen's own texts.
+    LocalizationSystem& localizationSystem() const { return localization; }
 
     // What the table shows: sections 0, 1, 3, 4 and 5 on the current tab, 0, 1, 2 and
     // 5 on the future one, and within them the rows that are not hidden. `section` and

@@ -204,11 +204,10 @@ void HttpTransport::run() {
                 const std::string detail = exchange.errorText[0] ? exchange.errorText : "";
                 result.error = std::string(curl_easy_strerror(code)) +
                                (detail.empty() ? "" : " (" + detail + ")");
-            } else {
-                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-                result.body = std::move(exchange.body);
-                result.headers = std::move(exchange.replyHeaders);
             }
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+            result.body = std::move(exchange.body);
+            result.headers = std::move(exchange.replyHeaders);
             exchange.completion(std::move(result));
         }
         curl_multi_poll(handle, nullptr, 0, 1000, nullptr);

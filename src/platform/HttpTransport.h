@@ -27,10 +27,10 @@ struct HttpRequest {
 };
 
 struct HttpResult {
-    // Set when the exchange failed below HTTP (no connection, TLS, dropped reply);
-    // then there is no body.
+    // Set when the exchange failed below HTTP (no connection, TLS, a reply cut off).
     std::optional<std::string> error;
     long status = 0;
+    // The reply's body; with an error, the part of it that arrived before the failure.
     std::string body;
     // The reply's header fields in the order received, names as sent.
     std::vector<std::pair<std::string, std::string>> headers = {};

@@ -31,6 +31,16 @@ HttpRequest baseRequest(const RequestProtocol& request, std::string url) {
     return http;
 }
 
+// A transport error is logged and reported first. A reply cut off after part of
+// its body arrived is then delivered as a reply all the same, for the caller to
+// judge. True when there is a body to deliver (any body, empty too, without error).
+bool reportErrorFirst(const HttpResult& result, const ServiceCompletion& completion) {
+    if (!result.error) return true;
+    Log::write(*result.error);
+    completion(nullptr, ServiceError{*result.error});
+    return !result.body.empty();
+}
+
 }  // namespace
 
 void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletion completion) {
@@ -40,11 +50,7 @@ void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletio
     HttpTransport::shared().send(
         baseRequest(*request, std::move(url)),
         [request, completion = std::move(completion)](HttpResult result) {
-            if (result.error) {
-                Log::write(*result.error);
-                completion(nullptr, ServiceError{*result.error});
-                return;
-            }
+            if (!reportErrorFirst(result, completion)) return;
             auto response =
                 std::make_shared<Response>(ResponseType::success, request, std::move(result.body));
             MainQueue::post([completion, response] { completion(response, std::nullopt); });
@@ -71,11 +77,7 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
     http.body = std::move(body);
     HttpTransport::shared().send(
         std::move(http), [request, completion = std::move(completion)](HttpResult result) {
-            if (result.error) {
-                Log::write(*result.error);
-                completion(nullptr, ServiceError{*result.error});
-                return;
-            }
+            if (!reportErrorFirst(result, completion)) return;
             completion(
                 std::make_shared<Response>(ResponseType::success, request, std::move(result.body)),
                 std::nullopt);

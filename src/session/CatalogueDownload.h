@@ -16,9 +16,9 @@
 // Fetches the persisted country's catalogue as seven replies and writes each into
 // the store, replacing its entity. Started on the main thread; replies are handled
 // there and their writes run on SharedDB's updateQueue in the order the replies
-// were handled. The completion runs once on the main thread when the price reply
-// has been handled, or at once when the service cannot be reached; it does not
-// wait for the writes (wait on updateQueue for that).
+// were handled. The completion runs once on the main thread when the price route
+// has ended (its reply handled, or its request failed), or at once when the service
+// cannot be reached; it does not wait for the writes (wait on updateQueue for that).
 class CatalogueDownload final {
 public:
     // The time of the last handled reply, "dd.MM.yyyy, HH:mm a" with the AM/PM symbol of

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 
 #include "NamedCase.h"
@@ -121,18 +122,25 @@ TEST(HttpTransport, ExchangesRunAtOnceAndCompleteInTheirOwnOrder) {
     EXPECT_EQ(results.results[1].second.status, 200);
 }
 
-TEST(HttpTransport, TransportFailuresAreErrorsWithoutBody) {
-    StandinProcess standin({"--fault", "get-tiers=drop"});
+TEST(HttpTransport, TransportFailuresAreErrorsWithWhatArrivedOfTheBody) {
+    StandinProcess standin({"--fault", "get-tiers=drop", "--fault", "get-headers=truncated"});
     ASSERT_TRUE(standin.running());
     HttpTransport transport;
     Results results;
     transport.send(api(standin, "get-tiers"), results.collect(transport, "dropped"));
     transport.send({"https://127.0.0.1:1/", "GET", {}, {}}, results.collect(transport, "refused"));
-    ASSERT_TRUE(results.waitFor(2));
+    // The whole body, then the connection closed short of the announced length.
+    transport.send(api(standin, "get-headers"), results.collect(transport, "cut off"));
+    ASSERT_TRUE(results.waitFor(3));
+    const std::map<std::string, std::string> bodies = {
+        {"dropped", ""},
+        {"refused", ""},
+        {"cut off",
+         TestSupport::readFile(StandinProcess::defaultData() / "catalogue" / "get-headers.json")}};
     for (const auto& [name, result] : results.results) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(result.error);
-        EXPECT_TRUE(result.body.empty());
+        EXPECT_EQ(result.body, bodies.at(name));
     }
 }
 

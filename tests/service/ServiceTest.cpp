@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "NamedCase.h"
@@ -31,6 +32,29 @@ struct Outcome {
             error = std::move(e);
             ++calls;
         };
+    }
+};
+
+// Every call of one completion, in order, from whichever thread made it.
+struct CallLog {
+    struct Call {
+        bool onMain;
+        std::optional<std::string> body;  // none: no response
+        std::optional<ServiceError> error;
+    };
+    std::mutex mutex;
+    std::vector<Call> calls;
+
+    ServiceCompletion completion() {
+        return [this](std::shared_ptr<ResponseProtocol> r, std::optional<ServiceError> e) {
+            std::lock_guard lock(mutex);
+            calls.push_back({MainQueue::isMainThread(), r ? std::optional(r->data()) : std::nullopt,
+                             std::move(e)});
+        };
+    }
+    size_t count() {
+        std::lock_guard lock(mutex);
+        return calls.size();
     }
 };
 
@@ -102,6 +126,47 @@ TEST_F(ServiceTest, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
     EXPECT_FALSE(outcome.response);
     ASSERT_TRUE(outcome.error);
     EXPECT_TRUE(log.contains(outcome.error->description));
+}
+
+TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
+    StandinProcess standin(
+        {"--fault", "check-user=truncated", "--fault", "save-pdf-data=truncated"});
+    ASSERT_TRUE(standin.running());
+    CallLog request;
+    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
+                    request.completion());
+    CallLog upload;
+    service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
+                                               HTTPMethod::POST),
+                     nlohmann::json{{"pdf_name", "Ward 4"}}, upload.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return request.count() >= 2 && upload.count() >= 2; }));
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
+
+    const std::string user = TestSupport::readFile(StandinProcess::defaultData() / "users" /
+                                                   "anna.berger@velmora-demo.com.json");
+    struct Case {
+        const char* rule;
+        CallLog& made;
+        bool replyOnMain;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"request: the reply on the main thread", request, true, user},
+        {"sendJSON: both on the transport thread", upload, false, R"({"code":200,"status":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ASSERT_EQ(c.made.calls.size(), 2u);
+        const auto& error = c.made.calls[0];
+        EXPECT_FALSE(error.onMain);
+        EXPECT_FALSE(error.body);
+        ASSERT_TRUE(error.error);
+        EXPECT_TRUE(log.contains(error.error->description));
+        const auto& reply = c.made.calls[1];
+        EXPECT_EQ(reply.onMain, c.replyOnMain);
+        EXPECT_FALSE(reply.error);
+        EXPECT_EQ(reply.body, c.body);
+    }
 }
 
 TEST_F(ServiceTest, AddressThatMakesNoUrlIsNeverSent) {
@@ -224,6 +289,7 @@ const ProbeCase probeCases[] = {
     {"PageWithAnErrorStatusAndABody", {"--fault", "probe=status500"}, {}, true},
     {"EmptyPage", {"--fault", "probe=empty"}, {}, false},
     {"DroppedConnection", {"--fault", "probe=drop"}, {}, false},
+    {"PageCutOffAfterItsBody", {"--fault", "probe=truncated"}, {}, false},
     {"NothingListening", {}, [](const StandinProcess&) { return "http://127.0.0.1:1/"; }, false},
     {"ARedirectIsFollowed", {}, [](auto& s) { return probePage(s, "hops/1"); }, true},
     {"FiveRedirectsAreFollowed", {}, [](auto& s) { return probePage(s, "hops/5"); }, true},

@@ -218,9 +218,10 @@ void ChartMainView::updateThreeYearChart(std::int64_t noOfcasesPerMonth, double 
 void ChartMainView::showBars(BarChart& chart, CharstsViewModel::Update update,
                              const ChartBars& bars) {
     if (update == CharstsViewModel::Update::replaced) {
+        // A changed value lays the whole series out again; an unchanged one is left.
         QBarSet* set = chart.series->barSets().first();
-        set->replace(0, bars.current);
-        set->replace(1, bars.future);
+        if (set->at(0) != bars.current) set->replace(0, bars.current);
+        if (set->at(1) != bars.future) set->replace(1, bars.future);
         updateAxisLabels(chart);
         return;
     }
@@ -252,20 +253,34 @@ void ChartMainView::showBars(BarChart& chart, CharstsViewModel::Update update,
 }
 
 void ChartMainView::updateAxisLabels(BarChart& chart) {
-    chart.xAxis->setCategories({xAxisLabelMarkup(text(*chart.xAxisFormatter, 0, ChartAxis::x)),
-                                xAxisLabelMarkup(text(*chart.xAxisFormatter, 1, ChartAxis::x))});
+    // Qt Charts lays every label of an axis out again, as rich text, whenever the axis
+    // changes, so an axis is only touched when what it shows differs: a recalculation
+    // with the same figures, or a language switch that keeps the texts, costs nothing.
+    const QStringList categories = {xAxisLabelMarkup(text(*chart.xAxisFormatter, 0, ChartAxis::x)),
+                                    xAxisLabelMarkup(text(*chart.xAxisFormatter, 1, ChartAxis::x))};
+    if (chart.xAxis->categories() != categories) chart.xAxis->setCategories(categories);
     if (!chart.series) return layOutNow(chart);
 
     const QList<qreal> bars = barValues(chart.view);
     const ChartYAxisScale scale = ChartYAxisScale::forBars({bars.begin(), bars.end()});
-    // QValueAxis formats its labels itself; a category axis with one category ending on
-    // each tick shows our texts at the tick values.
-    for (const QString& label : chart.leftAxis->categoriesLabels()) {
-        chart.leftAxis->remove(label);
-    }
-    chart.leftAxis->setStartValue(scale.minimum);
-    for (const double tick : scale.ticks) {
-        chart.leftAxis->append(labelMarkup(text(valueFormatter, tick, ChartAxis::left)), tick);
+    QStringList labels;
+    for (const double tick : scale.ticks)
+        labels.append(labelMarkup(text(valueFormatter, tick, ChartAxis::left)));
+    QList<qreal> ends;
+    for (const QString& label : chart.leftAxis->categoriesLabels())
+        ends.append(chart.leftAxis->endValue(label));
+    const QList<qreal> ticks(scale.ticks.begin(), scale.ticks.end());
+    if (chart.leftAxis->categoriesLabels() != labels || ends != ticks ||
+        chart.leftAxis->startValue() != scale.minimum) {
+        // QValueAxis formats its labels itself; a category axis with one category ending
+        // on each tick shows our texts at the tick values.
+        for (const QString& label : chart.leftAxis->categoriesLabels()) {
+            chart.leftAxis->remove(label);
+        }
+        chart.leftAxis->setStartValue(scale.minimum);
+        for (qsizetype at = 0; at < labels.size(); ++at) {
+            chart.leftAxis->append(labels[at], ticks[at]);
+        }
     }
     chart.leftAxis->setRange(scale.minimum, scale.maximum);
     layOutNow(chart);

@@ -49,13 +49,16 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
         QString("QPushButton { background-color: white; color: %1; border: 2px solid %1; "
                 "border-radius: 10px; font-weight: bold; font-size: 16px; }")
             .arg(ColorCatalogue::named("blueColor", Qt::blue).name()));
-    connect(trxCalculatorButton, &QPushButton::clicked, this, [this] {
-        if (auto tabs = tabBarCoordinator.lock()) tabs->showTRXCalculator();
-    });
 
     connect(backButton, &QToolButton::clicked, this, [this] { removeFromParentViewController(); });
     connect(profileButton, &QToolButton::clicked, this, [this] {
         if (auto tabs = tabBarCoordinator.lock()) tabs->showProfile();
+    });
+    connect(flexibleButton1, &QPushButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock()) tabs->showCalculator();
+    });
+    connect(trxCalculatorButton, &QPushButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock()) tabs->showTRXCalculator();
     });
 }
 

@@ -11,6 +11,8 @@ public:
     virtual void showSelectCountry() = 0;
     // The profile screen, pushed with animation.
     virtual void showProfile() = 0;
+    // The calculator screen, pushed with animation.
+    virtual void showCalculator() = 0;
     // The maker's web calculator, pushed with animation.
     virtual void showTRXCalculator() = 0;
 };

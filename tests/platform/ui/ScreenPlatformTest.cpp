@@ -12,9 +12,11 @@
 #include "platform/MainQueue.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BaseViewController.h"
+#include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
 
 namespace {
 
@@ -65,6 +67,7 @@ private slots:
     void linkLabelReportsTapsInsideTheUnderlinedWordsOnly_data();
     void linkLabelReportsTapsInsideTheUnderlinedWordsOnly();
     void alertClosesThenRunsTheChosenAction();
+    void switchTogglesByClickAndSpaceAndShowsItsState();
 };
 
 void ScreenPlatformTest::mainQueueRunsPostedWorkOnTheGuiThreadInOrder() {
@@ -277,6 +280,30 @@ void ScreenPlatformTest::alertClosesThenRunsTheChosenAction() {
     QCOMPARE(chosen, QStringList{"OK"});
     QVERIFY(!openWhenRun);
     QTRY_VERIFY(!alert);  // deleted once closed
+}
+
+void ScreenPlatformTest::switchTogglesByClickAndSpaceAndShowsItsState() {
+    QWidget window;
+    auto* serviceSwitch = new Switch(&window);
+    serviceSwitch->move(20, 20);
+    window.resize(100, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy toggled(serviceSwitch, &Switch::toggled);
+    // The track's colour, left of the knob when on and right of it when off.
+    const auto track = [serviceSwitch] {
+        return UiTestSupport::colorAt(*serviceSwitch, QPoint(serviceSwitch->width() / 2, 4));
+    };
+    QVERIFY(!serviceSwitch->isChecked());
+    QCOMPARE(track(), *ColorCatalogue::named("buttonInactiveColor"));
+
+    UiTestSupport::tap(*serviceSwitch);
+    QVERIFY(serviceSwitch->isChecked());
+    QCOMPARE(track(), *ColorCatalogue::named("blueColor"));
+    serviceSwitch->setFocus();
+    QTest::keyClick(serviceSwitch, Qt::Key_Space);
+    QVERIFY(!serviceSwitch->isChecked());
+    QCOMPARE(toggled.count(), 2);
 }
 
 VELMORA_UI_TEST_MAIN(ScreenPlatformTest)

@@ -9,11 +9,14 @@
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/ChartMainView.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "session/LocalizationSystem.h"
 #include "session/UserAuthorization.h"
@@ -113,6 +116,7 @@ private slots:
     void profileShowsTheUserAndSwitchesCountry();
     void signOutOpensSignInInEnglishAndSoDoesTheNextLaunch();
     void offlineLaunchWithoutUserRecordReachesAnEmptyProfile();
+    void signInAndCalculateFromTheProductButton();
 };
 
 void AppFlowTest::signInChooseCountryAndReachHome() {
@@ -247,9 +251,6 @@ void AppFlowTest::homeCardOpensProductSelectionOverHome() {
     QCOMPARE(products->flexibleButton1->text(), QString("Flexible Ureteroscopy"));
     QVERIFY(UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController"));
 
-    tap(*products->flexibleButton1);  // the calculator is not there yet
-    QCOMPARE(app.window.viewControllers().size(), 1);
-
     tap(*products->profileButton);
     auto* profile = app.waitForTop<LogoutViewController>();
     QVERIFY(profile);
@@ -349,6 +350,54 @@ void AppFlowTest::offlineLaunchWithoutUserRecordReachesAnEmptyProfile() {
     QCOMPARE(profile->versionLabel->text(), QString("-"));
     QTest::qWait(200);
     QVERIFY(!requested(standin, "/vl/"));  // neither the catalogue nor the usage report
+}
+
+void AppFlowTest::signInAndCalculateFromTheProductButton() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    App app;
+    QVERIFY(app.shown);
+    QVERIFY(signIn(app));
+    auto* countries = app.waitForTop<SelectCountryViewController>();
+    QVERIFY(countries);
+    choose(*countries, 0);  // France, whose catalogue gives the worked examples
+    tap(*countries->doneButton);
+    auto* tabs = waitForLoadedTabBar(app);
+    QVERIFY(tabs);
+    HomeViewController* home = tabs->homeViewController;
+    QTest::mouseClick(home->homeTableView->cellForRow(0), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(30, 30));
+    FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
+    QTRY_VERIFY(products->isVisible());
+
+    tap(*products->flexibleButton1);
+    auto* calculator = app.waitForTop<CalculatorViewController>();
+    QVERIFY(calculator);
+    QCOMPARE(calculator->titleLabel->text(), text("fr", "Calculator.Screen.Title"));
+    QCOMPARE(calculator->editPriceLabel->text(), QString("€"));
+    QSignalSpy shown(calculator, &CalculatorViewController::resultShown);
+    const std::pair<QLineEdit*, const char*> example[] = {
+        {calculator->currentDigitalQNTextField, "40"},
+        {calculator->currentFiberTextField, "30"},
+        {calculator->currentVelmorSingleUseTextField, "10"},
+        {calculator->currentCompititorReuseableTextField, "10"},
+        {calculator->currentCompititorSingleUseTextField, "10"},
+        {calculator->currentNoOfcasesTextField, "20"},
+    };
+    for (const auto& [field, share] : example) {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, share);
+    }
+    tap(*calculator->currentServiceContractSwitch);
+    tap(*calculator->currentCalculateButton);
+    QVERIFY(shown.wait(UiTestSupport::patienceMs));
+    QCOMPARE(calculator->currentAvgCPPLabel->text(), QString("€566"));
+    QCOMPARE(ChartMainView::barValues(calculator->chartMainView->chartView),
+             QList<qreal>({566, 0}));
+
+    tap(*calculator->backButton);
+    QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);
+    QVERIFY(products->isVisible());
 }
 
 VELMORA_UI_TEST_MAIN(AppFlowTest)

@@ -268,8 +268,9 @@ bool StandinServer::inSession(const httplib::Request& request) const {
     return false;
 }
 
-void StandinServer::servePdf(const httplib::Request& request, const std::string& disposition,
-                             httplib::Response& response) const {
+void StandinServer::servePdf(const std::string& route, const httplib::Request& request,
+                             const std::string& disposition, httplib::Response& response) const {
+    if (applyFault(route, response)) return;
     if (!inSession(request)) {
         response.status = 403;
         response.set_content("<html><body>Please sign in first.</body></html>", "text/html");
@@ -277,6 +278,7 @@ void StandinServer::servePdf(const httplib::Request& request, const std::string&
     }
     response.set_header("Content-Disposition", disposition);
     response.set_content(smallPdf("Velmora TRX report"), "application/pdf");
+    cutShort(route, response);
 }
 
 void StandinServer::redirects(httplib::Server& server, bool secure) {
@@ -388,14 +390,15 @@ void StandinServer::routes() {
 
     // Only for a session that trx-login started: a client that downloads apart from the
     // web view must bring the view's cookies along.
-    api->Get("/vl/trx-report.pdf",
-             [this](const httplib::Request& request, httplib::Response& response) {
-                 servePdf(request, "attachment; filename=\"TRX-Report.pdf\"", response);
-             });
+    api->Get("/vl/trx-report.pdf", [this](const httplib::Request& request,
+                                          httplib::Response& response) {
+        servePdf("trx-report.pdf", request, "attachment; filename=\"TRX-Report.pdf\"", response);
+    });
     // A name that would leave the client's download folder if taken as a path.
     api->Get("/vl/trx-report-unsafe.pdf",
              [this](const httplib::Request& request, httplib::Response& response) {
-                 servePdf(request, "attachment; filename=../../TRX-Unsafe.pdf", response);
+                 servePdf("trx-report-unsafe.pdf", request,
+                          "attachment; filename=../../TRX-Unsafe.pdf", response);
              });
 
     probeServer->Get(".*", [this](const httplib::Request&, httplib::Response& response) {

@@ -22,6 +22,9 @@ const MimeType pdf{"pdf", "pdf"};
 // its calculator page sets.
 class FileDownloadTest : public testing::Test {
 protected:
+    explicit FileDownloadTest(std::vector<std::string> faults = {})
+        : standin(std::move(faults)) {}
+
     void SetUp() override {
         ASSERT_TRUE(standin.running());
         // The client writes its certificate bundle into tmp/ when first used: before the
@@ -158,6 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
                     DroppedCase{"AMissingPageIsNoFile", HttpCookie{"", "", "127.0.0.1", "/vl"},
                                 "/vl/no-such-report.pdf", "HTTP status 404"}),
     [](const auto& info) { return std::string(info.param.rule); });
+
+class CutOffDownload : public FileDownloadTest {
+protected:
+    CutOffDownload() : FileDownloadTest({"--fault", "trx-report.pdf=truncated"}) {}
+};
+
+TEST_F(CutOffDownload, APdfCutOffIsNoFile) {
+    const auto tmpBefore = std::distance(fs::directory_iterator(FileLocations::temporary()),
+                                         fs::directory_iterator());
+    EXPECT_FALSE(download("/vl/trx-report.pdf", {sessionCookie()}));
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_NE(dropped[0].find("Separate download dropped: "), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(FileLocations::temporary()),
+                            fs::directory_iterator()),
+              tmpBefore);
+}
 
 TEST(FileDownload, AnUnreachableServiceIsDropped) {
     std::optional<fs::path> file;

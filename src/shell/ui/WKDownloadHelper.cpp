@@ -95,20 +95,30 @@ void WKDownloadHelper::downloadInWebView(QWebEngineDownloadRequest* download) {
     const QFileInfo file(*destination);
     download->setDownloadDirectory(file.absolutePath());
     download->setDownloadFileName(file.fileName());
-    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
             [this, download] { finished(download); });
     download->accept();
 }
 
 void WKDownloadHelper::finished(QWebEngineDownloadRequest* download) {
-    if (!download->isFinished() || !delegate) return;
-    if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
+    const auto state = download->state();
+    if (state == QWebEngineDownloadRequest::DownloadRequested ||
+        state == QWebEngineDownloadRequest::DownloadInProgress) {
+        return;
+    }
+    // Told once: an interrupted download could be resumed, but never is here, so it is
+    // cancelled, which also removes what had arrived of it.
+    disconnect(download, nullptr, this, nullptr);
+    const QString reason = download->interruptReasonString();
+    if (state == QWebEngineDownloadRequest::DownloadInterrupted) download->cancel();
+    if (!delegate) return;
+    if (state == QWebEngineDownloadRequest::DownloadCompleted) {
         const QString file =
             QFileInfo(download->downloadDirectory() + "/" + download->downloadFileName())
                 .absoluteFilePath();
         delegate->didDownloadFile(file);
     } else {
-        delegate->didFailDownloadingFile(download->interruptReasonString());
+        delegate->didFailDownloadingFile(reason);
     }
 }
 

@@ -86,6 +86,17 @@ bool isFreshDownloadFolder(const fs::path& folder) {
            std::regex_match(folder.filename().string(), uuid);
 }
 
+// The downloads under the temporary folder (the HTTP client keeps its certificate
+// bundle there too).
+QStringList downloadsUnder(const fs::path& folder) {
+    QStringList files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().filename() != "ca-bundle.pem")
+            files << QString::fromStdString(entry.path().string());
+    }
+    return files;
+}
+
 // The screen alone on a navigation stack without its bar, as the tab coordinator shows it,
 // given its view model over the stored values.
 struct Calculator {
@@ -140,6 +151,7 @@ private slots:
     void pageLoadsSignedInAndItsPdfLandsInAFreshFolderWithTheShareMenu();
     void withoutWebViewDownloadsThePdfIsFetchedWithTheViewsCookies();
     void namesThatClimbOutOfTheFolderStayInIt();
+    void aWebViewDownloadThatFailsIsOnlyLogged();
     void aServerWithAnUntrustedCertificateIsRefused();
     void offlineThePageStaysEmptyAndTheSpinnerStops();
     void aLoadPastItsTimeLimitIsStopped();
@@ -233,6 +245,26 @@ void TRXCalculatorViewControllerTest::namesThatClimbOutOfTheFolderStayInIt() {
         QVERIFY2(isFreshDownloadFolder(entry.path().parent_path()), entry.path().c_str());
     }
     QCOMPARE(found, 2);
+}
+
+void TRXCalculatorViewControllerTest::aWebViewDownloadThatFailsIsOnlyLogged() {
+    StandinProcess standin({"--fault", "trx-report.pdf=truncated"});
+    QVERIFY(standin.running());
+    signedInToFrance();
+    Log::Capture log;
+    Calculator calculator;
+    QVERIFY(calculator.shown);
+    QVERIFY(calculator.loadSucceeded());
+
+    evaluate(calculator.page(), "document.getElementById('report').click(); 'clicked'");
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("error while downloading file "), deadline);
+    QVERIFY(!calculator.screen->shareMenu);
+    // What had arrived of it is gone again.
+    QVERIFY(calculator.screen->downloadHelper->fileDestinationURL);
+    QTRY_VERIFY2_WITH_TIMEOUT(downloadsUnder(FileLocations::temporary()).isEmpty(),
+                              qPrintable(downloadsUnder(FileLocations::temporary()).join(", ")),
+                              deadline);
+    QVERIFY(!calculator.screen->findChild<QLabel*>("toast"));
 }
 
 void TRXCalculatorViewControllerTest::aServerWithAnUntrustedCertificateIsRefused() {

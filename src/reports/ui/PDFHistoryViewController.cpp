@@ -63,7 +63,9 @@ PDFHistoryViewController::PDFHistoryViewController(QWidget* parent)
     connect(searchTextField, &QLineEdit::editingFinished, this, [this] {
         if (viewModel) viewModel->searchEnded(searchTextField->text().toStdString());
     });
+    // Return comes before the end of editing, so it takes the text itself.
     connect(searchTextField, &QLineEdit::returnPressed, this, [this] {
+        if (viewModel) viewModel->searchEnded(searchTextField->text().toStdString());
         searchTextField->clearFocus();
         tableView->reloadData();
     });

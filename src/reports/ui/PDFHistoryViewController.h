@@ -59,3 +59,5 @@ private:
     void didSelectRow(int row);
     QWidget* cellForRow(int row, QWidget* current);
 };
+
+Q_DECLARE_METATYPE(ReportHistory::SyncSummary)

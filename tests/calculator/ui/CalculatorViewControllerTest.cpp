@@ -286,7 +286,7 @@ void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
     QVERIFY(screen->editPriceButton->text().isEmpty());
     QCOMPARE(screen->currentButton->text(), QString("  "));
     QCOMPARE(screen->currentAddButton->text(), QString("+"));
-    QVERIFY(!screen->shareButton->isEnabled());
+    QVERIFY(screen->shareButton->isEnabled());  // it opens the save-report dialog
 
     // The current tab, charts shown, before anything else; the charts are empty.
     QVERIFY(screen->currentView->isVisible());

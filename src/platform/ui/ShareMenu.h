@@ -4,22 +4,20 @@
 #include <QString>
 
 class QAction;
-class QFileDialog;
+class QWidget;
 
-// The desktop's share sheet: a menu on a button of the screen, offering one file.
-// "Save a copy…" asks where (a save dialog over the screen) and copies the file there;
-// "Open in the default viewer" and "Show in folder" hand the file, or its folder, to the
-// desktop; "Copy the file" puts it on the clipboard as file managers paste it.
-// Main thread only.
+// What a desktop offers for sharing a file, as a menu on the share button: Save a copy…
+// (a file dialog), Open in the default viewer, Copy the file (to the clipboard as a
+// file) and Show in folder. Main thread only.
 class ShareMenu final : public QMenu {
     Q_OBJECT
 
 public:
-    // `parent` is the screen the menu and its save dialog belong to.
-    ShareMenu(QString file, QWidget* parent);
+    ShareMenu(QString filePath, QWidget* parent = nullptr);
 
-    const QString& file() const { return path; }
-    // Pops up below `anchor`; the menu deletes itself once closed.
+    const QString& filePath() const { return path; }
+    // Pops up below `anchor` (the button that shares); the menu deletes itself once it
+    // has closed, whichever way.
     void present(QWidget* anchor);
 
     QAction* saveCopyAction;
@@ -27,8 +25,13 @@ public:
     QAction* copyAction;
     QAction* showInFolderAction;
 
+    // Copies the file to `destination`, replacing a file there; says whether it could.
+    bool saveCopy(const QString& destination) const;
+    // Puts the file on the clipboard as a file (its URL), as file managers paste it.
+    void copyToClipboard() const;
+
 private:
-    void saveCopy();
+    void saveCopyChosen();
 
     QString path;
 };

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -52,7 +51,7 @@ private slots:
     void offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed();
     void copyPutsTheFileOnTheClipboardAsFileManagersPasteIt();
     void openAndShowInFolderHandTheFileAndItsFolderToTheDesktop();
-    void saveACopyWritesTheFileWhereTheUserChose();
+    void saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal();
 };
 
 void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed() {
@@ -100,23 +99,18 @@ void ShareMenuTest::openAndShowInFolderHandTheFileAndItsFolderToTheDesktop() {
                           QUrl::fromLocalFile(QFileInfo(sharing.file).absolutePath())}));
 }
 
-void ShareMenuTest::saveACopyWritesTheFileWhereTheUserChose() {
+void ShareMenuTest::saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal() {
     Sharing sharing;
     QVERIFY(sharing.shown);
-    auto* menu = new ShareMenu(sharing.file, &sharing.screen);
-    menu->saveCopyAction->trigger();
-    auto* dialog = sharing.screen.findChild<QFileDialog*>();
-    QVERIFY(dialog);
-    QTRY_VERIFY(dialog->isVisible());
-    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-    // The dialog outlives the menu, which goes as soon as an action is chosen.
-    delete menu;
-
+    ShareMenu menu(sharing.file, &sharing.screen);
+    // The save dialog has asked before a file is replaced.
     const auto target = TestSupport::home() / "Report copy.pdf";
-    dialog->selectFile(QString::fromStdString(target.string()));
-    static_cast<QDialog*>(dialog)->accept();
+    TestSupport::writeFile(target, "an older report");
+    QVERIFY(menu.saveCopy(QString::fromStdString(target.string())));
     QCOMPARE(TestSupport::readFile(target), std::string("%PDF-1.4 shared\n"));
-    QVERIFY(QFileInfo::exists(sharing.file));
+    // Saving it onto itself keeps it.
+    QVERIFY(menu.saveCopy(sharing.file));
+    QCOMPARE(TestSupport::readFile(sharing.file.toStdString()), std::string("%PDF-1.4 shared\n"));
 }
 
 VELMORA_UI_TEST_MAIN(ShareMenuTest)

@@ -129,7 +129,7 @@ struct Calculator {
         evaluate(page(), QString("document.getElementById('%1').click(); 'clicked'").arg(link));
         const bool shown = QTest::qWaitFor(
             [this] { return screen->shareMenu && screen->shareMenu->isVisible(); }, deadline);
-        return shown ? screen->shareMenu->file() : QString();
+        return shown ? screen->shareMenu->filePath() : QString();
     }
 
     bool hasSessionCookie() const {

@@ -109,17 +109,16 @@ void WKDownloadHelper::finished(QWebEngineDownloadRequest* download) {
     // Told once: an interrupted download could be resumed, but never is here, so it is
     // cancelled, which also removes what had arrived of it.
     disconnect(download, nullptr, this, nullptr);
-    const QString reason = download->interruptReasonString();
-    if (state == QWebEngineDownloadRequest::DownloadInterrupted) download->cancel();
-    if (!delegate) return;
     if (state == QWebEngineDownloadRequest::DownloadCompleted) {
         const QString file =
             QFileInfo(download->downloadDirectory() + "/" + download->downloadFileName())
                 .absoluteFilePath();
-        delegate->didDownloadFile(file);
-    } else {
-        delegate->didFailDownloadingFile(reason);
+        if (delegate) delegate->didDownloadFile(file);
+        return;
     }
+    const QString reason = download->interruptReasonString();
+    if (state == QWebEngineDownloadRequest::DownloadInterrupted) download->cancel();
+    if (delegate) delegate->didFailDownloadingFile(reason);
 }
 
 void WKDownloadHelper::downloadSeparately(const QUrl& url, const MimeType& mimeType) {
@@ -128,7 +127,7 @@ void WKDownloadHelper::downloadSeparately(const QUrl& url, const MimeType& mimeT
         cookies.push_back(toHttpCookie(cookie, url));
     QPointer<WKDownloadHelper> self = this;
     separateDownload.start(
-        url.toString().toStdString(), std::move(cookies), mimeType,
+        url.toString(QUrl::FullyEncoded).toStdString(), std::move(cookies), mimeType,
         [self](std::filesystem::path file) {
             if (self && self->delegate) {
                 self->delegate->didDownloadFile(QString::fromStdString(file.string()));

@@ -142,6 +142,19 @@ struct Calculator {
     bool pageIsEmpty() { return !html(page()).contains("TRX calculator"); }
 };
 
+// The stand-in, a user signed in to France, and the screen with its page loaded.
+struct LoadedPage {
+    explicit LoadedPage(std::vector<std::string> faults = {}) : standin(std::move(faults)) {
+        signedInToFrance();
+        calculator = std::make_unique<Calculator>();
+        loaded = standin.running() && calculator->shown && calculator->loadSucceeded();
+    }
+
+    StandinProcess standin;
+    std::unique_ptr<Calculator> calculator;
+    bool loaded = false;
+};
+
 }  // namespace
 
 class TRXCalculatorViewControllerTest final : public QObject {
@@ -196,12 +209,9 @@ void TRXCalculatorViewControllerTest::
 }
 
 void TRXCalculatorViewControllerTest::withoutWebViewDownloadsThePdfIsFetchedWithTheViewsCookies() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
-    signedInToFrance();
-    Calculator calculator;
-    QVERIFY(calculator.shown);
-    QVERIFY(calculator.loadSucceeded());
+    LoadedPage page;
+    QVERIFY(page.loaded);
+    Calculator& calculator = *page.calculator;
     calculator.screen->downloadHelper->webViewCanDownload = false;
     // The page's session cookie, which the stand-in's PDF needs, has reached the store.
     QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
@@ -213,16 +223,13 @@ void TRXCalculatorViewControllerTest::withoutWebViewDownloadsThePdfIsFetchedWith
     QCOMPARE(QString::fromStdString(path.filename().string()), QString("\"TRX-Report.pdf\""));
     QVERIFY(isFreshDownloadFolder(path.parent_path()));
     QCOMPARE(TestSupport::readFile(path).substr(0, 5), std::string("%PDF-"));
-    QVERIFY(standin.output().find("GET /vl/trx-report.pdf 200") != std::string::npos);
+    QVERIFY(page.standin.output().find("GET /vl/trx-report.pdf 200") != std::string::npos);
 }
 
 void TRXCalculatorViewControllerTest::namesThatClimbOutOfTheFolderStayInIt() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
-    signedInToFrance();
-    Calculator calculator;
-    QVERIFY(calculator.shown);
-    QVERIFY(calculator.loadSucceeded());
+    LoadedPage page;
+    QVERIFY(page.loaded);
+    Calculator& calculator = *page.calculator;
     QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
 
     const QString inView = calculator.download("unsafeReport");
@@ -248,13 +255,10 @@ void TRXCalculatorViewControllerTest::namesThatClimbOutOfTheFolderStayInIt() {
 }
 
 void TRXCalculatorViewControllerTest::aWebViewDownloadThatFailsIsOnlyLogged() {
-    StandinProcess standin({"--fault", "trx-report.pdf=truncated"});
-    QVERIFY(standin.running());
-    signedInToFrance();
     Log::Capture log;
-    Calculator calculator;
-    QVERIFY(calculator.shown);
-    QVERIFY(calculator.loadSucceeded());
+    LoadedPage page({"--fault", "trx-report.pdf=truncated"});
+    QVERIFY(page.loaded);
+    Calculator& calculator = *page.calculator;
 
     evaluate(calculator.page(), "document.getElementById('report').click(); 'clicked'");
     QTRY_VERIFY_WITH_TIMEOUT(log.contains("error while downloading file "), deadline);

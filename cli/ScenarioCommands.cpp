@@ -8,25 +8,10 @@
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
-#include "session/LocalizationSystem.h"
-#include "session/UserSelectedCountry.h"
 
 namespace {
 
 using nlohmann::json;
-
-std::string text(const std::string& key) {
-    return LocalizationSystem::shared().localizedString(key);
-}
-
-// An amount as the screens show it: the currency text, then the whole number.
-std::string amount(double value) {
-    const auto country = UserSelectedCountry().countryModel();
-    const double whole = ScenarioCalculation::wholeUnits(value);
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.0f", whole == 0 ? 0.0 : whole);
-    return (country ? country->currency : "") + digits;
-}
 
 json figure(double value) {
     return std::isfinite(value) ? json(value) : json(nullptr);
@@ -41,15 +26,6 @@ json toJson(const std::optional<ScenarioCost>& cost) {
             {"avgServiceCost", figure(cost->avgServiceCost)}};
 }
 
-void print(const ScenarioCost& cost) {
-    std::cout << text("Calcualtro.Capital") << ": " << amount(cost.avgCapital) << '\n'
-              << text("Calcualtro.Cleaning.And.Reprocessing") << ": "
-              << amount(cost.avgCleaningCost) << '\n'
-              << text("Calcualtro.Single.Use") << ": " << amount(cost.avgSingleUse) << '\n'
-              << text("Calcualtro.Service") << ": " << amount(cost.avgServiceCost) << '\n'
-              << text("Calcualtro.AVG.Total.CPP") << ": " << amount(cost.avgCPP) << '\n';
-}
-
 std::optional<bool> contract(const CommandLine& line, const std::string& name) {
     const auto value = line.option(name).value_or("off");
     if (value == "on") return true;
@@ -59,6 +35,31 @@ std::optional<bool> contract(const CommandLine& line, const std::string& name) {
 }
 
 }  // namespace
+
+std::string ScenarioCommands::text(const std::string& key) const {
+    return dependencies.localization.localizedString(key);
+}
+
+std::string ScenarioCommands::currency() const {
+    const auto country = dependencies.selectedCountry->countryModel();
+    return country ? country->currency : "";
+}
+
+std::string ScenarioCommands::amount(double value) const {
+    const double whole = ScenarioCalculation::wholeUnits(value);
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.0f", whole == 0 ? 0.0 : whole);
+    return currency() + digits;
+}
+
+void ScenarioCommands::print(const ScenarioCost& cost) const {
+    std::cout << text("Calcualtro.Capital") << ": " << amount(cost.avgCapital) << '\n'
+              << text("Calcualtro.Cleaning.And.Reprocessing") << ": "
+              << amount(cost.avgCleaningCost) << '\n'
+              << text("Calcualtro.Single.Use") << ": " << amount(cost.avgSingleUse) << '\n'
+              << text("Calcualtro.Service") << ": " << amount(cost.avgServiceCost) << '\n'
+              << text("Calcualtro.AVG.Total.CPP") << ": " << amount(cost.avgCPP) << '\n';
+}
 
 std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioInputs& inputs,
                                                   const std::string& casesText) {
@@ -73,8 +74,9 @@ std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioIn
     auto caller = std::make_shared<int>(0);
     std::optional<ScenarioCost> cost;
     auto done = [&](ScenarioCost result) { cost = result; };
-    ScenarioCalculation::calculate(current ? CalculationTab::current : CalculationTab::future,
-                                   inputs, caller, done);
+    ScenarioCalculation(dependencies.store, dependencies.defaults, currency())
+        .calculate(current ? CalculationTab::current : CalculationTab::future, inputs, caller,
+                   done);
     loop.runUntil([&] { return cost.has_value(); }, std::chrono::minutes(1));
     return cost;
 }

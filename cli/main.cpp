@@ -9,7 +9,7 @@
 #include "ScenarioCommands.h"
 #include "SessionCommands.h"
 #include "platform/RunLoop.h"
-#include "service/Service.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     RunLoop loop;
-    auto service = std::make_shared<Service>();
-    SessionCommands session(loop, service);
-    ScenarioCommands scenarios(loop);
+    // The process-wide instances, wired here once.
+    const AppDependencies dependencies = AppDependencies::standard();
+    SessionCommands session(loop, dependencies);
+    ScenarioCommands scenarios(loop, dependencies);
     if (command == "sign-in") return session.signIn(line.words());
     if (command == "countries") return session.countries();
     if (command == "select-country") return session.selectCountry(line.words());
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     if (command == "sign-out") return session.signOut();
     if (command == "calculate") return scenarios.calculate(line);
     if (command == "compare") return scenarios.compare(line);
-    if (command == "reports") return ReportCommands(loop, service).run(line.words());
+    if (command == "reports") return ReportCommands(loop, dependencies).run(line.words());
     std::cerr << "unknown command " << command << "\n\n" << usage;
     return 2;
 }

@@ -1,16 +1,6 @@
 #include "service/EndPointRouter.h"
 
 #include "platform/Configuration.h"
-#include "session/UserSelectedCountry.h"
-
-namespace {
-
-std::string languageCode() {
-    auto country = UserSelectedCountry().countryModel();
-    return country ? country->countryCode : "en";
-}
-
-}  // namespace
 
 std::string EndPointRouter::routeName() const {
     switch (kind) {
@@ -47,8 +37,7 @@ std::string EndPointRouter::routeName() const {
 std::string EndPointRouter::urlText() const {
     const std::string host = Configuration::serviceHost();
     if (kind == Case::trxEndpoint) {
-        return "https://" + host + "/vl/trx-login?email=" + address +
-               "&country_id=" + languageCode();
+        return "https://" + host + "/vl/trx-login?email=" + address + "&country_id=" + language;
     }
     std::string url = "https://" + host + "/vl/public/api/" + "v1/" + routeName();
     switch (kind) {
@@ -58,7 +47,7 @@ std::string EndPointRouter::urlText() const {
             return url + "?email=" + address;
         case Case::annualExchangeData:
         case Case::price:
-            return url + "?lang=" + languageCode();
+            return url + "?lang=" + language;
         default:
             return url;
     }

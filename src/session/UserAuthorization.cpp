@@ -2,8 +2,6 @@
 
 #include <string>
 
-UserAuthorization::UserAuthorization() : UserAuthorization(UserDefaults::standard()) {}
-
 UserAuthorization::UserAuthorization(UserDefaults& defaults) : userDefault(defaults) {}
 
 void UserAuthorization::saveUser(const LoginUser& user) {

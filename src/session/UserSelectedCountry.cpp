@@ -1,7 +1,5 @@
 #include "session/UserSelectedCountry.h"
 
-UserSelectedCountry::UserSelectedCountry() : UserSelectedCountry(UserDefaults::standard()) {}
-
 UserSelectedCountry::UserSelectedCountry(UserDefaults& defaults) : defaults(defaults) {}
 
 void UserSelectedCountry::setSelectedCountry(const std::string& name) {

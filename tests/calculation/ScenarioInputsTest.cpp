@@ -72,13 +72,13 @@ TEST(CalculationTab, OneKeyJsonForm) {
 TEST(CalculationProperty, FactorIsWrittenThenReadBack) {
     auto& defaults = UserDefaults::standard();
     defaults.setInteger("noOfMonthsInYear", 7);
-    EXPECT_EQ(CalculationProperty().noOfMonthsInYear(), 12);
+    EXPECT_EQ(CalculationProperty(UserDefaults::standard()).noOfMonthsInYear(), 12);
     EXPECT_EQ(defaults.integer("noOfMonthsInYear"), 12);
     EXPECT_EQ(defaults.integer("Capital"), 0);
 }
 
 TEST(UserEditedPriceInput, FormsAreKeptPerScenario) {
-    UserEditedPriceInput input;
+    UserEditedPriceInput input(UserDefaults::standard());
     EditPriceDataSource form;
     form.sections.push_back(
         {0, "Dodadir AZ", {{0, "Cleaning", "€ 20", EditPriceRowType::detail, false}}});
@@ -95,7 +95,7 @@ TEST(UserEditedPriceInput, FormsAreKeptPerScenario) {
 TEST(UserEditedPriceInput, UndecodableFormReadsAsNone) {
     UserDefaults::standard().setData("currentEditedPrice", Bytes{'{', '"', 's'});
     Log::Capture log;
-    EXPECT_FALSE(UserEditedPriceInput().currentEditedPrice());
+    EXPECT_FALSE(UserEditedPriceInput(UserDefaults::standard()).currentEditedPrice());
     EXPECT_TRUE(log.contains("currentEditedPrice"));
 }
 

@@ -127,7 +127,8 @@ TEST(VelmoraCli, ReportsAreListedSearchedAndUploadedOnce) {
             form.average_cpp = 566.2;
             form.date_time = DateText::now(DateText::day);  // as the calculator fills it
         });
-        SaveReportViewModel save;
+        SaveReportViewModel save(ReportForm::shared(), SharedDB::shared(), UserDefaults::standard(),
+                                 LocalizationSystem::shared());
         const auto pdf = [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); };
         const auto at = std::chrono::system_clock::now();
         ASSERT_TRUE(save.save(

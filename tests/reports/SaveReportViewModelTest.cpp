@@ -43,7 +43,7 @@ TEST_F(SaveReportViewModelTest, SavingWritesTheFileFillsTheFormAndStoresTheRecor
     chooseCountry("Deutschland", "de", "€");
     ReportForm form;
     form.write([](SyncPDF& figures) { figures = formWithFigures(3); });
-    SaveReportViewModel viewModel(form);
+    SaveReportViewModel viewModel = saveReportViewModel(form);
     std::vector<std::string> toasts;
     const auto showToast = [&](const std::string& text) { toasts.push_back(text); };
     const auto compose = [] { return std::optional<std::string>("%PDF-1.4 report"); };
@@ -78,7 +78,7 @@ TEST_F(SaveReportViewModelTest, SavingWritesTheFileFillsTheFormAndStoresTheRecor
 TEST_F(SaveReportViewModelTest, TheSameNameTwiceADayReplacesTheFileAndKeepsBothRecords) {
     signIn("u");
     ReportForm form;
-    SaveReportViewModel viewModel(form);
+    SaveReportViewModel viewModel = saveReportViewModel(form);
     const auto ignore = [](const std::string&) {};
     const auto morning = viewModel.save(
         "Dr. Who", "Q3 review", [] { return std::optional<std::string>("morning"); }, ignore,
@@ -97,7 +97,7 @@ TEST_F(SaveReportViewModelTest, TheSameNameTwiceADayReplacesTheFileAndKeepsBothR
 TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheRecordIsStoredWithoutAFile) {
     TestSupport::writeFile(reportFolder(), "not a folder");
     ReportForm form;
-    SaveReportViewModel viewModel(form);
+    SaveReportViewModel viewModel = saveReportViewModel(form);
     bool composed = false;
     std::vector<std::string> toasts;
     const auto saved = viewModel.save(

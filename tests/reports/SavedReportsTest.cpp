@@ -30,7 +30,8 @@ User unsent(const std::string& email, const std::string& date, const std::string
 std::optional<std::vector<User>> fetched(const std::string& email,
                                          const std::optional<std::string>& date) {
     std::optional<std::vector<User>> received;
-    SavedReports::fetchReports(email, date, [&](std::vector<User> reports) { received = reports; });
+    ReportsFixture::savedReports().fetchReports(
+        email, date, [&](std::vector<User> reports) { received = reports; });
     ReportsFixture::waitForStore();
     return received;
 }
@@ -39,7 +40,7 @@ std::optional<std::vector<User>> fetched(const std::string& email,
 int marked(const std::string& email, const std::string& date, const std::string& file,
            std::optional<std::int64_t> onlyRecord = std::nullopt) {
     std::atomic<int> calls = 0;
-    SavedReports::markReportSynced(
+    ReportsFixture::savedReports().markReportSynced(
         email, date, file, [&](bool done) { calls += done ? 1 : 100; }, onlyRecord);
     ReportsFixture::waitForStore();
     return calls;
@@ -72,7 +73,7 @@ TEST_F(SavedReportsTest, SaveReportStoresTheFormAsItWasWhenSubmitted) {
     std::promise<void> release;
     SharedDB::shared().updateQueue().addOperation(
         [wait = release.get_future().share()] { wait.wait(); });
-    SavedReports::saveReport(form);
+    savedReports().saveReport(form);
     const SyncPDF saved = form.read();
     form.write([](SyncPDF& texts) { texts.pdf_description = "Q4 review"; });
     release.set_value();
@@ -134,7 +135,7 @@ TEST_F(SavedReportsTest, SaveReportStoresTheFormAsItWasWhenSubmitted) {
 TEST_F(SavedReportsTest, SaveReportWithoutACountryStoresEmptyCountryTexts) {
     ReportForm form;
     form.write([](SyncPDF& texts) { texts.user_email = "u@example.com"; });
-    SavedReports::saveReport(form);
+    savedReports().saveReport(form);
     const auto reports = storedReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].countryName, "");

@@ -48,10 +48,26 @@ size_t countOf() {
 
 const StoreCounts sampleCatalogue{44, 3};
 
+// Reachable, and records the routes asked for without ever replying.
+class RecordingService final : public ServiceProtocol {
+public:
+    void request(std::shared_ptr<RequestProtocol> request, ServiceCompletion) override {
+        routes.push_back(request->route());
+    }
+    void sendJSON(std::shared_ptr<RequestProtocol>, const nlohmann::json&,
+                  ServiceCompletion) override {}
+    void checkConnectivity(std::function<void(bool)> completion) override {
+        MainQueue::post([completion = std::move(completion)] { completion(true); });
+    }
+
+    std::vector<EndPointRouter> routes;
+};
+
 class CatalogueDownloadTest : public testing::Test {
 protected:
     void SetUp() override {
-        UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+        UserSelectedCountry(UserDefaults::standard())
+            .setCountryModel({"France", true, true, "fr", "€"});
     }
 
     // Downloads with the stand-in as given and waits until the writes have run;
@@ -60,7 +76,9 @@ protected:
         EXPECT_TRUE(standin.running());
         int completions = 0;
         bool settled = false;
-        CatalogueDownload(std::make_shared<Service>())
+        CatalogueDownload(std::make_shared<Service>(),
+                          std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
+                          SharedDB::shared(), UserDefaults::standard())
             .downloadCatalogue(
                 [&](bool) {
                     EXPECT_TRUE(MainQueue::isMainThread());
@@ -178,6 +196,43 @@ TEST_F(CatalogueDownloadTest, OfflineEndsAtOnceAndSendsNothing) {
     EXPECT_EQ(counts(), (StoreCounts{}));
 }
 
+TEST_F(CatalogueDownloadTest, PriceAndBandRoutesNameTheKeptCountrysCode) {
+    struct Case {
+        const char* rule;
+        std::optional<Bytes> stored;  // the "countryModel" bytes; none: the key is absent
+        std::string code;
+    };
+    const Case cases[] = {
+        {"the country's own code, not the interface language",
+         encodeCountryModel({"Australia", true, true, "au", "A$"}), "au"},
+        {"no country kept", std::nullopt, "en"},
+        {"an undecodable country counts as none", Bytes{'{', 'x'}, "en"},
+    };
+    auto& defaults = UserDefaults::standard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        if (c.stored) {
+            defaults.setData(UserSelectedCountry::countryModelKey, *c.stored);
+        } else {
+            defaults.removeObject(UserSelectedCountry::countryModelKey);
+        }
+        auto service = std::make_shared<RecordingService>();
+        bool settled = false;
+        CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults),
+                          SharedDB::shared(), defaults)
+            .downloadCatalogue({}, [&] { settled = true; });
+        ASSERT_TRUE(loop.runUntil([&] { return settled; }));
+        std::vector<std::string> codes;
+        for (const auto& route : service->routes) {
+            if (route.route() == EndPointRouter::Case::price ||
+                route.route() == EndPointRouter::Case::annualExchangeData) {
+                codes.push_back(route.languageCode());
+            }
+        }
+        EXPECT_EQ(codes, (std::vector<std::string>{c.code, c.code}));
+    }
+}
+
 TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePrices) {
     {
         StandinProcess good;
@@ -197,7 +252,8 @@ TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePrices) {
 TEST_F(CatalogueDownloadTest, CountryCodeThatMakesNoUrlStillEndsTheDownload) {
     // The code comes from the service's user record; with a blank in it the price and
     // band requests are never sent.
-    UserSelectedCountry().setCountryModel({"Brasil", true, true, "pt BR", "R$"});
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"Brasil", true, true, "pt BR", "R$"});
     StandinProcess standin;
     EXPECT_EQ(download(standin), 1);
     EXPECT_EQ(counts(), (StoreCounts{}));

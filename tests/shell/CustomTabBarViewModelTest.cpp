@@ -9,6 +9,7 @@
 #include "service/Service.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 using namespace std::chrono_literals;
 
@@ -18,7 +19,8 @@ class CustomTabBarTest : public testing::Test {
 protected:
     void SetUp() override {
         UserDefaults::standard().removeAll();
-        UserSelectedCountry().setCountryModel({"Spain", true, true, "es", "€"});
+        UserSelectedCountry(UserDefaults::standard())
+            .setCountryModel({"Spain", true, true, "es", "€"});
     }
 
     // Loads the tab bar once; says whether the refresh reported exactly once.
@@ -37,11 +39,13 @@ protected:
                                                           "anna.berger@velmora-demo.com.json"));
         ASSERT_TRUE(user);
         user->data.email = address;
-        UserAuthorization().saveUser(*user);
+        UserAuthorization(UserDefaults::standard()).saveUser(*user);
     }
 
     RunLoop loop;
-    CustomTabBarViewModel model{std::make_shared<Service>()};
+    const AppDependencies dependencies = AppDependencies::standard();
+    CustomTabBarViewModel model{dependencies.service, dependencies.catalogueDownload(),
+                                dependencies.defaults};
 };
 
 }  // namespace

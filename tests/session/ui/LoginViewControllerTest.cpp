@@ -9,6 +9,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
+#include "service/Service.h"
 #include "session/UserAuthorization.h"
 #include "session/ui/LoginViewController.h"
 
@@ -17,6 +18,9 @@ namespace {
 constexpr const char* sampleAddress = "anna.berger@velmora-demo.com";
 
 struct LoginScreen : UiTestSupport::Presented<LoginViewController, Event::Login> {
+    LoginScreen()
+        : Presented(LoginViewModel::create(std::make_shared<Service>(), UserDefaults::standard())) {
+    }
     void type(const QString& text) {
         screen->emailTextField->setFocus();
         QTest::keyClicks(screen->emailTextField, text);
@@ -136,7 +140,7 @@ void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing() {
 void LoginViewControllerTest::unknownAddressShowsTheInvalidAddressMessage() {
     StandinProcess standin;
     QVERIFY(standin.running());
-    UserAuthorization().setAuthrozied(true);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     LoginScreen login;
     login.type("nobody@velmora-demo.com");
     login.signIn();
@@ -146,7 +150,7 @@ void LoginViewControllerTest::unknownAddressShowsTheInvalidAddressMessage() {
     QCOMPARE(requestsTo(standin, "check-user"), 1);
     // The stand-in's "not found" reply carries no user record, so it does not decode and
     // the flag stays as it was.
-    QVERIFY(UserAuthorization().isAuthrozied());
+    QVERIFY(UserAuthorization(UserDefaults::standard()).isAuthrozied());
     QVERIFY(login.events.empty());
 }
 
@@ -169,7 +173,7 @@ void LoginViewControllerTest::acceptedAddressIsSentInLowerCaseAndReported() {
     QVERIFY(!login.screen->errorImageView->isVisible());
     QCOMPARE(login.buttonColor(), named("enableButtonColor"));
     QTRY_COMPARE(login.gap(), LoginViewController::gapWithoutError);
-    QVERIFY(UserAuthorization().isAuthrozied());
+    QVERIFY(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
 void LoginViewControllerTest::buttonTakesNoTouchesUntilTheOutcomeIsShown() {

@@ -19,6 +19,7 @@
 #include "session/UserSelectedCountry.h"
 #include "session/ui/SelectCountryTableViewCell.h"
 #include "session/ui/SelectCountryViewController.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void storeSampleUser() {
     const auto user = decodeLoginUser(TestSupport::readFile(
         StandinProcess::defaultData() / "users" / "anna.berger@velmora-demo.com.json"));
     QVERIFY(user);
-    UserAuthorization().saveUser(*user);
+    UserAuthorization(UserDefaults::standard()).saveUser(*user);
 }
 
 UserCountry country(const char* code, const char* name) {
@@ -34,6 +35,7 @@ UserCountry country(const char* code, const char* name) {
 }
 
 struct CountryScreen : UiTestSupport::Presented<SelectCountryViewController, Event::SelectCountry> {
+    CountryScreen() : Presented(AppDependencies::standard().selectCountryViewModel()) {}
     int rows() const { return screen->tableView->numberOfRows(); }
     QString name(int row) const { return screen->cell(row)->nameLabel->text(); }
     std::string mark(int row) const { return screen->cell(row)->markImage(); }
@@ -64,7 +66,7 @@ private slots:
 void SelectCountryViewControllerTest::listsTheStoredUsersCountriesWithDoneDisabled() {
     storeSampleUser();
     // A country kept from an earlier visit is marked, but Done still starts disabled.
-    UserSelectedCountry().setCountryModel({"Spain", true, true, "es", "€"});
+    UserSelectedCountry(UserDefaults::standard()).setCountryModel({"Spain", true, true, "es", "€"});
     CountryScreen countries;
     QCOMPARE(countries.rows(), 4);
     const QStringList names = {"France", "Germany", "Spain", "Australia"};
@@ -84,7 +86,7 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     LoginUser user{true, 200, {"Nadia", "nadia@velmora-demo.com", "en", {}}};
     user.data.country = {country("fr", "France"), country("au", "Australia"),
                          country("ar", "Egypt")};
-    UserAuthorization().saveUser(user);
+    UserAuthorization(UserDefaults::standard()).saveUser(user);
     CountryScreen countries;
 
     countries.choose(0);
@@ -92,7 +94,8 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     QCOMPARE(countries.mark(0), std::string("tick"));
     QCOMPARE(countries.mark(1), std::string("oval"));
     QVERIFY(countries.screen->doneButton->isEnabled());
-    QCOMPARE(UserSelectedCountry().countryModel()->countryCode, std::string("fr"));
+    QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->countryCode,
+             std::string("fr"));
 
     countries.choose(2);
     QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
@@ -104,13 +107,15 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
     QTRY_VERIFY(arabic->markButton->x() > arabic->nameLabel->x());
     QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("en"));
-    QCOMPARE(UserSelectedCountry().countryModel()->countryCode, std::string("au"));
+    QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->countryCode,
+             std::string("au"));
     QCOMPARE(countries.mark(0), std::string("oval"));
 
     countries.choose(1);  // unselected again; the kept country still carries the tick
     QCOMPARE(countries.mark(1), std::string("tick"));
     QVERIFY(countries.screen->doneButton->isEnabled());
-    QCOMPARE(UserSelectedCountry().countryModel()->name, std::string("Australia"));
+    QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->name,
+             std::string("Australia"));
 }
 
 void SelectCountryViewControllerTest::searchListsExactMatchesWhenEditingEnds_data() {
@@ -153,7 +158,8 @@ void SelectCountryViewControllerTest::doneOfflineShowsTheToastAndDownloadsNothin
     QVERIFY(!countries.screen->spinner->isAnimating());
     QVERIFY(countries.events.empty());
     QVERIFY(standin.output().find("get-") == std::string::npos);
-    QCOMPARE(UserSelectedCountry().countryModel()->name, std::string("Germany"));
+    QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->name,
+             std::string("Germany"));
 }
 
 void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {

@@ -68,13 +68,9 @@ struct RouteReply {
 
 template <class Envelope>
 std::optional<Envelope> decoded(Route route, const std::string& bytes) {
-    auto envelope = Envelope::decode(bytes);
-    if (auto* failure = std::get_if<DecodingFailure>(&envelope)) {
-        Log::write("Catalogue reply of " + EndPointRouter::of(route).routeName() +
-                   " not stored: " + failure->reason);
-        return std::nullopt;
-    }
-    return std::get<Envelope>(std::move(envelope));
+    return valueOrLogged(
+        Envelope::decode(bytes),
+        "Catalogue reply of " + EndPointRouter::of(route).routeName() + " not stored");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ public:
             completion(std::nullopt, ValidationError::custom(failureMessage()));
             return;
         }
-        auto user = decodeLoginUser(response->data());
+        auto user = valueOrLogged(decodeLoginUser(response->data()), notALoginUser);
         if (!user) {
             completion(std::nullopt, ValidationError::custom(failureMessage()));
             return;

@@ -13,5 +13,5 @@ void UserSelectedCountry::setCountryModel(const CountryModel& country) {
 std::optional<CountryModel> UserSelectedCountry::countryModel() const {
     auto bytes = defaults.data(countryModelKey);
     if (!bytes) return std::nullopt;
-    return decodeCountryModel(*bytes);
+    return valueOrLogged(decodeCountryModel(*bytes), "CountryModel: stored country");
 }

@@ -4,6 +4,7 @@
 
 #include "calculation/CalculationProperty.h"
 #include "calculation/CalculationTab.h"
+#include "calculation/EditPriceRowType.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/UserEditedPriceInput.h"
@@ -60,13 +61,27 @@ TEST(CalculationTab, OneKeyJsonForm) {
     EXPECT_EQ(nlohmann::json(CalculationTab::future), nlohmann::json::parse(R"({"future": {}})"));
     EXPECT_EQ(decodeCalculationTab(nlohmann::json::parse(R"({"current": {}})")).value(),
               CalculationTab::current);
-    for (const char* text : {R"({"current": {}, "future": {}})", "{}", "[]"}) {
+    // Every other form fails as SingleKeyEnum says (SingleKeyEnumTest).
+    for (const char* text : {R"({"current": {}, "future": {}})", "{}", R"({"past": {}})"}) {
         SCOPED_TRACE(text);
         auto decoded = decodeCalculationTab(nlohmann::json::parse(text));
         ASSERT_FALSE(decoded);
-        EXPECT_EQ(decoded.reason(), "Invalid number of keys found, expected one.");
+        EXPECT_EQ(decoded.error().reason, "Invalid number of keys found, expected one.");
     }
-    EXPECT_FALSE(decodeCalculationTab(nlohmann::json::parse(R"({"past": {}})")));
+}
+
+TEST(CalculationTab, DecodesAsEveryStoredEnumDoes) {
+    // One reader for every enum kept as {"case": {}}: the same faults, the same reasons.
+    for (const nlohmann::json& source :
+         {nlohmann::json::object(), nlohmann::json("current"), nlohmann::json::array(),
+          nlohmann::json{{"detail", nlohmann::json::object()}, {"x", 1}}}) {
+        SCOPED_TRACE(source.dump());
+        const auto tab = decodeCalculationTab(source);
+        const auto rowType = decodeEditPriceRowType(source);
+        ASSERT_FALSE(tab);
+        ASSERT_FALSE(rowType);
+        EXPECT_EQ(tab.error(), rowType.error());
+    }
 }
 
 TEST(CalculationProperty, FactorIsWrittenThenReadBack) {

@@ -26,12 +26,12 @@ std::string reply(const std::vector<nlohmann::json>& rows) {
 }
 
 template <class Envelope>
-const Envelope* decoded(const std::variant<Envelope, DecodingFailure>& result) {
-    if (const auto* failure = std::get_if<DecodingFailure>(&result)) {
-        ADD_FAILURE() << "did not decode: " << failure->reason;
+const Envelope* decoded(const Decoded<Envelope>& result) {
+    if (!result) {
+        ADD_FAILURE() << "did not decode: " << result.error().reason;
         return nullptr;
     }
-    return &std::get<Envelope>(result);
+    return &result.value();
 }
 
 }  // namespace
@@ -109,8 +109,8 @@ TEST(ResultEnvelope, AValueOfTheWrongTypeFailsTheWholeReply) {
         auto spoiled = priceRow();
         spoiled[c.key] = c.value;
         const auto result = PriceDataModel::decode(reply({priceRow(), spoiled, priceRow()}));
-        ASSERT_TRUE(std::holds_alternative<DecodingFailure>(result));
-        EXPECT_EQ(std::get<DecodingFailure>(result).reason, c.reason);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().reason, c.reason);
     }
 }
 
@@ -135,8 +135,8 @@ TEST(ResultEnvelope, AReplyThatIsNoEnvelopeFails) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         const auto result = HeaderDataModel::decode(c.reply);
-        ASSERT_TRUE(std::holds_alternative<DecodingFailure>(result));
-        EXPECT_EQ(std::get<DecodingFailure>(result).reason, c.reason);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().reason, c.reason);
     }
 }
 
@@ -171,12 +171,11 @@ TEST(ResultEnvelope, TitleAndExchangeRowsBeyondSixteenBitsAreLeftOutToo) {
     const auto titles = HeaderDataModel::decode(
         R"({"data": [{"id": 70000, "title": "Too far"}, {"id": 3, "title": "Future Usage"}]})");
     ASSERT_TRUE(decoded(titles));
-    EXPECT_EQ(*std::get<HeaderDataModel>(titles).data,
-              std::vector{(ModelDetail{3, "Future Usage"})});
+    EXPECT_EQ(*titles.value().data, std::vector{(ModelDetail{3, "Future Usage"})});
     const auto bands = AnnualExchangeModel::decode(
         R"({"data": [{"id": 1, "annual_exchange_max": 32768}, {"id": 2, "tier_detail": {"id": 1e6}}]})");
     ASSERT_TRUE(decoded(bands));
-    EXPECT_TRUE(std::get<AnnualExchangeModel>(bands).data->empty());
+    EXPECT_TRUE(bands.value().data->empty());
     EXPECT_EQ(log.lines().size(), 3u);
     EXPECT_TRUE(log.contains(R"(ExchangeDatum of data[1]: "tier_detail.id" 1000000.0 is outside)"));
 }
@@ -189,8 +188,8 @@ TEST(ResultEnvelope, AWrongTypeFailsTheReplyEvenAfterALeftOutRow) {
     Log::Capture log;
     const auto result = PriceDataModel::decode(reply({tooLarge, wrong}));
     EXPECT_TRUE(log.lines().empty());
-    ASSERT_TRUE(std::holds_alternative<DecodingFailure>(result));
-    EXPECT_EQ(std::get<DecodingFailure>(result).reason, R"(data[1]: "old_price" is not a text)");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().reason, R"(data[1]: "old_price" is not a text)");
 }
 
 TEST(ResultEnvelope, AnExchangeRowKeepsAnyLanguageText) {

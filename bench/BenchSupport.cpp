@@ -1,8 +1,48 @@
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
+
+#include "calculation/PriceKey.h"
+#include "catalogue/PriceData.h"
+#include "catalogue/SharedDB.h"
+
+void fillLargeCatalogue() {
+    using K = PriceKey;
+    static bool filled = false;
+    if (filled) return;
+    filled = true;
+    const char* headers[] = {K::velmora, K::competitor};
+    const char* materials[] = {K::digital, K::fibre, K::singleUse};
+    const char* usages[] = {K::currentUsage, K::futureUsage};
+    const char* items[] = {
+        K::transactionalCost,  K::exchangeWithContract, K::exchangeWithoutContract,
+        K::cleaningCost,       K::reprocessingCost,     K::newCapitalCost,
+        K::currentCapitalCost, K::annualServiceCost,    K::pricePerScope,
+        K::redBagDisposalCost, K::meanTimeToRepair};
+    auto& db = SharedDB::shared();
+    db.updateQueue().addOperation([&] {
+        db.update(
+            [&](Context& context) {
+                for (int i = 0; i < 20000; ++i) {
+                    const bool real = i < 264;
+                    PriceData price;
+                    price.latestPrice = std::to_string(10 + i % 90);
+                    price.header.emplace().title = headers[i % 2];
+                    price.matarial.emplace().title = materials[(i / 2) % 3];
+                    price.usage.emplace().title = usages[(i / 6) % 2];
+                    price.itemDescription.emplace().title =
+                        real ? items[(i / 12) % 11] : "Accessory " + std::to_string(i);
+                    context.insert(price);
+                }
+            },
+            [](bool) {});
+    });
+    db.updateQueue().waitUntilAllOperationsAreFinished();
+}
 
 // Benchmarks run in a fresh home folder, removed afterwards, like the tests.
 int main(int argc, char** argv) {

@@ -6,14 +6,18 @@
 #include <vector>
 
 // A command's words after its name: "--name value" options, "--flag" switches and
-// plain words, in the order given.
+// plain words, in the order given. A repeatable option may be given any number of
+// times; any other option at most once.
 class CommandLine final {
 public:
     // `switches` names the options that take no value (such as "json", "help").
-    CommandLine(const std::vector<std::string>& words, const std::vector<std::string>& switches);
+    CommandLine(const std::vector<std::string>& words, const std::vector<std::string>& switches,
+                const std::vector<std::string>& repeatable = {});
 
     bool has(const std::string& name) const;
     std::optional<std::string> option(const std::string& name) const;
+    // Every value of a repeatable option, in the order given.
+    std::vector<std::string> values(const std::string& name) const;
     const std::vector<std::string>& words() const { return plain; }
     // The first fault found: an option without its value, or an option named twice.
     const std::optional<std::string>& error() const { return fault; }
@@ -22,6 +26,7 @@ public:
 
 private:
     std::map<std::string, std::string> options;
+    std::map<std::string, std::vector<std::string>> repeated;
     std::vector<std::string> plain;
     std::optional<std::string> fault;
 };

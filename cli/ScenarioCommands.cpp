@@ -8,6 +8,8 @@
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
+#include "calculation/UserEditedPriceInput.h"
+#include "calculator/AmountText.h"
 
 namespace {
 
@@ -46,10 +48,7 @@ std::string ScenarioCommands::currency() const {
 }
 
 std::string ScenarioCommands::amount(double value) const {
-    const double whole = ScenarioCalculation::wholeUnits(value);
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.0f", whole == 0 ? 0.0 : whole);
-    return currency() + digits;
+    return AmountText::shown(currency(), value);
 }
 
 void ScenarioCommands::print(const ScenarioCost& cost) const {
@@ -71,12 +70,18 @@ std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioIn
             : ScenarioValidation::isFutureScenarioValid(inputs.noOfCases, inputs.digitalQN,
                                                         inputs.fiber, inputs.velmoraStoreSingleUse);
     if (!valid) return std::nullopt;
+    const CalculationTab tab = current ? CalculationTab::current : CalculationTab::future;
+    // The figures then differ from the catalogue's; say why, apart from the figures.
+    if (UserEditedPriceInput(dependencies.defaults).editedPrice(tab)) {
+        std::cerr << "the " << (current ? "current" : "future")
+                  << " scenario uses the edited prices stored under "
+                  << UserEditedPriceInput::key(tab) << '\n';
+    }
     auto caller = std::make_shared<int>(0);
     std::optional<ScenarioCost> cost;
     auto done = [&](ScenarioCost result) { cost = result; };
     ScenarioCalculation(dependencies.store, dependencies.defaults, currency())
-        .calculate(current ? CalculationTab::current : CalculationTab::future, inputs, caller,
-                   done);
+        .calculate(tab, inputs, caller, done);
     loop.runUntil([&] { return cost.has_value(); }, std::chrono::minutes(1));
     return cost;
 }

@@ -11,7 +11,8 @@
 
 // calculate and compare: the calculator screen's validation, the scenario
 // calculations and the comparison figures, printed as the screen shows amounts or
-// as JSON. Runs on the main thread, driving `loop` while it waits.
+// as JSON. A scenario's prices come from its stored price form when there is one. Runs on the main
+// thread, driving `loop` while it waits.
 class ScenarioCommands final {
 public:
     ScenarioCommands(RunLoop& loop, AppDependencies dependencies)

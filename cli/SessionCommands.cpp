@@ -84,6 +84,17 @@ int SessionCommands::selectCountry(const std::vector<std::string>& words) {
 }
 
 int SessionCommands::download() {
+    // The download ends at once, and quietly, when offline; a command says so.
+    std::optional<bool> reachable;
+    dependencies.service->checkConnectivity([&](bool result) { reachable = result; });
+    if (!loop.runUntil([&] { return reachable.has_value(); }, networkWait)) {
+        std::cerr << "no answer from the service\n";
+        return 1;
+    }
+    if (!*reachable) {
+        std::cerr << SelectCountryViewModel::offlineMessage << '\n';
+        return 1;
+    }
     bool settled = false;
     dependencies.catalogueDownload()->downloadCatalogue([](bool) {}, [&] { settled = true; });
     if (!loop.runUntil([&] { return settled; }, networkWait)) {

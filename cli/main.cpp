@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "EditPriceCommands.h"
 #include "ReportCommands.h"
 #include "ScenarioCommands.h"
 #include "SessionCommands.h"
 #include "platform/RunLoop.h"
+#include "session/UserAuthorization.h"
 #include "shell/AppDependencies.h"
 
 namespace {
@@ -25,6 +27,14 @@ commands:
   calculate future --digital N --fiber N --single-use N --cases N --contract on|off [--json]
   compare  (the current options) --future-digital N --future-fiber N
            --future-single-use N --future-contract on|off [--json]
+           calculate and compare take a scenario's prices from its form stored by
+           edit-prices when there is one, else from the catalogue
+  edit-prices current|future [--set INDEX=TEXT]... [--json]
+                           the scenario's price form (stored, else catalogue defaults):
+                           row index, heading, value, shown or hidden; --set edits a row
+                           (repeatable) and stores the form; --json prints it as stored
+  edit-prices current|future --clear
+                           remove the scenario's stored form
   reports list [SEARCH]    the saved reports, as the history lists them
   reports sync             upload the figures of the signed-in user's unsent reports
   sign-out                 sign out; the catalogue and the reports stay
@@ -32,6 +42,35 @@ commands:
 
 Every command takes --help.
 )";
+
+// Commands that act for the signed-in user: after sign-out the stored record is still
+// there (the app keeps it), but it is nobody's session any more.
+bool needsSignedInUser(const std::string& command, const CommandLine& line) {
+    if (command == "reports") return !line.words().empty() && line.words()[0] == "sync";
+    return command == "countries" || command == "select-country" || command == "download";
+}
+
+int run(const std::string& command, const CommandLine& line, RunLoop& loop,
+        const AppDependencies& dependencies) {
+    if (needsSignedInUser(command, line) &&
+        !UserAuthorization(dependencies.defaults).isAuthrozied()) {
+        std::cerr << "nobody is signed in: velmora-cli sign-in ADDRESS first\n";
+        return 1;
+    }
+    SessionCommands session(loop, dependencies);
+    ScenarioCommands scenarios(loop, dependencies);
+    if (command == "sign-in") return session.signIn(line.words());
+    if (command == "countries") return session.countries();
+    if (command == "select-country") return session.selectCountry(line.words());
+    if (command == "download") return session.download();
+    if (command == "sign-out") return session.signOut();
+    if (command == "calculate") return scenarios.calculate(line);
+    if (command == "compare") return scenarios.compare(line);
+    if (command == "edit-prices") return EditPriceCommands(loop, dependencies).run(line);
+    if (command == "reports") return ReportCommands(loop, dependencies).run(line.words());
+    std::cerr << "unknown command " << command << "\n\n" << usage;
+    return 2;
+}
 
 }  // namespace
 
@@ -42,7 +81,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = words[0];
-    const CommandLine line({words.begin() + 1, words.end()}, {"json", "help"});
+    const CommandLine line({words.begin() + 1, words.end()}, {"json", "help", "clear"}, {"set"});
     if (command == "help" || command == "--help" || line.has("help")) {
         std::cout << usage;
         return 0;
@@ -54,16 +93,8 @@ int main(int argc, char** argv) {
     RunLoop loop;
     // The process-wide instances, wired here once.
     const AppDependencies dependencies = AppDependencies::standard();
-    SessionCommands session(loop, dependencies);
-    ScenarioCommands scenarios(loop, dependencies);
-    if (command == "sign-in") return session.signIn(line.words());
-    if (command == "countries") return session.countries();
-    if (command == "select-country") return session.selectCountry(line.words());
-    if (command == "download") return session.download();
-    if (command == "sign-out") return session.signOut();
-    if (command == "calculate") return scenarios.calculate(line);
-    if (command == "compare") return scenarios.compare(line);
-    if (command == "reports") return ReportCommands(loop, dependencies).run(line.words());
-    std::cerr << "unknown command " << command << "\n\n" << usage;
-    return 2;
+    const int status = run(command, line, loop, dependencies);
+    // What the command left queued in the store runs before the main queue goes.
+    dependencies.store.finishQueuedWork([&loop] { loop.drain(); });
+    return status;
 }

@@ -23,6 +23,10 @@ bool addFault(std::map<std::string, Fault>& faults, const std::string& spec, std
         fault.kind = Fault::Kind::drop;
     } else if (kind == "rejected") {
         fault.kind = Fault::Kind::rejected;
+    } else if (kind == "truncated") {
+        fault.kind = Fault::Kind::truncated;
+    } else if (kind.rfind("hold:", 0) == 0 && kind.size() > 5) {
+        fault.holdUntil = kind.substr(5);
     } else if (kind.rfind("delay:", 0) == 0) {
         char* end = nullptr;
         const long ms = std::strtol(kind.c_str() + 6, &end, 10);

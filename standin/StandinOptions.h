@@ -5,11 +5,23 @@
 #include <string>
 #include <vector>
 
-// How a route misbehaves on purpose. A delay comes first, then at most one of the
-// others.
+// How a route misbehaves on purpose. A delay or a hold comes first, then at most one of
+// the others. `truncated` sends the route's whole answer under a Content-Length larger
+// than it, then closes the connection: the client gets a body and a transport error.
 struct Fault {
     int delayMilliseconds = 0;
-    enum class Kind { none, status500, empty, malformed, drop, rejected } kind = Kind::none;
+    // A file: the answer waits until it exists (a test creates it), so a test decides
+    // when the reply comes instead of guessing how long a delay must be.
+    std::string holdUntil;
+    enum class Kind {
+        none,
+        status500,
+        empty,
+        malformed,
+        drop,
+        rejected,
+        truncated
+    } kind = Kind::none;
 };
 
 struct StandinOptions {

@@ -164,8 +164,17 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
     if (fault.delayMilliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMilliseconds));
     }
+    if (!fault.holdUntil.empty()) {
+        std::cout << "held " << route << std::endl;
+        // Bounded, so that a test that never lets go does not leave a server hanging.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        std::error_code ignored;
+        while (!fs::exists(fault.holdUntil, ignored) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     switch (fault.kind) {
         case Fault::Kind::none:
+        case Fault::Kind::truncated:  // the route answers; cutShort() then cuts it off
             return false;
         case Fault::Kind::status500:
             response.status = 500;
@@ -194,6 +203,22 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
     return false;
 }
 
+void StandinServer::cutShort(const std::string& route, httplib::Response& response) const {
+    const auto found = options.faults.find(route);
+    if (found == options.faults.end() || found->second.kind != Fault::Kind::truncated) return;
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    response.body.clear();
+    const std::string type = response.get_header_value("Content-Type");
+    response.headers.erase("Content-Type");
+    // Announces more than there is: after the whole answer the provider gives up,
+    // which closes the connection short of the announced length.
+    response.set_content_provider(
+        body->size() + 512, type, [body](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= body->size()) return false;
+            return sink.write(body->data() + offset, body->size() - offset);
+        });
+}
+
 void StandinServer::serveFile(const std::string& route, const fs::path& file,
                               httplib::Response& response) const {
     bool found = false;
@@ -211,10 +236,33 @@ void StandinServer::count(const std::string& route) {
     std::cout << "count " << route << ' ' << ++counts[route] << std::endl;
 }
 
+void StandinServer::redirects(httplib::Server& server, bool secure) {
+    // /hops/N: N redirects in a row on this server, then the page.
+    server.Get(R"(/hops/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+        const int left = std::stoi(request.matches[1].str().substr(0, 6));
+        if (left == 0) {
+            response.set_content("<html><body>Success</body></html>", "text/html");
+            return;
+        }
+        response.set_redirect("/hops/" + std::to_string(left - 1));
+    });
+    // /elsewhere: to the page of the other server, from https to http or the reverse.
+    server.Get("/elsewhere", [this, secure](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(
+            secure ? "http://" + options.host + ':' + std::to_string(probe) + "/hops/0"
+                   : "https://" + options.host + ':' + std::to_string(apiPort) + "/hops/0");
+    });
+}
+
 void StandinServer::routes() {
-    api->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        // The path only: queries carry addresses and headers the credential.
-        std::cout << request.method << ' ' << request.path << ' ' << response.status << std::endl;
+    redirects(*api, true);
+    redirects(*probeServer, false);
+
+    // Printed before the reply is written, so that whoever has the reply finds the line.
+    // The path only: queries carry addresses and headers the credential.
+    api->set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        std::cout << request.method << ' ' << request.path << ' '
+                  << (response.status == -1 ? 200 : response.status) << std::endl;
     });
 
     api->Get(apiRoot + "([A-Za-z_-]+)", [this](const httplib::Request& request,
@@ -251,6 +299,7 @@ void StandinServer::routes() {
             response.status = 404;
             response.set_content(jsonError(404, "Unknown route"), "application/json");
         }
+        cutShort(route, response);
     });
 
     api->Post(apiRoot + "save-pdf-data", [this](const httplib::Request& request,
@@ -273,6 +322,7 @@ void StandinServer::routes() {
         }
         response.set_content(nlohmann::json{{"status", true}, {"code", 200}}.dump(),
                              "application/json");
+        cutShort("save-pdf-data", response);
     });
 
     api->Get("/vl/trx-login", [this](const httplib::Request& request, httplib::Response& response) {
@@ -286,6 +336,7 @@ void StandinServer::routes() {
                 "</p><p><a id=\"report\" href=\"/vl/trx-report.pdf\">Download the "
                 "report</a></p></body></html>",
             "text/html; charset=utf-8");
+        cutShort("trx-login", response);
     });
 
     api->Get("/vl/trx-report.pdf", [](const httplib::Request&, httplib::Response& response) {
@@ -296,5 +347,6 @@ void StandinServer::routes() {
     probeServer->Get(".*", [this](const httplib::Request&, httplib::Response& response) {
         if (applyFault("probe", response)) return;
         response.set_content("<html><body>Success</body></html>", "text/html");
+        cutShort("probe", response);
     });
 }

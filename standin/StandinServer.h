@@ -19,7 +19,7 @@ struct Response;
 // The maker's service as tests and the demo see it: every API route answered
 // from fixture files byte for byte, uploads appended to a file, the web-calculator
 // page with a PDF to download, and a plain-http probe page. Faults are applied per
-// route as configured.
+// route as configured. Both servers also answer redirect pages (/hops/N, /elsewhere).
 class StandinServer final {
 public:
     explicit StandinServer(StandinOptions options);
@@ -35,9 +35,14 @@ public:
 
 private:
     void routes();
+    // The redirect pages both servers answer, for the client's redirect rules.
+    void redirects(httplib::Server& server, bool secure);
     bool authorized(const httplib::Request& request) const;
     // Applies the route's fault; true when the fault has answered for it.
     bool applyFault(const std::string& route, httplib::Response& response) const;
+    // Applies a `truncated` fault to the answer the route has made; each route calls
+    // it last.
+    void cutShort(const std::string& route, httplib::Response& response) const;
     void serveFile(const std::string& route, const std::filesystem::path& file,
                    httplib::Response& response) const;
     void count(const std::string& route);

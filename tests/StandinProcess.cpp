@@ -62,12 +62,16 @@ StandinProcess::StandinProcess(std::vector<std::string> arguments, std::filesyst
     if (pid <= 0) return;
 
     const std::regex first(R"(listening https://[^:]+:(\d+) probe http://[^:]+:(\d+))");
-    for (int attempt = 0; attempt < 500 && port == 0; ++attempt) {
+    // Up to a minute: a busy machine can be slow to start a process.
+    for (int attempt = 0; attempt < 6000 && port == 0; ++attempt) {
         std::smatch match;
         const std::string text = output();
         if (std::regex_search(text, match, first)) {
             port = std::stoi(match[1]);
             probePort = std::stoi(match[2]);
+        } else if (int status = 0; waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;  // it stopped without listening; output() says why
+            return;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <filesystem>
 
+#include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/QtMainQueue.h"
@@ -46,16 +47,19 @@ std::shared_ptr<void> prepareApplication() {
     return std::shared_ptr<void>(nullptr, [](void*) { MainQueue::unbind(); });
 }
 
-void showPhoneSized(QWidget& widget) {
-    widget.resize(390, 844);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+void finishQueuedWork() {
+    SharedDB::shared().finishQueuedWork([] { QCoreApplication::processEvents(); });
 }
 
-void screenshot(QWidget& widget, const QString& name) {
+bool showPhoneSized(QWidget& widget) {
+    widget.resize(390, 844);
+    widget.show();
+    return QTest::qWaitForWindowExposed(&widget, patienceMs);
+}
+
+bool screenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(VELMORA_SCREENSHOT_DIR);
-    QVERIFY2(widget.grab().save(QString(VELMORA_SCREENSHOT_DIR) + "/" + name + ".png"),
-             qPrintable("cannot save the screenshot " + name));
+    return widget.grab().save(QString(VELMORA_SCREENSHOT_DIR) + "/" + name + ".png");
 }
 
 QColor colorAt(QWidget& widget, QPoint point) {
@@ -69,7 +73,7 @@ void tap(QAbstractButton& button) {
 App::App() {
     coordinator = std::make_shared<MainCoordinator>(window, AppDependencies::standard());
     coordinator->start();
-    showPhoneSized(window);
+    shown = showPhoneSized(window);
 }
 
 App::~App() {

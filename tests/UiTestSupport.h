@@ -21,6 +21,10 @@ class QWidget;
 // the main queue bound to the Qt event loop.
 namespace UiTestSupport {
 
+// How long a test waits for something that takes real time (a reply of the stand-in, a
+// download): long enough that only a fault, never a busy machine, reaches it.
+constexpr int patienceMs = 60000;
+
 // A fresh home folder (and HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR, XDG_DATA_HOME) for the
 // life of the process; made before the QApplication, removed at the end.
 class Home final {
@@ -37,11 +41,13 @@ private:
 // The application's look and the main queue on the Qt event loop; the queue is unbound
 // again by the returned guard.
 std::shared_ptr<void> prepareApplication();
+// Runs the store's queued work and what it posts to the main queue.
+void finishQueuedWork();
 
-// Phone-sized (390 x 844) and shown.
-void showPhoneSized(QWidget& widget);
-// Saves a picture of the widget as <build>/screenshots/<name>.png.
-void screenshot(QWidget& widget, const QString& name);
+// Phone-sized (390 x 844) and shown; says whether the window was exposed.
+[[nodiscard]] bool showPhoneSized(QWidget& widget);
+// Saves a picture of the widget as <build>/screenshots/<name>.png; says whether it could.
+[[nodiscard]] bool screenshot(QWidget& widget, const QString& name);
 // The colour drawn at a point of the widget.
 QColor colorAt(QWidget& widget, QPoint point);
 // A real click in the middle of the button.
@@ -55,11 +61,13 @@ struct Presented {
     Screen* screen = new Screen;
     std::vector<Event> events;
 
+    bool shown = false;
+
     explicit Presented(decltype(Screen::viewModel) viewModel) {
         screen->viewModel = std::move(viewModel);
         screen->didSendEventClosure = [this](Event event) { events.push_back(event); };
         window.pushViewController(screen, false);
-        showPhoneSized(window);
+        shown = showPhoneSized(window);
     }
 };
 
@@ -72,27 +80,38 @@ public:
 
     NavigationController window;
     std::shared_ptr<MainCoordinator> coordinator;
+    bool shown = false;
 
     template <class Screen>
     Screen* top() const {
         return qobject_cast<Screen*>(window.topViewController());
     }
-    // Waits until the top screen is of that type and no animation runs; nothing otherwise.
+    // Waits until the top screen is of that type, then ends its slide at once (the
+    // slide's own clock, not the wall clock, decides when it is over); nothing when
+    // that screen does not come.
     template <class Screen>
-    Screen* waitForTop(int timeoutMs = 15000) const {
-        const bool arrived =
-            QTest::qWaitFor([this] { return top<Screen>() && !window.isAnimating(); }, timeoutMs);
-        return arrived ? top<Screen>() : nullptr;
+    Screen* waitForTop() {
+        if (!QTest::qWaitFor([this] { return top<Screen>() != nullptr; }, patienceMs))
+            return nullptr;
+        window.finishAnimation();
+        return top<Screen>();
     }
 };
 
 }  // namespace UiTestSupport
 
+// The shutdown order, as the application's: the store's queued work runs while the main
+// queue is bound and the home folder is there.
 #define VELMORA_UI_TEST_MAIN(TestObject)                           \
     int main(int argc, char** argv) {                              \
         UiTestSupport::Home home;                                  \
         QApplication application(argc, argv);                      \
         const auto prepared = UiTestSupport::prepareApplication(); \
-        TestObject tests;                                          \
-        return QTest::qExec(&tests, argc, argv);                   \
+        int status = 0;                                            \
+        {                                                          \
+            TestObject tests;                                      \
+            status = QTest::qExec(&tests, argc, argv);             \
+        }                                                          \
+        UiTestSupport::finishQueuedWork();                         \
+        return status;                                             \
     }

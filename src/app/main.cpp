@@ -45,9 +45,7 @@ int main(int argc, char** argv) {
 
     coordinator.reset();
     // Work still queued finishes while the main queue can take what it posts.
-    dependencies.store.readQueue().waitUntilAllOperationsAreFinished();
-    dependencies.store.updateQueue().waitUntilAllOperationsAreFinished();
-    QCoreApplication::processEvents();
+    dependencies.store.finishQueuedWork([] { QCoreApplication::processEvents(); });
     MainQueue::unbind();
     return status;
 }

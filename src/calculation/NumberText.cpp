@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -12,6 +15,16 @@ std::string_view withoutPlus(std::string_view text) {
         return text.substr(1);
     }
     return text;
+}
+
+// A well-formed number too large or too small for a double: what strtod makes of
+// it in the C locale, infinity with its sign or a (signed) zero or tiny value, as
+// a strict reader of the number gives it. The calculation's rules for figures that
+// are not finite take it from there.
+double beyondRange(std::string_view text) {
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string whole(text);
+    return strtod_l(whole.c_str(), nullptr, plain);
 }
 
 }  // namespace
@@ -28,7 +41,9 @@ std::optional<double> NumberText::decimal(std::string_view text) {
     double value = 0;
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (end != text.data() + text.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) return beyondRange(text);
+    if (error != std::errc()) return std::nullopt;
     return value;
 }
 

@@ -10,6 +10,8 @@
 class NumberText final {
 public:
     // A leading sign, digits, a decimal point and an exponent ("-12.5e3", "+.5").
+    // A number past the range of a double is infinite ("1e400"), one too small for
+    // it is 0 ("1e-400"); neither is invalid.
     static std::optional<double> decimal(std::string_view text);
     // A leading sign and digits only; no fraction, nothing outside the 64-bit range.
     static std::optional<std::int64_t> integer(std::string_view text);

@@ -16,10 +16,17 @@ PriceKey PriceKey::exchangePrice(std::string header, std::string material, bool 
                 serviceContract ? exchangeWithContract : exchangeWithoutContract);
 }
 
+PriceKey PriceKey::anyHeaderItem(std::string material, std::string usage, std::string item) {
+    PriceKey key = PriceKey::item("", std::move(material), std::move(usage), std::move(item));
+    key.anyHeader = true;
+    return key;
+}
+
 std::vector<Condition> PriceKey::conditions() const {
-    std::vector<Condition> all = {Condition::equals("header.title", header),
-                                  Condition::equals("matarial.title", material),
-                                  Condition::equals("usage.title", usage)};
+    std::vector<Condition> all;
+    if (!anyHeader) all.push_back(Condition::equals("header.title", header));
+    all.push_back(Condition::equals("matarial.title", material));
+    all.push_back(Condition::equals("usage.title", usage));
     if (items.size() == 1) {
         all.push_back(Condition::equals("itemDescription.title", items.front()));
     } else {

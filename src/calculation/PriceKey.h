@@ -37,6 +37,8 @@ struct PriceKey {
     std::string material;
     std::string usage;
     std::vector<std::string> items;  // any of them
+    // Whoever's scope: the header title is not compared.
+    bool anyHeader = false;
 
     static PriceKey item(std::string header, std::string material, std::string usage,
                          std::string item);
@@ -46,7 +48,10 @@ struct PriceKey {
     // The price of one repair exchange, chosen by the service-contract switch. Only
     // current-usage items exist, so the future scenario reads these too.
     static PriceKey exchangePrice(std::string header, std::string material, bool serviceContract);
+    // One item of a product under any header.
+    static PriceKey anyHeaderItem(std::string material, std::string usage, std::string item);
 
-    // All four must hold; the item condition is a disjunction when the key has several.
+    // All four (three without the header) must hold; the item condition is a disjunction when the
+    // key has several.
     std::vector<Condition> conditions() const;
 };

@@ -5,8 +5,8 @@
 void readWire(WireObject& object, ExchangeDatum& datum) {
     datum.id = object.integer<std::int16_t>("id");
     datum.tierID = object.integer<std::int16_t>("tier_id");
-    datum.annualExchangeMin = object.integer<std::int16_t>("annual_exchange_min");
-    datum.annualExchangeMax = object.integer<std::int16_t>("annual_exchange_max");
+    datum.annualExchangeMin = object.clampedInteger<std::int16_t>("annual_exchange_min");
+    datum.annualExchangeMax = object.clampedInteger<std::int16_t>("annual_exchange_max");
     datum.annualExchangePrice = object.text("annual_exchange_price");
     datum.createdAt = object.text("created_at");
     datum.countryID = object.integer<std::int16_t>("country_id");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -131,7 +132,10 @@ private:
         if constexpr (std::is_same_v<Value, std::optional<std::string>>) {
             statement.bindText(parameter, value);
         } else if constexpr (std::is_same_v<Value, double>) {
-            statement.bindReal(parameter, value);
+            // SQLite keeps no NaN: it binds one as NULL, which a number column refuses,
+            // and the whole record would be lost. A figure that is not a number is
+            // stored as 0, which is how every screen shows it; infinities are kept.
+            statement.bindReal(parameter, std::isnan(value) ? 0.0 : value);
         } else {
             statement.bindInteger(parameter, static_cast<std::int64_t>(value));
         }

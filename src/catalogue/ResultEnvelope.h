@@ -29,7 +29,8 @@ struct ResultEnvelope final {
 
     // The envelope in `bytes`, or why they are not one: not JSON, or a value of
     // another type than its key's anywhere in the reply. A row holding an integer
-    // too large for its field is left out and logged; the rest of the reply stands.
+    // too wide for its field is kept, with that integer stored as WireObject says,
+    // and the log names the row and the field.
     static Decoded<ResultEnvelope> decode(std::string_view bytes) {
         try {
             const auto reply = nlohmann::json::parse(bytes, nullptr, false);
@@ -41,12 +42,14 @@ struct ResultEnvelope final {
             envelope.code = fields.integer<std::int64_t>("code");
             envelope.message = fields.text("message");
             if (fields.failed()) return DecodingError{*fields.failed()};
-            if (fields.spoiled()) return DecodingError{*fields.spoiled()};
+            auto notices = fields.notices();
             const auto found = reply.find("data");
-            if (found == reply.end() || found->is_null()) return envelope;
+            if (found == reply.end() || found->is_null()) {
+                logNotices(notices);
+                return envelope;
+            }
             if (!found->is_array()) return DecodingError{"reply: \"data\" is not an array"};
             envelope.data.emplace();
-            std::vector<std::string> leftOut;
             for (std::size_t index = 0; index < found->size(); ++index) {
                 const auto row = "data[" + std::to_string(index) + "]";
                 const auto& element = (*found)[index];
@@ -55,21 +58,22 @@ struct ResultEnvelope final {
                 Item item;
                 readWire(rowFields, item);
                 if (rowFields.failed()) return DecodingError{*rowFields.failed()};
-                if (rowFields.spoiled()) {
-                    leftOut.push_back(*rowFields.spoiled());
-                    continue;
-                }
+                notices.insert(notices.end(), rowFields.notices().begin(),
+                               rowFields.notices().end());
                 envelope.data->push_back(std::move(item));
             }
-            // Only a reply that stands says which of its rows it left out.
-            for (const auto& reason : leftOut) {
-                Log::write(std::string("Catalogue reply: left out the ") + Item::wireName + " of " +
-                           reason);
-            }
+            logNotices(notices);
             return envelope;
         } catch (const nlohmann::json::exception& error) {
             return DecodingError{error.what()};
         }
+    }
+
+private:
+    // Only a reply that stands says which numbers it stored otherwise than sent.
+    static void logNotices(const std::vector<std::string>& notices) {
+        for (const auto& notice : notices)
+            Log::write(std::string("Catalogue reply of ") + Item::wireName + " rows: " + notice);
     }
 };
 

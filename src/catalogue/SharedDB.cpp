@@ -59,6 +59,20 @@ PersistentContainer& SharedDB::persistentContainer() {
     return *container;
 }
 
+void SharedDB::finishQueuedWork(const std::function<void()>& runMainQueue) {
+    auto submitted = [this] {
+        return readQueue().submittedCount() + updateQueue().submittedCount();
+    };
+    for (auto before = submitted();;) {
+        readQueue().waitUntilAllOperationsAreFinished();
+        updateQueue().waitUntilAllOperationsAreFinished();
+        if (runMainQueue) runMainQueue();
+        const auto after = submitted();
+        if (after == before) return;
+        before = after;
+    }
+}
+
 void SharedDB::read(const std::function<void(Context&)>& block) {
     Context context = persistentContainer().newBackgroundContext();
     block(context);

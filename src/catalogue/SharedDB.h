@@ -42,6 +42,14 @@ public:
 
     static std::filesystem::path defaultStoreLocation();
 
+    // The shutdown rule of the app, the tools and the tests: before the main queue is
+    // unbound or the home folder removed, every operation queued on either queue runs,
+    // and so does what those operations post to the main queue (`runMainQueue` runs
+    // it), round after round until a round queues nothing new. An operation left queued
+    // would otherwise run while the process exits, and open the store again in a
+    // folder that may be gone.
+    void finishQueuedWork(const std::function<void()>& runMainQueue);
+
 private:
     SharedDB() = default;
 

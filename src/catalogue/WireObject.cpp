@@ -48,24 +48,25 @@ std::optional<Language> WireObject::language(std::string_view key) {
 }
 
 std::optional<std::int64_t> WireObject::integerWithin(std::string_view key, std::int64_t lowest,
-                                                      std::int64_t highest) {
+                                                      std::int64_t highest, OutOfRange rule) {
     const auto* value = field(key);
     if (!value) return std::nullopt;
-    const auto outside = [&] {
-        if (!outOfRange) {
-            outOfRange = describe(key, value->dump() + " is outside " + std::to_string(lowest) +
-                                           "..." + std::to_string(highest));
-        }
-        return std::nullopt;
+    // `above`: the number sent lies past `highest` rather than below `lowest`.
+    const auto outside = [&](bool above) {
+        const std::int64_t stored = rule == OutOfRange::zero ? 0 : above ? highest : lowest;
+        notes.push_back(describe(key, value->dump() + " is outside " + std::to_string(lowest) +
+                                          "..." + std::to_string(highest) + ", stored as " +
+                                          std::to_string(stored)));
+        return stored;
     };
     if (value->is_number_unsigned()) {
         const auto number = value->get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(highest)) return outside();
+        if (number > static_cast<std::uint64_t>(highest)) return outside(true);
         return static_cast<std::int64_t>(number);
     }
     if (value->is_number_integer()) {
         const auto number = value->get<std::int64_t>();
-        if (number < lowest || number > highest) return outside();
+        if (number < lowest || number > highest) return outside(number > highest);
         return number;
     }
     // A whole number written with a fraction part (3.0) is still that number.
@@ -78,7 +79,7 @@ std::optional<std::int64_t> WireObject::integerWithin(std::string_view key, std:
         // highest + 1 is exact in a double where highest itself may round up.
         if (!(number >= static_cast<double>(lowest) &&
               number < static_cast<double>(highest) + 1.0)) {
-            return outside();
+            return outside(number > 0);
         }
         return static_cast<std::int64_t>(number);
     }

@@ -7,13 +7,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/Language.h"
 
 // Reads the fields of one JSON object of a catalogue reply. A missing or null key
 // is an absent value. A value of another JSON type than its field's fails the
-// whole reply; an integer outside its field's range spoils only the row it is in.
-// The first problem of each kind is kept, with the row and the field it was met in.
+// whole reply (the first such problem is kept). A whole number too wide for its
+// field keeps its row: it is stored as the field can hold it, and a notice names
+// the row, the field and the value sent.
 class WireObject final {
 public:
     // `row` names the object in messages ("data[3]"); `prefix` is the path of a
@@ -25,12 +27,17 @@ public:
     // One of the five catalogue languages; any other text fails the reply.
     std::optional<Language> language(std::string_view key);
 
+    // An identifier: one out of range is stored as 0, as an absent one is. Clamped,
+    // it would become another identifier that may well exist.
     template <std::integral Number>
     std::optional<Number> integer(std::string_view key) {
-        const auto number = integerWithin(key, std::numeric_limits<Number>::min(),
-                                          std::numeric_limits<Number>::max());
-        if (!number) return std::nullopt;
-        return static_cast<Number>(*number);
+        return within<Number>(key, OutOfRange::zero);
+    }
+    // A count or band limit: one out of range is stored as the nearest value the
+    // field holds, which keeps it on the right side of every other limit.
+    template <std::integral Number>
+    std::optional<Number> clampedInteger(std::string_view key) {
+        return within<Number>(key, OutOfRange::clamp);
     }
 
     // A nested object, read by the `readWire(WireObject&, Nested&)` beside its type.
@@ -46,17 +53,28 @@ public:
         Nested read;
         readWire(inner, read);
         if (!failure) failure = inner.failure;
-        if (!outOfRange) outOfRange = inner.outOfRange;
+        notes.insert(notes.end(), inner.notes.begin(), inner.notes.end());
         return read;
     }
 
     const std::optional<std::string>& failed() const { return failure; }
-    const std::optional<std::string>& spoiled() const { return outOfRange; }
+    // The numbers stored otherwise than sent, in the order met.
+    const std::vector<std::string>& notices() const { return notes; }
 
 private:
+    enum class OutOfRange { zero, clamp };
+
+    template <std::integral Number>
+    std::optional<Number> within(std::string_view key, OutOfRange rule) {
+        const auto number = integerWithin(key, std::numeric_limits<Number>::min(),
+                                          std::numeric_limits<Number>::max(), rule);
+        if (!number) return std::nullopt;
+        return static_cast<Number>(*number);
+    }
+
     const nlohmann::json* field(std::string_view key) const;
     std::optional<std::int64_t> integerWithin(std::string_view key, std::int64_t lowest,
-                                              std::int64_t highest);
+                                              std::int64_t highest, OutOfRange rule);
     std::string describe(std::string_view key, const std::string& problem) const;
     void fail(std::string_view key, const std::string& problem);
 
@@ -64,5 +82,5 @@ private:
     std::string row;
     std::string prefix;
     std::optional<std::string> failure;
-    std::optional<std::string> outOfRange;
+    std::vector<std::string> notes;
 };

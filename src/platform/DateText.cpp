@@ -1,8 +1,22 @@
 #include "platform/DateText.h"
 
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
+
 #include <ctime>
 
 namespace {
+
+std::string amPmSymbol(bool afternoon, std::string_view locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DateFormatSymbols symbols(icu::Locale(std::string(locale).c_str()), status);
+    int32_t count = 0;
+    const icu::UnicodeString* names = U_SUCCESS(status) ? symbols.getAmPmStrings(count) : nullptr;
+    if (!names || count < 2) return afternoon ? "PM" : "AM";
+    std::string symbol;
+    names[afternoon ? 1 : 0].toUTF8String(symbol);
+    return symbol;
+}
 
 std::string padded(int value, size_t width) {
     std::string digits = std::to_string(value);
@@ -12,7 +26,8 @@ std::string padded(int value, size_t width) {
 
 }  // namespace
 
-std::string DateText::format(std::chrono::system_clock::time_point time, std::string_view pattern) {
+std::string DateText::format(std::chrono::system_clock::time_point time, std::string_view pattern,
+                             std::string_view locale) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -55,7 +70,7 @@ std::string DateText::format(std::chrono::system_clock::time_point time, std::st
                 out += padded(local.tm_sec, run);
                 break;
             case 'a':
-                out += local.tm_hour < 12 ? "AM" : "PM";
+                out += amPmSymbol(local.tm_hour >= 12, locale);
                 break;
             default:
                 out.append(run, c);
@@ -65,6 +80,6 @@ std::string DateText::format(std::chrono::system_clock::time_point time, std::st
     return out;
 }
 
-std::string DateText::now(std::string_view pattern) {
-    return format(std::chrono::system_clock::now(), pattern);
+std::string DateText::now(std::string_view pattern, std::string_view locale) {
+    return format(std::chrono::system_clock::now(), pattern, locale);
 }

@@ -5,14 +5,17 @@
 #include <string_view>
 
 // Dates as texts in the device's time zone, by a small subset of the Unicode date
-// patterns: yyyy, MM, dd, HH (0-23), hh (1-12), mm, ss, a (AM/PM). Any other
-// character is copied; text between single quotes is copied without the quotes.
+// patterns: yyyy, MM, dd, HH (0-23), hh (1-12), mm, ss, a (the locale's AM/PM symbol,
+// from ICU's locale data). Any other character is copied; text between single quotes
+// is copied without the quotes. A locale is a language code ("en", "es", "ar"); one
+// without locale data gets the root locale's "AM"/"PM".
 class DateText final {
 public:
     static constexpr std::string_view day = "dd.MM.yyyy";
     static constexpr std::string_view fileStamp = "dd.MM.yyyy_hh_mm_ss";
     static constexpr std::string_view dayAndTime = "dd.MM.yyyy, HH:mm a";
 
-    static std::string format(std::chrono::system_clock::time_point time, std::string_view pattern);
-    static std::string now(std::string_view pattern);
+    static std::string format(std::chrono::system_clock::time_point time, std::string_view pattern,
+                              std::string_view locale = "en");
+    static std::string now(std::string_view pattern, std::string_view locale = "en");
 };

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -141,6 +143,13 @@ void HttpTransport::run() {
             // gzip only: brotli at its default quality costs a server seconds on a large
             // catalogue, for little gain over gzip.
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+            if (request.maxRedirects > 0) {
+                curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+                curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
+                const bool secure = strncasecmp(request.url.c_str(), "https:", 6) == 0;
+                curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                                 secure ? "https" : "http,https");
+            }
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
             if (!caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle.c_str());
@@ -163,10 +172,9 @@ void HttpTransport::run() {
                 const std::string detail = exchange.errorText[0] ? exchange.errorText : "";
                 result.error = std::string(curl_easy_strerror(code)) +
                                (detail.empty() ? "" : " (" + detail + ")");
-            } else {
-                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-                result.body = std::move(exchange.body);
             }
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+            result.body = std::move(exchange.body);
             exchange.completion(std::move(result));
         }
         curl_multi_poll(handle, nullptr, 0, 1000, nullptr);

@@ -17,13 +17,16 @@ struct HttpRequest {
     std::string method = "GET";
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;
+    // How many redirects are followed (none by default). A redirect never leads from
+    // https to http.
+    int maxRedirects = 0;
 };
 
 struct HttpResult {
-    // Set when the exchange failed below HTTP (no connection, TLS, dropped reply);
-    // then there is no body.
+    // Set when the exchange failed below HTTP (no connection, TLS, a reply cut off).
     std::optional<std::string> error;
     long status = 0;
+    // The reply's body; with an error, the part of it that arrived before the failure.
     std::string body;
 };
 

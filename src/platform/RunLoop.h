@@ -17,9 +17,10 @@ public:
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
 
-    // Runs posted work until `done` holds or `timeout` passes; says whether it held.
+    // Runs posted work until `done` holds or `timeout` passes; says whether it held. The
+    // default is long enough that only a fault reaches it, even on a busy machine.
     bool runUntil(const std::function<bool()>& done,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                  std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Runs whatever is posted already, and what that posts, until the queue is empty.
     void drain();
 

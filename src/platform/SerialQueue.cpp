@@ -15,6 +15,7 @@ void SerialQueue::addOperation(std::function<void()> operation) {
     {
         std::lock_guard lock(mutex);
         operations.push_back(std::move(operation));
+        ++submitted;
     }
     changed.notify_all();
 }
@@ -22,6 +23,11 @@ void SerialQueue::addOperation(std::function<void()> operation) {
 void SerialQueue::waitUntilAllOperationsAreFinished() {
     std::unique_lock lock(mutex);
     changed.wait(lock, [this] { return operations.empty() && !running; });
+}
+
+std::size_t SerialQueue::submittedCount() {
+    std::lock_guard lock(mutex);
+    return submitted;
 }
 
 void SerialQueue::run() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -21,6 +22,9 @@ public:
     void addOperation(std::function<void()> operation);
     // Blocks until every operation submitted so far has finished.
     void waitUntilAllOperationsAreFinished();
+    // How many operations were ever submitted; a change between two reads means that
+    // work was added in between.
+    std::size_t submittedCount();
     bool isCurrent() const { return std::this_thread::get_id() == worker.get_id(); }
     const std::string& name() const { return label; }
 
@@ -32,6 +36,7 @@ private:
     std::condition_variable changed;
     std::deque<std::function<void()>> operations;
     bool running = false;
+    std::size_t submitted = 0;
     bool stopping = false;
     std::thread worker;
 };

@@ -11,6 +11,6 @@ struct PDFHistoryViewModel {
     std::string searchedText;
 
     // Every entry of `pdfs` when the search text is empty; otherwise, in order, those
-    // whose file name contains the search text, both taken in lower case (ASCII).
+    // whose file name contains the search text, both taken in lower case (Unicode).
     std::vector<std::filesystem::path> filteredPDFs() const;
 };

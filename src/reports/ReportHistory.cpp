@@ -10,19 +10,24 @@
 #include "session/UserAuthorization.h"
 
 // One press of the sync button. Every pending step holds it; when the last lets go
-// (all replies dealt with, or dropped by the service or the store), `finished` learns
+// (all replies dealt with, or dropped by the service or the store), the spinner stops
+// if nothing stopped it (no upload was sent, or none answered) and `finished` learns
 // the counts.
 struct ReportHistory::SyncRound {
-    explicit SyncRound(SyncFinished finished) : finished(std::move(finished)) {}
+    SyncRound(std::weak_ptr<ReportHistory> history, SyncFinished finished)
+        : history(std::move(history)), finished(std::move(finished)) {}
     SyncRound(const SyncRound&) = delete;
     SyncRound& operator=(const SyncRound&) = delete;
 
     ~SyncRound() {
-        if (!finished) return;
         const SyncSummary summary{fetched, found, sent, marked};
-        MainQueue::post([finished = std::move(finished), summary] { finished(summary); });
+        MainQueue::post([history = std::move(history), finished = std::move(finished), summary] {
+            if (auto self = history.lock(); self && self->spinning) self->display.stopSpinner();
+            if (finished) finished(summary);
+        });
     }
 
+    std::weak_ptr<ReportHistory> history;
     SyncFinished finished;
     std::atomic<bool> fetched = false;
     std::atomic<std::size_t> found = 0;
@@ -52,8 +57,16 @@ ReportHistory::ReportHistory(std::shared_ptr<ServiceProtocol> service, SharedDB&
     : service(std::move(service)),
       store(store),
       defaults(defaults),
-      display{orNothing(std::move(shown.setSyncEnabled)), orNothing(std::move(shown.startSpinner)),
-              orNothing(std::move(shown.stopSpinner)), orNothing(std::move(shown.showToast))} {}
+      display{orNothing(std::move(shown.setSyncEnabled)),
+              [this, start = orNothing(std::move(shown.startSpinner))] {
+                  spinning = true;
+                  start();
+              },
+              [this, stop = orNothing(std::move(shown.stopSpinner))] {
+                  spinning = false;
+                  stop();
+              },
+              orNothing(std::move(shown.showToast))} {}
 
 std::string ReportHistory::signedInAddress() const {
     auto user = UserAuthorization(defaults).loggedInUser();
@@ -88,7 +101,7 @@ void ReportHistory::refilter() {
 }
 
 void ReportHistory::syncUnsentReports(SyncFinished finished) {
-    auto round = std::make_shared<SyncRound>(std::move(finished));
+    auto round = std::make_shared<SyncRound>(weak_from_this(), std::move(finished));
     SavedReports(store, defaults)
         .fetchReports(signedInAddress(), std::nullopt,
                       [weak = weak_from_this(), round](std::vector<User> reports) {
@@ -120,6 +133,9 @@ void ReportHistory::send(const std::vector<User>& reports,
                 if (!self) return;
                 if (!failure) self->markSent(report, round);
                 self->display.stopSpinner();
+                // Sending again cannot help this one: the user is told.
+                if (failure == ValidationError::custom(ReportUpload::notEncodable))
+                    self->display.showToast(ReportUpload::notEncodable);
             });
     }
 }

@@ -67,8 +67,10 @@ public:
     // The sync button: fetches the signed-in user's unsent records and sends one upload
     // per record, all at once, in the store's order, up to the first record lacking its
     // address, file name or date. The spinner turns while they are under way and stops
-    // at every reply; each accepted upload marks its own record as sent and shows
-    // "All the PDFs are pushed to server.", as does a sync with nothing to send.
+    // at every reply, and at the end of the sync whatever happened (a first record that
+    // cannot be sent, replies that never came); each accepted upload marks its own
+    // record as sent and shows "All the PDFs are pushed to server.", as does a sync with
+    // nothing to send.
     // Records whose upload failed stay unsent for the next sync. `finished` runs on the
     // main queue once every reply has been dealt with, even after the screen is gone
     // (capture the screen weakly); it does not run when the main queue stops first.
@@ -88,6 +90,7 @@ private:
     SharedDB& store;
     UserDefaults& defaults;
     Display display;
+    bool spinning = false;  // between display.startSpinner and display.stopSpinner
     std::optional<PDFHistoryViewModel> model;
     std::vector<std::filesystem::path> rows;  // the view model's filtered entries
 };

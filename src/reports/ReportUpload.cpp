@@ -39,7 +39,7 @@ SyncPDF ReportUpload::syncPayload(const User& record) {
 std::optional<ValidationError> ReportUpload::failure(
     const std::shared_ptr<ResponseProtocol>& response, const std::optional<ServiceError>& error) {
     if (!response) {
-        return ValidationError::custom(error ? error->description : std::string(invalidResponse));
+        return ValidationError::custom(error ? error->description : std::string(notEncodable));
     }
     const auto reply = valueOrLogged(decodePDFResponse(response->data()), "PDFResponse");
     if (reply && reply->accepted()) return std::nullopt;

@@ -15,6 +15,10 @@
 class ReportUpload final {
 public:
     static constexpr const char* invalidResponse = "Invalid Response";
+    // Why a report was not sent when its payload cannot be encoded (a figure that is
+    // infinite or not a number, which JSON cannot carry); also what the user is told.
+    static constexpr const char* notEncodable =
+        "This report cannot be sent: one of its figures is not a number.";
 
     // Nothing when accepted, else why not.
     using UploadCompletion = std::function<void(std::optional<ValidationError> failure)>;
@@ -26,7 +30,8 @@ public:
 
     // Accepted exactly when the reply has a body that decodes as a PDFResponse with
     // status true and code 200. Without a body the failure carries the transport
-    // error's text, if any; otherwise it is "Invalid Response".
+    // error's text; with neither body nor error the payload could not be encoded and
+    // nothing was sent (notEncodable); otherwise it is "Invalid Response".
     static std::optional<ValidationError> failure(const std::shared_ptr<ResponseProtocol>& response,
                                                   const std::optional<ServiceError>& error);
 

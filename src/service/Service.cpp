@@ -1,5 +1,6 @@
 #include "service/Service.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/Configuration.h"
@@ -10,12 +11,34 @@
 
 namespace {
 
+// JSON has no infinity and no NaN: a record holding one cannot be encoded, rather than
+// be sent with null in its place.
+bool onlyFiniteNumbers(const nlohmann::json& value) {
+    if (value.is_number_float()) return std::isfinite(value.get<double>());
+    if (value.is_structured()) {
+        for (const auto& element : value) {
+            if (!onlyFiniteNumbers(element)) return false;
+        }
+    }
+    return true;
+}
+
 HttpRequest baseRequest(const RequestProtocol& request, std::string url) {
     HttpRequest http;
     http.url = std::move(url);
     http.method = request.httpMethod() == HTTPMethod::POST ? "POST" : "GET";
     http.headers.emplace_back("authorization", "Basic " + Configuration::serviceCredential());
     return http;
+}
+
+// A transport error is logged and reported first. A reply cut off after part of
+// its body arrived is then delivered as a reply all the same, for the caller to
+// judge. True when there is a body to deliver (any body, empty too, without error).
+bool reportErrorFirst(const HttpResult& result, const ServiceCompletion& completion) {
+    if (!result.error) return true;
+    Log::write(*result.error);
+    completion(nullptr, ServiceError{*result.error});
+    return !result.body.empty();
 }
 
 }  // namespace
@@ -27,11 +50,7 @@ void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletio
     HttpTransport::shared().send(
         baseRequest(*request, std::move(url)),
         [request, completion = std::move(completion)](HttpResult result) {
-            if (result.error) {
-                Log::write(*result.error);
-                completion(nullptr, ServiceError{*result.error});
-                return;
-            }
+            if (!reportErrorFirst(result, completion)) return;
             auto response =
                 std::make_shared<Response>(ResponseType::success, request, std::move(result.body));
             MainQueue::post([completion, response] { completion(response, std::nullopt); });
@@ -44,8 +63,11 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
     if (!HttpTransport::isValidUrl(url)) return;
     std::string body;
     try {
-        body = record.dump();  // strict: a text that is not UTF-8 cannot be encoded
+        // Strict: a text that is not UTF-8 cannot be encoded either.
+        if (onlyFiniteNumbers(record)) body = record.dump();
     } catch (const nlohmann::json::exception&) {
+    }
+    if (body.empty()) {
         MainQueue::post([completion] { completion(nullptr, std::nullopt); });
         return;
     }
@@ -55,11 +77,7 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
     http.body = std::move(body);
     HttpTransport::shared().send(
         std::move(http), [request, completion = std::move(completion)](HttpResult result) {
-            if (result.error) {
-                Log::write(*result.error);
-                completion(nullptr, ServiceError{*result.error});
-                return;
-            }
+            if (!reportErrorFirst(result, completion)) return;
             completion(
                 std::make_shared<Response>(ResponseType::success, request, std::move(result.body)),
                 std::nullopt);
@@ -69,6 +87,8 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
 void Service::checkConnectivity(std::function<void(bool)> completion) {
     HttpRequest probe;
     probe.url = Configuration::probeUrl();
+    // A probe page that has moved still shows that the network is there.
+    probe.maxRedirects = 5;
     if (!HttpTransport::isValidUrl(probe.url)) {
         MainQueue::post([completion = std::move(completion)] { completion(false); });
         return;

@@ -14,7 +14,9 @@ using ServiceCompletion =
 
 // The service client as view models hold it. Replies with a body of `request`
 // and every probe result arrive on the main queue; transport errors of `request`
-// and every outcome of `sendJSON` arrive on the HTTP client's thread.
+// and every outcome of `sendJSON` arrive on the HTTP client's thread. A reply cut
+// off by a transport error calls back twice: the error first, then the part of the
+// body that arrived, as a reply.
 class ServiceProtocol {
 public:
     virtual ~ServiceProtocol() = default;

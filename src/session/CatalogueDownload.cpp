@@ -5,6 +5,7 @@
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/ResultEnvelope.h"
 #include "platform/DateText.h"
+#include "platform/DeviceLocale.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "service/Request.h"
@@ -45,25 +46,23 @@ private:
     std::function<void()> settled;
 };
 
-// One route's reply handler. A request the client never sends (its URL is not one:
-// a country code with a blank, say) is dropped without a call back; the route then
-// ends when its handler is let go, so the download still finishes.
+// One route's reply handler. The route ends when the client lets the handler go,
+// whatever it was called with: a reply, an error, an error followed by the part of
+// a cut-off reply that arrived, or nothing at all (a request never sent, its URL
+// not being one: a country code with a blank, say). So each route ends once, after
+// everything it was given has been handled.
 struct RouteReply {
     RouteReply(Route route, std::shared_ptr<Finish> finish)
         : route(route), finish(std::move(finish)) {}
     ~RouteReply() {
-        if (!handled) MainQueue::post([route = route, finish = finish] { end(route, *finish); });
-    }
-    // On the main thread.
-    void end() { end(route, *finish); }
-    static void end(Route route, Finish& finish) {
-        if (route == Route::price) finish();
-        finish.routeHandled();
+        MainQueue::post([route = route, finish = finish] {
+            if (route == Route::price) (*finish)();
+            finish->routeHandled();
+        });
     }
 
     const Route route;
     const std::shared_ptr<Finish> finish;
-    std::atomic<bool> handled = false;
 };
 
 template <class Envelope>
@@ -134,19 +133,16 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
             auto request =
                 std::make_shared<Request>(EndPointRouter::of(route, language), HTTPMethod::GET);
             auto reply = std::make_shared<RouteReply>(route, finish);
+            // A failed price request still ends the download when its handler is let
+            // go, or the waiting screen would stay busy for good.
             self->service->request(
                 request, [self, reply](std::shared_ptr<ResponseProtocol> response,
                                        std::optional<ServiceError>) {
-                    reply->handled = true;
-                    if (!response) {
-                        // A failed price request still ends the download, or the
-                        // waiting screen would stay busy for good.
-                        MainQueue::post([reply] { reply->end(); });
-                        return;
-                    }
+                    if (!response) return;
                     self->storeCatalogueReply(reply->route, response->data());
-                    self->defaults.setString(lastUpdateKey, DateText::now(DateText::dayAndTime));
-                    reply->end();
+                    self->defaults.setString(
+                        lastUpdateKey, DateText::now(DateText::dayAndTime,
+                                                     DeviceLocale::languageCode(self->defaults)));
                 });
         }
     });

@@ -20,12 +20,14 @@
 // store, replacing its entity; the price and band routes name the country's code
 // ("en" without a readable country), read when the download starts. Started on the
 // main thread; replies are handled there and their writes run on the store's
-// updateQueue in the order the replies were handled. The completion runs once on the main thread
-// when the price reply has been handled, or at once when the service cannot be reached; it does not
-// wait for the writes (wait on updateQueue for that).
+// updateQueue in the order the replies were handled. The completion runs once on the
+// main thread when the price route has ended (its reply handled, or its request
+// failed), or at once when the service cannot be reached; it does not wait for the
+// writes (wait on updateQueue for that).
 class CatalogueDownload final {
 public:
-    // The time of the last handled reply, "dd.MM.yyyy, HH:mm a".
+    // The time of the last handled reply, "dd.MM.yyyy, HH:mm a" with the AM/PM symbol of
+    // the app's language (DeviceLocale).
     static constexpr const char* lastUpdateKey = "lastUpdate";
 
     // `defaults` takes "lastUpdate"; `country` gives the country whose catalogue is fetched.

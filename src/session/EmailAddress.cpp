@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/UnicodeText.h"
+
 namespace {
 
 bool isLetter(char c) {
@@ -40,9 +42,5 @@ bool EmailAddress::isWellFormed(std::string_view text) {
 }
 
 std::string EmailAddress::lowercased(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
+    return UnicodeText::lowercased(text);
 }

@@ -8,6 +8,6 @@
 class EmailAddress final {
 public:
     static bool isWellFormed(std::string_view text);
-    // ASCII letters in lower case, every other byte unchanged.
+    // Every letter in lower case, whatever its script (UnicodeText::lowercased).
     static std::string lowercased(std::string_view text);
 };

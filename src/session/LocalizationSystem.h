@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DeviceLocale.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 
@@ -18,7 +19,7 @@
 // described (from the default table) on whichever thread delivers the service's reply.
 class LocalizationSystem final {
 public:
-    static constexpr const char* appleLanguagesKey = "AppleLanguages";
+    static constexpr const char* appleLanguagesKey = DeviceLocale::preferredLanguagesKey;
     // The language whose table stands in when no listed language has one.
     static constexpr const char* developmentLanguage = "en";
 

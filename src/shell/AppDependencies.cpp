@@ -19,6 +19,14 @@ std::shared_ptr<CatalogueDownload> AppDependencies::catalogueDownload() const {
     return std::make_shared<CatalogueDownload>(service, selectedCountry, store, defaults);
 }
 
+std::shared_ptr<StoreScenarioRunner> AppDependencies::scenarioRunner() const {
+    return std::make_shared<StoreScenarioRunner>(store, defaults, selectedCountry);
+}
+
+std::shared_ptr<StoreDefaultPriceLookup> AppDependencies::defaultPriceLookup() const {
+    return std::make_shared<StoreDefaultPriceLookup>(store, defaults);
+}
+
 std::shared_ptr<SelectCountryViewModel> AppDependencies::selectCountryViewModel() const {
     return SelectCountryViewModel::create(selectedCountry, service, catalogueDownload(), defaults,
                                           notifications, localization);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "calculator/StoreDefaultPriceLookup.h"
+#include "calculator/StoreScenarioRunner.h"
 #include "catalogue/SharedDB.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -38,4 +40,7 @@ struct AppDependencies {
     // The country screen's view model, which the sign-in, registration and profile flows
     // and the command-line tool all show.
     std::shared_ptr<SelectCountryViewModel> selectCountryViewModel() const;
+    // The calculator's scenario runs and the price form's catalogue defaults, over the store.
+    std::shared_ptr<StoreScenarioRunner> scenarioRunner() const;
+    std::shared_ptr<StoreDefaultPriceLookup> defaultPriceLookup() const;
 };

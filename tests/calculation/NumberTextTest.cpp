@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 
 TEST(NumberText, DecimalReadsTheWholeTextOrNothing) {
     struct Case {
         const char* rule;
-        const char* text;
+        std::string text;
         std::optional<double> value;
     };
     const Case cases[] = {
@@ -31,6 +32,13 @@ TEST(NumberText, DecimalReadsTheWholeTextOrNothing) {
         {"not a number word", "nan", std::nullopt},
         {"hexadecimal", "0x10", std::nullopt},
         {"trailing letters", "5abc", std::nullopt},
+        {"largest double", "1.7976931348623157e308", DBL_MAX},
+        {"past the range of a double is infinite", "1e400", INFINITY},
+        {"past the range below is minus infinity", "-1e400", -INFINITY},
+        {"digits past the range", std::string(400, '9'), INFINITY},
+        {"too small for a double is 0", "1e-400", 0},
+        {"too small and negative is 0", "-1e-400", 0},
+        {"past the range with trailing letters", "1e400x", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);

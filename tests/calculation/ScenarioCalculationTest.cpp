@@ -7,8 +7,6 @@
 #include "CatalogueFixture.h"
 #include "WorkedExamples.h"
 #include "calculation/UserEditedPriceInput.h"
-#include "catalogue/CoreDataUtility.h"
-#include "catalogue/PriceData.h"
 #include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
@@ -148,6 +146,21 @@ TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
          CalculationTab::current,
          {"", "", "", "", "100", 10, false},
          {0, 0, 0, NAN, NAN}},
+        {"a price past the range of a double is infinite, not 0",
+         {{cur, K::competitor, K::singleUse, K::pricePerScope, "1e400"},
+          {cur, K::velmora, K::digital, K::meanTimeToRepair, "1"},
+          {cur, K::velmora, K::fibre, K::meanTimeToRepair, "1"}},
+         CalculationTab::current,
+         {"", "", "", "", "100", 10, false},
+         // The truncated part is shown as 0; the total is not finite.
+         {0, 0, 0, NAN, 0}},
+        {"a price too small for a double counts 0",
+         {{cur, K::competitor, K::singleUse, K::pricePerScope, "1e-400"},
+          {cur, K::velmora, K::digital, K::meanTimeToRepair, "1"},
+          {cur, K::velmora, K::fibre, K::meanTimeToRepair, "1"}},
+         CalculationTab::current,
+         {"", "", "", "", "100", 10, false},
+         {0, 0, 0, 0, 0}},
         {"cleaning alone when reprocessing is missing",
          {{cur, K::velmora, K::digital, K::cleaningCost, "30"},
           {cur, K::velmora, K::digital, K::meanTimeToRepair, "1000000"},
@@ -203,12 +216,7 @@ TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
                 EXPECT_DOUBLE_EQ(got[i], want[i]) << "figure " << i;
             }
         }
-        SharedDB::shared().updateQueue().addOperation([] {
-            SharedDB::shared().update(
-                [](Context& context) { CoreDataUtility::deleteAll<PriceData>(context); },
-                [](bool) {});
-        });
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        CatalogueFixture::clear();
     }
 }
 
@@ -225,6 +233,41 @@ TEST_F(ScenarioCalculationTest, ServiceContractSwitchChangesOnlyTheExchangeCost)
     EXPECT_DOUBLE_EQ(cost->avgCleaningCost, currentCost.avgCleaningCost);
 }
 
+TEST_F(ScenarioCalculationTest, AllCasesOnAScopeWithoutServiceGiveAServiceCostOfExactlyZero) {
+    // The repair intervals are not 0, so no exchange count is 0 / 0.
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+    struct Case {
+        const char* rule;
+        CalculationTab tab;
+        ScenarioInputs inputs;
+    };
+    const Case cases[] = {
+        {"current, all competitor reusable",
+         CalculationTab::current,
+         {"0", "0", "100", "0", "0", 20, true}},
+        {"current, all maker single use",
+         CalculationTab::current,
+         {"0", "0", "0", "100", "0", 20, true}},
+        {"current, all competitor single use",
+         CalculationTab::current,
+         {"", "", "", "", "100", 20, false}},
+        {"future, all maker single use",
+         CalculationTab::future,
+         {"0", "0", "", "100", "", 20, true}},
+        {"future, all maker single use, no contract",
+         CalculationTab::future,
+         {"", "", "", "100", "", 20, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto cost = calculate(c.tab, c.inputs);
+        ASSERT_TRUE(cost);
+        EXPECT_FALSE(std::isnan(cost->avgServiceCost));
+        EXPECT_EQ(cost->avgServiceCost, 0.0);
+        EXPECT_TRUE(std::isfinite(cost->avgCPP));
+    }
+}
+
 TEST_F(ScenarioCalculationTest, ZeroRepairIntervalGivesFiguresTheScreenShowsAsZero) {
     CatalogueFixture::write(CatalogueFixture::workedExample());
     auto form = currentForm();
@@ -236,6 +279,27 @@ TEST_F(ScenarioCalculationTest, ZeroRepairIntervalGivesFiguresTheScreenShowsAsZe
     EXPECT_FALSE(std::isfinite(cost->avgCPP));
     EXPECT_EQ(ScenarioCalculation::wholeUnits(cost->avgCPP), 0);
     EXPECT_DOUBLE_EQ(cost->avgCleaningCost, 38);
+}
+
+TEST_F(ScenarioCalculationTest, AnEditedFigurePastTheRangeOfADoubleIsInfinite) {
+    CatalogueFixture::write(exchangeAndTransactionalOnly());
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"France", true, true, "fr", "€"});
+    auto form = currentForm();
+    form.sections[0].rows[3].value = "1e400";
+    UserEditedPriceInput(UserDefaults::standard()).setCurrentEditedPrice(form);
+    const auto cost = calculate(CalculationTab::current, currentExample);
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost->avgCapital, INFINITY);
+    EXPECT_EQ(cost->avgCPP, INFINITY);
+    EXPECT_EQ(ScenarioCalculation::wholeUnits(cost->avgCapital), 0);
+    // The other parts do not read that row.
+    EXPECT_DOUBLE_EQ(cost->avgCleaningCost, currentCost.avgCleaningCost);
+    EXPECT_DOUBLE_EQ(cost->avgSingleUse, currentCost.avgSingleUse);
+    EXPECT_DOUBLE_EQ(cost->avgServiceCost, currentCost.avgServiceCost);
+    // The form keeps the text as typed.
+    EXPECT_EQ(UserEditedPriceInput(UserDefaults::standard()).editedPrice(CalculationTab::current),
+              form);
 }
 
 TEST_F(ScenarioCalculationTest, NothingIsDeliveredWhenTheCallerIsGone) {

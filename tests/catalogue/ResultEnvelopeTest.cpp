@@ -140,11 +140,13 @@ TEST(ResultEnvelope, AReplyThatIsNoEnvelopeFails) {
     }
 }
 
-TEST(ResultEnvelope, ARowWithANumberBeyondSixteenBitsIsLeftOutAndLogged) {
+TEST(ResultEnvelope, AnIdentifierBeyondSixteenBitsIsStoredAsZeroAndTheRowKept) {
     auto tooLarge = priceRow();
+    tooLarge["id"] = 40000;
     tooLarge["header_id"] = 40000;
     auto nestedTooSmall = priceRow();
     nestedTooSmall["material_short"]["id"] = -32769;
+    nestedTooSmall["country_id"] = 1e6;
     auto atTheLimits = priceRow();
     atTheLimits["id"] = 32767;
     atTheLimits["country_id"] = -32768;
@@ -154,33 +156,67 @@ TEST(ResultEnvelope, ARowWithANumberBeyondSixteenBitsIsLeftOutAndLogged) {
     const auto result = PriceDataModel::decode(reply({tooLarge, atTheLimits, nestedTooSmall}));
     const auto* envelope = decoded(result);
     ASSERT_TRUE(envelope);
-    ASSERT_EQ(envelope->data->size(), 1u);
-    EXPECT_EQ(envelope->data->front().id, 32767);
-    EXPECT_EQ(envelope->data->front().countryID, -32768);
-    EXPECT_EQ(envelope->data->front().usageID, 7);
+    ASSERT_EQ(envelope->data->size(), 3u);
+    // Only the identifiers that did not fit change; prices and titles stay as sent.
+    auto expected = StoreFixtures::fullPriceDatum();
+    expected.id = 0;
+    expected.headerID = 0;
+    EXPECT_EQ((*envelope->data)[0], expected);
+    expected = StoreFixtures::fullPriceDatum();
+    expected.id = 32767;
+    expected.countryID = -32768;
+    expected.usageID = 7;
+    EXPECT_EQ((*envelope->data)[1], expected);
+    expected = StoreFixtures::fullPriceDatum();
+    expected.materialShort->id = 0;
+    expected.countryID = 0;
+    EXPECT_EQ((*envelope->data)[2], expected);
     EXPECT_EQ(
         log.lines(),
         (std::vector<std::string>{
-            R"(Catalogue reply: left out the PriceDatum of data[0]: "header_id" 40000 is outside -32768...32767)",
-            R"(Catalogue reply: left out the PriceDatum of data[2]: "material_short.id" -32769 is outside -32768...32767)",
+            R"(Catalogue reply of PriceDatum rows: data[0]: "id" 40000 is outside -32768...32767, stored as 0)",
+            R"(Catalogue reply of PriceDatum rows: data[0]: "header_id" 40000 is outside -32768...32767, stored as 0)",
+            R"(Catalogue reply of PriceDatum rows: data[2]: "country_id" 1000000.0 is outside -32768...32767, stored as 0)",
+            R"(Catalogue reply of PriceDatum rows: data[2]: "material_short.id" -32769 is outside -32768...32767, stored as 0)",
         }));
 }
 
-TEST(ResultEnvelope, TitleAndExchangeRowsBeyondSixteenBitsAreLeftOutToo) {
+TEST(ResultEnvelope, TitleAndExchangeRowsBeyondSixteenBitsAreKeptToo) {
     Log::Capture log;
     const auto titles = HeaderDataModel::decode(
         R"({"data": [{"id": 70000, "title": "Too far"}, {"id": 3, "title": "Future Usage"}]})");
     ASSERT_TRUE(decoded(titles));
-    EXPECT_EQ(*titles.value().data, std::vector{(ModelDetail{3, "Future Usage"})});
-    const auto bands = AnnualExchangeModel::decode(
-        R"({"data": [{"id": 1, "annual_exchange_max": 32768}, {"id": 2, "tier_detail": {"id": 1e6}}]})");
+    EXPECT_EQ(*titles.value().data,
+              (std::vector<ModelDetail>{{0, "Too far"}, {3, "Future Usage"}}));
+    EXPECT_TRUE(log.contains(
+        R"(ModelDetail rows: data[0]: "id" 70000 is outside -32768...32767, stored as 0)"));
+
+    // Band limits are clamped, so that a band stays where it lies among the others;
+    // identifiers, the tier's among them, become 0.
+    const auto bands = AnnualExchangeModel::decode(R"({"data": [
+        {"id": 99999, "tier_id": 3, "annual_exchange_min": 26, "annual_exchange_max": 40000,
+         "tier_detail": {"id": 1e6, "title": "Tier 3"}},
+        {"id": 4, "annual_exchange_min": -40000, "annual_exchange_max": 32767}]})");
     ASSERT_TRUE(decoded(bands));
-    EXPECT_TRUE(bands.value().data->empty());
-    EXPECT_EQ(log.lines().size(), 3u);
-    EXPECT_TRUE(log.contains(R"(ExchangeDatum of data[1]: "tier_detail.id" 1000000.0 is outside)"));
+    const auto& rows = *bands.value().data;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, 0);
+    EXPECT_EQ(rows[0].tierID, 3);
+    EXPECT_EQ(rows[0].annualExchangeMin, 26);
+    EXPECT_EQ(rows[0].annualExchangeMax, 32767);
+    EXPECT_EQ(rows[0].tierDetail, (ModelDetail{0, "Tier 3"}));
+    EXPECT_EQ(rows[1].annualExchangeMin, -32768);
+    EXPECT_EQ(rows[1].annualExchangeMax, 32767);
+    EXPECT_TRUE(log.contains(
+        R"(ExchangeDatum rows: data[0]: "annual_exchange_max" 40000 is outside -32768...32767, stored as 32767)"));
+    EXPECT_TRUE(log.contains(
+        R"(ExchangeDatum rows: data[0]: "tier_detail.id" 1000000.0 is outside -32768...32767, stored as 0)"));
+    EXPECT_TRUE(log.contains(
+        R"(ExchangeDatum rows: data[1]: "annual_exchange_min" -40000 is outside -32768...32767, stored as -32768)"));
+    EXPECT_EQ(log.lines().size(), 5u);
 }
 
-TEST(ResultEnvelope, AWrongTypeFailsTheReplyEvenAfterALeftOutRow) {
+TEST(ResultEnvelope, AWrongTypeFailsTheReplyEvenAfterAnIdentifierOutOfRange) {
     auto tooLarge = priceRow();
     tooLarge["id"] = 99999;
     auto wrong = priceRow();

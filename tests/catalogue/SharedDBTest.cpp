@@ -13,6 +13,8 @@
 #include "catalogue/CoreDataUtility.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/RunLoop.h"
 
 using namespace StoreFixtures;
 
@@ -54,7 +56,7 @@ public:
     }
     bool await(int step) {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return reached >= step; });
+        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return reached >= step; });
     }
 
 private:
@@ -215,4 +217,42 @@ TEST(SharedDBDeathTest, AStoreThatCannotBeOpenedStopsTheProgramWithTheReason) {
             SharedDB::shared().persistentContainer();
         },
         "Error creating Core Data Container file is not a database, \\{code = 26");
+}
+
+TEST(SharedDB, FinishingQueuedWorkRunsWhatTheOperationsPostUntilNothingIsLeft) {
+    auto& db = SharedDB::shared();
+    const auto before = storedPrices();
+    RunLoop loop;
+    // A write whose completion asks the main queue for a second write, as a download's
+    // reply handler does.
+    db.updateQueue().addOperation([&db] {
+        db.update([](Context& context) { context.insert(numbered(1)); },
+                  [&db](bool) {
+                      MainQueue::post([&db] {
+                          db.updateQueue().addOperation([&db] {
+                              db.update([](Context& context) { context.insert(numbered(2)); },
+                                        nullptr);
+                          });
+                      });
+                  });
+    });
+    db.finishQueuedWork([&loop] { loop.drain(); });
+    EXPECT_EQ(storedPrices() - before, 2u);
+}
+
+TEST(SharedDBDeathTest, WorkQueuedAtExitRunsBeforeTheHomeFolderIsRemoved) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The order every test program and the app keep: queued writes, then the folder.
+    EXPECT_EXIT(
+        {
+            auto& db = SharedDB::shared();
+            db.updateQueue().addOperation([&db] {
+                db.update([](Context& context) { context.insert(numbered(1)); }, nullptr);
+            });
+            db.finishQueuedWork({});
+            const bool written = storedPrices() == 1;
+            std::filesystem::remove_all(TestSupport::home());
+            std::exit(written ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "NamedCase.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
+#include "calculation/UserEditedPriceInput.h"
 #include "catalogue/SharedDB.h"
 #include "platform/DateText.h"
 #include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
 #include "reports/SaveReportViewModel.h"
 
@@ -76,34 +80,123 @@ TEST(VelmoraCli, SignInChooseACountryAndCompareGivesTheWorkedExamples) {
     EXPECT_NE(shown.output.find("Investition"), std::string::npos) << shown.output;
 }
 
-TEST(VelmoraCli, RefusedInputsAndUnknownCommands) {
-    struct Case {
-        const char* rule;
-        std::string arguments;
-        int status;
-        std::string output;
-    };
-    const Case cases[] = {
-        {"shares not adding up", "calculate future --digital 50 --fiber 40 --cases 20 --json", 1,
-         "null\n"},
-        {"no cases", "calculate future --digital 50 --fiber 50 --cases 0", 1, ""},
-        {"refused scenario in a comparison counts 0",
-         "compare --json --digital 40 --cases 20 " + futureFlags, 1, ""},
-        {"unknown command", "bogus", 2, ""},
-        {"switch that is neither on nor off", "calculate future --contract maybe", 2, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        const auto run = cli(c.arguments);
-        EXPECT_EQ(run.status, c.status);
-        if (!c.output.empty()) {
-            EXPECT_EQ(run.output, c.output);
-        }
+struct RefusalCase {
+    const char* rule;
+    std::string arguments;
+    int status;
+    std::string output;  // checked when not empty
+    std::string error;   // a part of standard error, checked when not empty
+};
+
+class VelmoraCliRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(VelmoraCliRefusalTest, RefusedInputsAndUnknownCommands) {
+    const auto run = cli(GetParam().arguments);
+    EXPECT_EQ(run.status, GetParam().status) << run.errors;
+    if (!GetParam().output.empty()) {
+        EXPECT_EQ(run.output, GetParam().output);
     }
+    if (!GetParam().error.empty()) {
+        EXPECT_NE(run.errors.find(GetParam().error), std::string::npos) << run.errors;
+    }
+}
+
+const RefusalCase refusalCases[] = {
+    {"SharesNotAddingUp", "calculate future --digital 50 --fiber 40 --cases 20 --json", 1, "null\n",
+     "the shares must add up to 100%"},
+    {"NoCases", "calculate future --digital 50 --fiber 50 --cases 0", 1, "", ""},
+    {"RefusedScenarioInAComparisonCountsZero",
+     "compare --json --digital 40 --cases 20 " + futureFlags, 1, "", ""},
+    {"NoCommand", "", 2, "", "usage: velmora-cli COMMAND"},
+    {"UnknownCommand", "bogus", 2, "", "unknown command bogus"},
+    {"SwitchThatIsNeitherOnNorOff", "calculate future --contract maybe", 2, "",
+     "--contract takes on or off"},
+    {"OptionWithoutItsValue", "calculate future --digital", 2, "", "--digital needs a value"},
+    {"OptionGivenTwice", "calculate future --digital 50 --digital 60", 2, "",
+     "--digital given twice"},
+    {"CalculateWithoutItsScenario", "calculate --digital 50", 2, "",
+     "usage: velmora-cli calculate current|future"},
+    {"SignInWithoutAnAddress", "sign-in", 2, "", "usage: velmora-cli sign-in ADDRESS"},
+    {"UnknownReportsCommand", "reports delete", 2, "", "usage: velmora-cli reports list"},
+    {"HelpIsNoError", "calculate --help", 0, "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(VelmoraCli, VelmoraCliRefusalTest, testing::ValuesIn(refusalCases),
+                         NamedCase());
+
+TEST(VelmoraCli, ARefusedComparisonShowsZeroForTheRefusedScenario) {
     const auto refused =
         nlohmann::json::parse(cli("compare --json --digital 40 --cases 20 " + futureFlags).output);
     EXPECT_TRUE(refused["current"].is_null());
     EXPECT_EQ(refused["currentCPP"], 0);
+}
+
+TEST(VelmoraCli, OfflineDownloadSaysSoAndFails) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+    ASSERT_EQ(cli("select-country France").status, 0);
+    setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
+    const auto offline = cli("download");
+    EXPECT_EQ(offline.status, 1);
+    EXPECT_EQ(offline.output, "");  // not the date of an earlier download
+    EXPECT_NE(offline.errors.find("You are offline, please check your connection."),
+              std::string::npos)
+        << offline.errors;
+}
+
+TEST(VelmoraCli, AfterSignOutNothingActsForTheLastUser) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+    ASSERT_EQ(cli("select-country France").status, 0);
+    {
+        RunLoop loop;
+        ReportForm::shared().write([](SyncPDF& form) {
+            form.user_email = "anna.berger@velmora-demo.com";
+            form.date_time = DateText::now(DateText::day);
+        });
+        ASSERT_TRUE(SaveReportViewModel(ReportForm::shared(), SharedDB::shared(),
+                                        UserDefaults::standard(), LocalizationSystem::shared())
+                        .save(
+                            "Ward 4", "Q3",
+                            [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); },
+                            [](const std::string&) {}));
+        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    }
+    ASSERT_EQ(cli("sign-out").status, 0);
+    for (const char* command : {"reports sync", "countries", "download", "select-country France"}) {
+        SCOPED_TRACE(command);
+        const auto refused = cli(command);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.errors.find("nobody is signed in"), std::string::npos) << refused.errors;
+    }
+    EXPECT_EQ(TestSupport::readFile(standin.uploads()), "");
+    EXPECT_EQ(cli("reports list").status, 0);  // the files stay the device's
+}
+
+TEST(VelmoraCli, AStoredEditedFormIsNamedOnStandardError) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+    ASSERT_EQ(cli("select-country Germany").status, 0);
+    const std::string catalogueOnly =
+        cli("compare --json " + currentFlags + " " + futureFlags).errors;
+    EXPECT_EQ(catalogueOnly.find("edited prices"), std::string::npos) << catalogueOnly;
+
+    EditPriceDataSource form;
+    form.sections.push_back(
+        {0, "Dodadir AZ", {{0, "Cleaning", "€ 20", EditPriceRowType::detail, false}}});
+    UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(form);
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    const auto compared = cli("compare --json " + currentFlags + " " + futureFlags);
+    EXPECT_EQ(compared.status, 0) << compared.errors;
+    EXPECT_NE(compared.errors.find("the future scenario uses the edited prices stored under "
+                                   "futureEditedPrice"),
+              std::string::npos)
+        << compared.errors;
+    EXPECT_EQ(compared.errors.find("the current scenario"), std::string::npos) << compared.errors;
+    // The figures alone on standard output.
+    EXPECT_FALSE(nlohmann::json::parse(compared.output, nullptr, false).is_discarded());
 }
 
 TEST(VelmoraCli, OfflineCountryChoiceSaysSo) {
@@ -150,4 +243,53 @@ TEST(VelmoraCli, ReportsAreListedSearchedAndUploadedOnce) {
     // Both are marked as sent: a second sync sends nothing.
     EXPECT_EQ(cli("reports sync").output, "All the PDFs are pushed to server.\n");
     EXPECT_EQ(TestSupport::readFile(standin.uploads()), uploads);
+}
+
+TEST(VelmoraCli, EditedPricesAreStoredAndReadByTheCalculation) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+    ASSERT_EQ(cli("select-country France").status, 0);
+    const auto compare = [] {
+        return nlohmann::json::parse(
+            cli("compare --json " + currentFlags + " " + futureFlags).output);
+    };
+
+    // The form as the screen fills it from the catalogue: the competitor's single-use
+    // price is shown on the current tab, the maker's is stored but not shown.
+    const auto shown = cli("edit-prices current").output;
+    // The line of one row: index, heading, value, shown or hidden.
+    const auto row = [&shown](const std::string& index) {
+        const auto start = shown.find("\n" + index + "\t");
+        if (start == std::string::npos) return std::string();
+        return shown.substr(start + 1, shown.find('\n', start + 1) - start - 1);
+    };
+    EXPECT_TRUE(row("15").ends_with("\t800\tshown")) << shown;
+    EXPECT_TRUE(row("8").ends_with("\t900\thidden")) << shown;
+
+    const auto edited = cli("edit-prices current --set 15=400 --set 12=35 --json");
+    ASSERT_EQ(edited.status, 0) << edited.errors;
+    const auto form = nlohmann::json::parse(edited.output);
+    EXPECT_EQ(form["sections"][4]["rows"][0]["value"], "400");
+    EXPECT_EQ(form["sections"].size(), 6u);
+    // Single use: 24 x 900 + 24 x 400 = 31200 instead of 40800.
+    auto figures = compare();
+    EXPECT_DOUBLE_EQ(figures["current"]["avgSingleUse"].get<double>(), 130);
+    EXPECT_DOUBLE_EQ(figures["current"]["avgCPP"].get<double>(), (135888.0 - 9600) / 240);
+    EXPECT_EQ(figures["futureCPP"], 365);
+
+    // An edit holding the currency text is refused and nothing is stored.
+    EXPECT_EQ(cli("edit-prices future --set 8=€425").status, 1);
+    EXPECT_EQ(compare()["futureCPP"], 365);
+    // The stored future capital leaves the competitor out: (25000 + 20400 + 7440 +
+    // 9200 + 312) / 240.
+    ASSERT_EQ(cli("edit-prices future --set 8=425").status, 0);
+    figures = compare();
+    EXPECT_DOUBLE_EQ(figures["future"]["avgCPP"].get<double>(), 62352.0 / 240);
+    EXPECT_DOUBLE_EQ(figures["current"]["avgSingleUse"].get<double>(), 130);
+
+    ASSERT_EQ(cli("edit-prices current --clear").status, 0);
+    figures = compare();
+    EXPECT_EQ(figures["currentCPP"], 566);
+    EXPECT_EQ(figures["futureCPP"], 259);
 }

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "NamedCase.h"
+
 TEST(DateText, PatternsOfTheReportsInLocalTime) {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
@@ -35,3 +37,36 @@ TEST(DateText, MidnightAndNoonOnTheTwelveHourClock) {
     unsetenv("TZ");
     tzset();
 }
+
+struct AmPmCase {
+    const char* rule;
+    const char* locale;
+    int hour;  // UTC, the test's time zone
+    const char* expected;
+};
+
+class DateTextAmPmTest : public testing::TestWithParam<AmPmCase> {};
+
+TEST_P(DateTextAmPmTest, TheMarkIsTheLocalesOwn) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const auto midnight = std::chrono::system_clock::from_time_t(1772582400);  // 2026-03-04 00:00
+    const auto time = midnight + std::chrono::hours(GetParam().hour) + std::chrono::minutes(5);
+    EXPECT_EQ(DateText::format(time, DateText::dayAndTime, GetParam().locale),
+              std::string("04.03.2026, ") + (GetParam().hour < 10 ? "0" : "") +
+                  std::to_string(GetParam().hour) + ":05 " + GetParam().expected);
+    unsetenv("TZ");
+    tzset();
+}
+
+const AmPmCase amPmCases[] = {
+    {"EnglishMorning", "en", 9, "AM"},
+    {"EnglishAfternoon", "en", 14, "PM"},
+    {"German", "de", 14, "PM"},
+    {"SpanishMorning", "es", 9, "a.\u00a0m."},
+    {"SpanishAfternoon", "es", 14, "p.\u00a0m."},
+    {"ArabicMorning", "ar", 9, "\u0635"},
+    {"ArabicAfternoon", "ar", 14, "\u0645"},
+    {"ACodeWithoutLocaleDataGetsTheRootMark", "au", 14, "PM"},
+};
+INSTANTIATE_TEST_SUITE_P(DateText, DateTextAmPmTest, testing::ValuesIn(amPmCases), NamedCase());

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <mutex>
 
+#include "NamedCase.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -30,8 +34,12 @@ struct Results {
     }
     bool waitFor(size_t count) {
         std::unique_lock lock(mutex);
-        return arrived.wait_for(lock, std::chrono::seconds(10),
+        return arrived.wait_for(lock, std::chrono::seconds(60),
                                 [&] { return results.size() >= count; });
+    }
+    std::string first() {
+        std::lock_guard lock(mutex);
+        return results.empty() ? std::string() : results.front().first;
     }
 };
 
@@ -97,44 +105,100 @@ TEST(HttpTransport, RepliesOfEveryStatusCarryTheirBodyOnTheTransportThread) {
 }
 
 TEST(HttpTransport, ExchangesRunAtOnceAndCompleteInTheirOwnOrder) {
-    StandinProcess standin({"--fault", "get-headers=delay:400"});
+    // The first reply is held until the second has arrived: only exchanges that run at
+    // once, each completing when its own reply comes, get both.
+    const auto release = TestSupport::home() / "release-headers";
+    StandinProcess standin({"--fault", "get-headers=hold:" + release.string()});
     ASSERT_TRUE(standin.running());
     HttpTransport transport;
     Results results;
-    transport.send(api(standin, "get-headers"), results.collect(transport, "slow"));
-    transport.send(api(standin, "get-usages"), results.collect(transport, "fast"));
+    transport.send(api(standin, "get-headers"), results.collect(transport, "held"));
+    transport.send(api(standin, "get-usages"), results.collect(transport, "free"));
+    ASSERT_TRUE(results.waitFor(1));
+    EXPECT_EQ(results.first(), "free");
+    TestSupport::writeFile(release, "");
     ASSERT_TRUE(results.waitFor(2));
-    EXPECT_EQ(results.results[0].first, "fast");
-    EXPECT_EQ(results.results[1].first, "slow");
+    EXPECT_EQ(results.results[1].first, "held");
+    EXPECT_EQ(results.results[1].second.status, 200);
 }
 
-TEST(HttpTransport, TransportFailuresAreErrorsWithoutBody) {
-    StandinProcess standin({"--fault", "get-tiers=drop"});
+TEST(HttpTransport, TransportFailuresAreErrorsWithWhatArrivedOfTheBody) {
+    StandinProcess standin({"--fault", "get-tiers=drop", "--fault", "get-headers=truncated"});
     ASSERT_TRUE(standin.running());
     HttpTransport transport;
     Results results;
     transport.send(api(standin, "get-tiers"), results.collect(transport, "dropped"));
     transport.send({"https://127.0.0.1:1/", "GET", {}, {}}, results.collect(transport, "refused"));
-    ASSERT_TRUE(results.waitFor(2));
+    // The whole body, then the connection closed short of the announced length.
+    transport.send(api(standin, "get-headers"), results.collect(transport, "cut off"));
+    ASSERT_TRUE(results.waitFor(3));
+    const std::map<std::string, std::string> bodies = {
+        {"dropped", ""},
+        {"refused", ""},
+        {"cut off",
+         TestSupport::readFile(StandinProcess::defaultData() / "catalogue" / "get-headers.json")}};
     for (const auto& [name, result] : results.results) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(result.error);
-        EXPECT_TRUE(result.body.empty());
+        EXPECT_EQ(result.body, bodies.at(name));
     }
 }
 
-TEST(HttpTransport, CertificateIsVerifiedAgainstTheTrustedAuthorities) {
+struct AuthorityCase {
+    const char* rule;
+    // The extra authority file, made in the test's home; empty for the stand-in's own.
+    std::function<std::string()> bundle;
+    bool logged;  // that the file could not be read
+};
+
+class HttpTransportAuthorityTest : public testing::TestWithParam<AuthorityCase> {};
+
+// Whatever is wrong with the extra authority file, verification stays on: the
+// stand-in's self-signed certificate is then refused, never accepted.
+TEST_P(HttpTransportAuthorityTest, CertificateIsVerifiedAgainstTheTrustedAuthorities) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
-    unsetenv("VELMORA_CA_BUNDLE");  // the self-signed certificate is not trusted now
-    HttpTransport untrusting;
+    const std::string bundle = GetParam().bundle ? GetParam().bundle() : std::string();
+    if (GetParam().bundle) setenv("VELMORA_CA_BUNDLE", bundle.c_str(), 1);
+    Log::Capture log;
+    HttpTransport transport;
     Results results;
-    untrusting.send(api(standin, "get-headers"), results.collect(untrusting, "untrusted"));
+    transport.send(api(standin, "get-headers"), results.collect(transport, "get-headers"));
     ASSERT_TRUE(results.waitFor(1));
-    ASSERT_TRUE(results.results[0].second.error);
-    EXPECT_NE(results.results[0].second.error->find("certificate"), std::string::npos)
-        << *results.results[0].second.error;
+    const HttpResult& result = results.results[0].second;
+    if (!GetParam().bundle) {
+        EXPECT_FALSE(result.error) << *result.error;
+        EXPECT_EQ(result.status, 200);
+        return;
+    }
+    ASSERT_TRUE(result.error);
+    EXPECT_NE(result.error->find("certificate"), std::string::npos) << *result.error;
+    EXPECT_TRUE(result.body.empty());
+    EXPECT_EQ(log.contains("HttpTransport: cannot read certificate authority file " + bundle),
+              GetParam().logged);
 }
+
+const AuthorityCase authorityCases[] = {
+    {"TheStandinsOwnIsTrusted", {}, false},
+    {"NoExtraAuthorityTrustsOnlyTheSystems", [] { return std::string(); }, false},
+    {"AMissingFileIsLoggedAndTrustsOnlyTheSystems",
+     [] { return (TestSupport::home() / "missing.pem").string(); }, true},
+    {"AFolderIsLoggedAndTrustsOnlyTheSystems", [] { return TestSupport::home().string(); }, true},
+    {"AnEmptyFileIsLoggedAndTrustsOnlyTheSystems",
+     [] {
+         TestSupport::writeFile(TestSupport::home() / "empty.pem", "");
+         return (TestSupport::home() / "empty.pem").string();
+     },
+     true},
+    {"AFileWithoutCertificatesTrustsOnlyTheSystems",
+     [] {
+         TestSupport::writeFile(TestSupport::home() / "text.pem", "not a certificate\n");
+         return (TestSupport::home() / "text.pem").string();
+     },
+     false},
+};
+INSTANTIATE_TEST_SUITE_P(HttpTransport, HttpTransportAuthorityTest,
+                         testing::ValuesIn(authorityCases), NamedCase());
 
 TEST(HttpTransport, PostSendsItsBody) {
     StandinProcess standin;

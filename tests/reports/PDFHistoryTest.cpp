@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "NamedCase.h"
 #include "ReportsFixture.h"
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
@@ -20,6 +21,8 @@ const fs::path folder = "/documents/Velmora";
 const fs::path drWho = folder / "Drdot Who_Q3 review_05dot12dot2026_02_07_09_u.pdf";
 const fs::path ward = folder / "Ward 3_Budget_06dot12dot2026_11_00_00_u.pdf";
 const fs::path notes = folder / "notes.txt";
+const fs::path overview = folder / "Übersicht_Q4_07dot12dot2026_09_00_00_u.pdf";
+const fs::path summer = folder / "Bilan d'été_Q3_08dot12dot2026_10_00_00_u.pdf";
 
 std::vector<std::string> names(const std::vector<fs::path>& paths) {
     std::vector<std::string> found;
@@ -54,26 +57,33 @@ TEST(ReportDisplayInfo, NameDescriptionAndDateComeFromTheFileName) {
     }
 }
 
-TEST(PDFHistoryViewModel, SearchMatchesFileNamesInAnyCase) {
-    struct Case {
-        const char* rule;
-        std::string searched;
-        std::vector<std::string> shown;
-    };
-    const Case cases[] = {
-        {"no search shows everything in folder order", "", names({ward, notes, drWho})},
-        {"a word of the description", "review", names({drWho})},
-        {"a date as typed matches nothing: the name holds dot", "05.12", {}},
-        {"DOT matches every report file", "DOT", names({ward, drWho})},
-        {"case does not matter", "NOTES.TXT", names({notes})},
-        {"the folder is not searched", "Velmora", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        const PDFHistoryViewModel model{{ward, notes, drWho}, c.searched};
-        EXPECT_EQ(names(model.filteredPDFs()), c.shown);
-    }
+struct SearchCase {
+    const char* rule;
+    std::string searched;
+    std::vector<std::string> shown;
+};
+
+class PDFHistorySearchTest : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(PDFHistorySearchTest, SearchMatchesFileNamesInAnyCase) {
+    const PDFHistoryViewModel model{{ward, notes, drWho, overview, summer}, GetParam().searched};
+    EXPECT_EQ(names(model.filteredPDFs()), GetParam().shown);
 }
+
+const SearchCase searchCases[] = {
+    {"NoSearchShowsEverythingInFolderOrder", "", names({ward, notes, drWho, overview, summer})},
+    {"AWordOfTheDescription", "review", names({drWho})},
+    {"ADateAsTypedMatchesNothingTheNameHoldsDot", "05.12", {}},
+    {"DotInCapitalsMatchesEveryReportFile", "DOT", names({ward, drWho, overview, summer})},
+    {"CaseDoesNotMatter", "NOTES.TXT", names({notes})},
+    {"TheFolderIsNotSearched", "Velmora", {}},
+    {"CaseDoesNotMatterBeyondAToZ", "übersicht", names({overview})},
+    {"CapitalsBeyondAToZFindSmallLetters", "ÉTÉ", names({summer})},
+    // "u" and a combining diaeresis, as some keyboards type it.
+    {"ADecomposedLetterFindsTheComposedOne", "u\u0308bersicht", names({overview})},
+};
+INSTANTIATE_TEST_SUITE_P(PDFHistoryViewModel, PDFHistorySearchTest, testing::ValuesIn(searchCases),
+                         NamedCase());
 
 TEST_F(ReportHistoryTest, RowsFollowTheFolderAndTheSearchUntilTheNextAppearance) {
     RunLoop loop;

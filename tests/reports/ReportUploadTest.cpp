@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
+#include "NamedCase.h"
 #include "ReportsFixture.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
@@ -56,7 +58,7 @@ std::vector<nlohmann::json> uploads(const StandinProcess& standin) {
 ReportHistory::SyncSummary sync(RunLoop& loop, ReportHistory& history) {
     std::optional<ReportHistory::SyncSummary> summary;
     history.syncUnsentReports([&](ReportHistory::SyncSummary done) { summary = done; });
-    EXPECT_TRUE(loop.runUntil([&] { return summary.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(loop.runUntil([&] { return summary.has_value(); }, std::chrono::seconds(60)));
     return summary.value_or(ReportHistory::SyncSummary{});
 }
 
@@ -167,7 +169,10 @@ TEST(ReportUpload, OnlyStatusTrueWithCode200IsAccepted) {
         {"empty body", reply(""), {}, invalid},
         {"transport error", nullptr, ServiceError{"Connection reset"},
          ValidationError::custom("Connection reset")},
-        {"neither reply nor error", nullptr, {}, invalid},
+        {"neither reply nor error: the payload was not encoded",
+         nullptr,
+         {},
+         ValidationError::custom(ReportUpload::notEncodable)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -236,12 +241,18 @@ TEST_F(ReportSyncTest, SavedReportsAreUploadedOnceAndMarkedAsSent) {
     EXPECT_EQ(uploads(standin).size(), 2u);
 }
 
-TEST_F(ReportSyncTest, ARefusedUploadLeavesTheReportForTheNextSync) {
+struct RefusalCase {
+    const char* rule;
+    const char* fault;
+};
+
+class ReportRefusalTest : public ReportsFixture, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ReportRefusalTest, ARefusedUploadLeavesTheReportForTheNextSync) {
     signIn("ann@example.com");
     saveReport("Ward", "Q3", 1);
-    for (const char* fault : {"rejected", "status500", "drop", "malformed"}) {
-        SCOPED_TRACE(fault);
-        StandinProcess standin({"--fault", std::string("save-pdf-data=") + fault});
+    {
+        StandinProcess standin({"--fault", std::string("save-pdf-data=") + GetParam().fault});
         ASSERT_TRUE(standin.running());
         RunLoop loop;
         Screen screen;
@@ -255,6 +266,7 @@ TEST_F(ReportSyncTest, ARefusedUploadLeavesTheReportForTheNextSync) {
     }
 
     StandinProcess standin;
+    ASSERT_TRUE(standin.running());
     RunLoop loop;
     Screen screen;
     auto history = shownHistory(screen);
@@ -263,8 +275,18 @@ TEST_F(ReportSyncTest, ARefusedUploadLeavesTheReportForTheNextSync) {
     EXPECT_EQ(unsentCount(), 0);
 }
 
+const RefusalCase refusalCases[] = {
+    {"AcceptedButNotCode200", "rejected"},
+    {"Status500", "status500"},
+    {"DroppedConnection", "drop"},
+    {"MalformedReply", "malformed"},
+};
+INSTANTIATE_TEST_SUITE_P(ReportSync, ReportRefusalTest, testing::ValuesIn(refusalCases),
+                         NamedCase());
+
 TEST_F(ReportSyncTest, TheFirstIncompleteRecordHoldsBackItselfAndTheRest) {
     StandinProcess standin;
+    ASSERT_TRUE(standin.running());
     RunLoop loop;
     signIn("ann@example.com");
     User noDate = complete("second.pdf");
@@ -282,8 +304,59 @@ TEST_F(ReportSyncTest, TheFirstIncompleteRecordHoldsBackItselfAndTheRest) {
     EXPECT_EQ(unsentCount(), 2);
 }
 
+TEST_F(ReportSyncTest, TheSpinnerStopsWhenTheFirstRecordIsIncomplete) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    RunLoop loop;
+    signIn("ann@example.com");
+    User noFile = complete("first.pdf");
+    noFile.pdfURL.reset();
+    store({noFile, complete("second.pdf")});
+
+    Screen screen;
+    auto history = shownHistory(screen);
+    const auto summary = sync(loop, *history);
+    EXPECT_EQ(summary.found, 2u);
+    EXPECT_EQ(summary.sent, 0u);
+    EXPECT_EQ(screen.spinnerStarts, 1);
+    EXPECT_EQ(screen.spinnerStops, 1);
+    EXPECT_TRUE(screen.toasts.empty());
+    EXPECT_TRUE(uploads(standin).empty());
+}
+
+TEST_F(ReportSyncTest, AFigureThatIsNotANumberIsNeverSentAndTheUserIsTold) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    RunLoop loop;
+    signIn("ann@example.com");
+    // An edited repair time of 0 makes the service cost per procedure infinite.
+    User infinite = complete("infinite.pdf");
+    infinite.current = PDFCalculator{.avgCPP = 1, .avgServiceCost = HUGE_VAL};
+    User infiniteFuture = complete("future.pdf");
+    infiniteFuture.future = PDFCalculator{.avgCPP = -HUGE_VAL};
+    store({infinite, infiniteFuture, complete("plain.pdf")});
+
+    Screen screen;
+    auto history = shownHistory(screen);
+    const auto summary = sync(loop, *history);
+    EXPECT_EQ(summary.sent, 3u);
+    EXPECT_EQ(summary.marked, 1u);
+    const auto bodies = uploads(standin);
+    ASSERT_EQ(bodies.size(), 1u);  // never a null in place of the figure
+    EXPECT_EQ(bodies[0]["pdf_id"], "plain.pdf");
+    auto toasts = screen.toasts;
+    std::sort(toasts.begin(), toasts.end());
+    EXPECT_EQ(toasts,
+              (std::vector<std::string>{ReportHistory::allPushedMessage, ReportUpload::notEncodable,
+                                        ReportUpload::notEncodable}));
+    EXPECT_EQ(unsentCount(), 2);
+}
+
 TEST_F(ReportSyncTest, RepliesAfterTheScreenIsGoneChangeNothing) {
-    StandinProcess standin({"--fault", "save-pdf-data=delay:300"});
+    // The replies wait until the screen is gone.
+    const auto release = TestSupport::home() / "release-uploads";
+    StandinProcess standin({"--fault", "save-pdf-data=hold:" + release.string()});
+    ASSERT_TRUE(standin.running());
     RunLoop loop;
     signIn("ann@example.com");
     store({complete("first.pdf"), complete("second.pdf")});
@@ -294,7 +367,8 @@ TEST_F(ReportSyncTest, RepliesAfterTheScreenIsGoneChangeNothing) {
     history->syncUnsentReports([&](ReportHistory::SyncSummary done) { summary = done; });
     ASSERT_TRUE(loop.runUntil([&] { return screen.spinnerStarts == 1; }));
     history.reset();
-    ASSERT_TRUE(loop.runUntil([&] { return summary.has_value(); }, std::chrono::seconds(20)));
+    TestSupport::writeFile(release, "");
+    ASSERT_TRUE(loop.runUntil([&] { return summary.has_value(); }, std::chrono::seconds(60)));
     EXPECT_EQ(summary->sent, 2u);
     EXPECT_EQ(summary->marked, 0u);
     EXPECT_EQ(uploads(standin).size(), 2u);  // the service took them, the device never heard
@@ -305,6 +379,7 @@ TEST_F(ReportSyncTest, RepliesAfterTheScreenIsGoneChangeNothing) {
 
 TEST_F(ReportSyncTest, BeforeTheFirstAppearanceNothingIsSent) {
     StandinProcess standin;
+    ASSERT_TRUE(standin.running());
     RunLoop loop;
     signIn("ann@example.com");
     store({complete("first.pdf")});

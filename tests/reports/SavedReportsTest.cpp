@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <future>
 
 #include "ReportsFixture.h"
@@ -130,6 +131,29 @@ TEST_F(SavedReportsTest, SaveReportStoresTheFormAsItWasWhenSubmitted) {
         SCOPED_TRACE(figure.rule);
         EXPECT_EQ(figure.stored, figure.expected);
     }
+}
+
+TEST_F(SavedReportsTest, FiguresThatAreNotFiniteDoNotCostTheReport) {
+    // A repair interval of 0 with a share of 0, or an infinite price with a share of
+    // 0, makes a figure that is not a number.
+    ReportForm form;
+    form.write([](SyncPDF& texts) {
+        texts = formWithFigures(1);
+        texts.user_email = "u@example.com";
+        texts.average_cpp = NAN;
+        texts.average_service_cost = INFINITY;
+        texts.average_capital_future = -INFINITY;
+    });
+    Log::Capture log;
+    savedReports().saveReport(form);
+    const auto reports = storedReports();
+    EXPECT_TRUE(log.lines().empty());
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_TRUE(reports[0].current && reports[0].future);
+    EXPECT_EQ(reports[0].current->avgCPP, 0);
+    EXPECT_EQ(reports[0].current->avgServiceCost, INFINITY);
+    EXPECT_EQ(reports[0].future->avgCapital, -INFINITY);
+    EXPECT_EQ(reports[0].current->avgCapital, form.read().average_capital);
 }
 
 TEST_F(SavedReportsTest, SaveReportWithoutACountryStoresEmptyCountryTexts) {

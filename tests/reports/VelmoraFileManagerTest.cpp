@@ -62,6 +62,7 @@ TEST_F(VelmoraFileManagerTest, FileNamesJoinTheTextsTimeAndUserTagWithoutDots) {
     }
 
     EXPECT_EQ(VelmoraFileManager::userTag("Ann.Lee@Example.COM"), "anndotlee@exampledotcom");
+    EXPECT_EQ(VelmoraFileManager::userTag("Jürgen.Öz@Example.DE"), "jürgendotöz@exampledotde");
     EXPECT_EQ(VelmoraFileManager::userTag(std::nullopt), "");
 }
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "NamedCase.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
@@ -31,6 +35,29 @@ struct Outcome {
     }
 };
 
+// Every call of one completion, in order, from whichever thread made it.
+struct CallLog {
+    struct Call {
+        bool onMain;
+        std::optional<std::string> body;  // none: no response
+        std::optional<ServiceError> error;
+    };
+    std::mutex mutex;
+    std::vector<Call> calls;
+
+    ServiceCompletion completion() {
+        return [this](std::shared_ptr<ResponseProtocol> r, std::optional<ServiceError> e) {
+            std::lock_guard lock(mutex);
+            calls.push_back({MainQueue::isMainThread(), r ? std::optional(r->data()) : std::nullopt,
+                             std::move(e)});
+        };
+    }
+    size_t count() {
+        std::lock_guard lock(mutex);
+        return calls.size();
+    }
+};
+
 std::shared_ptr<Request> get(EndPointRouter route) {
     return std::make_shared<Request>(std::move(route), HTTPMethod::GET);
 }
@@ -53,39 +80,41 @@ protected:
 
 }  // namespace
 
-TEST(Service, RepliesWithABodyArriveOnTheMainThreadWhateverTheirStatus) {
+struct ReplyCase {
+    const char* rule;
+    EndPointRouter::Case route;
+    const char* bodyFragment;
+};
+
+class ServiceReplyTest : public testing::TestWithParam<ReplyCase> {};
+
+TEST_P(ServiceReplyTest, RepliesWithABodyArriveOnTheMainThreadWhateverTheirStatus) {
     StandinProcess standin({"--fault", "get-usages=status500", "--fault", "get-tiers=empty",
                             "--fault", "get-item-descriptions=malformed"});
     ASSERT_TRUE(standin.running());
     RunLoop loop;
     Service service;
-    struct Case {
-        const char* rule;
-        EndPointRouter::Case route;
-        const char* bodyFragment;
-    };
-    const Case cases[] = {
-        {"ok", EndPointRouter::Case::headers, "VELMORA Reusable"},
-        {"status 500 with a body", EndPointRouter::Case::usages, "\"status\":false"},
-        {"empty body", EndPointRouter::Case::tiers, ""},
-        {"malformed body", EndPointRouter::Case::itemDescription, "{\"status\": true"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        Outcome outcome;
-        auto request = get(EndPointRouter::of(c.route));
-        service.request(request, outcome.completion());
-        ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
-        loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
-        EXPECT_EQ(outcome.calls, 1);
-        EXPECT_TRUE(outcome.onMain);
-        ASSERT_TRUE(outcome.response);
-        EXPECT_FALSE(outcome.error);
-        EXPECT_EQ(outcome.response->type(), ResponseType::success);
-        EXPECT_EQ(outcome.response->request(), request);
-        EXPECT_NE(outcome.response->data().find(c.bodyFragment), std::string::npos);
-    }
+    Outcome outcome;
+    auto request = get(EndPointRouter::of(GetParam().route));
+    service.request(request, outcome.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(50));  // a second call
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_TRUE(outcome.onMain);
+    ASSERT_TRUE(outcome.response);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.response->type(), ResponseType::success);
+    EXPECT_EQ(outcome.response->request(), request);
+    EXPECT_NE(outcome.response->data().find(GetParam().bodyFragment), std::string::npos);
 }
+
+const ReplyCase replyCases[] = {
+    {"Ok", EndPointRouter::Case::headers, "VELMORA Reusable"},
+    {"Status500WithABody", EndPointRouter::Case::usages, "\"status\":false"},
+    {"EmptyBody", EndPointRouter::Case::tiers, ""},
+    {"MalformedBody", EndPointRouter::Case::itemDescription, "{\"status\": true"},
+};
+INSTANTIATE_TEST_SUITE_P(Service, ServiceReplyTest, testing::ValuesIn(replyCases), NamedCase());
 
 TEST_F(ServiceTest, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
     StandinProcess standin({"--fault", "check-user=drop"});
@@ -97,6 +126,47 @@ TEST_F(ServiceTest, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
     EXPECT_FALSE(outcome.response);
     ASSERT_TRUE(outcome.error);
     EXPECT_TRUE(log.contains(outcome.error->description));
+}
+
+TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
+    StandinProcess standin(
+        {"--fault", "check-user=truncated", "--fault", "save-pdf-data=truncated"});
+    ASSERT_TRUE(standin.running());
+    CallLog request;
+    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
+                    request.completion());
+    CallLog upload;
+    service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
+                                               HTTPMethod::POST),
+                     nlohmann::json{{"pdf_name", "Ward 4"}}, upload.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return request.count() >= 2 && upload.count() >= 2; }));
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
+
+    const std::string user = TestSupport::readFile(StandinProcess::defaultData() / "users" /
+                                                   "anna.berger@velmora-demo.com.json");
+    struct Case {
+        const char* rule;
+        CallLog& made;
+        bool replyOnMain;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"request: the reply on the main thread", request, true, user},
+        {"sendJSON: both on the transport thread", upload, false, R"({"code":200,"status":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ASSERT_EQ(c.made.calls.size(), 2u);
+        const auto& error = c.made.calls[0];
+        EXPECT_FALSE(error.onMain);
+        EXPECT_FALSE(error.body);
+        ASSERT_TRUE(error.error);
+        EXPECT_TRUE(log.contains(error.error->description));
+        const auto& reply = c.made.calls[1];
+        EXPECT_EQ(reply.onMain, c.replyOnMain);
+        EXPECT_FALSE(reply.error);
+        EXPECT_EQ(reply.body, c.body);
+    }
 }
 
 TEST_F(ServiceTest, AddressThatMakesNoUrlIsNeverSent) {
@@ -143,14 +213,22 @@ TEST_F(ServiceTest, SendJsonPostsTheRecordAndAnswersOnTheTransportThread) {
     EXPECT_FALSE(log.contains("Request: "));
 }
 
-TEST_F(ServiceTest, RecordThatCannotBeEncodedIsNotSent) {
+struct UnencodableCase {
+    const char* rule;
+    nlohmann::json record;
+};
+
+class ServiceUnencodableTest : public testing::TestWithParam<UnencodableCase> {};
+
+TEST_P(ServiceUnencodableTest, RecordThatCannotBeEncodedIsNotSent) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
+    RunLoop loop;
+    Service service;
     Outcome outcome;
-    const nlohmann::json record = {{"pdf_name", std::string("\xff\xfe broken")}};
     service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
                                                HTTPMethod::POST),
-                     record, outcome.completion());
+                     GetParam().record, outcome.completion());
     ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
     EXPECT_TRUE(outcome.onMain);
     EXPECT_FALSE(outcome.response);
@@ -158,35 +236,66 @@ TEST_F(ServiceTest, RecordThatCannotBeEncodedIsNotSent) {
     EXPECT_EQ(standin.output().find("save-pdf-data"), std::string::npos);
 }
 
-TEST(Service, ProbeReportsWhetherThePageAnsweredWithABody) {
-    struct Case {
-        const char* rule;
-        std::vector<std::string> arguments;
-        bool unreachable;
-        bool reached;
-    };
-    const Case cases[] = {
-        {"page with a body", {}, false, true},
-        {"page with an error status and a body", {"--fault", "probe=status500"}, false, true},
-        {"empty page", {"--fault", "probe=empty"}, false, false},
-        {"dropped connection", {"--fault", "probe=drop"}, false, false},
-        {"nothing listening", {}, true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        StandinProcess standin(c.arguments);
-        ASSERT_TRUE(standin.running());
-        if (c.unreachable) setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);
-        RunLoop loop;
-        Service service;
-        std::optional<bool> reached;
-        bool onMain = false;
-        service.checkConnectivity([&](bool result) {
-            onMain = MainQueue::isMainThread();
-            reached = result;
-        });
-        ASSERT_TRUE(loop.runUntil([&] { return reached.has_value(); }));
-        EXPECT_EQ(*reached, c.reached);
-        EXPECT_TRUE(onMain);
-    }
+const UnencodableCase unencodableCases[] = {
+    {"TextThatIsNotUtf8", {{"pdf_name", std::string("\xff\xfe broken")}}},
+    {"InfiniteFigure", {{"average_service_cost", HUGE_VAL}}},
+    {"NegativeInfiniteFigure", {{"average_cpp", -HUGE_VAL}}},
+    {"FigureThatIsNotANumber", {{"average_cpp", std::nan("")}}},
+    {"InfiniteFigureInANestedRecord", {{"parts", {{{"figure", HUGE_VAL}}}}}},
+};
+INSTANTIATE_TEST_SUITE_P(Service, ServiceUnencodableTest, testing::ValuesIn(unencodableCases),
+                         NamedCase());
+
+struct ProbeCase {
+    const char* rule;
+    std::vector<std::string> arguments;
+    // The probe address on the running stand-in; its probe page when empty.
+    std::function<std::string(const StandinProcess&)> address;
+    bool reached;
+};
+
+namespace {
+
+std::string probePage(const StandinProcess& standin, const std::string& path) {
+    return standin.probeUrl() + path;
 }
+std::string servicePage(const StandinProcess& standin, const std::string& path) {
+    return "https://" + standin.host() + "/" + path;
+}
+
+}  // namespace
+
+class ServiceProbeTest : public testing::TestWithParam<ProbeCase> {};
+
+TEST_P(ServiceProbeTest, ReportsWhetherThePageAnsweredWithABody) {
+    StandinProcess standin(GetParam().arguments);
+    ASSERT_TRUE(standin.running());
+    if (GetParam().address) setenv("VELMORA_PROBE_URL", GetParam().address(standin).c_str(), 1);
+    RunLoop loop;
+    Service service;
+    std::optional<bool> reached;
+    bool onMain = false;
+    service.checkConnectivity([&](bool result) {
+        onMain = MainQueue::isMainThread();
+        reached = result;
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return reached.has_value(); }));
+    EXPECT_EQ(*reached, GetParam().reached);
+    EXPECT_TRUE(onMain);
+}
+
+const ProbeCase probeCases[] = {
+    {"PageWithABody", {}, {}, true},
+    {"PageWithAnErrorStatusAndABody", {"--fault", "probe=status500"}, {}, true},
+    {"EmptyPage", {"--fault", "probe=empty"}, {}, false},
+    {"DroppedConnection", {"--fault", "probe=drop"}, {}, false},
+    {"PageCutOffAfterItsBody", {"--fault", "probe=truncated"}, {}, false},
+    {"NothingListening", {}, [](const StandinProcess&) { return "http://127.0.0.1:1/"; }, false},
+    {"ARedirectIsFollowed", {}, [](auto& s) { return probePage(s, "hops/1"); }, true},
+    {"FiveRedirectsAreFollowed", {}, [](auto& s) { return probePage(s, "hops/5"); }, true},
+    {"ASixthRedirectIsNot", {}, [](auto& s) { return probePage(s, "hops/6"); }, false},
+    {"FromHttpToHttpsIsFollowed", {}, [](auto& s) { return probePage(s, "elsewhere"); }, true},
+    {"FromHttpsToHttpIsNot", {}, [](auto& s) { return servicePage(s, "elsewhere"); }, false},
+    {"FromHttpsToHttpsIsFollowed", {}, [](auto& s) { return servicePage(s, "hops/2"); }, true},
+};
+INSTANTIATE_TEST_SUITE_P(Service, ServiceProbeTest, testing::ValuesIn(probeCases), NamedCase());

@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "WorkedExamples.h"
+#include "calculation/PriceLookup.h"
 #include "catalogue/AnnualExchangeData.h"
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/PriceData.h"
 #include "catalogue/SharedDB.h"
+#include "platform/DateText.h"
+#include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
 #include "service/Service.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -63,6 +69,73 @@ public:
     std::vector<EndPointRouter> routes;
 };
 
+const char* const allRoutes[] = {"get-headers",
+                                 "get-usages",
+                                 "get-item-descriptions",
+                                 "get-material-texts",
+                                 "get-annual-exchange-data",
+                                 "get-tiers",
+                                 "get-price-data"};
+
+// Stand-in arguments under which only `route` answers as given and every other
+// route drops its connection, so that only that route's reply is handled.
+std::vector<std::string> onlyAnswering(const std::string& route, const std::string& kind = "") {
+    std::vector<std::string> arguments;
+    if (!kind.empty()) arguments = {"--fault", route + "=" + kind};
+    for (const char* other : allRoutes) {
+        if (other != route)
+            arguments.insert(arguments.end(), {"--fault", std::string(other) + "=drop"});
+    }
+    return arguments;
+}
+
+// "lastUpdate" as a stale earlier download left it.
+const std::string staleUpdate = "01.01.2000, 00:00 AM";
+
+// Whether `text` is "lastUpdate" as the download writes it at some time between
+// `from` and `to` (it holds minutes only).
+bool writtenBetween(const std::optional<std::string>& text,
+                    std::chrono::system_clock::time_point from,
+                    std::chrono::system_clock::time_point to) {
+    if (!text) return false;
+    for (auto time = from; time < to; time += std::chrono::minutes(1)) {
+        if (*text == DateText::format(time, DateText::dayAndTime)) return true;
+    }
+    return *text == DateText::format(to, DateText::dayAndTime);
+}
+
+// Every identifier of a catalogue file pushed past the 16-bit range ("id" and each
+// "..._id", nested titles included), and every upper band limit with them.
+void widenIdentifiers(nlohmann::json& value) {
+    if (value.is_array()) {
+        for (auto& element : value)
+            widenIdentifiers(element);
+        return;
+    }
+    if (!value.is_object()) return;
+    for (auto& [key, field] : value.items()) {
+        const bool identifier = key == "id" || key.ends_with("_id");
+        if ((identifier || key == "annual_exchange_max") && field.is_number_integer()) {
+            field = field.get<int>() + 40000;
+        } else {
+            widenIdentifiers(field);
+        }
+    }
+}
+
+std::filesystem::path wideCatalogue() {
+    const auto data = TestSupport::home() / "wide-identifiers";
+    std::filesystem::copy(StandinProcess::defaultData(), data,
+                          std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "catalogue")) {
+        if (!entry.is_regular_file()) continue;
+        auto reply = nlohmann::json::parse(TestSupport::readFile(entry.path()));
+        widenIdentifiers(reply);
+        TestSupport::writeFile(entry.path(), reply.dump());
+    }
+    return data;
+}
+
 class CatalogueDownloadTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -88,7 +161,7 @@ protected:
                     EXPECT_TRUE(MainQueue::isMainThread());
                     settled = true;
                 });
-        EXPECT_TRUE(loop.runUntil([&] { return settled; }));
+        EXPECT_TRUE(loop.runUntil([&] { return settled; }, std::chrono::seconds(60)));
         SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
         return completions;
     }
@@ -111,9 +184,7 @@ TEST_F(CatalogueDownloadTest, SampleCatalogueGivesTheWorkedExamples) {
     EXPECT_EQ(countOf<MatarialText>(), 3u + 44);
     EXPECT_EQ(countOf<Tiers>(), 3u + 3);
     EXPECT_TRUE(UserDefaults::standard().string("lastUpdate"));
-    for (const char* route :
-         {"get-headers", "get-usages", "get-item-descriptions", "get-material-texts",
-          "get-annual-exchange-data", "get-tiers", "get-price-data"}) {
+    for (const char* route : allRoutes) {
         EXPECT_NE(standin.output().find(std::string("GET /vl/public/api/v1/") + route + " 200"),
                   std::string::npos)
             << route;
@@ -121,21 +192,87 @@ TEST_F(CatalogueDownloadTest, SampleCatalogueGivesTheWorkedExamples) {
     expectWorkedExamples();
 }
 
-TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
-    // Every title reply arrives well after the price reply.
-    std::vector<std::string> late;
-    for (const char* route : {"get-headers", "get-usages", "get-item-descriptions",
-                              "get-material-texts", "get-tiers"}) {
-        late.insert(late.end(), {"--fault", std::string(route) + "=delay:250"});
+TEST_F(CatalogueDownloadTest, IdentifiersPastSixteenBitsGiveTheFiguresOfSmallOnes) {
+    using WorkedExamples::calculate;
+    std::optional<ScenarioCost> small[2];
+    {
+        StandinProcess standin;
+        download(standin);
+        small[0] = calculate(loop, CalculationTab::current, WorkedExamples::currentInputs);
+        small[1] = calculate(loop, CalculationTab::future, WorkedExamples::futureInputs);
     }
-    StandinProcess standin(late);
-    EXPECT_EQ(download(standin), 1);
+    StandinProcess wide({}, wideCatalogue());
+    Log::Capture log;
+    EXPECT_EQ(download(wide), 1);
     EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_TRUE(log.contains(
+        R"(Catalogue reply of PriceDatum rows: data[0]: "id" 40001 is outside -32768...32767, stored as 0)"));
+    WorkedExamples::expectCost(
+        calculate(loop, CalculationTab::current, WorkedExamples::currentInputs), *small[0]);
+    WorkedExamples::expectCost(
+        calculate(loop, CalculationTab::future, WorkedExamples::futureInputs), *small[1]);
     expectWorkedExamples();
-    // And again, so that titles written after prices meet stored price rows.
+}
+
+TEST_F(CatalogueDownloadTest, APriceWithAWideIdentifierStillCountsInItsLookup) {
+    // Two prices under the same four titles add up; the second's identifiers do not fit.
+    const auto row = [](int id, const char* price) {
+        return nlohmann::json{
+            {"id", id},
+            {"item_description_id", id},
+            {"latest_price", price},
+            {"header_data", {{"id", 1}, {"title", PriceKey::velmora}}},
+            {"material_short", {{"id", 3}, {"title", PriceKey::singleUse}}},
+            {"usages_data", {{"id", 1}, {"title", PriceKey::currentUsage}}},
+            {"item_description", {{"id", id}, {"title", PriceKey::pricePerScope}}}};
+    };
+    const nlohmann::json reply{{"status", true}, {"data", {row(7, "10"), row(40000, "2.5")}}};
+    AppDependencies::standard().catalogueDownload()->storeCatalogueReply(
+        EndPointRouter::Case::price, reply.dump());
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    double figure = -1;
+    PriceLookup(SharedDB::shared(), UserDefaults::standard(), "")
+        .lookupPrice(PriceKey::item(PriceKey::velmora, PriceKey::singleUse, PriceKey::currentUsage,
+                                    PriceKey::pricePerScope),
+                     [&](double value) { figure = value; });
+    EXPECT_DOUBLE_EQ(figure, 12.5);
+}
+
+TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
+    // Every title reply is held until the price reply has been handled; the second
+    // time, titles written after prices meet stored price rows.
+    for (const char* release : {"release-first", "release-second"}) {
+        SCOPED_TRACE(release);
+        const auto file = TestSupport::home() / release;
+        std::vector<std::string> late;
+        for (const char* route : {"get-headers", "get-usages", "get-item-descriptions",
+                                  "get-material-texts", "get-tiers"}) {
+            late.insert(late.end(), {"--fault", std::string(route) + "=hold:" + file.string()});
+        }
+        StandinProcess standin(late);
+        ASSERT_TRUE(standin.running());
+        int completions = 0;
+        bool settled = false;
+        AppDependencies::standard().catalogueDownload()->downloadCatalogue(
+            [&](bool) { ++completions; }, [&] { settled = true; });
+        ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
+        EXPECT_FALSE(settled);  // the titles are still held
+        TestSupport::writeFile(file, "");
+        ASSERT_TRUE(loop.runUntil([&] { return settled; }, std::chrono::seconds(60)));
+        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(counts(), sampleCatalogue);
+        expectWorkedExamples();
+    }
+}
+
+TEST_F(CatalogueDownloadTest, LastUpdateCarriesTheAmPmMarkOfTheAppsLanguage) {
+    UserDefaults::standard().setStringArray("AppleLanguages", {"ar", "en"});
+    StandinProcess standin;
     EXPECT_EQ(download(standin), 1);
-    EXPECT_EQ(counts(), sampleCatalogue);
-    expectWorkedExamples();
+    const std::string written = UserDefaults::standard().string("lastUpdate").value_or("");
+    // Hours 00 to 23, then the Arabic morning or evening mark.
+    EXPECT_TRUE(written.ends_with(" \u0635") || written.ends_with(" \u0645")) << written;
 }
 
 TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
@@ -172,20 +309,28 @@ TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
         }
         // Only the faulty route answers afterwards: every other one is slow enough
         // for the last update to be the faulty route's, if it writes one.
-        std::vector<std::string> arguments = {"--fault", c.route + "=" + c.kind};
-        for (const char* route :
-             {"get-headers", "get-usages", "get-item-descriptions", "get-material-texts",
-              "get-annual-exchange-data", "get-tiers", "get-price-data"}) {
-            if (route != c.route)
-                arguments.insert(arguments.end(), {"--fault", std::string(route) + "=drop"});
-        }
-        StandinProcess faulty(arguments);
+        StandinProcess faulty(onlyAnswering(c.route, c.kind));
         UserDefaults::standard().removeObject("lastUpdate");
         EXPECT_EQ(download(faulty), 1);  // a dropped price reply still ends the download
         EXPECT_EQ(counts(), c.after);
         EXPECT_EQ(UserDefaults::standard().contains("lastUpdate"), c.lastUpdateWritten);
         expectWorkedExamples();  // the prices kept their titles
     }
+}
+
+TEST_F(CatalogueDownloadTest, RepliesCutOffAfterTheirBodyAreStillStored) {
+    // Each reply comes whole and then the connection closes short of its announced
+    // length: the client reports the error, then hands over the body as a reply.
+    std::vector<std::string> arguments;
+    for (const char* route : allRoutes)
+        arguments.insert(arguments.end(), {"--fault", std::string(route) + "=truncated"});
+    StandinProcess standin(arguments);
+    Log::Capture log;
+    EXPECT_EQ(download(standin), 1);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_TRUE(UserDefaults::standard().contains("lastUpdate"));
+    EXPECT_TRUE(log.contains("transfer closed"));
+    expectWorkedExamples();
 }
 
 TEST_F(CatalogueDownloadTest, OfflineEndsAtOnceAndSendsNothing) {
@@ -233,7 +378,21 @@ TEST_F(CatalogueDownloadTest, PriceAndBandRoutesNameTheKeptCountrysCode) {
     }
 }
 
-TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePrices) {
+TEST_F(CatalogueDownloadTest, EachHandledReplyRewritesLastUpdate) {
+    for (const char* route : allRoutes) {
+        SCOPED_TRACE(route);
+        StandinProcess standin(onlyAnswering(route));
+        UserDefaults::standard().setString(CatalogueDownload::lastUpdateKey, staleUpdate);
+        const auto from = std::chrono::system_clock::now();
+        EXPECT_EQ(download(standin), 1);
+        const auto to = std::chrono::system_clock::now();
+        EXPECT_TRUE(writtenBetween(
+            UserDefaults::standard().string(CatalogueDownload::lastUpdateKey), from, to))
+            << UserDefaults::standard().string(CatalogueDownload::lastUpdateKey).value_or("none");
+    }
+}
+
+TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePricesAndRewritesLastUpdate) {
     {
         StandinProcess good;
         download(good);
@@ -243,9 +402,15 @@ TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePrices) {
                           std::filesystem::copy_options::recursive);
     TestSupport::writeFile(data / "catalogue/fr/get-price-data.json",
                            R"({"status": true, "code": 200, "data": []})");
-    StandinProcess empty({}, data);
+    // Only the price route answers, so the rewrite is its own.
+    StandinProcess empty(onlyAnswering("get-price-data"), data);
+    UserDefaults::standard().setString(CatalogueDownload::lastUpdateKey, staleUpdate);
+    const auto from = std::chrono::system_clock::now();
     EXPECT_EQ(download(empty), 1);
-    EXPECT_EQ(counts().prices, 44u);
+    const auto to = std::chrono::system_clock::now();
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_TRUE(writtenBetween(UserDefaults::standard().string(CatalogueDownload::lastUpdateKey),
+                               from, to));
     expectWorkedExamples();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
@@ -23,23 +25,29 @@ protected:
             .setCountryModel({"Spain", true, true, "es", "€"});
     }
 
-    // Loads the tab bar once; says whether the refresh reported exactly once.
-    bool load(StandinProcess& standin, const std::string& awaited) {
+    // Loads the tab bar once; says whether the refresh reported exactly once. The usage
+    // report runs independently of the refresh: when one is `awaited` (a line of the
+    // stand-in's output), the load waits for it too.
+    bool load(StandinProcess& standin, const std::optional<std::string>& awaited) {
         int refreshed = 0;
         model.viewDidLoad([&] { ++refreshed; });
         EXPECT_TRUE(loop.runUntil([&] { return refreshed > 0; }));
-        // The usage report runs independently of the refresh: let it finish too.
-        loop.runUntil([&] { return standin.output().find(awaited) != std::string::npos; }, 1s);
-        loop.runUntil([] { return false; }, 200ms);
+        if (awaited) {
+            EXPECT_TRUE(loop.runUntil(
+                [&] { return standin.output().find(*awaited) != std::string::npos; }));
+        }
+        loop.runUntil([] { return false; }, 200ms);  // a second report or refresh would show
         return refreshed == 1;
     }
 
-    void storeUserWithAddress(const std::string& address) {
+    // Anna's sample record under another address; false when the sample cannot be read.
+    [[nodiscard]] bool storeUserWithAddress(const std::string& address) {
         auto user = decodeLoginUser(TestSupport::readFile(StandinProcess::defaultData() / "users" /
                                                           "anna.berger@velmora-demo.com.json"));
-        ASSERT_TRUE(user);
+        if (!user) return false;
         user->data.email = address;
         UserAuthorization(UserDefaults::standard()).saveUser(*user);
+        return true;
     }
 
     RunLoop loop;
@@ -53,8 +61,8 @@ protected:
 TEST_F(CustomTabBarTest, OfflineTheRefreshEndsAtOnceAndNothingIsSent) {
     StandinProcess standin({"--fault", "probe=empty"});
     ASSERT_TRUE(standin.running());
-    storeUserWithAddress("anna.berger@velmora-demo.com");
-    EXPECT_TRUE(load(standin, "catch_user_app"));
+    ASSERT_TRUE(storeUserWithAddress("anna.berger@velmora-demo.com"));
+    EXPECT_TRUE(load(standin, std::nullopt));
     EXPECT_EQ(standin.output().find("GET /vl/"), std::string::npos);
     EXPECT_FALSE(UserDefaults::standard().contains("lastUpdate"));
 }
@@ -62,7 +70,7 @@ TEST_F(CustomTabBarTest, OfflineTheRefreshEndsAtOnceAndNothingIsSent) {
 TEST_F(CustomTabBarTest, WithoutAStoredUserTheCatalogueIsRefreshedButNoUsageIsReported) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
-    EXPECT_TRUE(load(standin, "catch_user_app"));
+    EXPECT_TRUE(load(standin, std::nullopt));
     EXPECT_NE(standin.output().find("GET /vl/public/api/v1/get-price-data"), std::string::npos);
     EXPECT_EQ(standin.output().find("catch_user_app"), std::string::npos);
     EXPECT_TRUE(UserDefaults::standard().contains("lastUpdate"));
@@ -71,7 +79,7 @@ TEST_F(CustomTabBarTest, WithoutAStoredUserTheCatalogueIsRefreshedButNoUsageIsRe
 TEST_F(CustomTabBarTest, UsageIsReportedOnceWithTheAddressAsStored) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
-    storeUserWithAddress("Anna.Berger@Velmora-Demo.com");
+    ASSERT_TRUE(storeUserWithAddress("Anna.Berger@Velmora-Demo.com"));
     Log::Capture log;
     EXPECT_TRUE(load(standin, "count catch_user_app 1"));
     EXPECT_NE(standin.output().find("count catch_user_app 1"), std::string::npos);

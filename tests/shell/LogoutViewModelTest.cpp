@@ -89,6 +89,12 @@ TEST_F(LogoutViewModelTest, ProfileShowsTheStoredUserAndKeepsWhatNothingReplaces
     EXPECT_EQ(model.selelctedCountryLabel, "Germany");
     EXPECT_EQ(model.lastUpdateLabel, "Last updated on 03.02.2026, 14:05 PM");
 
+    // Capitals beyond A-Z, too.
+    anna.data.email = "Ÿvonne.Ébert@Velmora-Demo.COM";
+    authorization.saveUser(anna);
+    model.refresh();
+    EXPECT_EQ(model.emailIdLabel, "ÿvonne.ébert@velmora-demo.com");
+
     // Without "lastUpdate" the label keeps what it showed.
     defaults.removeObject("lastUpdate");
     model.refresh();

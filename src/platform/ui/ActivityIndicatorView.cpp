@@ -22,11 +22,13 @@ void ActivityIndicatorView::startAnimating() {
     timer.start();
     show();
     raise();
+    emit animatingChanged(true);
 }
 
 void ActivityIndicatorView::stopAnimating() {
     timer.stop();
     hide();
+    emit animatingChanged(false);
 }
 
 void ActivityIndicatorView::setColor(const QColor& newColor) {

@@ -18,6 +18,11 @@ public:
     void setColor(const QColor& color);
     QSize sizeHint() const override { return {37, 37}; }
 
+signals:
+    // Each start and each stop, also a repeated one, so that a spin too short to be
+    // seen is still told.
+    void animatingChanged(bool animating);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -119,7 +119,8 @@ QList<BaseViewController*> NavigationController::viewControllers() const {
 }
 
 bool NavigationController::isAnimating() const {
-    return running;
+    // A finished slide is deleted later; until then it is there but no longer runs.
+    return running && running->state() == QAbstractAnimation::Running;
 }
 
 bool NavigationController::eventFilter(QObject* watched, QEvent* event) {

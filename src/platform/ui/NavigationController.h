@@ -32,6 +32,8 @@ public:
     BaseViewController* topViewController() const;
     QList<BaseViewController*> viewControllers() const;
     bool isAnimating() const;
+    // Ends a running slide at once, in its end position, as a new push or pop does.
+    void finishAnimation();
 
 signals:
     void didPush(BaseViewController* screen, bool animated);
@@ -41,7 +43,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void finishAnimation();
     void slide(QWidget* moving, QPoint from, QPoint to, std::function<void()> done);
     void updateBar();
 

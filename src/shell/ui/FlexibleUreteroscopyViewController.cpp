@@ -46,6 +46,9 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
     connect(profileButton, &QToolButton::clicked, this, [this] {
         if (auto tabs = tabBarCoordinator.lock()) tabs->showProfile();
     });
+    connect(flexibleButton1, &QPushButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock()) tabs->showCalculator();
+    });
 }
 
 void FlexibleUreteroscopyViewController::viewWillAppear() {

@@ -8,11 +8,16 @@
 void LoginCoordinator::start() {
     auto* screen = makeScreen<LoginViewController>();
     screen->viewModel = LoginViewModel::create(dependencies.service, dependencies.defaults);
-    screen->didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::Login event) {
-        if (auto self = weak.lock()) self->eventOccurred(event);
-    };
+    adopt(*screen);
     navigationController->pushViewController(screen, true);
     navigationController->setNavigationBarHidden(true);
+}
+
+void LoginCoordinator::adopt(LoginViewController& screen) {
+    screen.coordinator = weak_from_this();
+    screen.didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::Login event) {
+        if (auto self = weak.lock()) self->eventOccurred(event);
+    };
 }
 
 void LoginCoordinator::eventOccurred(const Event::Login& event) {

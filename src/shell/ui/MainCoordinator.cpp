@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "session/UserAuthorization.h"
+#include "session/ui/LoginViewController.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/ui/LoginCoordinator.h"
 #include "shell/ui/TabCoordinator.h"
@@ -22,6 +23,13 @@ void MainCoordinator::showLogin() {
     login->start();
 }
 
+void MainCoordinator::resumeLogin(LoginViewController& screen) {
+    auto login = std::make_shared<LoginCoordinator>(*navigationController, dependencies);
+    login->finishDelegate = asFinishDelegate();
+    childrenCoordinator.push_back(login);
+    login->adopt(screen);
+}
+
 void MainCoordinator::showSelectCountry() {
     auto* screen = makeScreen<SelectCountryViewController>();
     screen->viewModel = dependencies.selectCountryViewModel();
@@ -34,6 +42,10 @@ void MainCoordinator::showSelectCountry() {
                 break;
             case Event::SelectCountry::didPressBackButton:
                 self->navigationController->popViewController(false);
+                if (auto* signIn = qobject_cast<LoginViewController*>(
+                        self->navigationController->topViewController())) {
+                    self->resumeLogin(*signIn);
+                }
                 break;
         }
     };

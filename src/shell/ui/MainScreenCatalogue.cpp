@@ -1,5 +1,7 @@
 #include "shell/ui/MainScreenCatalogue.h"
 
+#include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/EditPriceViewController.h"
 #include "session/ui/LoginViewController.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "session/ui/UserRegistrationViewController.h"
@@ -19,6 +21,8 @@ ScreenCatalogue makeMain() {
     catalogue.registerScreen<HomeViewController>();
     catalogue.registerScreen<FlexibleUreteroscopyViewController>();
     catalogue.registerScreen<LogoutViewController>();
+    catalogue.registerScreen<CalculatorViewController>();
+    catalogue.registerScreen<EditPriceViewController>();
     return catalogue;
 }
 

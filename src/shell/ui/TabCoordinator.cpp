@@ -1,5 +1,9 @@
 #include "shell/ui/TabCoordinator.h"
 
+#include "calculator/CalculatorViewModel.h"
+#include "calculator/EditPriceViewModel.h"
+#include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/EditPriceViewController.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/LogoutViewController.h"
@@ -27,5 +31,41 @@ void TabCoordinator::showProfile() {
     auto* screen = makeTabScreen<LogoutViewController>();
     screen->viewModel =
         std::make_unique<LogoutViewModel>(dependencies.defaults, dependencies.localization);
+    navigationController->pushViewController(screen, true);
+}
+
+void TabCoordinator::showCalculator() {
+    auto* screen = makeTabScreen<CalculatorViewController>();
+    screen->viewModel = CalculatorViewModel::create(
+        dependencies.scenarioRunner(), dependencies.selectedCountry, dependencies.defaults,
+        dependencies.notifications, dependencies.reportForm, dependencies.localization);
+    screen->didSendEventClosure =
+        [weak = weakSelf<TabCoordinator>()](CalculatorEvent::Calculator event) {
+            auto self = weak.lock();
+            if (!self) return;
+            switch (event.kind) {
+                case CalculatorEvent::Calculator::Kind::editPrice:
+                    self->showEditPrice(event.activeCalculationTab, event.canUserEditPrice);
+                    break;
+                case CalculatorEvent::Calculator::Kind::dismiss:
+                    self->navigationController->popViewController(true);
+                    break;
+            }
+        };
+    navigationController->pushViewController(screen, true);
+}
+
+void TabCoordinator::showEditPrice(CalculationTab activeCalculationTab, bool canUserEditPrice) {
+    auto* screen = makeTabScreen<EditPriceViewController>();
+    screen->activeCalculationTab = activeCalculationTab;
+    screen->canUserEditPrice = canUserEditPrice;
+    screen->viewModel = EditPriceViewModel::create(
+        activeCalculationTab, dependencies.defaultPriceLookup(), dependencies.selectedCountry,
+        dependencies.defaults, dependencies.notifications, dependencies.localization);
+    // Saved or not, the calculator is shown again; a save has already posted
+    // "ReCalculate".
+    screen->didSendEventClosure = [weak = weakSelf<TabCoordinator>()](CalculatorEvent::EditPrice) {
+        if (auto self = weak.lock()) self->navigationController->popViewController(true);
+    };
     navigationController->pushViewController(screen, true);
 }

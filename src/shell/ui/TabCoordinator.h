@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculation/CalculationTab.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 // The main flow after sign-in: the tab bar, and the profile and country screens pushed
@@ -15,6 +16,10 @@ public:
 
     void showSelectCountry() override;
     void showProfile() override;
+    // The calculator over the application's one store, defaults, notification centre,
+    // report form, string table and country; from it the price form of a tab.
+    void showCalculator() override;
+    void showEditPrice(CalculationTab activeCalculationTab, bool canUserEditPrice);
 
 private:
     // A screen of the main flow: this coordinator is its coordinator and its tab coordinator.

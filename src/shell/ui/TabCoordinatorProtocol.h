@@ -11,4 +11,6 @@ public:
     virtual void showSelectCountry() = 0;
     // The profile screen, pushed with animation.
     virtual void showProfile() = 0;
+    // The calculator screen, pushed with animation.
+    virtual void showCalculator() = 0;
 };

@@ -1,3 +1,5 @@
+#include <QAbstractAnimation>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,9 +12,11 @@
 #include "platform/MainQueue.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BaseViewController.h"
+#include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
 
 namespace {
 
@@ -36,6 +40,19 @@ QList<QLabel*> toastsOf(QWidget& screen) {
     return toasts;
 }
 
+// The animation that moves and fades the toast shown `index`-th, whose clock a test
+// sets itself.
+QAbstractAnimation* animationOf(QWidget& screen, int index) {
+    const auto toasts = toastsOf(screen);
+    if (index >= toasts.size()) return nullptr;
+    return toasts[index]->findChild<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+qreal opacityOf(QLabel& toast) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toast.graphicsEffect());
+    return effect ? effect->opacity() : -1;
+}
+
 }  // namespace
 
 class ScreenPlatformTest final : public QObject {
@@ -50,6 +67,7 @@ private slots:
     void linkLabelReportsTapsInsideTheUnderlinedWordsOnly_data();
     void linkLabelReportsTapsInsideTheUnderlinedWordsOnly();
     void alertClosesThenRunsTheChosenAction();
+    void switchTogglesByClickAndSpaceAndShowsItsState();
 };
 
 void ScreenPlatformTest::mainQueueRunsPostedWorkOnTheGuiThreadInOrder() {
@@ -73,7 +91,7 @@ void ScreenPlatformTest::mainQueueRunsPostedWorkOnTheGuiThreadInOrder() {
 
 void ScreenPlatformTest::pushAndPopChangeTheStackAtOnceAndTellTheScreens() {
     NavigationController navigation;
-    UiTestSupport::showPhoneSized(navigation);
+    QVERIFY(UiTestSupport::showPhoneSized(navigation));
     QSignalSpy pushes(&navigation, &NavigationController::didPush);
     QSignalSpy pops(&navigation, &NavigationController::didPop);
 
@@ -87,7 +105,10 @@ void ScreenPlatformTest::pushAndPopChangeTheStackAtOnceAndTellTheScreens() {
     QCOMPARE(pushes.at(1).at(1).toBool(), true);
     QCOMPARE(second->willAppear, 1);
     QCOMPARE(second->didAppear, 0);
-    QTRY_COMPARE(second->didAppear, 1);
+    QVERIFY(navigation.isAnimating());
+    navigation.finishAnimation();  // the slide's own clock, set to its end
+    QCOMPARE(second->didAppear, 1);
+    QVERIFY(!navigation.isAnimating());
     QVERIFY(first->isHidden());
     QCOMPARE(second->geometry(), first->parentWidget()->rect());
 
@@ -107,7 +128,7 @@ void ScreenPlatformTest::pushAndPopChangeTheStackAtOnceAndTellTheScreens() {
 
 void ScreenPlatformTest::embeddedScreenFillsItsContainerAndAppearsWithItsParent() {
     NavigationController navigation;
-    UiTestSupport::showPhoneSized(navigation);
+    QVERIFY(UiTestSupport::showPhoneSized(navigation));
     auto* parent = new CountingScreen;
     auto* container = new QWidget(parent);
     container->setGeometry(10, 20, 200, 300);
@@ -131,12 +152,25 @@ void ScreenPlatformTest::embeddedScreenFillsItsContainerAndAppearsWithItsParent(
 
 void ScreenPlatformTest::toastsRiseStayFadeAndRemoveThemselves() {
     BaseViewController screen;
-    UiTestSupport::showPhoneSized(screen);
+    QVERIFY(UiTestSupport::showPhoneSized(screen));
     const QFont font = FontCatalogue::boldSystemFont(14);
 
+    // Each toast's animation runs on a clock of its own, which the test sets: the
+    // second toast is shown 300 ms after the first.
     screen.showToast("You are offline, please check your connection.", font);
-    QTest::qWait(300);
+    QAbstractAnimation* first = animationOf(screen, 0);
+    QVERIFY(first);
+    first->pause();
+    first->setCurrentTime(300);
     screen.showToast("The report has been saved.", font);
+    QAbstractAnimation* second = animationOf(screen, 1);
+    QVERIFY(second);
+    second->pause();
+    const auto at = [&](int ms) {
+        first->setCurrentTime(ms);
+        second->setCurrentTime(ms - 300);
+    };
+
     const auto toasts = toastsOf(screen);
     QCOMPARE(toasts.size(), 2);
     std::vector<int> removed;
@@ -147,21 +181,35 @@ void ScreenPlatformTest::toastsRiseStayFadeAndRemoveThemselves() {
                 [&removed, index] { removed.push_back(index); });
     }
     QCOMPARE(toasts[1]->y(), screen.height());  // starts just below the bottom edge
-    // Risen: its top 100 points above the bottom edge, where it stays.
-    QTRY_COMPARE_WITH_TIMEOUT(toasts[1]->y(), screen.height() - 100, 2000);
+    at(800);
+    QVERIFY(toasts[1]->y() < screen.height());
+    QVERIFY(toasts[1]->y() > screen.height() - 100);  // still rising
+    at(1300);
+    // Risen in 1 s: its top 100 points above the bottom edge, where it stays.
     QCOMPARE(toasts[0]->y(), screen.height() - 100);
-    UiTestSupport::screenshot(screen, "Toast");
-    QTest::qWait(1000);
-    QVERIFY(removed.empty());
-    // Each fades out and removes itself, the first one first.
-    QTRY_COMPARE_WITH_TIMEOUT(removed.size(), size_t(2), 6000);
+    QCOMPARE(toasts[1]->y(), screen.height() - 100);
+    QVERIFY(UiTestSupport::screenshot(screen, "Toast"));
+    at(4000);
+    QCOMPARE(opacityOf(*toasts[0]), 1.0);  // fading starts 4 s after it was shown
+    at(4200);
+    QVERIFY(opacityOf(*toasts[0]) < 1.0);
+    QCOMPARE(opacityOf(*toasts[1]), 1.0);
+
+    // Each fades out in 1 s and removes itself, the first one first.
+    first->resume();
+    first->setCurrentTime(first->totalDuration());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(removed, std::vector<int>{0});
+    second->resume();
+    second->setCurrentTime(second->totalDuration());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(removed, (std::vector<int>{0, 1}));
     QVERIFY(toastsOf(screen).isEmpty());
 }
 
 void ScreenPlatformTest::longToastWrapsWithinEightyPercentOfTheWidth() {
     BaseViewController screen;
-    UiTestSupport::showPhoneSized(screen);
+    QVERIFY(UiTestSupport::showPhoneSized(screen));
     const QString longText = QString("Please check your entries. ").repeated(8);
     screen.showToast(longText, FontCatalogue::boldSystemFont(14));
     screen.showToast("OK", FontCatalogue::boldSystemFont(14));
@@ -212,7 +260,7 @@ void ScreenPlatformTest::linkLabelReportsTapsInsideTheUnderlinedWordsOnly() {
 
 void ScreenPlatformTest::alertClosesThenRunsTheChosenAction() {
     BaseViewController screen;
-    UiTestSupport::showPhoneSized(screen);
+    QVERIFY(UiTestSupport::showPhoneSized(screen));
     QStringList chosen;
     bool openWhenRun = true;
     QPointer<AlertController> alert = new AlertController("Save Report", "Report name");
@@ -226,12 +274,36 @@ void ScreenPlatformTest::alertClosesThenRunsTheChosenAction() {
     QTRY_VERIFY(alert->isVisible());
     QCOMPARE(alert->textFields().size(), 1);
     QCOMPARE(alert->textFields()[0]->placeholderText(), QString("Report name"));
-    UiTestSupport::screenshot(*alert, "Alert");
+    QVERIFY(UiTestSupport::screenshot(*alert, "Alert"));
 
     UiTestSupport::tap(*alert->button("OK"));
     QCOMPARE(chosen, QStringList{"OK"});
     QVERIFY(!openWhenRun);
     QTRY_VERIFY(!alert);  // deleted once closed
+}
+
+void ScreenPlatformTest::switchTogglesByClickAndSpaceAndShowsItsState() {
+    QWidget window;
+    auto* serviceSwitch = new Switch(&window);
+    serviceSwitch->move(20, 20);
+    window.resize(100, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy toggled(serviceSwitch, &Switch::toggled);
+    // The track's colour, left of the knob when on and right of it when off.
+    const auto track = [serviceSwitch] {
+        return UiTestSupport::colorAt(*serviceSwitch, QPoint(serviceSwitch->width() / 2, 4));
+    };
+    QVERIFY(!serviceSwitch->isChecked());
+    QCOMPARE(track(), *ColorCatalogue::named("buttonInactiveColor"));
+
+    UiTestSupport::tap(*serviceSwitch);
+    QVERIFY(serviceSwitch->isChecked());
+    QCOMPARE(track(), *ColorCatalogue::named("blueColor"));
+    serviceSwitch->setFocus();
+    QTest::keyClick(serviceSwitch, Qt::Key_Space);
+    QVERIFY(!serviceSwitch->isChecked());
+    QCOMPARE(toggled.count(), 2);
 }
 
 VELMORA_UI_TEST_MAIN(ScreenPlatformTest)

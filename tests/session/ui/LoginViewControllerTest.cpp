@@ -1,7 +1,9 @@
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "StandinProcess.h"
@@ -9,7 +11,9 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
+#include "service/Response.h"
 #include "service/Service.h"
+#include "service/ServiceProtocol.h"
 #include "session/UserAuthorization.h"
 #include "session/ui/LoginViewController.h"
 
@@ -27,6 +31,9 @@ struct LoginScreen : UiTestSupport::Presented<LoginViewController, Event::Login>
     }
     void signIn() { UiTestSupport::tap(*screen->signInButton); }
     int gap() const {
+        // The layout places its widgets when the event loop next runs; the gap is read
+        // as the layout gives it, now.
+        screen->layout()->activate();
         return screen->signInButton->geometry().top() -
                screen->emailTextField->geometry().bottom() - 1;
     }
@@ -51,6 +58,29 @@ int requestsTo(const StandinProcess& standin, const std::string& route) {
     return count;
 }
 
+// A service that keeps every sign-in request until the test answers it, so that the test
+// decides when a reply comes.
+class HeldService final : public ServiceProtocol {
+public:
+    void request(std::shared_ptr<RequestProtocol>, ServiceCompletion completion) override {
+        pending.push_back(std::move(completion));
+    }
+    void sendJSON(std::shared_ptr<RequestProtocol>, const nlohmann::json&,
+                  ServiceCompletion) override {}
+    void checkConnectivity(std::function<void(bool)>) override {}
+
+    // The service's answer to an address it does not know, on the main thread as replies
+    // with a body come.
+    void answerUnknown(std::size_t request) {
+        pending.at(request)(
+            std::make_shared<Response>(ResponseType::success, nullptr,
+                                       R"({"status":false,"code":404,"message":"User not found"})"),
+            std::nullopt);
+    }
+
+    std::vector<ServiceCompletion> pending;
+};
+
 }  // namespace
 
 class LoginViewControllerTest final : public QObject {
@@ -69,6 +99,7 @@ private slots:
 
 void LoginViewControllerTest::loadsWithTheDisabledLookAndEnglishTexts() {
     LoginScreen login;
+    QVERIFY(login.shown);
     auto* screen = login.screen;
     QCOMPARE(screen->headingLabel->text(), QString("Sign In"));
     QCOMPARE(screen->screenTitle(), QString("Sign In"));
@@ -82,13 +113,14 @@ void LoginViewControllerTest::loadsWithTheDisabledLookAndEnglishTexts() {
     QCOMPARE(login.gap(), LoginViewController::gapWithoutError);
     QCOMPARE(login.buttonColor(), named("disableButtonColor"));
     QCOMPARE(login.textColor(), named("primaryTextColor"));
-    UiTestSupport::screenshot(login.window, "LoginViewController");
+    QVERIFY(UiTestSupport::screenshot(login.window, "LoginViewController"));
 }
 
 void LoginViewControllerTest::editingChangesTheLookButNeverTheErrors() {
     StandinProcess standin;
     QVERIFY(standin.running());
     LoginScreen login;
+    QVERIFY(login.shown);
     login.signIn();  // empty: shows its error
     QTRY_VERIFY(login.screen->errorLabel->isVisible());
     QCOMPARE(login.textColor(), named("errorColor"));
@@ -119,22 +151,23 @@ void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing_data() 
 void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing() {
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    auto service = std::make_shared<HeldService>();
     LoginScreen login;
+    QVERIFY(login.shown);
+    login.screen->viewModel = LoginViewModel::create(service, UserDefaults::standard());
     login.type(typed);
     login.signIn();
+    QVERIFY(service->pending.empty());  // the address is checked before anything is sent
     QTRY_VERIFY(login.screen->errorLabel->isVisible());
     QCOMPARE(login.screen->errorLabel->text(), message);
     QVERIFY(login.screen->errorImageView->isVisible());
     QCOMPARE(login.textColor(), named("errorColor"));
-    QTRY_COMPARE(login.gap(), LoginViewController::gapWithError);
+    QCOMPARE(login.gap(), LoginViewController::gapWithError);
     QCOMPARE(login.buttonColor(), named("disableButtonColor"));
     QCOMPARE(login.screen->emailTextField->text(), typed);
-    QTest::qWait(200);
-    QCOMPARE(requestsTo(standin, "check-user"), 0);
+    QVERIFY(service->pending.empty());
     QVERIFY(login.events.empty());
-    UiTestSupport::screenshot(login.window, "LoginViewController-error");
+    QVERIFY(UiTestSupport::screenshot(login.window, "LoginViewController-error"));
 }
 
 void LoginViewControllerTest::unknownAddressShowsTheInvalidAddressMessage() {
@@ -142,9 +175,10 @@ void LoginViewControllerTest::unknownAddressShowsTheInvalidAddressMessage() {
     QVERIFY(standin.running());
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     LoginScreen login;
+    QVERIFY(login.shown);
     login.type("nobody@velmora-demo.com");
     login.signIn();
-    QTRY_VERIFY_WITH_TIMEOUT(login.screen->errorLabel->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(login.screen->errorLabel->isVisible(), UiTestSupport::patienceMs);
     QCOMPARE(login.screen->errorLabel->text(),
              QString("This email address is not registered. Please check it and try again."));
     QCOMPARE(requestsTo(standin, "check-user"), 1);
@@ -158,11 +192,12 @@ void LoginViewControllerTest::acceptedAddressIsSentInLowerCaseAndReported() {
     StandinProcess standin;
     QVERIFY(standin.running());
     LoginScreen login;
+    QVERIFY(login.shown);
     login.signIn();  // an error first, which the accepted attempt clears
     QTRY_VERIFY(login.screen->errorLabel->isVisible());
     login.type("Anna.Berger@Velmora-Demo.com");
     login.signIn();
-    QTRY_COMPARE_WITH_TIMEOUT(login.events.size(), size_t(1), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(login.events.size(), size_t(1), UiTestSupport::patienceMs);
     QCOMPARE(login.events[0].kind, Event::Login::Kind::didLoginSuccessfully);
     QVERIFY(login.events[0].user);
     QCOMPARE(login.events[0].user->data.email, std::string(sampleAddress));
@@ -172,29 +207,33 @@ void LoginViewControllerTest::acceptedAddressIsSentInLowerCaseAndReported() {
     QVERIFY(login.screen->errorLabel->text().isEmpty());
     QVERIFY(!login.screen->errorImageView->isVisible());
     QCOMPARE(login.buttonColor(), named("enableButtonColor"));
-    QTRY_COMPARE(login.gap(), LoginViewController::gapWithoutError);
+    QCOMPARE(login.gap(), LoginViewController::gapWithoutError);
     QVERIFY(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
 void LoginViewControllerTest::buttonTakesNoTouchesUntilTheOutcomeIsShown() {
-    StandinProcess standin({"--fault", "check-user=delay:1500"});
-    QVERIFY(standin.running());
+    auto service = std::make_shared<HeldService>();
     LoginScreen login;
+    QVERIFY(login.shown);
+    login.screen->viewModel = LoginViewModel::create(service, UserDefaults::standard());
     login.type("nobody@velmora-demo.com");
     login.signIn();
-    QTest::qWait(100);
     login.signIn();
     login.signIn();
-    QTRY_VERIFY_WITH_TIMEOUT(login.screen->errorLabel->isVisible(), 10000);
-    QTest::qWait(300);
-    QCOMPARE(requestsTo(standin, "check-user"), 1);
+    QCOMPARE(service->pending.size(), size_t(1));
+    QVERIFY(login.screen->signInButton->testAttribute(Qt::WA_TransparentForMouseEvents));
 
+    service->answerUnknown(0);
+    QTRY_VERIFY(login.screen->errorLabel->isVisible());
+    QCOMPARE(login.screen->errorLabel->text(),
+             QString("This email address is not registered. Please check it and try again."));
     login.signIn();  // accepts touches again
-    QTRY_COMPARE_WITH_TIMEOUT(requestsTo(standin, "check-user"), 2, 10000);
+    QCOMPARE(service->pending.size(), size_t(2));
 }
 
 void LoginViewControllerTest::promptSendsRegistrationOnlyFromTheJoinNowWords() {
     LoginScreen login;
+    QVERIFY(login.shown);
     LinkLabel* prompt = login.screen->doNotHaveAccountLabel;
     QTest::mouseClick(prompt, Qt::LeftButton, Qt::NoModifier, prompt->characterRect(2).center());
     QVERIFY(login.events.empty());

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
@@ -23,11 +24,12 @@
 
 namespace {
 
-void storeSampleUser() {
+// Anna's record as sign-in stores it; false when the sample cannot be read.
+bool storeSampleUser() {
     const auto user = decodeLoginUser(TestSupport::readFile(
         StandinProcess::defaultData() / "users" / "anna.berger@velmora-demo.com.json"));
-    QVERIFY(user);
-    UserAuthorization(UserDefaults::standard()).saveUser(*user);
+    if (user) UserAuthorization(UserDefaults::standard()).saveUser(*user);
+    return user.has_value();
 }
 
 UserCountry country(const char* code, const char* name) {
@@ -64,10 +66,11 @@ private slots:
 };
 
 void SelectCountryViewControllerTest::listsTheStoredUsersCountriesWithDoneDisabled() {
-    storeSampleUser();
+    QVERIFY(storeSampleUser());
     // A country kept from an earlier visit is marked, but Done still starts disabled.
     UserSelectedCountry(UserDefaults::standard()).setCountryModel({"Spain", true, true, "es", "€"});
     CountryScreen countries;
+    QVERIFY(countries.shown);
     QCOMPARE(countries.rows(), 4);
     const QStringList names = {"France", "Germany", "Spain", "Australia"};
     for (int row = 0; row < 4; ++row) {
@@ -79,7 +82,7 @@ void SelectCountryViewControllerTest::listsTheStoredUsersCountriesWithDoneDisabl
     QVERIFY(countries.screen->doneButton->font().bold());
     QVERIFY(countries.screen->backButton->text().isEmpty());
     QVERIFY(countries.window.isNavigationBarHidden());
-    UiTestSupport::screenshot(countries.window, "SelectCountryViewController");
+    QVERIFY(UiTestSupport::screenshot(countries.window, "SelectCountryViewController"));
 }
 
 void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMark() {
@@ -88,6 +91,7 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
                          country("ar", "Egypt")};
     UserAuthorization(UserDefaults::standard()).saveUser(user);
     CountryScreen countries;
+    QVERIFY(countries.shown);
 
     countries.choose(0);
     QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("fr"));
@@ -101,7 +105,7 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
     auto* arabic = countries.screen->cell(2);
     QTRY_VERIFY(arabic->markButton->x() < arabic->nameLabel->x());
-    UiTestSupport::screenshot(countries.window, "SelectCountryViewController-rtl");
+    QVERIFY(UiTestSupport::screenshot(countries.window, "SelectCountryViewController-rtl"));
 
     countries.choose(1);  // texts in English, the catalogue of "au"
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
@@ -132,8 +136,9 @@ void SelectCountryViewControllerTest::searchListsExactMatchesWhenEditingEnds_dat
 void SelectCountryViewControllerTest::searchListsExactMatchesWhenEditingEnds() {
     QFETCH(QString, text);
     QFETCH(QStringList, listed);
-    storeSampleUser();
+    QVERIFY(storeSampleUser());
     CountryScreen countries;
+    QVERIFY(countries.shown);
     countries.search("Spain");
     QCOMPARE(countries.rows(), 1);
     countries.search(text);
@@ -147,12 +152,14 @@ void SelectCountryViewControllerTest::doneOfflineShowsTheToastAndDownloadsNothin
     StandinProcess standin;
     QVERIFY(standin.running());
     setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
-    storeSampleUser();
+    QVERIFY(storeSampleUser());
     CountryScreen countries;
+    QVERIFY(countries.shown);
     countries.choose(1);
     UiTestSupport::tap(*countries.screen->doneButton);
     QLabel* toast = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(toast = countries.screen->findChild<QLabel*>("toast"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(toast = countries.screen->findChild<QLabel*>("toast"),
+                             UiTestSupport::patienceMs);
     QCOMPARE(toast->text(), QString("You are offline, please check your connection."));
     QVERIFY(!countries.screen->doneButton->testAttribute(Qt::WA_TransparentForMouseEvents));
     QVERIFY(!countries.screen->spinner->isAnimating());
@@ -165,7 +172,7 @@ void SelectCountryViewControllerTest::doneOfflineShowsTheToastAndDownloadsNothin
 void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {
     StandinProcess standin;
     QVERIFY(standin.running());
-    storeSampleUser();
+    QVERIFY(storeSampleUser());
     std::vector<std::string> posted;
     const auto observer = NotificationCenter::defaultCenter().addObserver(
         "didCountrySelect", [&](const Notification& notification) {
@@ -173,12 +180,17 @@ void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {
             posted.push_back(name ? *name : "(none)");
         });
     CountryScreen countries;
+    QVERIFY(countries.shown);
     countries.choose(1);
     QCOMPARE(countries.name(1), QString("Germany"));
+    // Every start and stop of the spinner, however short the spin.
+    QSignalSpy spins(countries.screen->spinner, &ActivityIndicatorView::animatingChanged);
     UiTestSupport::tap(*countries.screen->doneButton);
-    QTRY_VERIFY_WITH_TIMEOUT(countries.screen->spinner->isAnimating(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(countries.events.size(), size_t(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(countries.events.size(), size_t(1), UiTestSupport::patienceMs);
     QCOMPARE(countries.events[0], Event::SelectCountry::didPressDoneButton);
+    QCOMPARE(spins.size(), 2);
+    QCOMPARE(spins.at(0).at(0).toBool(), true);
+    QCOMPARE(spins.at(1).at(0).toBool(), false);
     QVERIFY(!countries.screen->spinner->isAnimating());
     QVERIFY(!countries.screen->doneButton->testAttribute(Qt::WA_TransparentForMouseEvents));
     QCOMPARE(posted, std::vector<std::string>{"Germany"});

@@ -65,6 +65,7 @@ class UserRegistrationViewControllerTest final : public QObject {
 
 private slots:
     void showsFourFieldRowsAndTheButtonRow();
+    void saveNamesTheFirstWrongFieldInOrder_data();
     void saveNamesTheFirstWrongFieldInOrder();
     void chosenCountryEnablesSaveAndAbsentOneEmptiesIt();
     void countryButtonAndSignInWordsSendTheirEvents();
@@ -72,6 +73,7 @@ private slots:
 
 void UserRegistrationViewControllerTest::showsFourFieldRowsAndTheButtonRow() {
     RegistrationScreen form;
+    QVERIFY(form.shown);
     QVERIFY(form.window.isNavigationBarHidden());
     QCOMPARE(form.screen->tableView->numberOfRows(), 5);
     const QStringList captions = {"First Name", "Last Name", "Email Address", "Country"};
@@ -93,50 +95,63 @@ void UserRegistrationViewControllerTest::showsFourFieldRowsAndTheButtonRow() {
     QCOMPARE(form.gapAboveSave(), RegisterButtonTableViewCell::gapWithoutError);
     QCOMPARE(form.saveColor(), *ColorCatalogue::named("disableButtonColor"));
     QVERIFY(form.allFieldsIn("primaryTextColor"));
-    UiTestSupport::screenshot(form.window, "UserRegistrationViewController");
+    QVERIFY(UiTestSupport::screenshot(form.window, "UserRegistrationViewController"));
+}
+
+void UserRegistrationViewControllerTest::saveNamesTheFirstWrongFieldInOrder_data() {
+    // The rows typed, from the first, whether a country was chosen, and what Save says.
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("country");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an empty form reports the first name")
+        << QStringList{} << false << "Please enter first name";
+    QTest::newRow("with a first name the last name is next")
+        << QStringList{"Anna"} << false << "Please enter last name";
+    QTest::newRow("with both names the empty address is next")
+        << QStringList{"Anna", "Berger"} << false << "Please enter valid E-mail id";
+    QTest::newRow("an address with one letter after the last dot is wrong")
+        << QStringList{"Anna", "Berger", "anna@velmora-demo.c"} << false
+        << "Please enter valid E-mail id";
+    QTest::newRow("with a valid address the country is next")
+        << QStringList{"Anna", "Berger", "anna@velmora-demo.com"} << false
+        << "Please select country";
+    QTest::newRow("a complete form passes and goes nowhere")
+        << QStringList{"Anna", "Berger", "anna@velmora-demo.com"} << true << "";
 }
 
 void UserRegistrationViewControllerTest::saveNamesTheFirstWrongFieldInOrder() {
-    // Each step types into one row (or nothing) and presses Save.
-    struct Step {
-        const char* rule;
-        int row;
-        QString text;
-        QString message;
-    };
-    const Step steps[] = {
-        {"an empty form reports the first name", -1, {}, "Please enter first name"},
-        {"with a first name the last name is next", 0, "Anna", "Please enter last name"},
-        {"with both names the empty address is next", 1, "Berger", "Please enter valid E-mail id"},
-        {"an address with one letter after the last dot is wrong", 2, "anna@velmora-demo.c",
-         "Please enter valid E-mail id"},
-        {"with a valid address the country is next", 2, "anna@velmora-demo.com",
-         "Please select country"},
-    };
+    QFETCH(QStringList, typed);
+    QFETCH(bool, country);
+    QFETCH(QString, message);
     RegistrationScreen form;
-    for (const auto& step : steps) {
-        const QByteArray rule = step.rule;
-        if (step.row >= 0) form.type(step.row, step.text);
-        form.save();
-        QTRY_COMPARE(form.message(), step.message);
-        QVERIFY2(form.allFieldsIn("errorColor"), rule);
-        QTRY_COMPARE(form.gapAboveSave(), RegisterButtonTableViewCell::gapWithError);
+    QVERIFY(form.shown);
+    for (int row = 0; row < typed.size(); ++row)
+        form.type(row, typed[row]);
+    if (country) {
+        chooseCountry(std::string("France"));
+        QCOMPARE(form.field(3)->text(), QString("France"));
     }
-    // Every field but the country is right: typing still shows the disabled look.
-    QCOMPARE(form.saveColor(), *ColorCatalogue::named("disableButtonColor"));
-    UiTestSupport::screenshot(form.window, "UserRegistrationViewController-error");
-
-    chooseCountry(std::string("France"));
-    QCOMPARE(form.field(3)->text(), QString("France"));
     form.save();
-    QTRY_VERIFY(form.message().isEmpty());
-    QVERIFY(form.allFieldsIn("primaryTextColor"));
-    QTRY_COMPARE(form.gapAboveSave(), RegisterButtonTableViewCell::gapWithoutError);
-    QVERIFY(form.events.empty());  // a passing form goes nowhere
+    if (message.isEmpty()) {
+        QTRY_VERIFY(form.message().isEmpty());
+        QVERIFY(form.allFieldsIn("primaryTextColor"));
+        QTRY_COMPARE(form.gapAboveSave(), RegisterButtonTableViewCell::gapWithoutError);
+        QVERIFY(form.events.empty());
+        return;
+    }
+    QTRY_COMPARE(form.message(), message);
+    QVERIFY(form.allFieldsIn("errorColor"));
+    QTRY_COMPARE(form.gapAboveSave(), RegisterButtonTableViewCell::gapWithError);
+    // Whatever is typed, a refused form keeps the disabled look.
+    QCOMPARE(form.saveColor(), *ColorCatalogue::named("disableButtonColor"));
+    if (typed.size() == 3 && !country) {
+        QVERIFY(UiTestSupport::screenshot(form.window, "UserRegistrationViewController-error"));
+    }
 }
 
 void UserRegistrationViewControllerTest::chosenCountryEnablesSaveAndAbsentOneEmptiesIt() {
     RegistrationScreen form;
+    QVERIFY(form.shown);
     form.type(0, "Sam");
     form.type(1, "Jones");
     form.type(2, "sam.jones@velmora-demo.com");
@@ -155,6 +170,7 @@ void UserRegistrationViewControllerTest::chosenCountryEnablesSaveAndAbsentOneEmp
 
 void UserRegistrationViewControllerTest::countryButtonAndSignInWordsSendTheirEvents() {
     RegistrationScreen form;
+    QVERIFY(form.shown);
     UiTestSupport::tap(*form.screen->fieldCell(3)->countryButton);
     LinkLabel* prompt = form.screen->buttonCell()->alreadyAccountLabel;
     QTest::mouseClick(prompt, Qt::LeftButton, Qt::NoModifier, prompt->characterRect(1).center());

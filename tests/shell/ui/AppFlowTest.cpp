@@ -9,11 +9,14 @@
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/ChartMainView.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "session/LocalizationSystem.h"
 #include "session/UserAuthorization.h"
@@ -65,12 +68,21 @@ bool requested(const StandinProcess& standin, const char* route) {
     return standin.output().find(route) != std::string::npos;
 }
 
-void signIn(App& app) {
+// Types the sample address on the sign-in screen and taps the button; false when there
+// is no sign-in screen.
+bool signIn(App& app) {
     auto* login = app.waitForTop<LoginViewController>();
-    QVERIFY(login);
+    if (!login) return false;
     login->emailTextField->setFocus();
     QTest::keyClicks(login->emailTextField, sampleAddress);
     tap(*login->signInButton);
+    return true;
+}
+
+void tapJoinNow(LoginViewController& login) {
+    LinkLabel* prompt = login.doNotHaveAccountLabel;
+    QTest::mouseClick(prompt, Qt::LeftButton, Qt::NoModifier,
+                      prompt->characterRect(prompt->linkStart() + 1).center());
 }
 
 void choose(SelectCountryViewController& screen, int row) {
@@ -79,8 +91,8 @@ void choose(SelectCountryViewController& screen, int row) {
 
 CustomTabBarViewController* waitForLoadedTabBar(App& app) {
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
-    const bool loaded =
-        tabs && QTest::qWaitFor([tabs] { return !tabs->spinner->isAnimating(); }, 20000);
+    const bool loaded = tabs && QTest::qWaitFor([tabs] { return !tabs->spinner->isAnimating(); },
+                                                UiTestSupport::patienceMs);
     return loaded ? tabs : nullptr;
 }
 
@@ -99,20 +111,23 @@ class AppFlowTest final : public QObject {
 private slots:
     void signInChooseCountryAndReachHome();
     void backOnTheCountryScreenAfterSignInReturnsToSignIn();
+    void signInAndJoinNowStillWorkAfterBackOnTheCountryScreen();
     void registrationIsReachedFromSignInAndLeadsBack();
     void homeCardOpensProductSelectionOverHome();
     void profileShowsTheUserAndSwitchesCountry();
     void signOutOpensSignInInEnglishAndSoDoesTheNextLaunch();
     void offlineLaunchWithoutUserRecordReachesAnEmptyProfile();
+    void signInAndCalculateFromTheProductButton();
 };
 
 void AppFlowTest::signInChooseCountryAndReachHome() {
     StandinProcess standin;
     QVERIFY(standin.running());
     App app;
+    QVERIFY(app.shown);
     QCOMPARE(app.window.viewControllers().size(), 1);
     QVERIFY(app.window.isNavigationBarHidden());
-    signIn(app);
+    QVERIFY(signIn(app));
 
     auto* countries = app.waitForTop<SelectCountryViewController>();
     QVERIFY(countries);
@@ -132,10 +147,10 @@ void AppFlowTest::signInChooseCountryAndReachHome() {
     QCOMPARE(tabs->homeViewController->screenTitalLabel->text(), text("fr", "Home.Screen.Title"));
     QVERIFY(tabs->homeVIew->isVisible());
     QVERIFY(!tabs->myView->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!tabs->spinner->isAnimating(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tabs->spinner->isAnimating(), UiTestSupport::patienceMs);
     // The usage report, on the tab bar's load.
-    QTRY_VERIFY_WITH_TIMEOUT(requested(standin, "catch_user_app"), 10000);
-    UiTestSupport::screenshot(app.window, "CustomTabBarViewController-home");
+    QTRY_VERIFY_WITH_TIMEOUT(requested(standin, "catch_user_app"), UiTestSupport::patienceMs);
+    QVERIFY(UiTestSupport::screenshot(app.window, "CustomTabBarViewController-home"));
 
     tap(*tabs->pdfHistoryButton);
     QVERIFY(!tabs->homeVIew->isVisible());
@@ -148,7 +163,8 @@ void AppFlowTest::backOnTheCountryScreenAfterSignInReturnsToSignIn() {
     StandinProcess standin;
     QVERIFY(standin.running());
     App app;
-    signIn(app);
+    QVERIFY(app.shown);
+    QVERIFY(signIn(app));
     auto* countries = app.waitForTop<SelectCountryViewController>();
     QVERIFY(countries);
     QSignalSpy pops(&app.window, &NavigationController::didPop);
@@ -160,14 +176,38 @@ void AppFlowTest::backOnTheCountryScreenAfterSignInReturnsToSignIn() {
         UserAuthorization(UserDefaults::standard()).isAuthrozied());  // set by the accepted reply
 }
 
+void AppFlowTest::signInAndJoinNowStillWorkAfterBackOnTheCountryScreen() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    App app;
+    QVERIFY(app.shown);
+    QVERIFY(signIn(app));
+    auto* countries = app.waitForTop<SelectCountryViewController>();
+    QVERIFY(countries);
+    tap(*countries->backButton);
+
+    // The flow that showed sign-in ended with the accepted reply; the screen still answers.
+    auto* login = app.top<LoginViewController>();
+    QVERIFY(login);
+    tap(*login->signInButton);  // the address is still in the field
+    countries = app.waitForTop<SelectCountryViewController>();
+    QVERIFY(countries);
+    QCOMPARE(countries->tableView->numberOfRows(), 4);
+    tap(*countries->backButton);
+
+    QCOMPARE(app.top<LoginViewController>(), login);
+    tapJoinNow(*login);
+    QVERIFY(app.waitForTop<UserRegistrationViewController>());
+    QCOMPARE(app.window.viewControllers().size(), 2);
+}
+
 void AppFlowTest::registrationIsReachedFromSignInAndLeadsBack() {
     App app;  // nobody has signed in on this device
+    QVERIFY(app.shown);
     auto* login = app.waitForTop<LoginViewController>();
     QVERIFY(login);
-    LinkLabel* prompt = login->doNotHaveAccountLabel;
     QSignalSpy pushes(&app.window, &NavigationController::didPush);
-    QTest::mouseClick(prompt, Qt::LeftButton, Qt::NoModifier,
-                      prompt->characterRect(prompt->linkStart() + 1).center());
+    tapJoinNow(*login);
     auto* registration = app.waitForTop<UserRegistrationViewController>();
     QVERIFY(registration);
     QCOMPARE(pushes.at(0).at(1).toBool(), true);
@@ -193,6 +233,7 @@ void AppFlowTest::homeCardOpensProductSelectionOverHome() {
     signedInEarlier();
     LocalizationSystem::shared().setLanguage("en");
     App app;
+    QVERIFY(app.shown);
     auto* tabs = waitForLoadedTabBar(app);
     QVERIFY(tabs);
     HomeViewController* home = tabs->homeViewController;
@@ -202,7 +243,7 @@ void AppFlowTest::homeCardOpensProductSelectionOverHome() {
     QCOMPARE(card->height(), HomeTableViewCell::rowHeight);
     QCOMPARE(card->flexibleLabel->text(), QString("Flexible"));
     QVERIFY(home->userProfileButton->text().isEmpty());
-    UiTestSupport::screenshot(app.window, "HomeViewController");
+    QVERIFY(UiTestSupport::screenshot(app.window, "HomeViewController"));
 
     QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
@@ -210,11 +251,7 @@ void AppFlowTest::homeCardOpensProductSelectionOverHome() {
     QCOMPARE(products->geometry(), home->rect());
     QCOMPARE(products->selectProductLabel->text(), QString("Select a Product"));
     QCOMPARE(products->flexibleButton1->text(), QString("Flexible Ureteroscopy"));
-    UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController");
-
-    tap(*products->flexibleButton1);  // the calculator is not there yet
-    QTest::qWait(50);
-    QCOMPARE(app.window.viewControllers().size(), 1);
+    QVERIFY(UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController"));
 
     tap(*products->profileButton);
     auto* profile = app.waitForTop<LogoutViewController>();
@@ -235,6 +272,7 @@ void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
     QVERIFY(standin.running());
     signedInEarlier();
     App app;
+    QVERIFY(app.shown);
     auto* profile = openProfile(app);
     QVERIFY(profile);
     QCOMPARE(profile->nameLabel->text(), QString("Anna Berger"));
@@ -243,7 +281,7 @@ void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
     QCOMPARE(profile->versionLabel->text(), QString("1.0.0"));
     QVERIFY(profile->lastUpdateLabel->text().startsWith("Last updated on "));
     QCOMPARE(profile->countryLabel->text(), text("fr", "Logout.Country"));
-    UiTestSupport::screenshot(app.window, "LogoutViewController");
+    QVERIFY(UiTestSupport::screenshot(app.window, "LogoutViewController"));
 
     tap(*profile->selectCountry);
     auto* countries = app.waitForTop<SelectCountryViewController>();
@@ -263,6 +301,7 @@ void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
     signedInEarlier();
     {
         App app;
+        QVERIFY(app.shown);
         auto* profile = openProfile(app);
         QVERIFY(profile);
 
@@ -271,9 +310,8 @@ void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
         QTRY_VERIFY(alert = app.window.findChild<AlertController*>());
         QCOMPARE(alert->title(), text("fr", "Logout.Logout.Button"));
         QCOMPARE(alert->message(), text("fr", "Logout.Message"));
-        UiTestSupport::screenshot(*alert, "LogoutViewController-confirmation");
+        QVERIFY(UiTestSupport::screenshot(*alert, "LogoutViewController-confirmation"));
         tap(*alert->button("Cancel"));
-        QTest::qWait(50);
         QCOMPARE(app.top<LogoutViewController>(), profile);
         QVERIFY(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 
@@ -291,6 +329,7 @@ void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
         QVERIFY(!UserDefaults::standard().contains("SelectedCountry"));
     }
     App next;
+    QVERIFY(next.shown);
     auto* login = next.waitForTop<LoginViewController>();
     QVERIFY(login);
     QCOMPARE(next.window.viewControllers().size(), 1);
@@ -303,9 +342,10 @@ void AppFlowTest::offlineLaunchWithoutUserRecordReachesAnEmptyProfile() {
     setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     App app;
+    QVERIFY(app.shown);
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     QVERIFY(tabs);
-    QTRY_VERIFY_WITH_TIMEOUT(!tabs->spinner->isAnimating(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tabs->spinner->isAnimating(), UiTestSupport::patienceMs);
     auto* profile = openProfile(app);
     QVERIFY(profile);
     QVERIFY(profile->nameLabel->text().isEmpty());
@@ -313,6 +353,54 @@ void AppFlowTest::offlineLaunchWithoutUserRecordReachesAnEmptyProfile() {
     QCOMPARE(profile->versionLabel->text(), QString("-"));
     QTest::qWait(200);
     QVERIFY(!requested(standin, "/vl/"));  // neither the catalogue nor the usage report
+}
+
+void AppFlowTest::signInAndCalculateFromTheProductButton() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    App app;
+    QVERIFY(app.shown);
+    QVERIFY(signIn(app));
+    auto* countries = app.waitForTop<SelectCountryViewController>();
+    QVERIFY(countries);
+    choose(*countries, 0);  // France, whose catalogue gives the worked examples
+    tap(*countries->doneButton);
+    auto* tabs = waitForLoadedTabBar(app);
+    QVERIFY(tabs);
+    HomeViewController* home = tabs->homeViewController;
+    QTest::mouseClick(home->homeTableView->cellForRow(0), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(30, 30));
+    FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
+    QTRY_VERIFY(products->isVisible());
+
+    tap(*products->flexibleButton1);
+    auto* calculator = app.waitForTop<CalculatorViewController>();
+    QVERIFY(calculator);
+    QCOMPARE(calculator->titleLabel->text(), text("fr", "Calculator.Screen.Title"));
+    QCOMPARE(calculator->editPriceLabel->text(), QString("€"));
+    QSignalSpy shown(calculator, &CalculatorViewController::resultShown);
+    const std::pair<QLineEdit*, const char*> example[] = {
+        {calculator->currentDigitalQNTextField, "40"},
+        {calculator->currentFiberTextField, "30"},
+        {calculator->currentVelmorSingleUseTextField, "10"},
+        {calculator->currentCompititorReuseableTextField, "10"},
+        {calculator->currentCompititorSingleUseTextField, "10"},
+        {calculator->currentNoOfcasesTextField, "20"},
+    };
+    for (const auto& [field, share] : example) {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, share);
+    }
+    tap(*calculator->currentServiceContractSwitch);
+    tap(*calculator->currentCalculateButton);
+    QVERIFY(shown.wait(UiTestSupport::patienceMs));
+    QCOMPARE(calculator->currentAvgCPPLabel->text(), QString("€566"));
+    QCOMPARE(ChartMainView::barValues(calculator->chartMainView->chartView),
+             QList<qreal>({566, 0}));
+
+    tap(*calculator->backButton);
+    QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);
+    QVERIFY(products->isVisible());
 }
 
 VELMORA_UI_TEST_MAIN(AppFlowTest)

@@ -26,6 +26,15 @@ void write(const std::vector<CataloguePrice>& prices) {
     db.updateQueue().waitUntilAllOperationsAreFinished();
 }
 
+void clear() {
+    auto& db = SharedDB::shared();
+    db.updateQueue().addOperation([&] {
+        db.update([](Context& context) { CoreDataUtility::deleteAll<PriceData>(context); },
+                  [](bool) {});
+    });
+    db.updateQueue().waitUntilAllOperationsAreFinished();
+}
+
 std::vector<CataloguePrice> workedExample() {
     using K = PriceKey;
     const std::string cur = K::currentUsage, fut = K::futureUsage;

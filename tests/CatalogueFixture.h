@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct CataloguePrice {
 namespace CatalogueFixture {
 
 void write(const std::vector<CataloguePrice>& prices);
+// Removes every price, after what is queued on the store has run.
+void clear();
 // The prices of both worked examples (the stand-in's sample catalogue).
 std::vector<CataloguePrice> workedExample();
 // A price form laid out as the editing form is (six sections of 4, 4, 3, 4, 3 and 1

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "calculator/BarAxisValueFormatter.h"
+
+// The x-axis labels of the three-year chart: "Calculator.Current.Cost" under the bar at
+// 0, "Calculator.Future.Cost" under the bar at 1.
+class AnnualChartAxisValueFormatter final : public BarAxisValueFormatter {
+public:
+    static constexpr const char* currentKey = "Calculator.Current.Cost";
+    static constexpr const char* futureKey = "Calculator.Future.Cost";
+
+    explicit AnnualChartAxisValueFormatter(LocalizationSystem& localization)
+        : BarAxisValueFormatter(currentKey, futureKey, localization) {}
+};

@@ -1,0 +1,213 @@
+#include "calculator/CalculatorViewModel.h"
+
+#include <limits>
+
+#include "calculation/NumberText.h"
+#include "calculation/ScenarioValidation.h"
+#include "calculation/UserEditedPriceInput.h"
+#include "calculator/AmountText.h"
+#include "platform/MainQueue.h"
+
+namespace {
+
+// The scenario's shares, cases and results into the report form. `serviceContract`
+// is the switch as the screen shows it now, true once the screen has gone.
+void writeReport(ReportForm& form, CalculationTab tab, const ScenarioInputs& inputs,
+                 const ScenarioCost& cost, bool serviceContract) {
+    const auto share = [](const std::string& text) { return NumberText::decimalOrZero(text); };
+    form.write([&](SyncPDF& pdf) {
+        pdf.cases_per_month = static_cast<double>(inputs.noOfCases);
+        if (tab == CalculationTab::current) {
+            pdf.velmora_digita_qn = share(inputs.digitalQN);
+            pdf.velmora_fiber_z4 = share(inputs.fiber);
+            pdf.velmora_single_use = share(inputs.velmoraStoreSingleUse);
+            pdf.competitor_reusable = share(inputs.compititorReuseable);
+            pdf.competitor_single_use = share(inputs.compititorSingleUse);
+            pdf.average_capital = cost.avgCapital;
+            pdf.average_cleaning_reprocessing = cost.avgCleaningCost;
+            pdf.average_single_use = cost.avgSingleUse;
+            pdf.average_cpp = cost.avgCPP;
+            pdf.average_service_cost = cost.avgServiceCost;
+            pdf.currentServiceCostEnabled = serviceContract;
+        } else {
+            pdf.future_digita_qn = share(inputs.digitalQN);
+            pdf.future_fiber_z4 = share(inputs.fiber);
+            pdf.future_single_use = share(inputs.velmoraStoreSingleUse);
+            pdf.average_capital_future = cost.avgCapital;
+            pdf.average_cleaning_reprocessing_future = cost.avgCleaningCost;
+            pdf.average_single_use_future = cost.avgSingleUse;
+            pdf.average_cpp_future = cost.avgCPP;
+            pdf.average_service_cost_future = cost.avgServiceCost;
+            pdf.futureServiceCostEnabled = serviceContract;
+        }
+    });
+}
+
+const char* tabName(CalculationTab tab) {
+    return tab == CalculationTab::current ? "current_" : "future_";
+}
+
+}  // namespace
+
+std::shared_ptr<CalculatorViewModel> CalculatorViewModel::create(
+    std::shared_ptr<ScenarioRunner> runner, std::shared_ptr<SelecctedCountryProtocol> country,
+    UserDefaults& userDefaults, NotificationCenter& notificationCenter, ReportForm& reportForm,
+    LocalizationSystem& localization) {
+    return std::shared_ptr<CalculatorViewModel>(
+        new CalculatorViewModel(std::move(runner), std::move(country), userDefaults,
+                                notificationCenter, reportForm, localization));
+}
+
+CalculatorViewModel::CalculatorViewModel(std::shared_ptr<ScenarioRunner> runner,
+                                         std::shared_ptr<SelecctedCountryProtocol> country,
+                                         UserDefaults& userDefaults,
+                                         NotificationCenter& notificationCenter,
+                                         ReportForm& reportForm, LocalizationSystem& localization)
+    : runner(std::move(runner)),
+      country(std::move(country)),
+      userDefaults(userDefaults),
+      notificationCenter(notificationCenter),
+      reportForm(reportForm),
+      localization(localization) {}
+
+CalculatorViewModel::~CalculatorViewModel() {
+    if (reCalculateToken) notificationCenter.removeObserver(*reCalculateToken);
+}
+
+void CalculatorViewModel::viewDidLoad() {
+    // Edited prices last for one visit of the calculator.
+    UserEditedPriceInput edited(userDefaults);
+    edited.setCurrentEditedPrice(std::nullopt);
+    edited.setFutureEditedPrice(std::nullopt);
+    reportForm.reset();
+    currentButtonPressed();
+    if (reCalculateToken) return;
+    std::weak_ptr<CalculatorViewModel> weak = weak_from_this();
+    // The notification may be posted on any thread; the answer runs on the main queue.
+    reCalculateToken = notificationCenter.addObserver(reCalculate, [weak](const Notification&) {
+        MainQueue::post([weak] {
+            if (auto self = weak.lock()) self->methodOfReceivedNotificationWithNotification();
+        });
+    });
+}
+
+void CalculatorViewModel::viewWillAppear() {
+    const auto selected = country->countryModel();
+    currencySymbol = selected ? selected->currency : "";
+}
+
+std::string CalculatorViewModel::tabImageName(CalculationTab button) const {
+    return tabName(button) + localization.languageCode() +
+           (button == selectedCalculationTab ? "_selected" : "_notSelected");
+}
+
+std::string CalculatorViewModel::tabImageFallbackName(CalculationTab button) const {
+    return std::string(tabName(button)) + "en" +
+           (button == selectedCalculationTab ? "_selected" : "_notSelected");
+}
+
+void CalculatorViewModel::addCaseButtonPressed() {
+    if (noOfcasesPerMonth < std::numeric_limits<std::int64_t>::max()) ++noOfcasesPerMonth;
+    showCases();
+}
+
+void CalculatorViewModel::subCaseButtonPressed() {
+    if (noOfcasesPerMonth >= 1) --noOfcasesPerMonth;
+    showCases();
+}
+
+void CalculatorViewModel::caseFieldDidEndEditing(const std::string& text) {
+    noOfcasesPerMonth = NumberText::integerOrZero(text);
+    showCases();
+}
+
+void CalculatorViewModel::showCases() {
+    currentFields.noOfCases = futureFields.noOfCases = std::to_string(noOfcasesPerMonth);
+    if (observer.casesChanged) observer.casesChanged();
+}
+
+std::uint64_t& CalculatorViewModel::runsOf(CalculationTab tab) {
+    return tab == CalculationTab::current ? currentRuns : futureRuns;
+}
+
+void CalculatorViewModel::currentCalculateButtonPressed() {
+    calculateButtonPressed(CalculationTab::current);
+}
+
+void CalculatorViewModel::futureCalculateButtonPressed() {
+    calculateButtonPressed(CalculationTab::future);
+}
+
+void CalculatorViewModel::calculateButtonPressed(CalculationTab tab) {
+    const std::uint64_t run = ++runsOf(tab);
+    ScenarioInputs inputs;
+    bool valid = false;
+    if (tab == CalculationTab::current) {
+        const auto& f = currentFields;
+        valid = ScenarioValidation::isCurrentScenarioValid(
+            f.noOfCases, f.digitalQN, f.fiber, f.compititorReuseable, f.velmoraStoreSingleUse,
+            f.compititorSingleUse);
+        inputs = {f.digitalQN,           f.fiber,
+                  f.compititorReuseable, f.velmoraStoreSingleUse,
+                  f.compititorSingleUse, NumberText::integerOrZero(f.noOfCases),
+                  f.serviceContract};
+    } else {
+        const auto& f = futureFields;
+        valid = ScenarioValidation::isFutureScenarioValid(noOfcasesPerMonth, f.digitalQN, f.fiber,
+                                                          f.velmoraStoreSingleUse);
+        inputs = {f.digitalQN,       f.fiber,          "", f.velmoraStoreSingleUse, "",
+                  noOfcasesPerMonth, f.serviceContract};
+    }
+    if (!valid) {
+        refuse(tab);
+        return;
+    }
+    std::weak_ptr<CalculatorViewModel> weak = weak_from_this();
+    ReportForm& form = reportForm;
+    runner->calculate(tab, inputs, [weak, &form, tab, inputs, run](ScenarioCost cost) {
+        auto self = weak.lock();
+        if (self && self->runsOf(tab) != run) return;
+        bool serviceContract = true;
+        if (self) {
+            serviceContract = tab == CalculationTab::current ? self->currentFields.serviceContract
+                                                             : self->futureFields.serviceContract;
+        }
+        writeReport(form, tab, inputs, cost, serviceContract);
+        if (self) self->calculationFinished(tab, cost);
+    });
+}
+
+void CalculatorViewModel::calculationFinished(CalculationTab tab, const ScenarioCost& cost) {
+    (tab == CalculationTab::current ? currentCPP : futureCPP) =
+        ScenarioComparison::truncatedCPP(cost.avgCPP);
+    show(tab, cost);
+    canUserEditPrice = true;
+    if (observer.onChartsChanged)
+        observer.onChartsChanged(currentCPP, futureCPP, noOfcasesPerMonth);
+    if (observer.resultChanged) observer.resultChanged(tab);
+}
+
+void CalculatorViewModel::refuse(CalculationTab tab) {
+    (tab == CalculationTab::current ? currentCPP : futureCPP) = 0;
+    show(tab, ScenarioCost{});
+    canUserEditPrice = false;
+    if (observer.onChartsChanged)
+        observer.onChartsChanged(currentCPP, futureCPP, noOfcasesPerMonth);
+    if (observer.showToast) observer.showToast(localization.localizedString(invalidEntryKey));
+    if (observer.resultChanged) observer.resultChanged(tab);
+}
+
+void CalculatorViewModel::show(CalculationTab tab, const ScenarioCost& cost) {
+    auto& texts = tab == CalculationTab::current ? currentResult : futureResult;
+    texts.avgCPP = AmountText::shown(currencySymbol, cost.avgCPP);
+    texts.capital = AmountText::shown(currencySymbol, cost.avgCapital);
+    texts.cleaningCost = AmountText::shown(currencySymbol, cost.avgCleaningCost);
+    texts.service = AmountText::shown(currencySymbol, cost.avgServiceCost);
+    texts.singleUse = AmountText::shown(currencySymbol, cost.avgSingleUse);
+}
+
+void CalculatorViewModel::methodOfReceivedNotificationWithNotification() {
+    UserEditedPriceInput edited(userDefaults);
+    if (edited.currentEditedPrice()) currentCalculateButtonPressed();
+    if (edited.futureEditedPrice()) futureCalculateButtonPressed();
+}

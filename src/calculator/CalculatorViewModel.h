@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "calculation/CalculationTab.h"
+#include "calculation/ScenarioComparison.h"
+#include "calculation/ScenarioCost.h"
+#include "calculator/EditPriceViewModel.h"
+#include "calculator/ScenarioRunner.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "reports/ReportForm.h"
+#include "session/LocalizationSystem.h"
+#include "session/SelecctedCountryProtocol.h"
+
+// The calculator screen beneath its widgets: the texts of both tabs' input fields, the
+// shared cases per month, validation and the two scenario calculations, the five result
+// texts of each tab, the comparison figures the charts draw, and the report form's
+// figures. It draws nothing; the screen sets the field texts here as they are typed,
+// ends editing before it calls an action, and turns the callbacks of `observer` into
+// widget changes.
+//
+// Main thread only. Calculations deliver on the main queue and hold the view model
+// weakly: a calculation that finishes after it has gone still writes its figures into
+// the report form, and nothing else, so the report form must outlive the calculations
+// (the application's one form does). Create it with create().
+class CalculatorViewModel final : public std::enable_shared_from_this<CalculatorViewModel> {
+public:
+    // Posted by the price form's save.
+    static constexpr const char* reCalculate = EditPriceViewModel::reCalculate;
+    static constexpr const char* invalidEntryKey = "TextField.Invalid.Entry";
+
+    // The texts of the current tab's fields as typed, and its switch.
+    struct CurrentFields {
+        std::string digitalQN;
+        std::string fiber;
+        std::string velmoraStoreSingleUse;
+        std::string compititorReuseable;
+        std::string compititorSingleUse;
+        std::string noOfCases;
+        bool serviceContract = false;
+    };
+
+    struct FutureFields {
+        std::string digitalQN;
+        std::string fiber;
+        std::string velmoraStoreSingleUse;
+        std::string noOfCases;  // shows noOfcasesPerMonth; the calculation reads that
+        bool serviceContract = false;
+    };
+
+    // One tab's result labels, each the currency text and a whole number.
+    struct ResultTexts {
+        std::string avgCPP;
+        std::string capital;
+        std::string cleaningCost;
+        std::string service;
+        std::string singleUse;
+
+        bool operator==(const ResultTexts&) const = default;
+    };
+
+    // What the screen follows; each is called on the main thread and may be empty.
+    struct Observer {
+        // Both case fields now show noOfcasesPerMonth.
+        std::function<void()> casesChanged;
+        // A tab's five result texts changed, and canUserEditPrice with them.
+        std::function<void(CalculationTab)> resultChanged;
+        // After every calculate action of either tab, refused ones included: the two
+        // bars of each chart come from these.
+        std::function<void(double currentCPP, double futureCPP, std::int64_t noOfcasesPerMonth)>
+            onChartsChanged;
+        // A refused calculation: the localised "TextField.Invalid.Entry".
+        std::function<void(const std::string& text)> showToast;
+    };
+
+    static std::shared_ptr<CalculatorViewModel> create(
+        std::shared_ptr<ScenarioRunner> runner, std::shared_ptr<SelecctedCountryProtocol> country,
+        UserDefaults& userDefaults, NotificationCenter& notificationCenter, ReportForm& reportForm,
+        LocalizationSystem& localization);
+    ~CalculatorViewModel();
+    CalculatorViewModel(const CalculatorViewModel&) = delete;
+    CalculatorViewModel& operator=(const CalculatorViewModel&) = delete;
+
+    bool canUserEditPrice = false;
+    CalculationTab selectedCalculationTab = CalculationTab::current;
+    double currentCPP = 0;
+    double futureCPP = 0;
+    std::int64_t noOfcasesPerMonth = 0;
+    std::string currencySymbol;
+
+    CurrentFields currentFields;
+    FutureFields futureFields;
+    ResultTexts currentResult;
+    ResultTexts futureResult;
+    Observer observer;
+
+    // Screen loaded: removes both stored price forms, resets the report form, selects
+    // the current tab and starts answering "ReCalculate".
+    void viewDidLoad();
+    // Screen about to appear: reads currencySymbol from the selected country (empty
+    // without one).
+    void viewWillAppear();
+
+    void currentButtonPressed() { selectedCalculationTab = CalculationTab::current; }
+    void futureButtonPressed() { selectedCalculationTab = CalculationTab::future; }
+    // The tab button's image: "current_" or "future_", the language code, then
+    // "_selected" or "_notSelected" as the tab is selected or not; fallback is the
+    // same with "en", for when no image has the first name.
+    std::string tabImageName(CalculationTab button) const;
+    std::string tabImageFallbackName(CalculationTab button) const;
+
+    // Either tab's + and - buttons, and the end of editing either case field (the
+    // field's text as a decimal integer, invalid: 0). Subtracting stops at 0.
+    void addCaseButtonPressed();
+    void subCaseButtonPressed();
+    void caseFieldDidEndEditing(const std::string& text);
+
+    // Validates the tab's fields and starts its calculation, or refuses: the tab's
+    // figure and texts become 0, the toast is shown and the price form turns
+    // read-only. The current tab reads its own case field's text; the future tab
+    // reads noOfcasesPerMonth.
+    void currentCalculateButtonPressed();
+    void futureCalculateButtonPressed();
+    void calculateButtonPressed(CalculationTab tab);
+
+    // "ReCalculate": the current tab's calculate action when a current form is stored,
+    // then the future tab's when a future form is stored.
+    void methodOfReceivedNotificationWithNotification();
+
+    // Both costs per procedure and the cases per month as the charts draw them.
+    ScenarioComparison comparison() const { return {currentCPP, futureCPP, noOfcasesPerMonth}; }
+
+    // What the screen draws its texts and chart labels from: the same country and
+    // string table as the figures.
+    LocalizationSystem& localizationSystem() const { return localization; }
+    const std::shared_ptr<SelecctedCountryProtocol>& selectedCountry() const { return country; }
+
+private:
+    CalculatorViewModel(std::shared_ptr<ScenarioRunner> runner,
+                        std::shared_ptr<SelecctedCountryProtocol> country,
+                        UserDefaults& userDefaults, NotificationCenter& notificationCenter,
+                        ReportForm& reportForm, LocalizationSystem& localization);
+    void showCases();
+    void show(CalculationTab tab, const ScenarioCost& cost);
+    void refuse(CalculationTab tab);
+    void calculationFinished(CalculationTab tab, const ScenarioCost& cost);
+    std::uint64_t& runsOf(CalculationTab tab);
+
+    std::shared_ptr<ScenarioRunner> runner;
+    std::shared_ptr<SelecctedCountryProtocol> country;
+    UserDefaults& userDefaults;
+    NotificationCenter& notificationCenter;
+    ReportForm& reportForm;
+    LocalizationSystem& localization;
+    std::optional<NotificationCenter::Token> reCalculateToken;
+    // Calculate actions so far, per tab: only the latest one may change the screen,
+    // so a slow result never overwrites a later one or a later refusal.
+    std::uint64_t currentRuns = 0;
+    std::uint64_t futureRuns = 0;
+};

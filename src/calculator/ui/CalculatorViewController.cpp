@@ -1,0 +1,725 @@
+#include "calculator/ui/CalculatorViewController.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "calculator/ui/CalculationTabImage.h"
+#include "calculator/ui/ChartMainView.h"
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/Switch.h"
+
+namespace {
+
+constexpr int margin = 14;
+constexpr int tabHeight = 44;
+constexpr int fieldWidth = 72;
+constexpr int fieldHeight = 34;
+// Wide enough for a currency text and eight digits, so a result is never cut short.
+constexpr int amountWidth = 100;
+constexpr int detailAmountWidth = 76;
+// Room kept below the field being edited when it is scrolled into view.
+constexpr int fieldVisibleMargin = 70;
+
+const char* const resultHeadingKeys[] = {"Calcualtro.AVG.Total.CPP", "Calcualtro.Capital",
+                                         "Calcualtro.Cleaning.And.Reprocessing",
+                                         "Calcualtro.Service", "Calcualtro.Single.Use"};
+
+QString colorName(const char* name, const QColor& fallback) {
+    return ColorCatalogue::named(name, fallback).name();
+}
+
+void setTextColor(QWidget& widget, const char* name) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, ColorCatalogue::named(name, Qt::black));
+    widget.setPalette(palette);
+}
+
+// A widget whose style sheet draws its background: a rounded area in a named colour.
+void setArea(QWidget& area, const char* objectName, const char* color, int radius) {
+    area.setObjectName(objectName);
+    area.setAttribute(Qt::WA_StyledBackground);
+    area.setStyleSheet(QString("#%1 { background-color: %2; border-radius: %3px; }")
+                           .arg(objectName, colorName(color, Qt::white))
+                           .arg(radius));
+}
+
+// A button in a named background colour with a white title.
+void setButtonColor(QAbstractButton& button, const char* color) {
+    button.setStyleSheet(
+        QString("QAbstractButton { background-color: %1; color: white; "
+                "border: none; border-radius: 8px; font-weight: bold; "
+                "font-size: 15px; padding: 8px; }"
+                "QAbstractButton:focus { border: 2px solid %2; }")
+            .arg(colorName(color, Qt::gray), colorName("headingColor", Qt::black)));
+}
+
+QLabel* caption(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setFont(FontCatalogue::systemFont(13));
+    setTextColor(*label, "primaryTextColor");
+    return label;
+}
+
+QLineEdit* numberField(QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setFixedSize(fieldWidth, fieldHeight);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    return field;
+}
+
+// A share: its caption, the field and a percent sign.
+QHBoxLayout* shareRow(QWidget* parent, QLabel*& label, QLineEdit*& field) {
+    label = caption(parent);
+    field = numberField(parent);
+    auto* percent = new QLabel("%", parent);
+    setTextColor(*percent, "secondaryTextColor");
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(label, 1);
+    row->addWidget(field);
+    row->addWidget(percent);
+    return row;
+}
+
+QToolButton* caseButton(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setFixedSize(fieldHeight, fieldHeight);
+    // The field keeps the focus while the count is stepped.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(
+        QString("QToolButton { background-color: %1; color: %2; border: none; "
+                "border-radius: 8px; font-weight: bold; font-size: 20px; }")
+            .arg(colorName("whiteColor", Qt::white), colorName("blueColor", Qt::blue)));
+    return button;
+}
+
+// Cases per month: caption, −, the field, +.
+QHBoxLayout* casesRow(QWidget* parent, QLabel*& label, QToolButton*& sub, QLineEdit*& field,
+                      QToolButton*& add) {
+    label = caption(parent);
+    sub = caseButton(parent);
+    field = numberField(parent);
+    field->setAlignment(Qt::AlignCenter);
+    add = caseButton(parent);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(label, 1);
+    row->addWidget(sub);
+    row->addWidget(field);
+    row->addWidget(add);
+    return row;
+}
+
+QHBoxLayout* switchRow(QWidget* parent, QLabel*& label, Switch*& serviceSwitch) {
+    label = caption(parent);
+    serviceSwitch = new Switch(parent);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label, 1);
+    row->addWidget(serviceSwitch);
+    return row;
+}
+
+QPushButton* calculateButton(QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setMinimumHeight(44);
+    setButtonColor(*button, "blueColor");
+    return button;
+}
+
+// The five results of a tab on a white area: heading and amount per row.
+QWidget* resultView(QWidget* parent, const char* objectName, std::array<QLabel**, 5> headings,
+                    std::array<QLabel**, 5> values) {
+    auto* view = new QWidget(parent);
+    setArea(*view, objectName, "whiteColor", 10);
+    auto* grid = new QGridLayout(view);
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(0, 1);
+    for (int row = 0; row < 5; ++row) {
+        *headings[row] = caption(view);
+        *values[row] = new QLabel(view);
+        (*values[row])->setFont(FontCatalogue::boldSystemFont(15));
+        (*values[row])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        (*values[row])->setMinimumWidth(amountWidth);
+        setTextColor(**values[row], "headingColor");
+        grid->addWidget(*headings[row], row, 0);
+        grid->addWidget(*values[row], row, 1);
+    }
+    (*headings[0])->setFont(FontCatalogue::boldSystemFont(13));
+    return view;
+}
+
+QToolButton* imageButton(QWidget* parent, const char* image, int side) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(ImageCatalogue::icon(image, QSize(side, side)));
+    button->setIconSize(QSize(side, side));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QToolButton* tabButton(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    // The picture is drawn at the button's size, so the button's own wish is ignored: the
+    // two tabs share the row's width.
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    button->setFixedHeight(tabHeight);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return button;
+}
+
+}  // namespace
+
+CalculatorViewController::CalculatorViewController(QWidget* parent)
+    : BaseViewController(parent),
+      backButton(imageButton(this, "back", 22)),
+      titleLabel(new QLabel(this)),
+      editPriceButton(new QPushButton(this)),
+      editPriceLabel(new QLabel(editPriceButton)),
+      shareButton(imageButton(this, "share", 24)),
+      scrollView(new QScrollArea(this)) {
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ColorCatalogue::named("backgroundColor", Qt::white));
+    setPalette(background);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 0, 10, 0);
+    top->setSpacing(6);
+    top->addWidget(backButton);
+    top->addWidget(titleLabel, 1);
+    top->addWidget(editPriceButton);
+    top->addWidget(shareButton);
+    layout->addLayout(top);
+    layout->addWidget(scrollView, 1);
+
+    titleLabel->setFont(screenTitleFont());
+    titleLabel->setAlignment(Qt::AlignCenter);
+    setTextColor(*titleLabel, "headingColor");
+
+    // The currency text and a pencil, both on the button; clicks go to the button.
+    auto* editPrice = new QHBoxLayout(editPriceButton);
+    editPrice->setContentsMargins(10, 0, 8, 0);
+    editPrice->setSpacing(4);
+    auto* pencil = new QLabel(editPriceButton);
+    pencil->setPixmap(ImageCatalogue::pixmap("edit", QSize(18, 18)));
+    editPrice->addWidget(editPriceLabel);
+    editPrice->addWidget(pencil);
+    for (QLabel* label : {editPriceLabel, pencil})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    editPriceLabel->setFont(FontCatalogue::boldSystemFont(15));
+    setTextColor(*editPriceLabel, "blueColor");
+    editPriceButton->setFixedHeight(34);
+    editPriceButton->setMinimumWidth(60);
+    editPriceButton->setCursor(Qt::PointingHandCursor);
+    editPriceButton->setStyleSheet(
+        QString("QPushButton { background-color: %1; border: 1px solid "
+                "%2; border-radius: 8px; }")
+            .arg(colorName("whiteColor", Qt::white), colorName("blueColor", Qt::blue)));
+    // Saving a report is not available yet.
+    shareButton->setEnabled(false);
+
+    auto* content = new QWidget;
+    content->setObjectName("calculatorContent");
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(margin, 4, margin, margin);
+    column->setSpacing(0);
+    scrollView->setFrameShape(QFrame::NoFrame);
+    scrollView->setWidgetResizable(true);
+    scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView->setWidget(content);
+    scrollView->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+
+    currentButton = tabButton(content);
+    futureButton = tabButton(content);
+    auto* tabs = new QHBoxLayout;
+    tabs->setSpacing(4);
+    tabs->addWidget(currentButton);
+    tabs->addWidget(futureButton);
+    column->addLayout(tabs);
+
+    currentView = new QWidget(content);
+    futureView = new QWidget(content);
+    buildCurrentTab();
+    buildFutureTab();
+    column->addWidget(currentView);
+    column->addWidget(futureView);
+    column->addSpacing(16);
+
+    chartButton = new QPushButton(content);
+    detailsButton = new QPushButton(content);
+    auto* toggle = new QHBoxLayout;
+    toggle->setSpacing(8);
+    toggle->addWidget(chartButton);
+    toggle->addWidget(detailsButton);
+    column->addLayout(toggle);
+    column->addSpacing(10);
+
+    chartAreaLayout = new QVBoxLayout;
+    detailsView = new QWidget(content);
+    buildDetails();
+    chartAreaLayout->addWidget(detailsView);
+    column->addLayout(chartAreaLayout);
+    column->addStretch(1);
+
+    connect(backButton, &QToolButton::clicked, this,
+            &CalculatorViewController::dismissButonPressed);
+    connect(editPriceButton, &QPushButton::clicked, this,
+            &CalculatorViewController::editPriceButtonPressed);
+    currentButton->installEventFilter(this);
+    futureButton->installEventFilter(this);
+    connect(currentButton, &QToolButton::clicked, this,
+            &CalculatorViewController::currentButtonPressed);
+    connect(futureButton, &QToolButton::clicked, this,
+            &CalculatorViewController::futureButtonPressed);
+    connect(chartButton, &QPushButton::clicked, this,
+            &CalculatorViewController::chartButtonPressed);
+    connect(detailsButton, &QPushButton::clicked, this,
+            &CalculatorViewController::detailsButtonPressed);
+    connect(currentAddButton, &QToolButton::clicked, this,
+            &CalculatorViewController::addCaseButtonPressed);
+    connect(currentSubButton, &QToolButton::clicked, this,
+            &CalculatorViewController::subCaseButtonPressed);
+    connect(futureAddButton, &QToolButton::clicked, this,
+            &CalculatorViewController::addFutureCaseButtonPressed);
+    connect(futureSubButton, &QToolButton::clicked, this,
+            &CalculatorViewController::subFutureCaseButtonPressed);
+    connect(currentCalculateButton, &QPushButton::clicked, this,
+            &CalculatorViewController::currentCalculateButtonPressed);
+    connect(futureCalculateButton, &QPushButton::clicked, this,
+            &CalculatorViewController::futureCalculateButtonPressed);
+}
+
+CalculatorViewController::~CalculatorViewController() = default;
+
+void CalculatorViewController::buildCurrentTab() {
+    setArea(*currentView, "currentView", "disableViewBackgroundColor", 12);
+    auto* layout = new QVBoxLayout(currentView);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(8);
+    layout->addLayout(
+        shareRow(currentView, currentDigitalQNCaptionLabel, currentDigitalQNTextField));
+    layout->addLayout(shareRow(currentView, currentFiberCaptionLabel, currentFiberTextField));
+    layout->addLayout(
+        shareRow(currentView, currentVelmorSingleUseCaptionLabel, currentVelmorSingleUseTextField));
+    compititorLabel = new QLabel(currentView);
+    compititorLabel->setFont(FontCatalogue::boldSystemFont(14));
+    setTextColor(*compititorLabel, "headingColor");
+    layout->addSpacing(4);
+    layout->addWidget(compititorLabel);
+    layout->addLayout(shareRow(currentView, currentCompititorReuseableCaptionLabel,
+                               currentCompititorReuseableTextField));
+    layout->addLayout(shareRow(currentView, currentCompititorSingleUseCaptionLabel,
+                               currentCompititorSingleUseTextField));
+    layout->addSpacing(4);
+    layout->addLayout(casesRow(currentView, casesPerMonthCurrentLabel, currentSubButton,
+                               currentNoOfcasesTextField, currentAddButton));
+    layout->addLayout(
+        switchRow(currentView, currentServieContractLabel, currentServiceContractSwitch));
+    currentCalculateButton = calculateButton(currentView);
+    layout->addWidget(currentCalculateButton);
+    currentResultView = resultView(
+        currentView, "currentResultView",
+        {&currentAVGTotalCPPHeadingLabel, &currentCapitalHeadingLabel, &currentCleaningHeadingLabel,
+         &currentServiceHeadingLabel, &currentSingleUseHeadingLabel},
+        {&currentAvgCPPLabel, &currentCapitalLabel, &currentCleaningCostLabel, &currentServiceLabel,
+         &currentSingleUseLabel});
+    layout->addSpacing(4);
+    layout->addWidget(currentResultView);
+}
+
+void CalculatorViewController::buildFutureTab() {
+    setArea(*futureView, "futureView", "disableViewBackgroundColor", 12);
+    auto* layout = new QVBoxLayout(futureView);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(8);
+    layout->addLayout(shareRow(futureView, futureDigitalQNCaptionLabel, futureDigitalQNTextField));
+    layout->addLayout(shareRow(futureView, futureFiberCaptionLabel, futureFiberTextField));
+    layout->addLayout(shareRow(futureView, futureSingleUseCaptionLabel, futureSingleUseTextField));
+    layout->addSpacing(4);
+    layout->addLayout(casesRow(futureView, casesPerMonthLabel, futureSubButton,
+                               futureNoOfcasesTextField, futureAddButton));
+    layout->addLayout(
+        switchRow(futureView, futureServiceContractLabel, futureServiceContractSwitch));
+    futureCalculateButton = calculateButton(futureView);
+    layout->addWidget(futureCalculateButton);
+    futureResultView = resultView(
+        futureView, "futureResultView",
+        {&futureAVGTotalCPPHeadingLabel, &futureCapitalHeadingLabel, &futureCleaningHeadingLabel,
+         &futureServiceHeadingLabel, &futureSingleUseHeadingLabel},
+        {&futureAvgCPPLabel, &futureCapitalLabel, &futureCleaningCostLabel, &futureServiceLabel,
+         &futureSingleUseLabel});
+    layout->addSpacing(4);
+    layout->addWidget(futureResultView);
+}
+
+void CalculatorViewController::buildDetails() {
+    setArea(*detailsView, "detailsView", "whiteColor", 12);
+    auto* layout = new QVBoxLayout(detailsView);
+    layout->setContentsMargins(0, 0, 0, 0);
+    contentView = new QWidget(detailsView);
+    layout->addWidget(contentView);
+
+    auto* grid = new QGridLayout(contentView);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(12);
+    grid->setColumnStretch(0, 1);
+    costPerProcedureDetailLabel = new QLabel(contentView);
+    currentDetailLabel = new QLabel(contentView);
+    futureDetailLabel = new QLabel(contentView);
+    for (QLabel* heading : {costPerProcedureDetailLabel, currentDetailLabel, futureDetailLabel}) {
+        heading->setFont(FontCatalogue::boldSystemFont(14));
+        setTextColor(*heading, "headingColor");
+    }
+    currentDetailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    futureDetailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(costPerProcedureDetailLabel, 0, 0);
+    grid->addWidget(currentDetailLabel, 0, 1);
+    grid->addWidget(futureDetailLabel, 0, 2);
+    for (int row = 0; row < 5; ++row) {
+        detailHeadingLabels[row] = caption(contentView);
+        grid->addWidget(detailHeadingLabels[row], row + 1, 0);
+        for (auto* values : {&currentDetailValueLabels, &futureDetailValueLabels}) {
+            auto* value = new QLabel(contentView);
+            value->setFont(FontCatalogue::boldSystemFont(14));
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setMinimumWidth(detailAmountWidth);
+            setTextColor(*value, "headingColor");
+            (*values)[row] = value;
+            grid->addWidget(value, row + 1, values == &currentDetailValueLabels ? 1 : 2);
+        }
+    }
+}
+
+void CalculatorViewController::viewDidLoad() {
+    Q_ASSERT(viewModel);
+    connectFields();
+    QPointer<CalculatorViewController> self = this;
+    viewModel->observer.casesChanged = [self] {
+        if (self) self->showCases();
+    };
+    viewModel->observer.resultChanged = [self](CalculationTab tab) {
+        if (self) self->showResult(tab);
+    };
+    viewModel->observer.onChartsChanged = [self](double current, double future,
+                                                 std::int64_t cases) {
+        if (self) self->showCharts(current, future, cases);
+    };
+    viewModel->observer.showToast = [self](const std::string& text) {
+        if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
+    };
+
+    chartMainView =
+        new ChartMainView(viewModel->selectedCountry(), viewModel->localizationSystem(),
+                          ChartMainView::systemLocaleName(), detailsView->parentWidget());
+    setArea(*chartMainView, "chartMainView", "whiteColor", 12);
+    chartMainView->setContentsMargins(8, 10, 8, 10);
+    chartAreaLayout->insertWidget(0, chartMainView);
+
+    viewModel->viewDidLoad();
+    chartButtonPressed();
+    applyTabStyling();
+}
+
+void CalculatorViewController::connectFields() {
+    const std::pair<QLineEdit*, std::string*> texts[] = {
+        {currentDigitalQNTextField, &viewModel->currentFields.digitalQN},
+        {currentFiberTextField, &viewModel->currentFields.fiber},
+        {currentVelmorSingleUseTextField, &viewModel->currentFields.velmoraStoreSingleUse},
+        {currentCompititorReuseableTextField, &viewModel->currentFields.compititorReuseable},
+        {currentCompititorSingleUseTextField, &viewModel->currentFields.compititorSingleUse},
+        {currentNoOfcasesTextField, &viewModel->currentFields.noOfCases},
+        {futureDigitalQNTextField, &viewModel->futureFields.digitalQN},
+        {futureFiberTextField, &viewModel->futureFields.fiber},
+        {futureSingleUseTextField, &viewModel->futureFields.velmoraStoreSingleUse},
+        {futureNoOfcasesTextField, &viewModel->futureFields.noOfCases},
+    };
+    // The view model owns these strings and lives as long as the screen holds it.
+    for (const auto& [field, text] : texts) {
+        connect(field, &QLineEdit::textChanged, this,
+                [text](const QString& typed) { *text = typed.toStdString(); });
+        field->installEventFilter(this);
+    }
+    connect(currentServiceContractSwitch, &Switch::toggled, this,
+            [this](bool on) { viewModel->currentFields.serviceContract = on; });
+    connect(futureServiceContractSwitch, &Switch::toggled, this,
+            [this](bool on) { viewModel->futureFields.serviceContract = on; });
+    for (QLineEdit* cases : {currentNoOfcasesTextField, futureNoOfcasesTextField}) {
+        connect(cases, &QLineEdit::editingFinished, this,
+                [this, cases] { viewModel->caseFieldDidEndEditing(cases->text().toStdString()); });
+    }
+
+    // Tab and Return walk the tab's fields, then the switch and the calculate button;
+    // Return in the last field ends editing.
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const QList<QLineEdit*> walk = fields(tab);
+        for (qsizetype at = 0; at < walk.size(); ++at) {
+            QLineEdit* next = at + 1 < walk.size() ? walk[at + 1] : nullptr;
+            if (next) setTabOrder(walk[at], next);
+            connect(walk[at], &QLineEdit::returnPressed, this, [this, field = walk[at], next] {
+                if (next) {
+                    next->setFocus(Qt::TabFocusReason);
+                } else {
+                    field->clearFocus();
+                }
+            });
+        }
+    }
+    setTabOrder(currentNoOfcasesTextField, currentServiceContractSwitch);
+    setTabOrder(currentServiceContractSwitch, currentCalculateButton);
+    setTabOrder(futureNoOfcasesTextField, futureServiceContractSwitch);
+    setTabOrder(futureServiceContractSwitch, futureCalculateButton);
+}
+
+QList<QLineEdit*> CalculatorViewController::fields(CalculationTab tab) const {
+    if (tab == CalculationTab::current) {
+        return {currentDigitalQNTextField,           currentFiberTextField,
+                currentVelmorSingleUseTextField,     currentCompititorReuseableTextField,
+                currentCompititorSingleUseTextField, currentNoOfcasesTextField};
+    }
+    return {futureDigitalQNTextField, futureFiberTextField, futureSingleUseTextField,
+            futureNoOfcasesTextField};
+}
+
+void CalculatorViewController::viewWillAppear() {
+    const LocalizationSystem& texts = viewModel->localizationSystem();
+    const auto text = [&texts](const char* key) {
+        return QString::fromStdString(texts.localizedString(key));
+    };
+    editPriceButton->setText(QString());
+    titleLabel->setText(text("Calculator.Screen.Title"));
+    chartButton->setText(text("Calculator.Chart.Button"));
+    detailsButton->setText(text("Calculator.Details.Button"));
+    currentCalculateButton->setText(text("Calculator.Calculate.Button"));
+    futureCalculateButton->setText(text("Calculator.Calculate.Button"));
+    for (QToolButton* add : {currentAddButton, futureAddButton})
+        add->setText("+");
+    for (QToolButton* sub : {currentSubButton, futureSubButton})
+        sub->setText("-");
+    costPerProcedureDetailLabel->setText(text(CharstsViewModel::costPerProcedureDetailKey));
+    casesPerMonthCurrentLabel->setText(text(CharstsViewModel::casesPerMonthKey));
+    casesPerMonthLabel->setText(text(CharstsViewModel::casesPerMonthKey));
+    compititorLabel->setText(text("Calculator.Competitor"));
+    currentDetailLabel->setText(text("Calculator.Current.Button"));
+    futureDetailLabel->setText(text("Calculator.Future.Button"));
+    const std::array<QLabel*, 5> currentHeadings = {
+        currentAVGTotalCPPHeadingLabel, currentCapitalHeadingLabel, currentCleaningHeadingLabel,
+        currentServiceHeadingLabel, currentSingleUseHeadingLabel};
+    const std::array<QLabel*, 5> futureHeadings = {
+        futureAVGTotalCPPHeadingLabel, futureCapitalHeadingLabel, futureCleaningHeadingLabel,
+        futureServiceHeadingLabel, futureSingleUseHeadingLabel};
+    for (int row = 0; row < 5; ++row) {
+        for (QLabel* heading :
+             {currentHeadings[row], futureHeadings[row], detailHeadingLabels[row]})
+            heading->setText(text(resultHeadingKeys[row]));
+    }
+    currentServieContractLabel->setText(text("Calcualtro.Service"));
+    futureServiceContractLabel->setText(text("Calcualtro.Service"));
+    // The share fields are named after their scopes, as the price form names its groups.
+    currentDigitalQNCaptionLabel->setText(text("Edit.Input.Digital.QN"));
+    futureDigitalQNCaptionLabel->setText(text("Edit.Input.Digital.QN"));
+    currentFiberCaptionLabel->setText(text("Edit.Input.Fiber.Z4S"));
+    futureFiberCaptionLabel->setText(text("Edit.Input.Fiber.Z4S"));
+    currentVelmorSingleUseCaptionLabel->setText(text("Edit.Input.SingleUse.Velmora"));
+    futureSingleUseCaptionLabel->setText(text("Edit.Input.SingleUse.Velmora"));
+    currentCompititorReuseableCaptionLabel->setText(text("Edit.Input.Competitor"));
+    currentCompititorSingleUseCaptionLabel->setText(text("Edit.Input.Single.Use.Competitor"));
+    backButton->setText(QString());
+    shareButton->setText(QString());
+    currentButton->setText("  ");
+    futureButton->setText("  ");
+
+    viewModel->viewWillAppear();
+    editPriceLabel->setText(QString::fromStdString(viewModel->currencySymbol));
+    chartMainView->updateTexts();
+}
+
+void CalculatorViewController::viewDidAppear() {
+    applyTabStyling();
+}
+
+bool CalculatorViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && (watched == currentButton || watched == futureButton)) {
+        if (isViewLoaded()) updateTabImages();
+        return BaseViewController::eventFilter(watched, event);
+    }
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && event->type() == QEvent::FocusIn) {
+        activeField = field;
+        scrollView->ensureWidgetVisible(field, margin, fieldVisibleMargin);
+    } else if (field && event->type() == QEvent::FocusOut && activeField == field) {
+        activeField = nullptr;
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void CalculatorViewController::applyTabStyling() {
+    const CalculationTab selected = viewModel->selectedCalculationTab;
+    currentView->setVisible(selected == CalculationTab::current);
+    futureView->setVisible(selected == CalculationTab::future);
+    for (QToolButton* button : {currentButton, futureButton}) {
+        const bool isSelected = (button == currentButton) == (selected == CalculationTab::current);
+        button->setStyleSheet(
+            QString("QToolButton { background-color: %1; color: %2; border: none; "
+                    "border-top-left-radius: 12px; border-top-right-radius: 12px; padding: 0; }")
+                .arg(colorName(isSelected ? "blueColor" : "buttonInactiveColor", Qt::gray),
+                     colorName(isSelected ? "whiteColor" : "blueColor", Qt::white)));
+    }
+    updateTabImages();
+}
+
+void CalculatorViewController::updateTabImages() {
+    const std::string language = viewModel->localizationSystem().languageCode();
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        QToolButton* button = tab == CalculationTab::current ? currentButton : futureButton;
+        // The picture fills the button, whatever width the layout gives it.
+        const QSize size = button->size();
+        button->setIcon(CalculationTabImage::pixmap(tab, tab == viewModel->selectedCalculationTab,
+                                                    language, size));
+        button->setIconSize(size);
+    }
+}
+
+void CalculatorViewController::currentButtonPressed() {
+    viewModel->currentButtonPressed();
+    applyTabStyling();
+}
+
+void CalculatorViewController::futureButtonPressed() {
+    viewModel->futureButtonPressed();
+    applyTabStyling();
+}
+
+void CalculatorViewController::chartButtonPressed() {
+    chartMainView->show();
+    detailsView->hide();
+    setButtonColor(*chartButton, "enableButtonColor");
+    setButtonColor(*detailsButton, "disableButtonColor");
+    layOutNow();
+}
+
+void CalculatorViewController::detailsButtonPressed() {
+    chartMainView->hide();
+    detailsView->show();
+    setButtonColor(*chartButton, "disableButtonColor");
+    setButtonColor(*detailsButton, "enableButtonColor");
+    layOutNow();
+}
+
+void CalculatorViewController::layOutNow() {
+    // A picture of the chart area or the details may be taken right after a change,
+    // before the event loop would run the layout requests: the content takes its new
+    // minimum at once, and the scroll area, told so, gives it that height.
+    scrollView->widget()->layout()->activate();
+    QCoreApplication::sendPostedEvents(scrollView->viewport(), QEvent::LayoutRequest);
+}
+
+// A count typed and not yet confirmed is taken first, so + and − step from what the
+// field shows.
+void CalculatorViewController::addCaseButtonPressed() {
+    endEditing();
+    viewModel->addCaseButtonPressed();
+}
+
+void CalculatorViewController::subCaseButtonPressed() {
+    endEditing();
+    viewModel->subCaseButtonPressed();
+}
+
+void CalculatorViewController::addFutureCaseButtonPressed() {
+    endEditing();
+    viewModel->addCaseButtonPressed();
+}
+
+void CalculatorViewController::subFutureCaseButtonPressed() {
+    endEditing();
+    viewModel->subCaseButtonPressed();
+}
+
+void CalculatorViewController::currentCalculateButtonPressed() {
+    endEditing();
+    viewModel->currentCalculateButtonPressed();
+}
+
+void CalculatorViewController::futureCalculateButtonPressed() {
+    endEditing();
+    viewModel->futureCalculateButtonPressed();
+}
+
+void CalculatorViewController::editPriceButtonPressed() {
+    endEditing();
+    sendEvent(CalculatorEvent::Calculator::editPrice(viewModel->selectedCalculationTab,
+                                                     viewModel->canUserEditPrice));
+}
+
+void CalculatorViewController::dismissButonPressed() {
+    sendEvent(CalculatorEvent::Calculator::dismiss());
+}
+
+void CalculatorViewController::endEditing() {
+    // Losing the focus ends the edit: a changed case field applies its count.
+    if (activeField) activeField->clearFocus();
+}
+
+void CalculatorViewController::showCases() {
+    const auto show = [](QLineEdit* field, const std::string& text) {
+        const QString shown = QString::fromStdString(text);
+        if (field->text() != shown) field->setText(shown);
+    };
+    show(currentNoOfcasesTextField, viewModel->currentFields.noOfCases);
+    show(futureNoOfcasesTextField, viewModel->futureFields.noOfCases);
+}
+
+std::array<QLabel*, 5> CalculatorViewController::resultLabels(CalculationTab tab) const {
+    if (tab == CalculationTab::current) {
+        return {currentAvgCPPLabel, currentCapitalLabel, currentCleaningCostLabel,
+                currentServiceLabel, currentSingleUseLabel};
+    }
+    return {futureAvgCPPLabel, futureCapitalLabel, futureCleaningCostLabel, futureServiceLabel,
+            futureSingleUseLabel};
+}
+
+void CalculatorViewController::showResult(CalculationTab tab) {
+    const CalculatorViewModel::ResultTexts& result =
+        tab == CalculationTab::current ? viewModel->currentResult : viewModel->futureResult;
+    const std::array<const std::string*, 5> texts = {
+        &result.avgCPP, &result.capital, &result.cleaningCost, &result.service, &result.singleUse};
+    const std::array<QLabel*, 5> labels = resultLabels(tab);
+    const std::array<QLabel*, 5>& details =
+        tab == CalculationTab::current ? currentDetailValueLabels : futureDetailValueLabels;
+    for (int row = 0; row < 5; ++row) {
+        const QString text = QString::fromStdString(*texts[row]);
+        labels[row]->setText(text);
+        details[row]->setText(text);
+    }
+    editPriceButton->setEnabled(true);
+    layOutNow();
+    emit resultShown(tab);
+}
+
+void CalculatorViewController::showCharts(double currentCPP, double futureCPP,
+                                          std::int64_t noOfcasesPerMonth) {
+    chartMainView->updateCostPerProcedureChart(currentCPP, futureCPP);
+    chartMainView->updateThreeYearChart(noOfcasesPerMonth, currentCPP, futureCPP);
+}
+
+void CalculatorViewController::sendEvent(CalculatorEvent::Calculator event) {
+    if (didSendEventClosure) didSendEventClosure(event);
+}

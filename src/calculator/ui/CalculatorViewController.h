@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "calculator/CalculatorViewModel.h"
+#include "calculator/ui/CalculatorEvent.h"
+#include "platform/ui/BaseViewController.h"
+
+class ChartMainView;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+class Switch;
+
+// The flexible-ureteroscopy calculator: two tabs (current and future scenario), each with
+// its share and case fields, service-contract switch, calculate button and five result
+// labels; below them the chart area (`chartMainView`) or the details table of both
+// scenarios; the edit-price button, the share button (disabled until reports can be
+// saved) and back. It turns the view model's state into widgets and widget events into
+// view-model calls; the price form and going back are its coordinator's, told through
+// didSendEventClosure. The coordinator sets `viewModel` before the screen is loaded.
+//
+// Keyboard: Tab and Return move to the tab's next field; Return in the last field (the
+// cases) ends editing, the desktop's "Done". The field being edited is scrolled into view
+// when the window is too short for the whole screen.
+//
+// Main thread only; the view model's callbacks arrive there.
+class CalculatorViewController final : public BaseViewController {
+    Q_OBJECT
+
+public:
+    explicit CalculatorViewController(QWidget* parent = nullptr);
+    ~CalculatorViewController() override;
+
+    std::shared_ptr<CalculatorViewModel> viewModel;
+    std::function<void(CalculatorEvent::Calculator)> didSendEventClosure;
+
+    QToolButton* backButton;
+    QLabel* titleLabel;
+    QPushButton* editPriceButton;
+    QLabel* editPriceLabel;  // on the edit-price button: the currency text
+    QToolButton* shareButton;
+    QScrollArea* scrollView;
+    QToolButton* currentButton;
+    QToolButton* futureButton;
+
+    // The current tab.
+    QWidget* currentView;
+    QLabel* currentDigitalQNCaptionLabel;
+    QLineEdit* currentDigitalQNTextField;
+    QLabel* currentFiberCaptionLabel;
+    QLineEdit* currentFiberTextField;
+    QLabel* currentVelmorSingleUseCaptionLabel;
+    QLineEdit* currentVelmorSingleUseTextField;
+    QLabel* compititorLabel;
+    QLabel* currentCompititorReuseableCaptionLabel;
+    QLineEdit* currentCompititorReuseableTextField;
+    QLabel* currentCompititorSingleUseCaptionLabel;
+    QLineEdit* currentCompititorSingleUseTextField;
+    QLabel* casesPerMonthCurrentLabel;
+    QToolButton* currentSubButton;
+    QLineEdit* currentNoOfcasesTextField;
+    QToolButton* currentAddButton;
+    QLabel* currentServieContractLabel;
+    Switch* currentServiceContractSwitch;
+    QPushButton* currentCalculateButton;
+    QWidget* currentResultView;
+    QLabel* currentAVGTotalCPPHeadingLabel;
+    QLabel* currentAvgCPPLabel;
+    QLabel* currentCapitalHeadingLabel;
+    QLabel* currentCapitalLabel;
+    QLabel* currentCleaningHeadingLabel;
+    QLabel* currentCleaningCostLabel;
+    QLabel* currentServiceHeadingLabel;
+    QLabel* currentServiceLabel;
+    QLabel* currentSingleUseHeadingLabel;
+    QLabel* currentSingleUseLabel;
+
+    // The future tab.
+    QWidget* futureView;
+    QLabel* futureDigitalQNCaptionLabel;
+    QLineEdit* futureDigitalQNTextField;
+    QLabel* futureFiberCaptionLabel;
+    QLineEdit* futureFiberTextField;
+    QLabel* futureSingleUseCaptionLabel;
+    QLineEdit* futureSingleUseTextField;
+    QLabel* casesPerMonthLabel;
+    QToolButton* futureSubButton;
+    QLineEdit* futureNoOfcasesTextField;
+    QToolButton* futureAddButton;
+    QLabel* futureServiceContractLabel;
+    Switch* futureServiceContractSwitch;
+    QPushButton* futureCalculateButton;
+    QWidget* futureResultView;
+    QLabel* futureAVGTotalCPPHeadingLabel;
+    QLabel* futureAvgCPPLabel;
+    QLabel* futureCapitalHeadingLabel;
+    QLabel* futureCapitalLabel;
+    QLabel* futureCleaningHeadingLabel;
+    QLabel* futureCleaningCostLabel;
+    QLabel* futureServiceHeadingLabel;
+    QLabel* futureServiceLabel;
+    QLabel* futureSingleUseHeadingLabel;
+    QLabel* futureSingleUseLabel;
+
+    // Below the tabs: the chart area or the details of both scenarios.
+    QPushButton* chartButton;
+    QPushButton* detailsButton;
+    ChartMainView* chartMainView = nullptr;  // made when the screen is loaded
+    QWidget* detailsView;
+    QWidget* contentView;  // the details table inside detailsView
+    QLabel* costPerProcedureDetailLabel;
+    QLabel* currentDetailLabel;
+    QLabel* futureDetailLabel;
+    // Per row of the details table, in the order avg. CPP, capital, cleaning, service,
+    // single use.
+    std::array<QLabel*, 5> detailHeadingLabels{};
+    std::array<QLabel*, 5> currentDetailValueLabels{};
+    std::array<QLabel*, 5> futureDetailValueLabels{};
+
+    // The field being edited, or none.
+    QPointer<QLineEdit> activeField;
+
+    // A tab's five result labels in the order they are filled: avg. CPP, capital,
+    // cleaning, service, single use.
+    std::array<QLabel*, 5> resultLabels(CalculationTab tab) const;
+
+signals:
+    // A calculate action of either tab has been shown: its labels, the details table
+    // and both charts.
+    void resultShown(CalculationTab tab);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void currentButtonPressed();
+    void futureButtonPressed();
+    void chartButtonPressed();
+    void detailsButtonPressed();
+    void addCaseButtonPressed();
+    void subCaseButtonPressed();
+    void addFutureCaseButtonPressed();
+    void subFutureCaseButtonPressed();
+    void currentCalculateButtonPressed();
+    void futureCalculateButtonPressed();
+    void editPriceButtonPressed();
+    void dismissButonPressed();
+
+    void buildCurrentTab();
+    void buildFutureTab();
+    void buildDetails();
+    void connectFields();
+    QList<QLineEdit*> fields(CalculationTab tab) const;
+    void applyTabStyling();
+    void updateTabImages();
+    void layOutNow();
+    void showCases();
+    void showResult(CalculationTab tab);
+    void showCharts(double currentCPP, double futureCPP, std::int64_t noOfcasesPerMonth);
+    void endEditing();
+    void sendEvent(CalculatorEvent::Calculator event);
+
+    QVBoxLayout* chartAreaLayout;
+};
+
+Q_DECLARE_METATYPE(CalculationTab)

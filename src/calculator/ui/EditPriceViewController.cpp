@@ -1,0 +1,237 @@
+#include "calculator/ui/EditPriceViewController.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "calculator/ui/InputSaveButtonTableViewCell.h"
+#include "calculator/ui/InputTableViewCell.h"
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+constexpr int sectionHeaderHeight = 30;
+constexpr int sectionHeaderInset = 15;
+// Room kept below the field being edited when it is scrolled into view.
+constexpr int fieldVisibleMargin = 70;
+constexpr const char* sectionHeaderName = "sectionHeader";
+constexpr const char* saveKey = "Edit.Input.Save";
+
+QLabel* makeSectionHeader() {
+    auto* header = new QLabel;
+    header->setObjectName(sectionHeaderName);
+    header->setFixedHeight(sectionHeaderHeight);
+    header->setFont(FontCatalogue::boldSystemFont(16));
+    header->setContentsMargins(sectionHeaderInset, 0, 0, 0);
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, ColorCatalogue::named("backgroundColor", Qt::lightGray));
+    palette.setColor(QPalette::WindowText, ColorCatalogue::named("primaryTextColor", Qt::black));
+    header->setPalette(palette);
+    return header;
+}
+
+}  // namespace
+
+EditPriceViewController::EditPriceViewController(QWidget* parent)
+    : BaseViewController(parent),
+      backButton(new QToolButton(this)),
+      titleLabel(new QLabel(this)),
+      inputTableView(new TableView(this)),
+      reloadTimer(new QTimer(this)) {
+    QPalette white = palette();
+    white.setColor(QPalette::Window, ColorCatalogue::named("whiteColor", Qt::white));
+    setPalette(white);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 0, 8, 0);
+    top->addWidget(backButton);
+    top->addWidget(titleLabel, 1);
+    // Keeps the title centred over the screen.
+    top->addSpacing(backButton->sizeHint().width());
+    layout->addLayout(top);
+    layout->addWidget(inputTableView, 1);
+
+    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
+    backButton->setAutoRaise(true);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setFont(screenTitleFont());
+    QPalette title = titleLabel->palette();
+    title.setColor(QPalette::WindowText, screenTitleColor());
+    titleLabel->setPalette(title);
+
+    reloadTimer->setSingleShot(true);
+    // Never before the second is up.
+    reloadTimer->setTimerType(Qt::PreciseTimer);
+    reloadTimer->setInterval(reloadDelayMs);
+    connect(reloadTimer, &QTimer::timeout, this, [this] {
+        inputTableView->reloadData();
+        emit tableReloaded();
+    });
+    connect(backButton, &QToolButton::clicked, this,
+            [this] { sendEvent(CalculatorEvent::EditPrice::didPressBackButton); });
+    connect(inputTableView, &TableView::didSelectRow, this, [this](int row) {
+        auto* cell = qobject_cast<InputTableViewCell*>(inputTableView->cellForRow(row));
+        if (cell && canUserEditPrice) cell->inputTextField->setFocus(Qt::MouseFocusReason);
+    });
+}
+
+EditPriceViewController::~EditPriceViewController() = default;
+
+void EditPriceViewController::viewDidLoad() {
+    Q_ASSERT(viewModel && viewModel->activeCalculationTab == activeCalculationTab);
+    backButton->setText(QString());
+    titleLabel->setText(QString::fromStdString(viewModel->title()));
+
+    QPointer<EditPriceViewController> self = this;
+    viewModel->onValueChanged = [self](int index) {
+        if (self) self->redrawRow(index);
+    };
+    viewModel->load();
+    buildLines();
+    inputTableView->setDataSource(
+        [this] { return int(lines.size()); },
+        [this](int row, QWidget* current) { return cellFor(lines[row], current); });
+    inputTableView->reloadData();
+    reloadTimer->start();
+}
+
+void EditPriceViewController::buildLines() {
+    lines.clear();
+    const std::size_t sections = viewModel->numberOfSections();
+    for (std::size_t section = 0; section < sections; ++section) {
+        const bool isSaveSection = section + 1 == sections;
+        // Every section but the last, the save row's, has a header.
+        if (!isSaveSection) lines.push_back({Line::Kind::header, section, 0});
+        for (std::size_t row = 0; row < viewModel->numberOfRows(section); ++row) {
+            lines.push_back({isSaveSection ? Line::Kind::save : Line::Kind::input, section, row});
+        }
+    }
+}
+
+QWidget* EditPriceViewController::cellFor(const Line& line, QWidget* current) {
+    switch (line.kind) {
+        case Line::Kind::header: {
+            auto* header = qobject_cast<QLabel*>(current);
+            if (!header || header->objectName() != sectionHeaderName) header = makeSectionHeader();
+            header->setText(
+                QString::fromStdString(viewModel->sectionAt(line.section)->title).toUpper());
+            return header;
+        }
+        case Line::Kind::input: {
+            auto* cell = qobject_cast<InputTableViewCell*>(current);
+            if (!cell) {
+                cell = new InputTableViewCell;
+                cell->inputTextField->installEventFilter(this);
+                connect(cell, &InputTableViewCell::textFieldDidEndEditing, this,
+                        &EditPriceViewController::textFieldDidEndEditing);
+                connect(cell, &InputTableViewCell::textFieldShouldReturn, this,
+                        &EditPriceViewController::textFieldShouldReturn);
+            }
+            configure(*cell, *viewModel->rowAt(line.section, line.row));
+            return cell;
+        }
+        case Line::Kind::save: {
+            auto* cell = qobject_cast<InputSaveButtonTableViewCell*>(current);
+            if (!cell) {
+                cell = new InputSaveButtonTableViewCell;
+                connect(cell, &InputSaveButtonTableViewCell::saveButtonPressed, this,
+                        &EditPriceViewController::saveButtonPressed);
+            }
+            cell->configure(
+                QString::fromStdString(viewModel->localizationSystem().localizedString(saveKey)),
+                canUserEditPrice);
+            return cell;
+        }
+    }
+    return current;
+}
+
+void EditPriceViewController::configure(InputTableViewCell& cell, const EditPriceRow& row) {
+    cell.configure(row.index, QString::fromStdString(row.heading),
+                   QString::fromStdString(row.value), canUserEditPrice);
+}
+
+InputTableViewCell* EditPriceViewController::inputCell(int index) const {
+    for (int row = 0; row < inputTableView->numberOfRows(); ++row) {
+        auto* cell = qobject_cast<InputTableViewCell*>(inputTableView->cellForRow(row));
+        if (cell && cell->tag() == index) return cell;
+    }
+    return nullptr;
+}
+
+InputSaveButtonTableViewCell* EditPriceViewController::saveCell() const {
+    return qobject_cast<InputSaveButtonTableViewCell*>(
+        inputTableView->cellForRow(inputTableView->numberOfRows() - 1));
+}
+
+QList<QLabel*> EditPriceViewController::sectionHeaders() const {
+    QList<QLabel*> headers;
+    for (int row = 0; row < inputTableView->numberOfRows(); ++row) {
+        auto* header = qobject_cast<QLabel*>(inputTableView->cellForRow(row));
+        if (header && header->objectName() == sectionHeaderName) headers.append(header);
+    }
+    return headers;
+}
+
+void EditPriceViewController::redrawRow(int index) {
+    InputTableViewCell* cell = inputCell(index);
+    const EditPriceRow* row = viewModel->inputRow(index);
+    if (cell && row) configure(*cell, *row);
+}
+
+bool EditPriceViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+            inputTableView->ensureWidgetVisible(field, 0, fieldVisibleMargin);
+        }
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void EditPriceViewController::textFieldDidEndEditing(InputTableViewCell* cell) {
+    activeField = cell->inputTextField;
+    const std::string text = cell->inputTextField->text().toStdString();
+    const bool taken = !text.empty() && viewModel->updateValue(cell->tag(), text);
+    // A refused edit (none, or one holding the currency text) leaves the row as it was,
+    // and the field shows that again.
+    if (!taken) {
+        if (const EditPriceRow* row = viewModel->inputRow(cell->tag()))
+            cell->inputTextField->setText(QString::fromStdString(row->value));
+    }
+}
+
+void EditPriceViewController::textFieldShouldReturn(InputTableViewCell* cell) {
+    bool passed = false;
+    for (int row = 0; row < inputTableView->numberOfRows(); ++row) {
+        auto* next = qobject_cast<InputTableViewCell*>(inputTableView->cellForRow(row));
+        if (!next) continue;
+        if (passed) {
+            next->inputTextField->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        passed = next == cell;
+    }
+    cell->inputTextField->clearFocus();
+}
+
+void EditPriceViewController::saveButtonPressed() {
+    // An edit still under way is taken before the form is stored.
+    if (QWidget* focused = focusWidget(); qobject_cast<QLineEdit*>(focused)) focused->clearFocus();
+    if (viewModel->save()) sendEvent(CalculatorEvent::EditPrice::didSave);
+}
+
+void EditPriceViewController::sendEvent(CalculatorEvent::EditPrice event) {
+    if (didSendEventClosure) didSendEventClosure(event);
+}

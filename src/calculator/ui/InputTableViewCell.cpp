@@ -1,0 +1,56 @@
+#include "calculator/ui/InputTableViewCell.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+
+namespace {
+
+void setColor(QWidget& widget, QPalette::ColorRole role, const char* name) {
+    QPalette palette = widget.palette();
+    palette.setColor(role, ColorCatalogue::named(name, Qt::black));
+    widget.setPalette(palette);
+}
+
+}  // namespace
+
+InputTableViewCell::InputTableViewCell(QWidget* parent)
+    : QWidget(parent), headingLabel(new QLabel(this)), inputTextField(new QLineEdit(this)) {
+    setObjectName(reuseIdentifier);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 8, 15, 8);
+    layout->setSpacing(4);
+    layout->addWidget(headingLabel);
+    layout->addWidget(inputTextField);
+
+    headingLabel->setWordWrap(true);
+    headingLabel->setFont(FontCatalogue::systemFont(13));
+    setColor(*headingLabel, QPalette::WindowText, "secondaryTextColor");
+    inputTextField->setMinimumHeight(36);
+    inputTextField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    setColor(*inputTextField, QPalette::Text, "primaryTextColor");
+
+    connect(inputTextField, &QLineEdit::editingFinished, this,
+            [this] { emit textFieldDidEndEditing(this); });
+    connect(inputTextField, &QLineEdit::returnPressed, this,
+            [this] { emit textFieldShouldReturn(this); });
+}
+
+void InputTableViewCell::configure(int tag, const QString& heading, const QString& value,
+                                   bool editable) {
+    inputTextField->setProperty("tag", tag);
+    headingLabel->setText(heading);
+    if (inputTextField->text() != value && !inputTextField->hasFocus())
+        inputTextField->setText(value);
+    inputTextField->setReadOnly(!editable);
+    // A read-only field is skipped by Tab and shows its text in the secondary colour.
+    inputTextField->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    setColor(*inputTextField, QPalette::Text, editable ? "primaryTextColor" : "secondaryTextColor");
+}
+
+int InputTableViewCell::tag() const {
+    return inputTextField->property("tag").toInt();
+}

@@ -1,0 +1,32 @@
+#include "platform/UnicodeText.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+namespace {
+
+icu::UnicodeString lowerComposed(std::string_view text) {
+    icu::UnicodeString lower = icu::UnicodeString::fromUTF8(
+                                   icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+                                   .toLower(icu::Locale::getRoot());
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* composed = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return lower;
+    icu::UnicodeString normal = composed->normalize(lower, status);
+    return U_SUCCESS(status) ? normal : lower;
+}
+
+}  // namespace
+
+std::string UnicodeText::lowercased(std::string_view text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(out);
+    return out;
+}
+
+bool UnicodeText::containsIgnoringCase(std::string_view text, std::string_view part) {
+    return lowerComposed(text).indexOf(lowerComposed(part)) >= 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Texts compared and cased as Unicode defines it, for every script (through ICU), not
+// A-Z alone. Texts are UTF-8; a byte sequence that is not UTF-8 stands for U+FFFD.
+class UnicodeText final {
+public:
+    // The full lower-case mapping, the same in every language: "Übersicht" becomes
+    // "übersicht", "ÉTÉ" "été".
+    static std::string lowercased(std::string_view text);
+    // Whether `text` holds `part`, both in lower case and in composed form (NFC), so
+    // that "übersicht" is found in "Übersicht" however the "ü" was typed.
+    static bool containsIgnoringCase(std::string_view text, std::string_view part);
+};

@@ -1,0 +1,372 @@
+#include "calculator/CalculatorViewModel.h"
+
+#include <functional>
+#include <limits>
+#include <tuple>
+
+#include "CalculatorStoreTest.h"
+#include "CatalogueFixture.h"
+#include "WorkedExamples.h"
+#include "calculation/UserEditedPriceInput.h"
+#include "calculator/EditPriceViewModel.h"
+#include "calculator/StoreDefaultPriceLookup.h"
+#include "calculator/StoreScenarioRunner.h"
+#include "catalogue/SharedDB.h"
+#include "platform/MainQueue.h"
+#include "shell/AppDependencies.h"
+
+namespace {
+
+using K = PriceKey;
+using Chart = std::tuple<double, double, std::int64_t>;
+using Texts = CalculatorViewModel::ResultTexts;
+
+const CalculationTab current = CalculationTab::current;
+const CalculationTab future = CalculationTab::future;
+
+// What the screen was told, in order.
+struct ScreenRecord {
+    int casesChanged = 0;
+    std::vector<CalculationTab> results;
+    std::vector<Chart> charts;
+    std::vector<std::string> toasts;
+};
+
+class CalculatorViewModelTest : public CalculatorStoreTest {
+protected:
+    void SetUp() override {
+        CalculatorStoreTest::SetUp();
+        selectCountry("€");
+        model = make();
+    }
+
+    std::shared_ptr<CalculatorViewModel> make() {
+        auto made = CalculatorViewModel::create(
+            AppDependencies::standard().scenarioRunner(), country, UserDefaults::standard(),
+            NotificationCenter::defaultCenter(), reportForm, LocalizationSystem::shared());
+        auto& observer = made->observer;
+        observer.casesChanged = [this] {
+            EXPECT_TRUE(MainQueue::isMainThread());
+            ++screen.casesChanged;
+        };
+        observer.resultChanged = [this](CalculationTab tab) {
+            EXPECT_TRUE(MainQueue::isMainThread());
+            screen.results.push_back(tab);
+        };
+        observer.onChartsChanged = [this](double currentCPP, double futureCPP, std::int64_t cases) {
+            screen.charts.emplace_back(currentCPP, futureCPP, cases);
+        };
+        observer.showToast = [this](const std::string& text) { screen.toasts.push_back(text); };
+        made->viewDidLoad();
+        made->viewWillAppear();
+        return made;
+    }
+
+    // The worked examples' shares and switches as typed, and 20 cases per month.
+    void typeWorkedExamples() {
+        const auto& c = WorkedExamples::currentInputs;
+        model->currentFields = {c.digitalQN,
+                                c.fiber,
+                                c.velmoraStoreSingleUse,
+                                c.compititorReuseable,
+                                c.compititorSingleUse,
+                                "",
+                                true};
+        const auto& f = WorkedExamples::futureInputs;
+        model->futureFields = {f.digitalQN, f.fiber, f.velmoraStoreSingleUse, "", true};
+        model->caseFieldDidEndEditing("20");
+    }
+
+    // Presses the tab's calculate button and waits until the screen is told its result.
+    void calculate(CalculationTab tab) {
+        const size_t before = screen.results.size();
+        model->calculateButtonPressed(tab);
+        ASSERT_TRUE(loop.runUntil([&] { return screen.results.size() > before; }));
+    }
+
+    // Waits until the screen has been told of `count` results in all.
+    void waitForResults(size_t count) {
+        ASSERT_TRUE(loop.runUntil([&] { return screen.results.size() >= count; }));
+    }
+
+    ReportForm reportForm;
+    ScreenRecord screen;
+    std::shared_ptr<CalculatorViewModel> model;
+};
+
+const Texts currentExampleTexts{"€566", "€312", "€38", "€44", "€170"};
+const Texts futureExampleTexts{"€365", "€125", "€31", "€38", "€170"};
+const Texts zeros{"€0", "€0", "€0", "€0", "€0"};
+
+}  // namespace
+
+TEST_F(CalculatorViewModelTest, WorkedExamplesGiveTheExpectedFiguresTextsAndReport) {
+    typeWorkedExamples();
+    calculate(current);
+    EXPECT_EQ(model->currentResult, currentExampleTexts);
+    EXPECT_EQ(model->currentCPP, 566);
+    EXPECT_TRUE(model->canUserEditPrice);
+    calculate(future);
+    EXPECT_EQ(model->futureResult, futureExampleTexts);
+    EXPECT_EQ(model->futureCPP, 365);
+    EXPECT_EQ(screen.charts, (std::vector<Chart>{{566, 0, 20}, {566, 365, 20}}));
+    EXPECT_EQ(model->comparison().threeYearTotals(), std::pair(407520.0, 262800.0));
+    EXPECT_TRUE(screen.toasts.empty());
+
+    const SyncPDF pdf = reportForm.read();
+    EXPECT_DOUBLE_EQ(pdf.average_cpp, 135888.0 / 240);
+    EXPECT_DOUBLE_EQ(pdf.average_capital, 312.5);
+    EXPECT_DOUBLE_EQ(pdf.average_cleaning_reprocessing, 38);
+    EXPECT_DOUBLE_EQ(pdf.average_single_use, 170);
+    EXPECT_DOUBLE_EQ(pdf.average_service_cost, 44);
+    EXPECT_EQ(std::tuple(pdf.velmora_digita_qn, pdf.velmora_fiber_z4, pdf.competitor_reusable,
+                         pdf.velmora_single_use, pdf.competitor_single_use),
+              std::tuple(40.0, 30.0, 10.0, 10.0, 10.0));
+    EXPECT_DOUBLE_EQ(pdf.average_cpp_future, 87752.0 / 240);
+    EXPECT_DOUBLE_EQ(pdf.average_capital_future, 125);
+    EXPECT_DOUBLE_EQ(pdf.average_cleaning_reprocessing_future, 31);
+    EXPECT_DOUBLE_EQ(pdf.average_single_use_future, 170);
+    EXPECT_DOUBLE_EQ(pdf.average_service_cost_future, 9200.0 / 240);
+    EXPECT_EQ(std::tuple(pdf.future_digita_qn, pdf.future_fiber_z4, pdf.future_single_use),
+              std::tuple(60.0, 20.0, 20.0));
+    EXPECT_EQ(pdf.cases_per_month, 20);
+    EXPECT_TRUE(pdf.currentServiceCostEnabled);
+    EXPECT_TRUE(pdf.futureServiceCostEnabled);
+}
+
+TEST_F(CalculatorViewModelTest, CasesPerMonthAreSharedByBothFields) {
+    struct Step {
+        const char* rule;
+        std::function<void(CalculatorViewModel&)> action;
+        std::int64_t cases;
+    };
+    const Step steps[] = {
+        {"subtract at 0 stays 0", [](auto& m) { m.subCaseButtonPressed(); }, 0},
+        {"add", [](auto& m) { m.addCaseButtonPressed(); }, 1},
+        {"25 typed in the future field", [](auto& m) { m.caseFieldDidEndEditing("25"); }, 25},
+        {"subtract", [](auto& m) { m.subCaseButtonPressed(); }, 24},
+        {"invalid text counts 0", [](auto& m) { m.caseFieldDidEndEditing("2 5"); }, 0},
+        {"negative text is taken as typed", [](auto& m) { m.caseFieldDidEndEditing("-3"); }, -3},
+        {"subtract below 1 does nothing", [](auto& m) { m.subCaseButtonPressed(); }, -3},
+        {"past the integer range counts 0",
+         [](auto& m) { m.caseFieldDidEndEditing("99999999999999999999"); }, 0},
+        {"add stops at the largest integer",
+         [](auto& m) {
+             m.caseFieldDidEndEditing("9223372036854775807");
+             m.addCaseButtonPressed();
+         },
+         std::numeric_limits<std::int64_t>::max()},
+    };
+    int told = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.rule);
+        step.action(*model);
+        EXPECT_EQ(model->noOfcasesPerMonth, step.cases);
+        EXPECT_EQ(model->currentFields.noOfCases, std::to_string(step.cases));
+        EXPECT_EQ(model->futureFields.noOfCases, std::to_string(step.cases));
+        EXPECT_GT(screen.casesChanged, told);
+        told = screen.casesChanged;
+    }
+}
+
+TEST_F(CalculatorViewModelTest, CurrentCalculationReadsItsOwnCaseField) {
+    typeWorkedExamples();
+    model->caseFieldDidEndEditing("25");
+    EXPECT_EQ(model->currentFields.noOfCases, "25");
+    // Typed into the current field, its editing not ended: the current calculation
+    // reads it, the shared count keeps 25.
+    model->currentFields.noOfCases = "20";
+    calculate(current);
+    EXPECT_EQ(model->currentResult, currentExampleTexts);
+    EXPECT_EQ(reportForm.read().cases_per_month, 20);
+    EXPECT_EQ(screen.charts.back(), Chart(566, 0, 25));
+    // The future calculation reads the shared count: capital 30000 over 300 cases.
+    calculate(future);
+    EXPECT_EQ(model->futureResult.capital, "€100");
+    EXPECT_EQ(reportForm.read().cases_per_month, 25);
+}
+
+TEST_F(CalculatorViewModelTest, RefusedCalculationShowsZerosAndTheToast) {
+    struct Case {
+        const char* rule;
+        CalculationTab tab;
+        std::function<void(CalculatorViewModel&)> mistype;
+    };
+    const Case cases[] = {
+        {"current shares add up to 90", current,
+         [](auto& m) { m.currentFields.compititorSingleUse = ""; }},
+        {"current cases 0", current, [](auto& m) { m.currentFields.noOfCases = "0"; }},
+        {"current cases with a blank", current, [](auto& m) { m.currentFields.noOfCases = "20 "; }},
+        {"future shares as decimals count 0", future,
+         [](auto& m) { m.futureFields.velmoraStoreSingleUse = "20.0"; }},
+        {"future with no cases", future, [](auto& m) { m.caseFieldDidEndEditing("0"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        screen = {};
+        model = make();
+        typeWorkedExamples();
+        // A successful calculation of the other tab first: its figure stays.
+        const CalculationTab other = c.tab == current ? future : current;
+        calculate(other);
+        const double otherCPP = other == current ? model->currentCPP : model->futureCPP;
+        ASSERT_GT(otherCPP, 0);
+        const SyncPDF before = reportForm.read();
+
+        c.mistype(*model);
+        model->calculateButtonPressed(c.tab);
+        EXPECT_EQ(c.tab == current ? model->currentCPP : model->futureCPP, 0);
+        EXPECT_EQ(c.tab == current ? model->currentResult : model->futureResult, zeros);
+        EXPECT_EQ(other == current ? model->currentCPP : model->futureCPP, otherCPP);
+        EXPECT_FALSE(model->canUserEditPrice);
+        EXPECT_EQ(screen.toasts,
+                  std::vector<std::string>{
+                      LocalizationSystem::shared().localizedString("TextField.Invalid.Entry")});
+        EXPECT_EQ(screen.results.back(), c.tab);
+        const auto [chartCurrent, chartFuture, chartCases] = screen.charts.back();
+        EXPECT_EQ(chartCurrent, model->currentCPP);
+        EXPECT_EQ(chartFuture, model->futureCPP);
+        EXPECT_EQ(chartCases, model->noOfcasesPerMonth);
+        EXPECT_EQ(reportForm.read(), before);
+    }
+}
+
+TEST_F(CalculatorViewModelTest, ResultPressedLaterWinsOverAnEarlierOneStillRunning) {
+    typeWorkedExamples();
+    model->currentCalculateButtonPressed();
+    model->currentFields.digitalQN = "";  // refused while the first run is under way
+    model->currentCalculateButtonPressed();
+    SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
+    loop.drain();
+    EXPECT_EQ(model->currentCPP, 0);
+    EXPECT_EQ(model->currentResult, zeros);
+    EXPECT_FALSE(model->canUserEditPrice);
+}
+
+TEST_F(CalculatorViewModelTest, AmountsShowTheCurrencyAndTheWholeNumber) {
+    CatalogueFixture::clear();
+    const std::string cur = K::currentUsage;
+    CatalogueFixture::write({{cur, K::competitor, K::singleUse, K::pricePerScope, "566.9"},
+                             {cur, K::velmora, K::digital, K::meanTimeToRepair, "100"},
+                             {cur, K::velmora, K::fibre, K::meanTimeToRepair, "50"}});
+    struct Case {
+        const char* rule;
+        std::optional<std::string> currency;
+        std::string shown;
+    };
+    const Case cases[] = {{"euro", "€", "€566"}, {"no country", std::nullopt, "566"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        selectCountry(c.currency);
+        model->viewWillAppear();
+        model->currentFields = {"", "", "", "", "100", "10", false};
+        calculate(current);
+        EXPECT_EQ(model->currentResult.avgCPP, c.shown);
+        EXPECT_EQ(model->currentResult.singleUse, c.shown);
+        EXPECT_EQ(model->currentCPP, 566);
+        EXPECT_DOUBLE_EQ(reportForm.read().average_cpp, 566.9);
+    }
+}
+
+TEST_F(CalculatorViewModelTest, SavedPriceFormRerunsOnlyTabsWithAStoredForm) {
+    typeWorkedExamples();
+    calculate(current);
+    calculate(future);
+    const auto open = [&](CalculationTab tab) {
+        auto form = EditPriceViewModel::create(
+            tab, AppDependencies::standard().defaultPriceLookup(), country,
+            UserDefaults::standard(), NotificationCenter::defaultCenter(),
+            LocalizationSystem::shared());
+        form->load();
+        EXPECT_TRUE(loop.runUntil([&] { return !form->isLoadingDefaults(); }));
+        return form;
+    };
+
+    // Future single-use price halved; the stored future capital is the maker's two
+    // scopes only: (25000 + 48 x 425 + 7440 + 9200 + 312) / 240 = 259.8.
+    const auto futureForm = open(future);
+    ASSERT_TRUE(futureForm->updateValue(8, "425"));
+    const size_t before = screen.results.size();
+    futureForm->save();
+    waitForResults(before + 1);
+    loop.drain();
+    EXPECT_EQ(std::vector(screen.results.begin() + before, screen.results.end()),
+              std::vector{future});
+    EXPECT_EQ(model->futureCPP, 259);
+    EXPECT_EQ(model->futureResult.singleUse, "€85");
+    EXPECT_EQ(model->currentResult, currentExampleTexts);
+
+    // Now both have a form: both rerun, current first.
+    const auto currentForm = open(current);
+    ASSERT_TRUE(currentForm->updateValue(15, "400"));
+    currentForm->save();
+    waitForResults(before + 3);
+    EXPECT_EQ(std::vector(screen.results.begin() + before + 1, screen.results.end()),
+              (std::vector{current, future}));
+    // Competitor single use at 400: C = 24 x 900 + 24 x 400 = 31200.
+    EXPECT_EQ(model->currentResult.singleUse, "€130");
+    EXPECT_EQ(model->futureCPP, 259);
+}
+
+TEST_F(CalculatorViewModelTest, LoadingRemovesStoredFormsAndResetsTheReportForm) {
+    UserEditedPriceInput(UserDefaults::standard())
+        .setCurrentEditedPrice(CatalogueFixture::form({}));
+    UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(CatalogueFixture::form({}));
+    reportForm.write([](SyncPDF& pdf) {
+        pdf.average_cpp = 12;
+        pdf.pdf_name = "Ward 4";
+        pdf.futureServiceCostEnabled = false;
+    });
+    model->futureButtonPressed();
+    model->viewDidLoad();
+    EXPECT_FALSE(UserDefaults::standard().contains("currentEditedPrice"));
+    EXPECT_FALSE(UserDefaults::standard().contains("futureEditedPrice"));
+    EXPECT_EQ(reportForm.read(), SyncPDF{});
+    EXPECT_EQ(model->selectedCalculationTab, current);
+}
+
+TEST_F(CalculatorViewModelTest, ServiceFlagIsTheSwitchOrTrueOnceTheScreenHasGone) {
+    struct Case {
+        const char* rule;
+        bool screenGone;
+        bool flag;
+    };
+    const Case cases[] = {{"screen still there: the switch", false, false},
+                          {"screen gone: true", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        reportForm.reset();
+        screen = {};
+        model = make();
+        typeWorkedExamples();
+        model->currentFields.serviceContract = false;
+        model->futureFields.serviceContract = false;
+        model->currentCalculateButtonPressed();
+        model->futureCalculateButtonPressed();
+        if (c.screenGone) model.reset();
+        SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
+        loop.drain();
+        const SyncPDF pdf = reportForm.read();
+        // Without a contract the exchanges cost 6500 and 5200 (current usage prices).
+        EXPECT_DOUBLE_EQ(pdf.average_service_cost, (0.96 * 6500 + 1.44 * 5200) / 240);
+        EXPECT_DOUBLE_EQ(pdf.average_service_cost_future, (1.2 * 6500 + 0.8 * 5200) / 240);
+        EXPECT_EQ(pdf.currentServiceCostEnabled, c.flag);
+        EXPECT_EQ(pdf.futureServiceCostEnabled, c.flag);
+        EXPECT_EQ(screen.results.size(), c.screenGone ? 0u : 2u);
+    }
+}
+
+TEST_F(CalculatorViewModelTest, TabButtonImagesFollowTheLanguageAndTheSelectedTab) {
+    LocalizationSystem french(UserDefaults::standard());
+    french.setLanguage("fr");
+    auto localized = CalculatorViewModel::create(
+        AppDependencies::standard().scenarioRunner(), country, UserDefaults::standard(),
+        NotificationCenter::defaultCenter(), reportForm, french);
+    localized->futureButtonPressed();
+    EXPECT_EQ(localized->tabImageName(future), "future_fr_selected");
+    EXPECT_EQ(localized->tabImageName(current), "current_fr_notSelected");
+    EXPECT_EQ(localized->tabImageFallbackName(current), "current_en_notSelected");
+    localized->currentButtonPressed();
+    EXPECT_EQ(localized->tabImageName(current), "current_fr_selected");
+    EXPECT_EQ(localized->tabImageFallbackName(future), "future_en_notSelected");
+}

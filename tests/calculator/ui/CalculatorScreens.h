@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "StandinProcess.h"
+#include "UiTestSupport.h"
+#include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/EditPriceViewController.h"
+#include "catalogue/SharedDB.h"
+#include "platform/ui/NavigationController.h"
+#include "service/Service.h"
+#include "session/CatalogueDownload.h"
+#include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
+#include "shell/ui/TabCoordinator.h"
+
+// What the calculator screen tests share: the stand-in's catalogue in the real store, the
+// calculator opened by the real tab coordinator, and typing as a user does.
+namespace CalculatorScreens {
+
+// France, with "€" before every amount; the texts stay in the language in use.
+inline void chooseFrance() {
+    UserSelectedCountry(UserDefaults::standard()).setSelectedCountry("France");
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"France", true, true, "fr", "€"});
+}
+
+// France's catalogue from the stand-in, written into the store as the country screen's
+// Done leaves it. False when the download never settles.
+inline bool downloadCatalogue(const StandinProcess& standin) {
+    if (!standin.running()) return false;
+    chooseFrance();
+    bool settled = false;
+    AppDependencies::standard().catalogueDownload()->downloadCatalogue(
+        [](bool) {}, [&settled] { settled = true; });
+    if (!QTest::qWaitFor([&settled] { return settled; }, UiTestSupport::patienceMs)) return false;
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    return true;
+}
+
+// Replaces what the field holds by typing `text`, the field focused as a click leaves it.
+// A character off the keyboard's keys ("€") comes as a key press that carries it.
+inline void type(QLineEdit& field, const QString& text) {
+    field.setFocus(Qt::MouseFocusReason);
+    field.selectAll();
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    for (const QChar character : text) {
+        if (character.unicode() < 128) {
+            QTest::keyClick(&field, character.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        }
+    }
+}
+
+// Waits until the spy has seen `count` signals in all.
+inline bool waitForSignals(QSignalSpy& spy, qsizetype count) {
+    while (spy.count() < count) {
+        if (!spy.wait(UiTestSupport::patienceMs)) return false;
+    }
+    return true;
+}
+
+// The calculator as the product button opens it: pushed by the tab coordinator over a
+// first screen, in a phone-sized window.
+struct Flow {
+    NavigationController window;
+    std::shared_ptr<TabCoordinator> tabs =
+        std::make_shared<TabCoordinator>(window, AppDependencies::standard());
+    BaseViewController* home = new BaseViewController;
+    bool shown = false;
+
+    Flow() {
+        window.pushViewController(home, false);
+        window.setNavigationBarHidden(true);
+        tabs->showCalculator();
+        shown = UiTestSupport::showPhoneSized(window);
+    }
+
+    template <class Screen>
+    Screen* top() const {
+        return qobject_cast<Screen*>(window.topViewController());
+    }
+    // Waits until the top screen is of that type, then ends its slide at once.
+    template <class Screen>
+    Screen* waitForTop() {
+        if (!QTest::qWaitFor([this] { return top<Screen>() != nullptr; },
+                             UiTestSupport::patienceMs))
+            return nullptr;
+        window.finishAnimation();
+        return top<Screen>();
+    }
+    // The calculator, once the window is shown.
+    CalculatorViewController* calculator() const {
+        return shown ? top<CalculatorViewController>() : nullptr;
+    }
+};
+
+// The calculator over France's catalogue from the stand-in, downloaded before it opens.
+struct FlowOverStandin {
+    StandinProcess standin;
+    const bool downloaded = downloadCatalogue(standin);
+    Flow flow;
+};
+
+}  // namespace CalculatorScreens

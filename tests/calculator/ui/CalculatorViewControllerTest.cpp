@@ -1,0 +1,390 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSequentialAnimationGroup>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <array>
+
+#include "CalculatorScreens.h"
+#include "StandinProcess.h"
+#include "UiTestSupport.h"
+#include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/EditPriceViewController.h"
+#include "calculator/ui/InputSaveButtonTableViewCell.h"
+#include "calculator/ui/InputTableViewCell.h"
+#include "platform/StringTable.h"
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/Switch.h"
+#include "reports/ReportForm.h"
+#include "session/LocalizationSystem.h"
+
+// The calculator screen over the stand-in's catalogue, opened by the tab coordinator and
+// driven by clicks and key presses.
+
+using CalculatorScreens::Flow;
+using CalculatorScreens::FlowOverStandin;
+using CalculatorScreens::type;
+using CalculatorScreens::waitForSignals;
+using UiTestSupport::tap;
+
+namespace {
+
+QStringList texts(const std::array<QLabel*, 5>& labels) {
+    QStringList shown;
+    for (const QLabel* label : labels)
+        shown.append(label->text());
+    return shown;
+}
+
+QString text(const char* code, const char* key) {
+    const auto table = StringTable::forLanguage(code);
+    const std::string* found = table ? table->find(key) : nullptr;
+    return found ? QString::fromStdString(*found) : QString();
+}
+
+QString english(const char* key) {
+    return text("en", key);
+}
+
+// The worked examples' results as the labels show them: avg. CPP, capital, cleaning,
+// service, single use.
+const QStringList currentExample = {"€566", "€312", "€38", "€44", "€170"};
+const QStringList futureExample = {"€365", "€125", "€31", "€38", "€170"};
+
+void typeCurrentExample(CalculatorViewController& screen) {
+    type(*screen.currentDigitalQNTextField, "40");
+    type(*screen.currentFiberTextField, "30");
+    type(*screen.currentVelmorSingleUseTextField, "10");
+    type(*screen.currentCompititorReuseableTextField, "10");
+    type(*screen.currentCompititorSingleUseTextField, "10");
+    type(*screen.currentNoOfcasesTextField, "20");
+    QTest::keyClick(screen.currentNoOfcasesTextField, Qt::Key_Return);
+    if (!screen.currentServiceContractSwitch->isChecked())
+        tap(*screen.currentServiceContractSwitch);
+}
+
+// The cases per month are shared: the current tab's 20 are already there.
+void typeFutureExample(CalculatorViewController& screen) {
+    type(*screen.futureDigitalQNTextField, "60");
+    type(*screen.futureFiberTextField, "20");
+    type(*screen.futureSingleUseTextField, "20");
+    if (!screen.futureServiceContractSwitch->isChecked()) tap(*screen.futureServiceContractSwitch);
+}
+
+// Types and calculates both worked examples, the current one first.
+bool calculateBothExamples(CalculatorViewController& screen) {
+    QSignalSpy shown(&screen, &CalculatorViewController::resultShown);
+    typeCurrentExample(screen);
+    tap(*screen.currentCalculateButton);
+    if (!waitForSignals(shown, 1)) return false;
+    tap(*screen.futureButton);
+    typeFutureExample(screen);
+    tap(*screen.futureCalculateButton);
+    return waitForSignals(shown, 2);
+}
+
+QList<qreal> bars(std::initializer_list<qreal> values) {
+    return QList<qreal>(values);
+}
+
+// Whether the widget lies wholly inside the scroll area's visible part.
+bool isInView(const QScrollArea& scroll, const QWidget& widget) {
+    const QRect shown(widget.mapTo(scroll.viewport(), QPoint(0, 0)), widget.size());
+    return scroll.viewport()->rect().contains(shown);
+}
+
+}  // namespace
+
+class CalculatorViewControllerTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedExamplesOnBothTabsShowLabelsChartsAndDetails();
+    void editedPriceOnEachTabRecalculatesItsLabels();
+    void refusedInputShowsTheToastAndZeros();
+    void caseButtonsStepBothFieldsAndStopAtZero();
+    void textsTabsAndToggleFollowTheScreensRules();
+    void returnAndTabWalkTheFieldsAndKeepTheEditedOneInView();
+    void backLeavesTheCalculator();
+};
+
+void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDetails() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
+    CalculatorViewController* screen = flow.calculator();
+    QVERIFY(screen);
+    QSignalSpy shown(screen, &CalculatorViewController::resultShown);
+
+    typeCurrentExample(*screen);
+    QCOMPARE(screen->futureNoOfcasesTextField->text(), QString("20"));
+    tap(*screen->currentCalculateButton);
+    QVERIFY(waitForSignals(shown, 1));
+    QCOMPARE(shown.at(0).at(0).value<CalculationTab>(), CalculationTab::current);
+    QCOMPARE(texts(screen->resultLabels(CalculationTab::current)), currentExample);
+    QCOMPARE(ChartMainView::barValues(screen->chartMainView->chartView), bars({566, 0}));
+    QCOMPARE(ChartMainView::barValues(screen->chartMainView->annualChartView),
+             bars({566.0 * 36 * 20, 0}));
+    QVERIFY(screen->viewModel->canUserEditPrice);
+    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-current"));
+    QVERIFY(UiTestSupport::screenshot(*screen->scrollView->widget(),
+                                      "CalculatorViewController-current-whole"));
+
+    tap(*screen->futureButton);
+    QVERIFY(screen->futureView->isVisible());
+    QVERIFY(!screen->currentView->isVisible());
+    typeFutureExample(*screen);
+    tap(*screen->futureCalculateButton);
+    QVERIFY(waitForSignals(shown, 2));
+    QCOMPARE(texts(screen->resultLabels(CalculationTab::future)), futureExample);
+    QCOMPARE(texts(screen->resultLabels(CalculationTab::current)), currentExample);
+    QCOMPARE(ChartMainView::barValues(screen->chartMainView->chartView), bars({566, 365}));
+    QCOMPARE(ChartMainView::barValues(screen->chartMainView->annualChartView),
+             bars({566.0 * 36 * 20, 365.0 * 36 * 20}));
+    QVERIFY(UiTestSupport::screenshot(*screen->scrollView->widget(),
+                                      "CalculatorViewController-future"));
+
+    // Both scenarios side by side in the details table, as the labels show them.
+    tap(*screen->detailsButton);
+    QVERIFY(screen->detailsView->isVisible());
+    QVERIFY(!screen->chartMainView->isVisible());
+    QCOMPARE(texts(screen->currentDetailValueLabels), currentExample);
+    QCOMPARE(texts(screen->futureDetailValueLabels), futureExample);
+    QCOMPARE(screen->detailHeadingLabels[0]->text(), english("Calcualtro.AVG.Total.CPP"));
+    screen->scrollView->ensureWidgetVisible(screen->detailsView);
+    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-details"));
+
+    // The report form holds both scenarios for a report saved now.
+    const SyncPDF report = ReportForm::shared().read();
+    QCOMPARE(report.velmora_digita_qn, 40.0);
+    QCOMPARE(report.future_digita_qn, 60.0);
+    QCOMPARE(report.cases_per_month, 20.0);
+    QCOMPARE(int(report.average_cpp), 566);
+    QCOMPARE(int(report.average_cpp_future), 365);
+    QVERIFY(report.currentServiceCostEnabled);
+    QVERIFY(report.futureServiceCostEnabled);
+}
+
+void CalculatorViewControllerTest::editedPriceOnEachTabRecalculatesItsLabels() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
+    CalculatorViewController* calculator = flow.calculator();
+    QVERIFY(calculator);
+    QVERIFY(calculateBothExamples(*calculator));
+    QSignalSpy shown(calculator, &CalculatorViewController::resultShown);
+
+    struct Edit {
+        CalculationTab tab;
+        int row;  // an input index the tab shows
+        const char* price;
+        const char* screenshot;
+    };
+    // The competitor's single-use scope on the current tab (800 → 1800), ours on the
+    // future tab (850 → 1350): 10 % and 20 % of the cases, so each scenario's single use
+    // per procedure grows by 100, and its average cost with it.
+    const Edit edits[] = {
+        {CalculationTab::current, 15, "1800", "EditPriceViewController-current"},
+        {CalculationTab::future, 8, "1350", "EditPriceViewController-future"},
+    };
+    for (const Edit& edit : edits) {
+        tap(edit.tab == CalculationTab::current ? *calculator->currentButton
+                                                : *calculator->futureButton);
+        tap(*calculator->editPriceButton);
+        auto* form = flow.waitForTop<EditPriceViewController>();
+        QVERIFY(form);
+        QCOMPARE(form->activeCalculationTab, edit.tab);
+        QVERIFY(form->canUserEditPrice);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->viewModel->isLoadingDefaults(), UiTestSupport::patienceMs);
+        InputTableViewCell* cell = form->inputCell(edit.row);
+        QVERIFY(cell);
+        QVERIFY(!cell->inputTextField->isReadOnly());
+        type(*cell->inputTextField, edit.price);
+        QTest::keyClick(cell->inputTextField, Qt::Key_Return);
+        QVERIFY(UiTestSupport::screenshot(flow.window, edit.screenshot));
+        const qsizetype before = shown.count();
+        tap(*form->saveCell()->saveButton);
+        QCOMPARE(flow.waitForTop<CalculatorViewController>(), calculator);
+        // "ReCalculate" reruns every tab with a stored form: the current tab each time.
+        QVERIFY(waitForSignals(shown, before + (edit.tab == CalculationTab::current ? 1 : 2)));
+    }
+    QCOMPARE(texts(calculator->resultLabels(CalculationTab::current)),
+             QStringList({"€666", "€312", "€38", "€44", "€270"}));
+    // A stored future form also leaves the competitor's capital out of the halved sum:
+    // (30000 + 20000) / 2 over 240 cases is 104.17 where the catalogue gives 125.
+    QCOMPARE(texts(calculator->resultLabels(CalculationTab::future)),
+             QStringList({"€444", "€104", "€31", "€38", "€270"}));
+    QCOMPARE(ChartMainView::barValues(calculator->chartMainView->chartView), bars({666, 444}));
+}
+
+void CalculatorViewControllerTest::refusedInputShowsTheToastAndZeros() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
+    CalculatorViewController* screen = flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(calculateBothExamples(*screen));
+    QSignalSpy shown(screen, &CalculatorViewController::resultShown);
+
+    // Shares of 110 %: refused at once, without a calculation.
+    tap(*screen->currentButton);
+    type(*screen->currentDigitalQNTextField, "50");
+    tap(*screen->currentCalculateButton);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(texts(screen->resultLabels(CalculationTab::current)),
+             QStringList({"€0", "€0", "€0", "€0", "€0"}));
+    QCOMPARE(texts(screen->currentDetailValueLabels), QStringList({"€0", "€0", "€0", "€0", "€0"}));
+    QCOMPARE(texts(screen->resultLabels(CalculationTab::future)), futureExample);
+    QCOMPARE(ChartMainView::barValues(screen->chartMainView->chartView), bars({0, 365}));
+    QVERIFY(!screen->viewModel->canUserEditPrice);
+
+    auto* toast = screen->findChild<QLabel*>("toast");
+    QVERIFY(toast);
+    QCOMPARE(toast->text(), english("TextField.Invalid.Entry"));
+    QVERIFY(toast->font().bold());
+    QCOMPARE(toast->font().pointSize(), 14);
+    // Risen into view, on the animation's own clock.
+    auto* rise = toast->findChild<QSequentialAnimationGroup*>();
+    QVERIFY(rise);
+    rise->setCurrentTime(1000);
+    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-refused"));
+
+    // The price form opens read-only after a refusal.
+    tap(*screen->editPriceButton);
+    auto* form = flow.waitForTop<EditPriceViewController>();
+    QVERIFY(form);
+    QVERIFY(!form->canUserEditPrice);
+    QVERIFY(!form->saveCell()->saveButton->isEnabled());
+}
+
+void CalculatorViewControllerTest::caseButtonsStepBothFieldsAndStopAtZero() {
+    Flow flow;
+    CalculatorViewController* screen = flow.calculator();
+    QVERIFY(screen);
+    const auto bothShow = [screen](const QString& cases) {
+        return screen->currentNoOfcasesTextField->text() == cases &&
+               screen->futureNoOfcasesTextField->text() == cases;
+    };
+
+    tap(*screen->currentSubButton);
+    QVERIFY(bothShow("0"));
+    tap(*screen->currentAddButton);
+    tap(*screen->currentAddButton);
+    QVERIFY(bothShow("2"));
+
+    tap(*screen->futureButton);
+    tap(*screen->futureAddButton);
+    QVERIFY(bothShow("3"));
+    // A typed count is taken when its field ends editing, and + steps from it.
+    type(*screen->futureNoOfcasesTextField, "25");
+    QTest::keyClick(screen->futureNoOfcasesTextField, Qt::Key_Return);
+    QVERIFY(bothShow("25"));
+    type(*screen->futureNoOfcasesTextField, "7");
+    tap(*screen->futureAddButton);
+    QVERIFY(bothShow("8"));
+    type(*screen->futureNoOfcasesTextField, "x");
+    QTest::keyClick(screen->futureNoOfcasesTextField, Qt::Key_Return);
+    QVERIFY(bothShow("0"));
+    tap(*screen->futureSubButton);
+    QVERIFY(bothShow("0"));
+    QCOMPARE(screen->viewModel->noOfcasesPerMonth, 0);
+}
+
+void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
+    CalculatorScreens::chooseFrance();
+    LocalizationSystem::shared().setLanguage("de");
+    Flow flow;
+    CalculatorViewController* screen = flow.calculator();
+    QVERIFY(screen);
+    const auto german = [](const char* key) { return text("de", key); };
+    QCOMPARE(screen->titleLabel->text(), german("Calculator.Screen.Title"));
+    QCOMPARE(screen->currentCalculateButton->text(), german("Calculator.Calculate.Button"));
+    QCOMPARE(screen->costPerProcedureDetailLabel->text(), german("Calculator.Calculate.Button"));
+    QCOMPARE(screen->casesPerMonthLabel->text(), german("Calculator.Cases.Per.Month"));
+    QCOMPARE(screen->futureServiceContractLabel->text(), german("Calcualtro.Service"));
+    QCOMPARE(screen->currentCleaningHeadingLabel->text(),
+             german("Calcualtro.Cleaning.And.Reprocessing"));
+    QCOMPARE(screen->chartMainView->threeYearsSavingChartLabel->text(),
+             german("Calculator.3.Years.Savings"));
+    QCOMPARE(screen->editPriceLabel->text(), QString("€"));
+    QVERIFY(screen->editPriceButton->text().isEmpty());
+    QCOMPARE(screen->currentButton->text(), QString("  "));
+    QCOMPARE(screen->currentAddButton->text(), QString("+"));
+    QVERIFY(!screen->shareButton->isEnabled());
+
+    // The current tab, charts shown, before anything else; the charts are empty.
+    QVERIFY(screen->currentView->isVisible());
+    QVERIFY(!screen->futureView->isVisible());
+    QVERIFY(screen->chartMainView->isVisible());
+    QVERIFY(!screen->detailsView->isVisible());
+    QVERIFY(ChartMainView::barValues(screen->chartMainView->chartView).isEmpty());
+    const QPoint middle(screen->chartButton->width() / 2, 4);
+    QCOMPARE(UiTestSupport::colorAt(*screen->chartButton, middle),
+             *ColorCatalogue::named("enableButtonColor"));
+    QCOMPARE(UiTestSupport::colorAt(*screen->detailsButton, middle),
+             *ColorCatalogue::named("disableButtonColor"));
+    tap(*screen->detailsButton);
+    QVERIFY(screen->detailsView->isVisible());
+    QCOMPARE(UiTestSupport::colorAt(*screen->detailsButton, middle),
+             *ColorCatalogue::named("enableButtonColor"));
+    tap(*screen->chartButton);
+    QVERIFY(screen->chartMainView->isVisible());
+
+    tap(*screen->futureButton);
+    QCOMPARE(screen->viewModel->selectedCalculationTab, CalculationTab::future);
+    QVERIFY(screen->futureView->isVisible());
+    QVERIFY(!screen->currentView->isVisible());
+    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-de-future"));
+}
+
+void CalculatorViewControllerTest::returnAndTabWalkTheFieldsAndKeepTheEditedOneInView() {
+    Flow flow;
+    flow.window.resize(390, 420);  // too short for the whole screen
+    CalculatorViewController* screen = flow.calculator();
+    QVERIFY(screen);
+    const QList<QLineEdit*> walk = {
+        screen->currentDigitalQNTextField,           screen->currentFiberTextField,
+        screen->currentVelmorSingleUseTextField,     screen->currentCompititorReuseableTextField,
+        screen->currentCompititorSingleUseTextField, screen->currentNoOfcasesTextField};
+
+    walk[0]->setFocus(Qt::MouseFocusReason);
+    for (qsizetype at = 1; at < walk.size(); ++at) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), walk[at]);
+        QCOMPARE(screen->activeField.data(), walk[at]);
+        QVERIFY(isInView(*screen->scrollView, *walk[at]));
+    }
+    // Return in the last field ends editing, and applies the count.
+    type(*walk.last(), "12");
+    QTest::keyClick(walk.last(), Qt::Key_Return);
+    QVERIFY(!walk.last()->hasFocus());
+    QVERIFY(!screen->activeField);
+    QCOMPARE(screen->futureNoOfcasesTextField->text(), QString("12"));
+
+    // Tab walks the same way, on to the switch.
+    walk[3]->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(walk[3], Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), walk[4]);
+    QTest::keyClick(walk[4], Qt::Key_Tab);
+    QTest::keyClick(walk[5], Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen->currentServiceContractSwitch);
+    QVERIFY(isInView(*screen->scrollView, *screen->currentServiceContractSwitch));
+}
+
+void CalculatorViewControllerTest::backLeavesTheCalculator() {
+    Flow flow;
+    CalculatorViewController* screen = flow.calculator();
+    QVERIFY(screen);
+    QSignalSpy pops(&flow.window, &NavigationController::didPop);
+    tap(*screen->backButton);
+    QCOMPARE(pops.count(), 1);
+    QCOMPARE(flow.window.topViewController(), flow.home);
+}
+
+VELMORA_UI_TEST_MAIN(CalculatorViewControllerTest)
+#include "CalculatorViewControllerTest.moc"

@@ -1,0 +1,33 @@
+# Run after a Qt Test program is built: asks the program for its test functions
+# (-functions) and writes one ctest entry per function, <NAME>.<function>, into
+# OUTPUT, which ctest includes. Every private slot QTest runs is listed, whatever
+# its name, so none is left out.
+#
+# Variables: EXECUTABLE, NAME, OUTPUT, TIMEOUT, ENVIRONMENT (entries joined by |).
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${EXECUTABLE} -functions
+    OUTPUT_VARIABLE listing
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${EXECUTABLE} -functions failed (${status}): ${errors}")
+endif()
+
+string(REPLACE "|" ";" ENVIRONMENT "${ENVIRONMENT}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(script "")
+set(count 0)
+foreach(line IN LISTS lines)
+    if(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)\\(\\)$")
+        set(function "${CMAKE_MATCH_1}")
+        string(APPEND script
+            "add_test([=[${NAME}.${function}]=] [=[${EXECUTABLE}]=] [=[${function}]=])\n"
+            "set_tests_properties([=[${NAME}.${function}]=] PROPERTIES TIMEOUT ${TIMEOUT} "
+            "ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+        math(EXPR count "${count} + 1")
+    endif()
+endforeach()
+if(count EQUAL 0)
+    message(FATAL_ERROR "${EXECUTABLE} lists no test function")
+endif()
+file(WRITE "${OUTPUT}" "${script}")

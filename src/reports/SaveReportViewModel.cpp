@@ -29,6 +29,10 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
         if (auto bytes = compose()) {
             saved.written = VelmoraFileManager::writeReport(*bytes, *saved.location);
         }
+        if (!saved.written) {
+            showToast(localization.localizedString(failedMessageKey));
+            return saved;
+        }
     }
     showToast(localization.localizedString(savedMessageKey));
 

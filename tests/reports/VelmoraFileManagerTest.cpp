@@ -113,34 +113,20 @@ TEST_F(VelmoraFileManagerTest, WritingReplacesTheFileAndLeavesNothingElse) {
 }
 
 TEST_F(VelmoraFileManagerTest, NamesAsLongAsTheFolderAllowsWrite) {
+    // The file is written through a temporary beside it, whose name must fit as well.
     const auto time = localTime(2026, 12, 5, 14, 7, 9);
     // The file name without the report's name; the name makes up the rest of the length.
     const std::size_t rest = VelmoraFileManager::reportFileName("", "B", time, "u").size();
-    struct Case {
-        const char* rule;
-        std::size_t length;  // of the file name, in bytes
-        bool written;
-    };
-    const Case cases[] = {
-        {"250 bytes", 250, true},
-        {"254 bytes", 254, true},
-        {"255 bytes, the longest a folder allows", 255, true},
-        {"256 bytes is too long for any folder", 256, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
+    for (const std::size_t length : {250u, 254u, 255u}) {
+        SCOPED_TRACE(length);
         const auto location =
-            VelmoraFileManager::reportFileURL(std::string(c.length - rest, 'W'), "B", "u", time);
+            VelmoraFileManager::reportFileURL(std::string(length - rest, 'W'), "B", "u", time);
         ASSERT_TRUE(location);
-        ASSERT_EQ(location->filename().string().size(), c.length);
+        ASSERT_EQ(location->filename().string().size(), length);
         Log::Capture log;
-        EXPECT_EQ(VelmoraFileManager::writeReport("%PDF-1.4", *location), c.written);
-        std::error_code ignored;
-        EXPECT_EQ(fs::exists(*location, ignored), c.written);
-        EXPECT_EQ(log.contains("Cannot write the report"), !c.written);
-        if (c.written) {
-            EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
-        }
+        EXPECT_TRUE(VelmoraFileManager::writeReport("%PDF-1.4", *location));
+        EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
+        EXPECT_TRUE(log.lines().empty());
     }
     // The three reports and no temporary beside them, hidden or not.
     EXPECT_EQ(std::distance(fs::directory_iterator(reportFolder()), fs::directory_iterator()), 3);

@@ -4,6 +4,11 @@
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
+#include "reports/PDFPreviewViewModel.h"
+#include "reports/ReportHistory.h"
+#include "reports/SaveReportViewModel.h"
+#include "reports/ui/PDFHistoryViewController.h"
+#include "reports/ui/PDFPreviewViewController.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/LogoutViewController.h"
@@ -12,6 +17,12 @@ void TabCoordinator::start() {
     auto* screen = makeTabScreen<CustomTabBarViewController>();
     screen->viewModel = std::make_unique<CustomTabBarViewModel>(
         dependencies.service, dependencies.catalogueDownload(), dependencies.defaults);
+    if (auto* history = qobject_cast<PDFHistoryViewController*>(screen->pdfHistoryViewController)) {
+        history->makeViewModel = [dependencies = dependencies](ReportHistory::Display display) {
+            return ReportHistory::create(dependencies.service, dependencies.store,
+                                         dependencies.defaults, std::move(display));
+        };
+    }
     navigationController->setNavigationBarHidden(true);
     navigationController->pushViewController(screen, false);
 }
@@ -39,6 +50,9 @@ void TabCoordinator::showCalculator() {
     screen->viewModel = CalculatorViewModel::create(
         dependencies.scenarioRunner(), dependencies.selectedCountry, dependencies.defaults,
         dependencies.notifications, dependencies.reportForm, dependencies.localization);
+    screen->saveReportViewModel =
+        std::make_shared<SaveReportViewModel>(dependencies.reportForm, dependencies.store,
+                                              dependencies.defaults, dependencies.localization);
     screen->didSendEventClosure =
         [weak = weakSelf<TabCoordinator>()](CalculatorEvent::Calculator event) {
             auto self = weak.lock();
@@ -65,6 +79,19 @@ void TabCoordinator::showEditPrice(CalculationTab activeCalculationTab, bool can
     // Saved or not, the calculator is shown again; a save has already posted
     // "ReCalculate".
     screen->didSendEventClosure = [weak = weakSelf<TabCoordinator>()](CalculatorEvent::EditPrice) {
+        if (auto self = weak.lock()) self->navigationController->popViewController(true);
+    };
+    navigationController->pushViewController(screen, true);
+}
+
+void TabCoordinator::showPDFPreview(const std::optional<std::filesystem::path>& location,
+                                    const std::string& date) {
+    auto* screen = makeTabScreen<PDFPreviewViewController>();
+    screen->pdfUrl = location;
+    screen->date = QString::fromStdString(date);
+    screen->viewModel =
+        std::make_shared<PDFPreviewViewModel>(dependencies.service, dependencies.defaults);
+    screen->didPressBack = [weak = weakSelf<TabCoordinator>()] {
         if (auto self = weak.lock()) self->navigationController->popViewController(true);
     };
     navigationController->pushViewController(screen, true);

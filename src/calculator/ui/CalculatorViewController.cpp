@@ -456,10 +456,11 @@ void CalculatorViewController::connectFields() {
         {futureNoOfcasesTextField, &viewModel->futureFields.noOfCases},
     };
     // The view model owns these strings and lives as long as the screen holds it.
-    for (const auto& [field, text] : texts) {
-        connect(field, &QLineEdit::textChanged, this,
+    for (const auto& entry : texts) {
+        std::string* text = entry.second;
+        connect(entry.first, &QLineEdit::textChanged, this,
                 [text](const QString& typed) { *text = typed.toStdString(); });
-        field->installEventFilter(this);
+        entry.first->installEventFilter(this);
     }
     connect(currentServiceContractSwitch, &Switch::toggled, this,
             [this](bool on) { viewModel->currentFields.serviceContract = on; });
@@ -477,7 +478,7 @@ void CalculatorViewController::connectFields() {
         for (qsizetype at = 0; at < walk.size(); ++at) {
             QLineEdit* next = at + 1 < walk.size() ? walk[at + 1] : nullptr;
             if (next) setTabOrder(walk[at], next);
-            connect(walk[at], &QLineEdit::returnPressed, this, [this, field = walk[at], next] {
+            connect(walk[at], &QLineEdit::returnPressed, this, [field = walk[at], next] {
                 if (next) {
                     next->setFocus(Qt::TabFocusReason);
                 } else {

@@ -24,6 +24,7 @@
 #include "platform/ui/QtMainQueue.h"
 #include "platform/ui/Switch.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -61,13 +62,13 @@ ScenarioInputs exampleInputs(CalculationTab tab) {
 void BM_CoreScenario(benchmark::State& state) {
     prepareApplication();
     fillLargeCatalogue();
-    StoreScenarioRunner runner;
+    const auto runner = AppDependencies::standard().scenarioRunner();
     const CalculationTab tab = tabOf(state);
     ScenarioInputs inputs = exampleInputs(tab);
     for (auto _ : state) {
         inputs.serviceContract = !inputs.serviceContract;
         bool delivered = false;
-        runner.calculate(tab, inputs, [&delivered](ScenarioCost) { delivered = true; });
+        runner->calculate(tab, inputs, [&delivered](ScenarioCost) { delivered = true; });
         runUntil([&delivered] { return delivered; });
     }
 }
@@ -79,9 +80,12 @@ struct Screen {
     CalculatorViewController* calculator = new CalculatorViewController;
 
     explicit Screen(CalculationTab tab) {
-        UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+        UserSelectedCountry(UserDefaults::standard())
+            .setCountryModel({"France", true, true, "fr", "€"});
+        const AppDependencies dependencies = AppDependencies::standard();
         calculator->viewModel = CalculatorViewModel::create(
-            std::make_shared<StoreScenarioRunner>(), std::make_shared<UserSelectedCountry>());
+            dependencies.scenarioRunner(), dependencies.selectedCountry, dependencies.defaults,
+            dependencies.notifications, dependencies.reportForm, dependencies.localization);
         window.setNavigationBarHidden(true);
         window.pushViewController(calculator, false);
         window.resize(390, 844);

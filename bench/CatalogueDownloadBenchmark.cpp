@@ -37,10 +37,14 @@ std::filesystem::path largeCatalogue() {
 
 void BM_DownloadCatalogue(benchmark::State& state) {
     StandinProcess standin({}, largeCatalogue());
-    UserSelectedCountry().setCountryModel({"United Kingdom", true, true, "en", "£"});
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"United Kingdom", true, true, "en", "£"});
     Log::setSink([](std::string_view) {});  // the request lines
     RunLoop loop;
-    CatalogueDownload download(std::make_shared<Service>());
+    auto& defaults = UserDefaults::standard();
+    CatalogueDownload download(std::make_shared<Service>(),
+                               std::make_shared<UserSelectedCountry>(defaults), SharedDB::shared(),
+                               defaults);
     for (auto _ : state) {
         bool settled = false;
         download.downloadCatalogue([](bool) {}, [&] { settled = true; });

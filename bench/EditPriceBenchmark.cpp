@@ -9,12 +9,15 @@
 #include "calculator/StoreDefaultPriceLookup.h"
 #include "platform/RunLoop.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
 std::shared_ptr<EditPriceViewModel> openForm(RunLoop& loop, CalculationTab tab) {
-    auto form = EditPriceViewModel::create(tab, std::make_shared<StoreDefaultPriceLookup>(),
-                                           std::make_shared<UserSelectedCountry>());
+    const AppDependencies dependencies = AppDependencies::standard();
+    auto form = EditPriceViewModel::create(tab, dependencies.defaultPriceLookup(),
+                                           dependencies.selectedCountry, dependencies.defaults,
+                                           dependencies.notifications, dependencies.localization);
     form->load();
     loop.runUntil([&] { return !form->isLoadingDefaults(); });
     return form;
@@ -24,7 +27,7 @@ void BM_OpenPriceFormToAllDefaults(benchmark::State& state) {
     fillLargeCatalogue();
     RunLoop loop;
     const auto tab = state.range(0) == 0 ? CalculationTab::current : CalculationTab::future;
-    UserEditedPriceInput().setEditedPrice(tab, std::nullopt);
+    UserEditedPriceInput(UserDefaults::standard()).setEditedPrice(tab, std::nullopt);
     for (auto _ : state) {
         auto form = openForm(loop, tab);
         benchmark::DoNotOptimize(form->dataSource);
@@ -35,13 +38,15 @@ BENCHMARK(BM_OpenPriceFormToAllDefaults)->Arg(0)->Arg(1)->Unit(benchmark::kMicro
 void BM_OpenStoredPriceForm(benchmark::State& state) {
     fillLargeCatalogue();
     RunLoop loop;
-    UserEditedPriceInput().setEditedPrice(CalculationTab::current,
-                                          *openForm(loop, CalculationTab::current)->dataSource);
+    UserEditedPriceInput(UserDefaults::standard())
+        .setEditedPrice(CalculationTab::current,
+                        *openForm(loop, CalculationTab::current)->dataSource);
     for (auto _ : state) {
         auto form = openForm(loop, CalculationTab::current);
         benchmark::DoNotOptimize(form->dataSource);
     }
-    UserEditedPriceInput().setEditedPrice(CalculationTab::current, std::nullopt);
+    UserEditedPriceInput(UserDefaults::standard())
+        .setEditedPrice(CalculationTab::current, std::nullopt);
 }
 BENCHMARK(BM_OpenStoredPriceForm)->Unit(benchmark::kMicrosecond);
 

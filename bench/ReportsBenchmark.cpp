@@ -115,9 +115,9 @@ void FetchUnsentReportsOfOneUser(benchmark::State& state) {
     std::size_t found = 0;
     for (auto _ : state) {
         std::promise<std::size_t> fetched;
-        SavedReports::fetchReports(address(7), std::nullopt, [&](std::vector<User> reports) {
-            fetched.set_value(reports.size());
-        });
+        SavedReports(SharedDB::shared(), UserDefaults::standard())
+            .fetchReports(address(7), std::nullopt,
+                          [&](std::vector<User> reports) { fetched.set_value(reports.size()); });
         found = fetched.get_future().get();
     }
     state.counters["stored"] = reportCount;

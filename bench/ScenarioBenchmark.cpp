@@ -18,12 +18,11 @@ void BM_BothScenarios(benchmark::State& state) {
     auto caller = std::make_shared<int>(0);
     const ScenarioInputs current{"40", "30", "10", "10", "10", 20, true};
     const ScenarioInputs future{"60", "20", "", "20", "", 20, true};
+    const ScenarioCalculation calculation(SharedDB::shared(), UserDefaults::standard(), "");
     for (auto _ : state) {
         int delivered = 0;
-        ScenarioCalculation::calculateCurrentScenario(current, caller,
-                                                      [&](ScenarioCost) { ++delivered; });
-        ScenarioCalculation::calculateFutureScenario(future, caller,
-                                                     [&](ScenarioCost) { ++delivered; });
+        calculation.calculateCurrentScenario(current, caller, [&](ScenarioCost) { ++delivered; });
+        calculation.calculateFutureScenario(future, caller, [&](ScenarioCost) { ++delivered; });
         loop.runUntil([&] { return delivered == 2; });
     }
 }
@@ -49,10 +48,11 @@ void BM_CurrentScenarioLookupsOnly(benchmark::State& state) {
         K::item(K::velmora, K::digital, cur, K::transactionalCost),
         K::item(K::velmora, K::fibre, cur, K::transactionalCost),
     };
+    const PriceLookup lookup(SharedDB::shared(), UserDefaults::standard(), "");
     for (auto _ : state) {
         double sum = 0;
         for (const auto& key : keys)
-            PriceLookup::lookupPrice(key, [&](double v) { sum += v; });
+            lookup.lookupPrice(key, [&](double v) { sum += v; });
         benchmark::DoNotOptimize(sum);
     }
 }

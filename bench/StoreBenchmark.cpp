@@ -130,7 +130,7 @@ BENCHMARK(PriceLookupCleaningOrReprocessing)->Unit(benchmark::kMicrosecond);
 // A store file of its own keeps the lookup store as it is.
 void ReplacePricesSavingEachRow(benchmark::State& state) {
     auto opened = PersistentContainer::open(FileLocations::applicationSupport() / "Replace.sqlite");
-    auto& store = *std::get<std::unique_ptr<PersistentContainer>>(opened);
+    auto& store = *opened.value();
     const auto rows = catalogue(10000);
     for (auto _ : state) {
         state.PauseTiming();

@@ -7,8 +7,6 @@
 #include "calculation/NumberText.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/EditPriceViewModel.h"
-#include "calculator/StoreDefaultPriceLookup.h"
-#include "session/UserSelectedCountry.h"
 
 namespace {
 
@@ -72,12 +70,13 @@ int EditPriceCommands::run(const CommandLine& line) {
             std::cerr << usage;
             return 2;
         }
-        UserEditedPriceInput().setEditedPrice(tab, std::nullopt);
+        UserEditedPriceInput(dependencies.defaults).setEditedPrice(tab, std::nullopt);
         return 0;
     }
 
-    auto form = EditPriceViewModel::create(tab, std::make_shared<StoreDefaultPriceLookup>(),
-                                           std::make_shared<UserSelectedCountry>());
+    auto form = EditPriceViewModel::create(tab, dependencies.defaultPriceLookup(),
+                                           dependencies.selectedCountry, dependencies.defaults,
+                                           dependencies.notifications, dependencies.localization);
     form->load();
     if (!loop.runUntil([&] { return !form->isLoadingDefaults(); }, std::chrono::minutes(1))) {
         std::cerr << "the catalogue did not answer\n";

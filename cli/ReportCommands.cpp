@@ -14,7 +14,8 @@ int ReportCommands::run(const std::vector<std::string>& words) {
 }
 
 int ReportCommands::list(const std::vector<std::string>& words) {
-    auto history = ReportHistory::create(service, {});
+    auto history =
+        ReportHistory::create(dependencies.service, dependencies.store, dependencies.defaults, {});
     history->appeared();
     if (!words.empty()) history->searchEnded(words[0]);
     for (std::size_t row = 0; row < history->numberOfRows(); ++row) {
@@ -28,7 +29,8 @@ int ReportCommands::list(const std::vector<std::string>& words) {
 int ReportCommands::sync() {
     ReportHistory::Display display;
     display.showToast = [](const std::string& text) { std::cout << text << '\n'; };
-    auto history = ReportHistory::create(service, display);
+    auto history = ReportHistory::create(dependencies.service, dependencies.store,
+                                         dependencies.defaults, display);
     history->appeared();  // as the screen has appeared before its sync button is pressed
     std::optional<ReportHistory::SyncSummary> summary;
     history->syncUnsentReports([&](ReportHistory::SyncSummary result) { summary = result; });

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/RunLoop.h"
-#include "service/ServiceProtocol.h"
+#include "shell/AppDependencies.h"
 
 // reports list [SEARCH] and reports sync, through the history screen's logic.
 // Runs on the main thread, driving `loop` while it waits.
 class ReportCommands final {
 public:
-    ReportCommands(RunLoop& loop, std::shared_ptr<ServiceProtocol> service)
-        : loop(loop), service(std::move(service)) {}
+    ReportCommands(RunLoop& loop, AppDependencies dependencies)
+        : loop(loop), dependencies(std::move(dependencies)) {}
 
     int run(const std::vector<std::string>& words);
 
@@ -21,5 +21,5 @@ private:
     int sync();
 
     RunLoop& loop;
-    std::shared_ptr<ServiceProtocol> service;
+    const AppDependencies dependencies;
 };

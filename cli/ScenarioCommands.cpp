@@ -10,22 +10,10 @@
 #include "calculation/ScenarioValidation.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
-#include "session/LocalizationSystem.h"
-#include "session/UserSelectedCountry.h"
 
 namespace {
 
 using nlohmann::json;
-
-std::string text(const std::string& key) {
-    return LocalizationSystem::shared().localizedString(key);
-}
-
-// An amount as the screens show it: the currency text, then the whole number.
-std::string amount(double value) {
-    const auto country = UserSelectedCountry().countryModel();
-    return AmountText::shown(country ? country->currency : "", value);
-}
 
 json figure(double value) {
     return std::isfinite(value) ? json(value) : json(nullptr);
@@ -40,15 +28,6 @@ json toJson(const std::optional<ScenarioCost>& cost) {
             {"avgServiceCost", figure(cost->avgServiceCost)}};
 }
 
-void print(const ScenarioCost& cost) {
-    std::cout << text("Calcualtro.Capital") << ": " << amount(cost.avgCapital) << '\n'
-              << text("Calcualtro.Cleaning.And.Reprocessing") << ": "
-              << amount(cost.avgCleaningCost) << '\n'
-              << text("Calcualtro.Single.Use") << ": " << amount(cost.avgSingleUse) << '\n'
-              << text("Calcualtro.Service") << ": " << amount(cost.avgServiceCost) << '\n'
-              << text("Calcualtro.AVG.Total.CPP") << ": " << amount(cost.avgCPP) << '\n';
-}
-
 std::optional<bool> contract(const CommandLine& line, const std::string& name) {
     const auto value = line.option(name).value_or("off");
     if (value == "on") return true;
@@ -58,6 +37,28 @@ std::optional<bool> contract(const CommandLine& line, const std::string& name) {
 }
 
 }  // namespace
+
+std::string ScenarioCommands::text(const std::string& key) const {
+    return dependencies.localization.localizedString(key);
+}
+
+std::string ScenarioCommands::currency() const {
+    const auto country = dependencies.selectedCountry->countryModel();
+    return country ? country->currency : "";
+}
+
+std::string ScenarioCommands::amount(double value) const {
+    return AmountText::shown(currency(), value);
+}
+
+void ScenarioCommands::print(const ScenarioCost& cost) const {
+    std::cout << text("Calcualtro.Capital") << ": " << amount(cost.avgCapital) << '\n'
+              << text("Calcualtro.Cleaning.And.Reprocessing") << ": "
+              << amount(cost.avgCleaningCost) << '\n'
+              << text("Calcualtro.Single.Use") << ": " << amount(cost.avgSingleUse) << '\n'
+              << text("Calcualtro.Service") << ": " << amount(cost.avgServiceCost) << '\n'
+              << text("Calcualtro.AVG.Total.CPP") << ": " << amount(cost.avgCPP) << '\n';
+}
 
 std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioInputs& inputs,
                                                   const std::string& casesText) {
@@ -71,7 +72,7 @@ std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioIn
     if (!valid) return std::nullopt;
     const CalculationTab tab = current ? CalculationTab::current : CalculationTab::future;
     // The figures then differ from the catalogue's; say why, apart from the figures.
-    if (UserEditedPriceInput().editedPrice(tab)) {
+    if (UserEditedPriceInput(dependencies.defaults).editedPrice(tab)) {
         std::cerr << "the " << (current ? "current" : "future")
                   << " scenario uses the edited prices stored under "
                   << UserEditedPriceInput::key(tab) << '\n';
@@ -79,7 +80,8 @@ std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioIn
     auto caller = std::make_shared<int>(0);
     std::optional<ScenarioCost> cost;
     auto done = [&](ScenarioCost result) { cost = result; };
-    ScenarioCalculation::calculate(tab, inputs, caller, done);
+    ScenarioCalculation(dependencies.store, dependencies.defaults, currency())
+        .calculate(tab, inputs, caller, done);
     loop.runUntil([&] { return cost.has_value(); }, std::chrono::minutes(1));
     return cost;
 }

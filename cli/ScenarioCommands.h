@@ -7,6 +7,7 @@
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
 #include "platform/RunLoop.h"
+#include "shell/AppDependencies.h"
 
 // calculate and compare: the calculator screen's validation, the scenario
 // calculations and the comparison figures, printed as the screen shows amounts or
@@ -14,7 +15,8 @@
 // thread, driving `loop` while it waits.
 class ScenarioCommands final {
 public:
-    explicit ScenarioCommands(RunLoop& loop) : loop(loop) {}
+    ScenarioCommands(RunLoop& loop, AppDependencies dependencies)
+        : loop(loop), dependencies(std::move(dependencies)) {}
 
     int calculate(const CommandLine& line);
     int compare(const CommandLine& line);
@@ -23,6 +25,13 @@ private:
     // The scenario's cost, or nothing when its inputs are refused.
     std::optional<ScenarioCost> run(bool current, const ScenarioInputs& inputs,
                                     const std::string& casesText);
+    std::string text(const std::string& key) const;
+    // An amount as the screens show it: the currency text, then the whole number.
+    std::string amount(double value) const;
+    // The current country's currency text, "" without one.
+    std::string currency() const;
+    void print(const ScenarioCost& cost) const;
 
     RunLoop& loop;
+    const AppDependencies dependencies;
 };

@@ -2,12 +2,10 @@
 
 #include <iostream>
 
-#include "catalogue/SharedDB.h"
 #include "session/CatalogueDownload.h"
 #include "session/LoginViewModel.h"
 #include "session/SelectCountryViewModel.h"
 #include "session/UserAuthorization.h"
-#include "session/UserSelectedCountry.h"
 #include "shell/LogoutViewModel.h"
 
 namespace {
@@ -17,7 +15,7 @@ constexpr auto networkWait = std::chrono::minutes(5);
 }  // namespace
 
 void SessionCommands::waitForWrites() {
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    dependencies.store.updateQueue().waitUntilAllOperationsAreFinished();
 }
 
 int SessionCommands::signIn(const std::vector<std::string>& words) {
@@ -25,7 +23,7 @@ int SessionCommands::signIn(const std::vector<std::string>& words) {
         std::cerr << "usage: velmora-cli sign-in ADDRESS\n";
         return 2;
     }
-    auto viewModel = LoginViewModel::create(service);
+    auto viewModel = LoginViewModel::create(dependencies.service, dependencies.defaults);
     std::optional<LoginViewModel::Outcome> outcome;
     viewModel->attempt(words[0], [&](LoginViewModel::Outcome result) { outcome = result; });
     if (!loop.runUntil([&] { return outcome.has_value(); }, networkWait)) {
@@ -34,7 +32,7 @@ int SessionCommands::signIn(const std::vector<std::string>& words) {
     }
     if (outcome->user) {
         // What the login coordinator does with an accepted reply.
-        UserAuthorization().saveUser(*outcome->user);
+        UserAuthorization(dependencies.defaults).saveUser(*outcome->user);
         std::cout << outcome->user->data.name << '\n';
         return 0;
     }
@@ -43,8 +41,7 @@ int SessionCommands::signIn(const std::vector<std::string>& words) {
 }
 
 int SessionCommands::countries() {
-    auto viewModel =
-        SelectCountryViewModel::create(std::make_shared<UserSelectedCountry>(), service);
+    auto viewModel = dependencies.selectCountryViewModel();
     if (viewModel->countries.empty()) {
         std::cerr << "no countries: sign in first\n";
         return 1;
@@ -61,8 +58,7 @@ int SessionCommands::selectCountry(const std::vector<std::string>& words) {
         std::cerr << "usage: velmora-cli select-country NAME\n";
         return 2;
     }
-    auto viewModel =
-        SelectCountryViewModel::create(std::make_shared<UserSelectedCountry>(), service);
+    auto viewModel = dependencies.selectCountryViewModel();
     std::optional<std::size_t> row;
     for (std::size_t i = 0; i < viewModel->numberOfRows() && !row; ++i) {
         if (viewModel->item(i)->name == words[0]) row = i;
@@ -90,7 +86,7 @@ int SessionCommands::selectCountry(const std::vector<std::string>& words) {
 int SessionCommands::download() {
     // The download ends at once, and quietly, when offline; a command says so.
     std::optional<bool> reachable;
-    service->checkConnectivity([&](bool result) { reachable = result; });
+    dependencies.service->checkConnectivity([&](bool result) { reachable = result; });
     if (!loop.runUntil([&] { return reachable.has_value(); }, networkWait)) {
         std::cerr << "no answer from the service\n";
         return 1;
@@ -100,19 +96,19 @@ int SessionCommands::download() {
         return 1;
     }
     bool settled = false;
-    CatalogueDownload(service).downloadCatalogue([](bool) {}, [&] { settled = true; });
+    dependencies.catalogueDownload()->downloadCatalogue([](bool) {}, [&] { settled = true; });
     if (!loop.runUntil([&] { return settled; }, networkWait)) {
         std::cerr << "no answer from the service\n";
         return 1;
     }
     waitForWrites();
     std::cout << LogoutViewModel::lastUpdatePrefix
-              << UserDefaults::standard().string(CatalogueDownload::lastUpdateKey).value_or("-")
+              << dependencies.defaults.string(CatalogueDownload::lastUpdateKey).value_or("-")
               << '\n';
     return 0;
 }
 
 int SessionCommands::signOut() {
-    LogoutViewModel().showLoginScreen();
+    LogoutViewModel(dependencies.defaults, dependencies.localization).showLoginScreen();
     return 0;
 }

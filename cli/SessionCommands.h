@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/RunLoop.h"
-#include "service/ServiceProtocol.h"
+#include "shell/AppDependencies.h"
 
 // sign-in, countries, select-country, download and sign-out, each through the view
 // model its screen uses. Runs on the main thread, driving `loop` while it waits.
 class SessionCommands final {
 public:
-    SessionCommands(RunLoop& loop, std::shared_ptr<ServiceProtocol> service)
-        : loop(loop), service(std::move(service)) {}
+    SessionCommands(RunLoop& loop, AppDependencies dependencies)
+        : loop(loop), dependencies(std::move(dependencies)) {}
 
     int signIn(const std::vector<std::string>& words);
     int countries();
@@ -25,5 +25,5 @@ private:
     void waitForWrites();
 
     RunLoop& loop;
-    std::shared_ptr<ServiceProtocol> service;
+    const AppDependencies dependencies;
 };

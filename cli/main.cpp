@@ -9,10 +9,9 @@
 #include "ReportCommands.h"
 #include "ScenarioCommands.h"
 #include "SessionCommands.h"
-#include "catalogue/SharedDB.h"
 #include "platform/RunLoop.h"
-#include "service/Service.h"
 #include "session/UserAuthorization.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -51,14 +50,15 @@ bool needsSignedInUser(const std::string& command, const CommandLine& line) {
     return command == "countries" || command == "select-country" || command == "download";
 }
 
-int run(const std::string& command, const CommandLine& line, RunLoop& loop) {
-    if (needsSignedInUser(command, line) && !UserAuthorization().isAuthrozied()) {
+int run(const std::string& command, const CommandLine& line, RunLoop& loop,
+        const AppDependencies& dependencies) {
+    if (needsSignedInUser(command, line) &&
+        !UserAuthorization(dependencies.defaults).isAuthrozied()) {
         std::cerr << "nobody is signed in: velmora-cli sign-in ADDRESS first\n";
         return 1;
     }
-    auto service = std::make_shared<Service>();
-    SessionCommands session(loop, service);
-    ScenarioCommands scenarios(loop);
+    SessionCommands session(loop, dependencies);
+    ScenarioCommands scenarios(loop, dependencies);
     if (command == "sign-in") return session.signIn(line.words());
     if (command == "countries") return session.countries();
     if (command == "select-country") return session.selectCountry(line.words());
@@ -66,8 +66,8 @@ int run(const std::string& command, const CommandLine& line, RunLoop& loop) {
     if (command == "sign-out") return session.signOut();
     if (command == "calculate") return scenarios.calculate(line);
     if (command == "compare") return scenarios.compare(line);
-    if (command == "edit-prices") return EditPriceCommands(loop).run(line);
-    if (command == "reports") return ReportCommands(loop, service).run(line.words());
+    if (command == "edit-prices") return EditPriceCommands(loop, dependencies).run(line);
+    if (command == "reports") return ReportCommands(loop, dependencies).run(line.words());
     std::cerr << "unknown command " << command << "\n\n" << usage;
     return 2;
 }
@@ -91,8 +91,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     RunLoop loop;
-    const int status = run(command, line, loop);
+    // The process-wide instances, wired here once.
+    const AppDependencies dependencies = AppDependencies::standard();
+    const int status = run(command, line, loop, dependencies);
     // What the command left queued in the store runs before the main queue goes.
-    SharedDB::shared().finishQueuedWork([&loop] { loop.drain(); });
+    dependencies.store.finishQueuedWork([&loop] { loop.drain(); });
     return status;
 }

@@ -84,12 +84,11 @@ template <class Item>
 void roundTrip(std::string_view bytes) {
     using Envelope = ResultEnvelope<Item>;
     const auto decoded = Envelope::decode(bytes);
-    const auto* envelope = std::get_if<Envelope>(&decoded);
-    if (!envelope) {
-        fuzz::require(!std::get<DecodingFailure>(decoded).reason.empty(),
-                      "a refused reply says why");
+    if (!decoded) {
+        fuzz::require(!decoded.error().reason.empty(), "a refused reply says why");
         return;
     }
+    const auto* envelope = &decoded.value();
     json out = json::object();
     put(out, "status", envelope->status);
     put(out, "code", envelope->code);
@@ -102,9 +101,9 @@ void roundTrip(std::string_view bytes) {
         }
     }
     const auto again = Envelope::decode(out.dump());
-    const auto* second = std::get_if<Envelope>(&again);
-    fuzz::require(second != nullptr, "a decoded reply written out decodes again");
-    fuzz::require(*second == *envelope, "a decoded reply written out decodes to the same rows");
+    fuzz::require(again.has_value(), "a decoded reply written out decodes again");
+    fuzz::require(again.value() == *envelope,
+                  "a decoded reply written out decodes to the same rows");
 }
 
 }  // namespace

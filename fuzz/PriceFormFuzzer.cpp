@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto form = decodeEditPriceDataSource(Bytes(data, data + size));
     if (!form) {
-        fuzz::require(!form.reason().empty(), "a refused record says why");
+        fuzz::require(!form.error().reason.empty(), "a refused record says why");
         return 0;
     }
     const Bytes encoded = encodeEditPriceDataSource(form.value());

@@ -12,6 +12,7 @@
 #include "platform/MainQueue.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/QtMainQueue.h"
+#include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 
 namespace UiTestSupport {
@@ -74,7 +75,7 @@ void tap(QAbstractButton& button) {
 }
 
 App::App() {
-    coordinator = std::make_shared<MainCoordinator>(window);
+    coordinator = std::make_shared<MainCoordinator>(window, AppDependencies::standard());
     coordinator->start();
     shown = showPhoneSized(window);
 }

@@ -55,7 +55,8 @@ QColor colorAt(QWidget& widget, QPoint point);
 // A real click in the middle of the button.
 void tap(QAbstractButton& button);
 
-// A screen alone on a navigation stack, with the events it sends collected.
+// A screen alone on a navigation stack, given `viewModel` as its coordinator would give
+// it, with the events it sends collected.
 template <class Screen, class Event>
 struct Presented {
     NavigationController window;
@@ -64,7 +65,8 @@ struct Presented {
 
     bool shown = false;
 
-    Presented() {
+    explicit Presented(decltype(Screen::viewModel) viewModel) {
+        screen->viewModel = std::move(viewModel);
         screen->didSendEventClosure = [this](Event event) { events.push_back(event); };
         window.pushViewController(screen, false);
         shown = showPhoneSized(window);
@@ -72,7 +74,7 @@ struct Presented {
 };
 
 // The application as main.cpp builds it: a phone-sized window with the navigation stack,
-// the main coordinator started, the window shown.
+// the main coordinator over the process-wide instances started, the window shown.
 class App final {
 public:
     App();

@@ -4,8 +4,9 @@
 
 #include <memory>
 
-#include "calculation/ScenarioCalculation.h"
+#include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
+#include "session/UserSelectedCountry.h"
 
 namespace WorkedExamples {
 
@@ -14,11 +15,17 @@ const ScenarioInputs futureInputs{"60", "20", "", "20", "", 20, true};
 const ScenarioCost currentCost{312.5, 38, 170, 135888.0 / 240, 44};
 const ScenarioCost futureCost{125, 31, 170, 87752.0 / 240, 9200.0 / 240};
 
+ScenarioCalculation standardCalculation() {
+    auto& defaults = UserDefaults::standard();
+    const auto country = UserSelectedCountry(defaults).countryModel();
+    return ScenarioCalculation(SharedDB::shared(), defaults, country ? country->currency : "");
+}
+
 std::optional<ScenarioCost> calculate(RunLoop& loop, CalculationTab tab,
                                       const ScenarioInputs& inputs) {
     auto caller = std::make_shared<int>(0);
     std::optional<ScenarioCost> delivered;
-    ScenarioCalculation::calculate(tab, inputs, caller, [&](ScenarioCost cost) {
+    standardCalculation().calculate(tab, inputs, caller, [&](ScenarioCost cost) {
         EXPECT_TRUE(MainQueue::isMainThread());
         delivered = cost;
     });

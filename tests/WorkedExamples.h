@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "calculation/CalculationTab.h"
+#include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
 #include "platform/RunLoop.h"
@@ -15,6 +16,10 @@ extern const ScenarioInputs currentInputs;
 extern const ScenarioInputs futureInputs;
 extern const ScenarioCost currentCost;
 extern const ScenarioCost futureCost;
+
+// A calculation over the process-wide store and user defaults, with the currency of
+// the country kept there now.
+ScenarioCalculation standardCalculation();
 
 // Starts the scenario and runs `loop` until its result is delivered (on the main
 // thread, which it checks); nothing when it never is.

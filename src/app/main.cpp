@@ -4,15 +4,13 @@
 #include <QApplication>
 #include <memory>
 
-#include "catalogue/SharedDB.h"
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
-#include "session/LocalizationSystem.h"
+#include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 
 int main(int argc, char** argv) {
@@ -22,10 +20,11 @@ int main(int argc, char** argv) {
     Appearance::apply();
     QtMainQueue::bind();
 
+    // The process-wide instances, wired here once and handed down by the coordinators.
     // The store is opened at launch, so that a store that cannot be opened stops the
     // application before any screen shows.
-    SharedDB::shared().persistentContainer();
-    LocalizationSystem::shared();
+    const AppDependencies dependencies = AppDependencies::standard();
+    dependencies.store.persistentContainer();
 
     NavigationController window;
     window.setWindowTitle("Velmora");
@@ -35,18 +34,18 @@ int main(int argc, char** argv) {
     // Every store write is saved by the update that makes it; what leaving the
     // foreground must not lose is the user defaults.
     QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                     [](Qt::ApplicationState state) {
-                         if (state != Qt::ApplicationActive) UserDefaults::standard().synchronize();
+                     [&defaults = dependencies.defaults](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) defaults.synchronize();
                      });
 
-    auto coordinator = std::make_shared<MainCoordinator>(window);
+    auto coordinator = std::make_shared<MainCoordinator>(window, dependencies);
     coordinator->start();
     window.show();
     const int status = QApplication::exec();
 
     coordinator.reset();
     // Work still queued finishes while the main queue can take what it posts.
-    SharedDB::shared().finishQueuedWork([] { QCoreApplication::processEvents(); });
+    dependencies.store.finishQueuedWork([] { QCoreApplication::processEvents(); });
     MainQueue::unbind();
     return status;
 }

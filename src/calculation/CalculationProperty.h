@@ -9,8 +9,7 @@
 // factor back, so the stored value is the one in force.
 class CalculationProperty final {
 public:
-    explicit CalculationProperty(UserDefaults& userDefault = UserDefaults::standard())
-        : userDefault(userDefault) {}
+    explicit CalculationProperty(UserDefaults& userDefault) : userDefault(userDefault) {}
 
     // 12 unless the stored value cannot be read back (then 0).
     std::int64_t noOfMonthsInYear() const;

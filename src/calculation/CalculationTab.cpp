@@ -1,23 +1,22 @@
 #include "calculation/CalculationTab.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "platform/SingleKeyEnum.h"
+
+namespace {
+
+// In the order of the enum's values.
+constexpr std::array<std::string_view, 2> names = {"current", "future"};
+
+}  // namespace
 
 void to_json(nlohmann::json& out, CalculationTab tab) {
-    out = nlohmann::json::object();
-    out[tab == CalculationTab::current ? "current" : "future"] = nlohmann::json::object();
+    out = SingleKeyEnum::encodeCase(tab, names);
 }
 
 Decoded<CalculationTab> decodeCalculationTab(const nlohmann::json& source) {
-    if (!source.is_object() || source.size() != 1) {
-        return Decoded<CalculationTab>::failure("Invalid number of keys found, expected one.");
-    }
-    const auto entry = source.begin();
-    const std::string& key = entry.key();
-    const nlohmann::json& value = entry.value();
-    if (!value.is_object() || !value.empty()) {
-        return Decoded<CalculationTab>::failure("expected an empty object", key);
-    }
-    if (key == "current") return CalculationTab::current;
-    if (key == "future") return CalculationTab::future;
-    return Decoded<CalculationTab>::failure("unknown case " + key);
+    return SingleKeyEnum::decodeCase<CalculationTab>(source, names);
 }

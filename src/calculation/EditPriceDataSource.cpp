@@ -15,21 +15,9 @@ Bytes encodeEditPriceDataSource(const EditPriceDataSource& form) {
 
 Decoded<EditPriceDataSource> decodeEditPriceDataSource(const Bytes& bytes) {
     const json value = json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (value.is_discarded()) {
-        return Decoded<EditPriceDataSource>::failure("The data is not valid JSON");
-    }
+    if (value.is_discarded()) return DecodingError{"The data is not valid JSON"};
     JsonObjectReader reader(value);
-    const nlohmann::json* sectionsJson = reader.array("sections");
-    if (reader.failed()) return reader.failure<EditPriceDataSource>();
-
-    EditPriceDataSource form;
-    form.sections.reserve(sectionsJson->size());
-    for (std::size_t at = 0; at < sectionsJson->size(); ++at) {
-        auto section = decodeEditPriceSection((*sectionsJson)[at]);
-        if (!section) {
-            return section.within<EditPriceDataSource>("sections[" + std::to_string(at) + "]");
-        }
-        form.sections.push_back(std::move(section).value());
-    }
-    return form;
+    auto sections = reader.records("sections", decodeEditPriceSection);
+    if (reader.failed()) return reader.error();
+    return EditPriceDataSource{std::move(*sections)};
 }

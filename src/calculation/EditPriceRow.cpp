@@ -17,11 +17,8 @@ Decoded<EditPriceRow> decodeEditPriceRow(const json& source) {
     const auto index = reader.integer("index");
     auto heading = reader.string("heading");
     auto value = reader.string("value");
-    const nlohmann::json* typeJson = reader.object("type");
+    const auto type = reader.record("type", decodeEditPriceRowType);
     const auto isHidden = reader.boolean("isHidden");
-    if (reader.failed()) return reader.failure<EditPriceRow>();
-
-    const auto type = decodeEditPriceRowType(*typeJson);
-    if (!type) return type.within<EditPriceRow>("type");
-    return EditPriceRow{*index, std::move(*heading), std::move(*value), type.value(), *isHidden};
+    if (reader.failed()) return reader.error();
+    return EditPriceRow{*index, std::move(*heading), std::move(*value), *type, *isHidden};
 }

@@ -4,8 +4,6 @@
 #include "calculation/UserEditedPriceInput.h"
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/PriceData.h"
-#include "catalogue/SharedDB.h"
-#include "session/UserSelectedCountry.h"
 
 namespace {
 
@@ -30,44 +28,47 @@ void eraseAll(std::string& text, const std::string& part) {
 
 }  // namespace
 
-void PriceLookup::lookupPrice(const PriceKey& key, const Completion& completion) {
+PriceLookup::PriceLookup(SharedDB& store, UserDefaults& defaults, std::string currency)
+    : store(store), defaults(defaults), currency(std::move(currency)) {}
+
+void PriceLookup::lookupPrice(const PriceKey& key, const Completion& completion) const {
     lookupPriceTotal({key}, completion);
 }
 
 void PriceLookup::lookupPriceTotal(const std::vector<PriceKey>& keys,
-                                   const Completion& completion) {
+                                   const Completion& completion) const {
     double total = 0;
-    SharedDB::shared().read([&](Context& context) {
+    store.read([&](Context& context) {
         for (const auto& key : keys)
             total += catalogueTotal(context, key);
     });
     completion(total);
 }
 
-double PriceLookup::editedValue(const EditPriceDataSource& form, size_t section, size_t row) {
+double PriceLookup::editedValue(const EditPriceDataSource& form, size_t section, size_t row,
+                                const std::string& currency) {
     if (section >= form.sections.size() || row >= form.sections[section].rows.size()) return 0;
     std::string text = form.sections[section].rows[row].value;
-    if (const auto country = UserSelectedCountry().countryModel())
-        eraseAll(text, country->currency);
+    eraseAll(text, currency);
     eraseAll(text, " ");
     return NumberText::decimalOrZero(text);
 }
 
 void PriceLookup::priceFigure(CalculationTab tab, const std::vector<FormRow>& rows,
-                              std::vector<PriceKey> keys, Completion completion) {
-    if (const auto form = UserEditedPriceInput().editedPrice(tab)) {
+                              std::vector<PriceKey> keys, Completion completion) const {
+    if (const auto form = UserEditedPriceInput(defaults).editedPrice(tab)) {
         double figure = 0;
         for (const auto& position : rows)
-            figure += editedValue(*form, position.section, position.row);
+            figure += editedValue(*form, position.section, position.row, currency);
         completion(figure);
         return;
     }
     catalogueFigure(std::move(keys), std::move(completion));
 }
 
-void PriceLookup::catalogueFigure(std::vector<PriceKey> keys, Completion completion) {
-    SharedDB::shared().readQueue().addOperation(
-        [keys = std::move(keys), completion = std::move(completion)] {
-            lookupPriceTotal(keys, completion);
+void PriceLookup::catalogueFigure(std::vector<PriceKey> keys, Completion completion) const {
+    store.readQueue().addOperation(
+        [lookup = *this, keys = std::move(keys), completion = std::move(completion)] {
+            lookup.lookupPriceTotal(keys, completion);
         });
 }

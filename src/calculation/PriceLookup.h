@@ -7,6 +7,8 @@
 #include "calculation/CalculationTab.h"
 #include "calculation/EditPriceDataSource.h"
 #include "calculation/PriceKey.h"
+#include "catalogue/SharedDB.h"
+#include "platform/UserDefaults.h"
 
 // A row of the price editing form that stands in for a catalogue figure, by
 // position: section, then row within it, counting from 0.
@@ -16,30 +18,40 @@ struct FormRow {
 };
 
 // Every figure the calculation multiplies comes from here: from the scenario's
-// edited form when one is stored, else from the catalogue. Catalogue lookups run
-// on SharedDB's readQueue, one at a time in submission order, and call back on
-// that queue's thread; figures from a form are computed and delivered at once on
-// the calling thread.
+// edited form when one is stored in the user defaults, else from the catalogue in the
+// store. Catalogue lookups run on the store's readQueue, one at a time in submission
+// order, and call back on that queue's thread; figures from a form are computed and
+// delivered at once on the calling thread. A lookup is a small value: copies share
+// the store and the defaults.
 class PriceLookup final {
 public:
     using Completion = std::function<void(double)>;
 
+    // `currency` is the current country's text before every amount ("" without a
+    // country); it is dropped from the figures of a form.
+    PriceLookup(SharedDB& store, UserDefaults& defaults, std::string currency);
+
     // The sum of the latest prices of every catalogue record matching the key; an
     // absent or unreadable price counts 0, no match gives 0. Runs on the calling
     // thread (callers submit it to readQueue).
-    static void lookupPrice(const PriceKey& key, const Completion& completion);
+    void lookupPrice(const PriceKey& key, const Completion& completion) const;
     // One total over the keys, in order; one delivery.
-    static void lookupPriceTotal(const std::vector<PriceKey>& keys, const Completion& completion);
+    void lookupPriceTotal(const std::vector<PriceKey>& keys, const Completion& completion) const;
 
-    // The number in one row of a form: the selected country's currency text and
-    // every space removed, then read strictly; anything else is 0, and so is a row
-    // the form does not have.
-    static double editedValue(const EditPriceDataSource& form, size_t section, size_t row);
+    // The number in one row of a form: `currency` and every space removed, then read
+    // strictly; anything else is 0, and so is a row the form does not have.
+    static double editedValue(const EditPriceDataSource& form, size_t section, size_t row,
+                              const std::string& currency);
 
     // The figure of `tab`: the sum of `rows` of the stored form when there is one
     // (computed now), else the catalogue total of `keys` (one readQueue operation).
-    static void priceFigure(CalculationTab tab, const std::vector<FormRow>& rows,
-                            std::vector<PriceKey> keys, Completion completion);
+    void priceFigure(CalculationTab tab, const std::vector<FormRow>& rows,
+                     std::vector<PriceKey> keys, Completion completion) const;
     // A figure that has no form row: always the catalogue, on readQueue.
-    static void catalogueFigure(std::vector<PriceKey> keys, Completion completion);
+    void catalogueFigure(std::vector<PriceKey> keys, Completion completion) const;
+
+private:
+    SharedDB& store;
+    UserDefaults& defaults;
+    std::string currency;
 };

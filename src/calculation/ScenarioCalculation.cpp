@@ -4,9 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "calculation/CalculationProperty.h"
 #include "calculation/NumberText.h"
-#include "calculation/PriceLookup.h"
 #include "platform/MainQueue.h"
 
 namespace {
@@ -16,6 +14,9 @@ using V = PriceKey;
 // One run: the annual amounts of its cost parts, written on the main queue by the
 // part that owns each, and the count of parts still out.
 struct Run {
+    explicit Run(const ScenarioCalculation& calculation) : calculation(calculation) {}
+
+    const ScenarioCalculation calculation;
     ScenarioInputs inputs;
     CalculationTab tab = CalculationTab::current;
     std::weak_ptr<const void> caller;
@@ -32,10 +33,12 @@ struct Run {
     const char* usage() const {
         return tab == CalculationTab::current ? V::currentUsage : V::futureUsage;
     }
+    const PriceLookup& lookup() const { return calculation.priceLookup(); }
+    double annualCases() const { return calculation.annualCases(inputs.noOfCases); }
 };
 
 void finish(const std::shared_ptr<Run>& run) {
-    const double n = ScenarioCalculation::annualCases(run->inputs.noOfCases);
+    const double n = run->annualCases();
     ScenarioCost cost;
     cost.avgCapital = run->capital / n;
     cost.avgCleaningCost = ScenarioCalculation::wholeUnits(run->cleaning / n);
@@ -105,16 +108,16 @@ void startCapital(const std::shared_ptr<Run>& run) {
     // The future form has no competitor capital: only the maker's two scopes count.
     std::vector<FormRow> rows = {{0, 3}, {1, 3}};
     if (!future) rows.push_back({3, 3});
-    PriceLookup::priceFigure(run->tab, rows,
-                             {V::item(V::velmora, V::digital, run->usage(), item),
-                              V::item(V::velmora, V::fibre, run->usage(), item),
-                              V::item(V::competitor, V::digital, run->usage(), item)},
-                             part->slot(0));
+    run->lookup().priceFigure(run->tab, rows,
+                              {V::item(V::velmora, V::digital, run->usage(), item),
+                               V::item(V::velmora, V::fibre, run->usage(), item),
+                               V::item(V::competitor, V::digital, run->usage(), item)},
+                              part->slot(0));
 }
 
 void startCleaning(const std::shared_ptr<Run>& run) {
     auto part = PartFigures::start(run, 3, [run](const std::vector<double>& cr) {
-        const double n = ScenarioCalculation::annualCases(run->inputs.noOfCases);
+        const double n = run->annualCases();
         const double nD = casesOfKind(run->inputs.digitalQN, n);
         const double nF = casesOfKind(run->inputs.fiber, n);
         const double nCR = casesOfKind(run->inputs.compititorReuseable, n);
@@ -128,7 +131,7 @@ void startCleaning(const std::shared_ptr<Run>& run) {
         {V::velmora, V::digital, 0}, {V::velmora, V::fibre, 1}, {V::competitor, V::digital, 3}};
     for (size_t i = 0; i < 3; ++i) {
         const auto& scope = scopes[i];
-        PriceLookup::priceFigure(
+        run->lookup().priceFigure(
             run->tab, {{scope.section, 0}, {scope.section, 1}},
             {V::cleaningAndReprocessing(scope.header, scope.material, run->usage())},
             part->slot(i));
@@ -139,7 +142,7 @@ void startSingleUse(const std::shared_ptr<Run>& run) {
     const bool future = run->tab == CalculationTab::future;
     auto part =
         PartFigures::start(run, future ? 1 : 2, [run, future](const std::vector<double>& price) {
-            const double n = ScenarioCalculation::annualCases(run->inputs.noOfCases);
+            const double n = run->annualCases();
             const double nVS = casesOfKind(run->inputs.velmoraStoreSingleUse, n);
             if (future) {
                 run->singleUse = nVS * price[0];
@@ -148,11 +151,11 @@ void startSingleUse(const std::shared_ptr<Run>& run) {
                 run->singleUse = nVS * price[0] + nCS * price[1];
             }
         });
-    PriceLookup::priceFigure(run->tab, {{2, 0}},
-                             {V::item(V::velmora, V::singleUse, run->usage(), V::pricePerScope)},
-                             part->slot(0));
+    run->lookup().priceFigure(run->tab, {{2, 0}},
+                              {V::item(V::velmora, V::singleUse, run->usage(), V::pricePerScope)},
+                              part->slot(0));
     if (!future) {
-        PriceLookup::priceFigure(
+        run->lookup().priceFigure(
             run->tab, {{4, 0}},
             {V::item(V::competitor, V::singleUse, run->usage(), V::pricePerScope)}, part->slot(1));
     }
@@ -162,7 +165,7 @@ void startService(const std::shared_ptr<Run>& run) {
     // Figures: mtr digital, mtr fibre, exchange digital, exchange fibre,
     // transactional digital, transactional fibre.
     auto part = PartFigures::start(run, 6, [run](const std::vector<double>& f) {
-        const double n = ScenarioCalculation::annualCases(run->inputs.noOfCases);
+        const double n = run->annualCases();
         const double xD = (NumberText::decimalOrZero(run->inputs.digitalQN) * n / 100) / f[0];
         const double xF = (n * NumberText::decimalOrZero(run->inputs.fiber) / 100) / f[1];
         run->exchanges = xD * f[2] + xF * f[3];
@@ -170,24 +173,25 @@ void startService(const std::shared_ptr<Run>& run) {
         run->transactional = xD * f[4] + xF * f[5];
     });
     const bool contract = run->inputs.serviceContract;
-    PriceLookup::priceFigure(run->tab, {{0, 2}},
-                             {V::item(V::velmora, V::digital, run->usage(), V::meanTimeToRepair)},
-                             part->slot(0));
-    PriceLookup::priceFigure(run->tab, {{1, 2}},
-                             {V::item(V::velmora, V::fibre, run->usage(), V::meanTimeToRepair)},
-                             part->slot(1));
-    PriceLookup::catalogueFigure({V::exchangePrice(V::velmora, V::digital, contract)},
-                                 part->slot(2));
-    PriceLookup::catalogueFigure({V::exchangePrice(V::velmora, V::fibre, contract)}, part->slot(3));
-    PriceLookup::catalogueFigure(
+    run->lookup().priceFigure(run->tab, {{0, 2}},
+                              {V::item(V::velmora, V::digital, run->usage(), V::meanTimeToRepair)},
+                              part->slot(0));
+    run->lookup().priceFigure(run->tab, {{1, 2}},
+                              {V::item(V::velmora, V::fibre, run->usage(), V::meanTimeToRepair)},
+                              part->slot(1));
+    run->lookup().catalogueFigure({V::exchangePrice(V::velmora, V::digital, contract)},
+                                  part->slot(2));
+    run->lookup().catalogueFigure({V::exchangePrice(V::velmora, V::fibre, contract)},
+                                  part->slot(3));
+    run->lookup().catalogueFigure(
         {V::item(V::velmora, V::digital, run->usage(), V::transactionalCost)}, part->slot(4));
-    PriceLookup::catalogueFigure(
+    run->lookup().catalogueFigure(
         {V::item(V::velmora, V::fibre, run->usage(), V::transactionalCost)}, part->slot(5));
 }
 
-void run(CalculationTab tab, const ScenarioInputs& inputs, std::weak_ptr<const void> caller,
-         ScenarioCalculation::Completion completion) {
-    auto run = std::make_shared<Run>();
+void run(const ScenarioCalculation& calculation, CalculationTab tab, const ScenarioInputs& inputs,
+         std::weak_ptr<const void> caller, ScenarioCalculation::Completion completion) {
+    auto run = std::make_shared<Run>(calculation);
     run->inputs = inputs;
     run->tab = tab;
     run->caller = std::move(caller);
@@ -202,8 +206,12 @@ void run(CalculationTab tab, const ScenarioInputs& inputs, std::weak_ptr<const v
 
 }  // namespace
 
-double ScenarioCalculation::annualCases(std::int64_t noOfCases) {
-    const std::int64_t months = CalculationProperty().noOfMonthsInYear();
+ScenarioCalculation::ScenarioCalculation(SharedDB& store, UserDefaults& defaults,
+                                         std::string currency)
+    : lookup(store, defaults, std::move(currency)), property(defaults) {}
+
+double ScenarioCalculation::annualCases(std::int64_t noOfCases) const {
+    const std::int64_t months = property.noOfMonthsInYear();
     std::int64_t product = 0;
     // Past the 64-bit range the exact product cannot be had; the double product is
     // the nearest figure and keeps the arithmetic defined.
@@ -219,21 +227,21 @@ double ScenarioCalculation::wholeUnits(double value) {
 
 void ScenarioCalculation::calculateCurrentScenario(const ScenarioInputs& inputs,
                                                    std::weak_ptr<const void> caller,
-                                                   Completion completion) {
-    run(CalculationTab::current, inputs, std::move(caller), std::move(completion));
+                                                   Completion completion) const {
+    run(*this, CalculationTab::current, inputs, std::move(caller), std::move(completion));
 }
 
 void ScenarioCalculation::calculateFutureScenario(const ScenarioInputs& inputs,
                                                   std::weak_ptr<const void> caller,
-                                                  Completion completion) {
+                                                  Completion completion) const {
     ScenarioInputs future = inputs;
     future.compititorReuseable.clear();
     future.compititorSingleUse.clear();
-    run(CalculationTab::future, future, std::move(caller), std::move(completion));
+    run(*this, CalculationTab::future, future, std::move(caller), std::move(completion));
 }
 
 void ScenarioCalculation::calculate(CalculationTab tab, const ScenarioInputs& inputs,
-                                    std::weak_ptr<const void> caller, Completion completion) {
+                                    std::weak_ptr<const void> caller, Completion completion) const {
     if (tab == CalculationTab::current) {
         calculateCurrentScenario(inputs, std::move(caller), std::move(completion));
     } else {

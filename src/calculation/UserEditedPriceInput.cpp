@@ -1,7 +1,5 @@
 #include "calculation/UserEditedPriceInput.h"
 
-#include "platform/Log.h"
-
 const char* UserEditedPriceInput::key(CalculationTab tab) {
     return tab == CalculationTab::current ? "currentEditedPrice" : "futureEditedPrice";
 }
@@ -9,12 +7,8 @@ const char* UserEditedPriceInput::key(CalculationTab tab) {
 std::optional<EditPriceDataSource> UserEditedPriceInput::editedPrice(CalculationTab tab) const {
     const auto bytes = userDefault.data(key(tab));
     if (!bytes) return std::nullopt;
-    auto form = decodeEditPriceDataSource(*bytes);
-    if (!form) {
-        Log::write(std::string("Ignoring stored ") + key(tab) + ": " + form.describe());
-        return std::nullopt;
-    }
-    return std::move(form).value();
+    return valueOrLogged(decodeEditPriceDataSource(*bytes),
+                         std::string("Ignoring stored ") + key(tab));
 }
 
 void UserEditedPriceInput::setEditedPrice(CalculationTab tab,

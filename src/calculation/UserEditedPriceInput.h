@@ -11,8 +11,7 @@
 // longer decodes reads as no form, so the scenario falls back to catalogue prices.
 class UserEditedPriceInput final {
 public:
-    explicit UserEditedPriceInput(UserDefaults& userDefault = UserDefaults::standard())
-        : userDefault(userDefault) {}
+    explicit UserEditedPriceInput(UserDefaults& userDefault) : userDefault(userDefault) {}
 
     std::optional<EditPriceDataSource> currentEditedPrice() const;
     std::optional<EditPriceDataSource> futureEditedPrice() const;

@@ -9,7 +9,6 @@ public:
     static constexpr const char* currentKey = "Calculator.Current.Cost";
     static constexpr const char* futureKey = "Calculator.Future.Cost";
 
-    explicit AnnualChartAxisValueFormatter(
-        LocalizationSystem& localization = LocalizationSystem::shared())
+    explicit AnnualChartAxisValueFormatter(LocalizationSystem& localization)
         : BarAxisValueFormatter(currentKey, futureKey, localization) {}
 };

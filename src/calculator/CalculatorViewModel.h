@@ -80,10 +80,8 @@ public:
 
     static std::shared_ptr<CalculatorViewModel> create(
         std::shared_ptr<ScenarioRunner> runner, std::shared_ptr<SelecctedCountryProtocol> country,
-        UserDefaults& userDefaults = UserDefaults::standard(),
-        NotificationCenter& notificationCenter = NotificationCenter::defaultCenter(),
-        ReportForm& reportForm = ReportForm::shared(),
-        LocalizationSystem& localization = LocalizationSystem::shared());
+        UserDefaults& userDefaults, NotificationCenter& notificationCenter, ReportForm& reportForm,
+        LocalizationSystem& localization);
     ~CalculatorViewModel();
     CalculatorViewModel(const CalculatorViewModel&) = delete;
     CalculatorViewModel& operator=(const CalculatorViewModel&) = delete;

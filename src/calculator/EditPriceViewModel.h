@@ -32,10 +32,8 @@ public:
 
     static std::shared_ptr<EditPriceViewModel> create(
         CalculationTab activeCalculationTab, std::shared_ptr<DefaultPriceLookup> prices,
-        std::shared_ptr<SelecctedCountryProtocol> country,
-        UserDefaults& userDefaults = UserDefaults::standard(),
-        NotificationCenter& notificationCenter = NotificationCenter::defaultCenter(),
-        LocalizationSystem& localization = LocalizationSystem::shared());
+        std::shared_ptr<SelecctedCountryProtocol> country, UserDefaults& userDefaults,
+        NotificationCenter& notificationCenter, LocalizationSystem& localization);
     EditPriceViewModel(const EditPriceViewModel&) = delete;
     EditPriceViewModel& operator=(const EditPriceViewModel&) = delete;
 

@@ -1,7 +1,5 @@
 #include "calculator/StoreDefaultPriceLookup.h"
 
-#include "calculation/PriceLookup.h"
-
 void StoreDefaultPriceLookup::lookupPrice(const PriceKey& key, Completion completion) {
-    PriceLookup::catalogueFigure({key}, std::move(completion));
+    prices.catalogueFigure({key}, std::move(completion));
 }

@@ -10,7 +10,9 @@ void StoreScenarioRunner::calculate(CalculationTab tab, const ScenarioInputs& in
     // by the completion itself, so the run always delivers and the view model decides
     // what a late result still changes.
     auto run = std::make_shared<int>(0);
-    ScenarioCalculation::calculate(
-        tab, inputs, run,
-        [run, completion = std::move(completion)](ScenarioCost cost) { completion(cost); });
+    const auto kept = country->countryModel();
+    ScenarioCalculation(store, defaults, kept ? kept->currency : "")
+        .calculate(tab, inputs, run, [run, completion = std::move(completion)](ScenarioCost cost) {
+            completion(cost);
+        });
 }

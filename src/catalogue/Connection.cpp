@@ -31,7 +31,7 @@ StoreResult<std::unique_ptr<Connection>> Connection::open(const std::filesystem:
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
-    if (auto failure = connection->executeScript(connectionSetup)) return *failure;
+    VELMORA_TRY(connection->executeScript(connectionSetup));
     return connection;
 }
 
@@ -52,28 +52,26 @@ StoreResult<Statement*> Connection::prepare(const std::string& sql) {
     return statement.get();
 }
 
-std::optional<StoreError> Connection::execute(const std::string& sql) {
-    auto prepared = prepare(sql);
-    if (auto* failure = std::get_if<StoreError>(&prepared)) return *failure;
-    Statement& statement = *std::get<Statement*>(prepared);
-    Statement::Reset reset(statement);
+StoreResult<void> Connection::execute(const std::string& sql) {
+    VELMORA_TRY(statement, prepare(sql));
+    Statement::Reset reset(*statement);
     while (true) {
-        switch (statement.step()) {
+        switch (statement->step()) {
             case Statement::Step::row:
                 break;
             case Statement::Step::done:
-                return std::nullopt;
+                return {};
             case Statement::Step::failed:
                 return error(sql);
         }
     }
 }
 
-std::optional<StoreError> Connection::executeScript(const std::string& sql) {
+StoreResult<void> Connection::executeScript(const std::string& sql) {
     if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         return error(sql);
     }
-    return std::nullopt;
+    return {};
 }
 
 StoreError Connection::error(std::string_view sql) const {

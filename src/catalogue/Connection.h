@@ -26,9 +26,9 @@ public:
     // A cached statement for `sql`; the pointer lives as long as the connection.
     StoreResult<Statement*> prepare(const std::string& sql);
     // Runs one statement without parameters, through the cache.
-    std::optional<StoreError> execute(const std::string& sql);
+    StoreResult<void> execute(const std::string& sql);
     // Runs several statements at once, uncached.
-    std::optional<StoreError> executeScript(const std::string& sql);
+    StoreResult<void> executeScript(const std::string& sql);
     // The connection's last failure, naming the statement that met it.
     StoreError error(std::string_view sql) const;
 

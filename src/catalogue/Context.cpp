@@ -5,10 +5,10 @@
 
 Context::Context(PersistentContainer& container, StoreResult<std::unique_ptr<Connection>> opened)
     : container(&container) {
-    if (auto* failure = std::get_if<StoreError>(&opened)) {
-        openFailure = std::move(*failure);
+    if (opened) {
+        connection = std::move(opened).value();
     } else {
-        connection = std::move(std::get<std::unique_ptr<Connection>>(opened));
+        openFailure = std::move(opened).error();
     }
 }
 
@@ -22,26 +22,26 @@ Context::~Context() {
     if (connection) container->checkIn(std::move(connection));
 }
 
-std::optional<StoreError> Context::save() {
-    if (pending.empty()) return std::nullopt;
-    if (!connection) return openFailure;
-    if (auto failure = connection->execute("BEGIN IMMEDIATE")) return failure;
+StoreResult<void> Context::save() {
+    if (pending.empty()) return {};
+    if (!connection) return *openFailure;
+    VELMORA_TRY(connection->execute("BEGIN IMMEDIATE"));
     for (auto& change : pending) {
-        if (auto failure = change(*connection)) {
+        if (auto changed = change(*connection); !changed) {
             (void)connection->execute("ROLLBACK");
-            return failure;
+            return changed;
         }
     }
-    if (auto failure = connection->execute("COMMIT")) {
+    if (auto committed = connection->execute("COMMIT"); !committed) {
         (void)connection->execute("ROLLBACK");
-        return failure;
+        return committed;
     }
     pending.clear();
-    return std::nullopt;
+    return {};
 }
 
-std::optional<StoreError> Context::deleteUnreferenced(const EntityShape& entity) {
-    if (!connection) return openFailure;
+StoreResult<void> Context::deleteUnreferenced(const EntityShape& entity) {
+    if (!connection) return *openFailure;
     return connection->execute(
         EntitySql::deleteUnreferencedStatement(entity, PersistentContainer::model()));
 }

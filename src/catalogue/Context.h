@@ -40,49 +40,46 @@ public:
     }
 
     bool hasChanges() const { return !pending.empty(); }
-    // Writes every waiting change in one transaction; gives the failure, if any.
-    [[nodiscard]] std::optional<StoreError> save();
+    // Writes every waiting change in one transaction.
+    StoreResult<void> save();
 
     // Removes every row of the entity in one statement, without reading them.
     template <class Record>
-    [[nodiscard]] std::optional<StoreError> deleteAll() {
-        if (!connection) return openFailure;
+    StoreResult<void> deleteAll() {
+        if (!connection) return *openFailure;
         return RecordTable<Record>::deleteAll(*connection);
     }
 
     // Removes every row of the entity that no stored record links to, in one
     // statement, without reading them.
     template <class Record>
-    [[nodiscard]] std::optional<StoreError> deleteUnreferenced() {
+    StoreResult<void> deleteUnreferenced() {
         return deleteUnreferenced(Record::entity().shape());
     }
 
     // The records meeting every condition, in the sort orders given (else in no
     // particular order), with their related records.
     template <class Record>
-    [[nodiscard]] StoreResult<std::vector<Record>> fetch(
-        const std::vector<Condition>& conditions = {},
-        const std::vector<SortOrder>& sortOrders = {}) {
+    StoreResult<std::vector<Record>> fetch(const std::vector<Condition>& conditions = {},
+                                           const std::vector<SortOrder>& sortOrders = {}) {
         if (!connection) return *openFailure;
         return RecordTable<Record>::fetch(*connection, conditions, sortOrders);
     }
 
 private:
     friend class PersistentContainer;
-    using Change = std::function<std::optional<StoreError>(Connection&)>;
+    using Change = std::function<StoreResult<void>(Connection&)>;
 
     Context(PersistentContainer& container, StoreResult<std::unique_ptr<Connection>> opened);
-    std::optional<StoreError> deleteUnreferenced(const EntityShape& entity);
+    StoreResult<void> deleteUnreferenced(const EntityShape& entity);
 
     template <class Record>
     void queueWrite(Record record) {
-        pending.push_back(
-            [record = std::move(record)](Connection& on) -> std::optional<StoreError> {
-                Record written = record;  // a failed save leaves the waiting record as it was
-                auto rowid = RecordTable<Record>::write(on, written);
-                if (auto* failure = std::get_if<StoreError>(&rowid)) return *failure;
-                return std::nullopt;
-            });
+        pending.push_back([record = std::move(record)](Connection& on) -> StoreResult<void> {
+            Record written = record;  // a failed save leaves the waiting record as it was
+            VELMORA_TRY(RecordTable<Record>::write(on, written));
+            return {};
+        });
     }
 
     PersistentContainer* container;

@@ -2,7 +2,8 @@
 
 void CoreDataUtility::save(Context& context) {
     if (!context.hasChanges()) return;
-    if (auto failure = context.save()) {
-        Log::write("Error Saving Core Data " + failure->description + ", " + failure->detail);
+    if (auto saved = context.save(); !saved) {
+        Log::write("Error Saving Core Data " + saved.error().description + ", " +
+                   saved.error().detail);
     }
 }

@@ -21,11 +21,11 @@ public:
                                                     const std::vector<Condition>& conditions = {},
                                                     const std::vector<SortOrder>& sortOrders = {}) {
         auto fetched = context.fetch<Entity>(conditions, sortOrders);
-        if (auto* failure = std::get_if<StoreError>(&fetched)) {
-            Log::write("Failed to fetch: " + failure->text());
+        if (!fetched) {
+            Log::write("Failed to fetch: " + fetched.error().text());
             return std::nullopt;
         }
-        return std::get<std::vector<Entity>>(std::move(fetched));
+        return std::move(fetched).value();
     }
 
     // Saves the context's changes, if it has any; on failure they stay in it.
@@ -35,13 +35,16 @@ public:
     // loading them; on failure the records stay.
     template <class Entity>
     static void deleteAll(Context& context) {
-        if (auto failure = context.deleteAll<Entity>()) Log::write(failure->text());
+        if (auto deleted = context.deleteAll<Entity>(); !deleted)
+            Log::write(deleted.error().text());
     }
 
     // As deleteAll, but keeps the records that a stored record links to (the title
     // copies of stored prices, say).
     template <class Entity>
     static void deleteUnreferenced(Context& context) {
-        if (auto failure = context.deleteUnreferenced<Entity>()) Log::write(failure->text());
+        if (auto deleted = context.deleteUnreferenced<Entity>(); !deleted) {
+            Log::write(deleted.error().text());
+        }
     }
 };

@@ -33,7 +33,7 @@ public:
         // rowid to link; nothing when the relation is empty.
         std::function<StoreResult<std::optional<std::int64_t>>(Connection&, const Record&)> write;
         // Reads the related record from a fetched row, moving `column` past it.
-        std::function<std::optional<StoreError>(const Statement&, int& column, Record&)> read;
+        std::function<StoreResult<void>(const Statement&, int& column, Record&)> read;
         std::function<void(Record&)> forgetIdentity;
     };
 
@@ -55,9 +55,8 @@ public:
                               const Record& owner) -> StoreResult<std::optional<std::int64_t>> {
                          if (!(owner.*member)) return std::optional<std::int64_t>();
                          Related related = *(owner.*member);
-                         auto rowid = RecordTable<Related>::write(connection, related);
-                         if (auto* error = std::get_if<StoreError>(&rowid)) return *error;
-                         return std::optional<std::int64_t>(std::get<std::int64_t>(rowid));
+                         VELMORA_TRY(rowid, RecordTable<Related>::write(connection, related));
+                         return std::optional<std::int64_t>(rowid);
                      },
                      [member](const Statement& row, int& column, Record& owner) {
                          return RecordTable<Related>::readRelated(row, column, owner.*member);

@@ -69,9 +69,7 @@ public:
     StoreResult<std::set<int>> render(const Condition& condition, std::string& sql,
                                       std::vector<Condition::Value>& values) const {
         if (condition.isDisjunction()) return renderDisjunction(condition, sql, values);
-        auto resolved = resolve(condition.keyPath());
-        if (auto* error = std::get_if<StoreError>(&resolved)) return *error;
-        auto& column = std::get<Column>(resolved);
+        VELMORA_TRY(column, resolve(condition.keyPath()));
         const bool isText = std::holds_alternative<std::string>(condition.value());
         if (column.kind != (isText ? EntityShape::Kind::text : EntityShape::Kind::boolean)) {
             return StoreError{"the value compared with keypath " + condition.keyPath() +
@@ -113,9 +111,7 @@ private:
         sql += "(";
         for (const auto& alternative : condition.alternatives()) {
             if (common) sql += " OR ";
-            auto needed = render(alternative, sql, values);
-            if (auto* error = std::get_if<StoreError>(&needed)) return *error;
-            auto& joinsNeeded = std::get<std::set<int>>(needed);
+            VELMORA_TRY(joinsNeeded, render(alternative, sql, values));
             if (!common) {
                 common = joinsNeeded;
             } else {
@@ -138,16 +134,14 @@ StoreResult<FetchQuery> FetchQuery::build(const Layout& layout,
     std::string where;
     for (const auto& condition : conditions) {
         if (!where.empty()) where += " AND ";
-        auto needed = builder.render(condition, where, query.values);
-        if (auto* error = std::get_if<StoreError>(&needed)) return *error;
-        for (int join : std::get<std::set<int>>(needed))
+        VELMORA_TRY(needed, builder.render(condition, where, query.values));
+        for (int join : needed)
             builder.required[join] = true;
     }
     std::string orderBy;
     for (const auto& order : sortOrders) {
-        auto resolved = builder.resolve(order.keyPath);
-        if (auto* error = std::get_if<StoreError>(&resolved)) return *error;
-        orderBy += (orderBy.empty() ? " ORDER BY " : ", ") + std::get<Column>(resolved).sql +
+        VELMORA_TRY(resolved, builder.resolve(order.keyPath));
+        orderBy += (orderBy.empty() ? " ORDER BY " : ", ") + resolved.sql +
                    (order.direction == SortOrder::Direction::ascending ? " ASC" : " DESC");
     }
     query.text = layout.selection;

@@ -17,27 +17,25 @@ const std::vector<const EntityShape*>& PersistentContainer::model() {
 
 StoreResult<std::unique_ptr<PersistentContainer>> PersistentContainer::open(
     const std::filesystem::path& file) {
-    auto opened = Connection::open(file);
-    if (auto* failure = std::get_if<StoreError>(&opened)) return *failure;
-    auto connection = std::move(std::get<std::unique_ptr<Connection>>(opened));
+    VELMORA_TRY(connection, Connection::open(file));
     std::unique_ptr<PersistentContainer> container(new PersistentContainer(file));
-    if (auto failure = container->createSchema(*connection)) return *failure;
+    VELMORA_TRY(container->createSchema(*connection));
     container->idle.push_back(std::move(connection));
     return container;
 }
 
-std::optional<StoreError> PersistentContainer::createSchema(Connection& connection) {
+StoreResult<void> PersistentContainer::createSchema(Connection& connection) {
     std::string script = "BEGIN IMMEDIATE;";
     for (const auto* entity : model()) {
         for (const auto& statement : EntitySql::createStatements(*entity))
             script += statement + ";";
     }
     script += "COMMIT;";
-    if (auto failure = connection.executeScript(script)) {
+    if (auto created = connection.executeScript(script); !created) {
         (void)connection.executeScript("ROLLBACK;");
-        return failure;
+        return created;
     }
-    return std::nullopt;
+    return {};
 }
 
 Context PersistentContainer::newBackgroundContext() {
@@ -51,8 +49,8 @@ Context PersistentContainer::newBackgroundContext() {
     }
     if (!connection) {
         auto opened = Connection::open(location);
-        if (auto* failure = std::get_if<StoreError>(&opened)) return Context(*this, *failure);
-        connection = std::move(std::get<std::unique_ptr<Connection>>(opened));
+        if (!opened) return Context(*this, std::move(opened));
+        connection = std::move(opened).value();
     }
     return Context(*this, std::move(connection));
 }

@@ -35,7 +35,7 @@ private:
     friend class Context;
 
     explicit PersistentContainer(std::filesystem::path file) : location(std::move(file)) {}
-    std::optional<StoreError> createSchema(Connection& connection);
+    StoreResult<void> createSchema(Connection& connection);
     void checkIn(std::unique_ptr<Connection> connection);
 
     std::filesystem::path location;

@@ -29,27 +29,24 @@ public:
         const auto& entity = Record::entity();
         std::vector<std::optional<std::int64_t>> links;
         for (const auto& relation : entity.relations()) {
-            auto link = relation.write(connection, record);
-            if (auto* error = std::get_if<StoreError>(&link)) return *error;
-            links.push_back(std::get<std::optional<std::int64_t>>(link));
+            VELMORA_TRY(link, relation.write(connection, record));
+            links.push_back(link);
         }
         const bool inserting = record.rowid == 0;
         static const std::string insertSql = EntitySql::insertStatement(entity.shape());
         static const std::string updateSql = EntitySql::updateStatement(entity.shape());
         const std::string& sql = inserting ? insertSql : updateSql;
-        auto prepared = connection.prepare(sql);
-        if (auto* error = std::get_if<StoreError>(&prepared)) return *error;
-        Statement& statement = *std::get<Statement*>(prepared);
-        Statement::Reset reset(statement);
+        VELMORA_TRY(statement, connection.prepare(sql));
+        Statement::Reset reset(*statement);
         int parameter = 1;
         for (const auto& member : entity.members()) {
-            std::visit([&](auto pointer) { bindValue(statement, parameter++, record.*pointer); },
+            std::visit([&](auto pointer) { bindValue(*statement, parameter++, record.*pointer); },
                        member);
         }
         for (const auto& link : links)
-            statement.bindInteger(parameter++, link);
-        if (!inserting) statement.bindInteger(parameter++, record.rowid);
-        if (statement.step() != Statement::Step::done) return connection.error(sql);
+            statement->bindInteger(parameter++, link);
+        if (!inserting) statement->bindInteger(parameter++, record.rowid);
+        if (statement->step() != Statement::Step::done) return connection.error(sql);
         if (inserting) {
             record.rowid = connection.lastInsertRowid();
         } else if (connection.changes() == 0) {
@@ -64,38 +61,33 @@ public:
                                                   const std::vector<Condition>& conditions,
                                                   const std::vector<SortOrder>& sortOrders) {
         static const FetchQuery::Layout layout(Record::entity().shape());
-        auto built = FetchQuery::build(layout, conditions, sortOrders);
-        if (auto* error = std::get_if<StoreError>(&built)) return *error;
-        const auto& query = std::get<FetchQuery>(built);
-        auto prepared = connection.prepare(query.sql());
-        if (auto* error = std::get_if<StoreError>(&prepared)) return *error;
-        Statement& statement = *std::get<Statement*>(prepared);
-        Statement::Reset reset(statement);
-        query.bind(statement);
+        VELMORA_TRY(query, FetchQuery::build(layout, conditions, sortOrders));
+        VELMORA_TRY(statement, connection.prepare(query.sql()));
+        Statement::Reset reset(*statement);
+        query.bind(*statement);
         std::vector<Record> records;
-        for (auto step = statement.step(); step != Statement::Step::done; step = statement.step()) {
+        for (auto step = statement->step(); step != Statement::Step::done;
+             step = statement->step()) {
             if (step == Statement::Step::failed) return connection.error(query.sql());
             Record record;
             int column = 0;
-            if (auto error = read(statement, column, record)) return *error;
+            VELMORA_TRY(read(*statement, column, record));
             records.push_back(std::move(record));
         }
         return records;
     }
 
-    static std::optional<StoreError> deleteAll(Connection& connection) {
+    static StoreResult<void> deleteAll(Connection& connection) {
         static const std::string sql = EntitySql::deleteAllStatement(Record::entity().shape());
-        auto prepared = connection.prepare(sql);
-        if (auto* error = std::get_if<StoreError>(&prepared)) return *error;
-        Statement& statement = *std::get<Statement*>(prepared);
-        Statement::Reset reset(statement);
-        if (statement.step() != Statement::Step::done) return connection.error(sql);
-        return std::nullopt;
+        VELMORA_TRY(statement, connection.prepare(sql));
+        Statement::Reset reset(*statement);
+        if (statement->step() != Statement::Step::done) return connection.error(sql);
+        return {};
     }
 
     // Reads the record whose rowid is at `column` of a fetched row, and its related
     // records after it; moves `column` past them.
-    static std::optional<StoreError> read(const Statement& row, int& column, Record& record) {
+    static StoreResult<void> read(const Statement& row, int& column, Record& record) {
         const auto& entity = Record::entity();
         record.rowid = row.integer(column++);
         for (std::size_t index = 0; index < entity.members().size(); ++index) {
@@ -107,26 +99,23 @@ public:
                                       entity.shape().attributes[index].name + " " + *error,
                                   ""};
         }
-        for (const auto& relation : entity.relations()) {
-            if (auto error = relation.read(row, column, record)) {
-                return error;
-            }
-        }
-        return std::nullopt;
+        for (const auto& relation : entity.relations())
+            VELMORA_TRY(relation.read(row, column, record));
+        return {};
     }
 
     // As read, for a related record that a left join may have left out.
-    static std::optional<StoreError> readRelated(const Statement& row, int& column,
-                                                 std::optional<Record>& related) {
+    static StoreResult<void> readRelated(const Statement& row, int& column,
+                                         std::optional<Record>& related) {
         if (row.isNull(column)) {
             related.reset();
             column += Record::entity().shape().selectedColumnCount();
-            return std::nullopt;
+            return {};
         }
         Record record;
-        if (auto error = read(row, column, record)) return error;
+        VELMORA_TRY(read(row, column, record));
         related = std::move(record);
-        return std::nullopt;
+        return {};
     }
 
     // Clears the rowids of the record and its related records, so that writing it

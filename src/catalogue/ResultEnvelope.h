@@ -5,14 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "catalogue/DecodingFailure.h"
 #include "catalogue/ExchangeDatum.h"
 #include "catalogue/ModelDetail.h"
 #include "catalogue/PriceDatum.h"
 #include "catalogue/WireObject.h"
+#include "platform/Decoded.h"
 #include "platform/Log.h"
 
 // The object with which the service answers every catalogue route. Every key may be
@@ -32,33 +31,33 @@ struct ResultEnvelope final {
     // another type than its key's anywhere in the reply. A row holding an integer
     // too wide for its field is kept, with that integer stored as WireObject says,
     // and the log names the row and the field.
-    static std::variant<ResultEnvelope, DecodingFailure> decode(std::string_view bytes) {
+    static Decoded<ResultEnvelope> decode(std::string_view bytes) {
         try {
             const auto reply = nlohmann::json::parse(bytes, nullptr, false);
-            if (reply.is_discarded()) return DecodingFailure{"the reply is not JSON"};
-            if (!reply.is_object()) return DecodingFailure{"the reply is not a JSON object"};
+            if (reply.is_discarded()) return DecodingError{"the reply is not JSON"};
+            if (!reply.is_object()) return DecodingError{"the reply is not a JSON object"};
             WireObject fields(reply, "reply");
             ResultEnvelope envelope;
             envelope.status = fields.boolean("status");
             envelope.code = fields.integer<std::int64_t>("code");
             envelope.message = fields.text("message");
-            if (fields.failed()) return DecodingFailure{*fields.failed()};
+            if (fields.failed()) return DecodingError{*fields.failed()};
             auto notices = fields.notices();
             const auto found = reply.find("data");
             if (found == reply.end() || found->is_null()) {
                 logNotices(notices);
                 return envelope;
             }
-            if (!found->is_array()) return DecodingFailure{"reply: \"data\" is not an array"};
+            if (!found->is_array()) return DecodingError{"reply: \"data\" is not an array"};
             envelope.data.emplace();
             for (std::size_t index = 0; index < found->size(); ++index) {
                 const auto row = "data[" + std::to_string(index) + "]";
                 const auto& element = (*found)[index];
-                if (!element.is_object()) return DecodingFailure{row + " is not an object"};
+                if (!element.is_object()) return DecodingError{row + " is not an object"};
                 WireObject rowFields(element, row);
                 Item item;
                 readWire(rowFields, item);
-                if (rowFields.failed()) return DecodingFailure{*rowFields.failed()};
+                if (rowFields.failed()) return DecodingError{*rowFields.failed()};
                 notices.insert(notices.end(), rowFields.notices().begin(),
                                rowFields.notices().end());
                 envelope.data->push_back(std::move(item));
@@ -66,7 +65,7 @@ struct ResultEnvelope final {
             logNotices(notices);
             return envelope;
         } catch (const nlohmann::json::exception& error) {
-            return DecodingFailure{error.what()};
+            return DecodingError{error.what()};
         }
     }
 

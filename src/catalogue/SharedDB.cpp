@@ -49,12 +49,12 @@ PersistentContainer& SharedDB::persistentContainer() {
     std::call_once(containerMade, [this] {
         const auto file = storeDescription().value_or(defaultStoreLocation());
         auto opened = PersistentContainer::open(file);
-        if (auto* failure = std::get_if<StoreError>(&opened)) {
-            Log::write("Error creating Core Data Container " + failure->description + ", " +
-                       failure->detail);
+        if (!opened) {
+            Log::write("Error creating Core Data Container " + opened.error().description + ", " +
+                       opened.error().detail);
             std::abort();
         }
-        container = std::move(std::get<std::unique_ptr<PersistentContainer>>(opened));
+        container = std::move(opened).value();
     });
     return *container;
 }
@@ -86,8 +86,8 @@ void SharedDB::update(const std::function<void(Context&)>& block,
         block(context);
         if (context.hasChanges()) {
             changed = true;
-            if (auto failure = context.save()) {
-                Log::write("Error saving context " + failure->description);
+            if (auto saved = context.save(); !saved) {
+                Log::write("Error saving context " + saved.error().description);
             }
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <string>
-#include <variant>
+
+#include "platform/Result.h"
 
 // A failure of the store as SQLite reported it. `description` is SQLite's message;
 // `detail` carries the result code and the statement, the part the log lines call
@@ -13,6 +14,7 @@ struct StoreError final {
     std::string text() const { return detail.empty() ? description : description + ", " + detail; }
 };
 
-// The value of a store operation, or why the operation failed.
+// The value of a store operation, or why the operation failed; StoreResult<void> for an
+// operation without a value.
 template <class Value>
-using StoreResult = std::variant<Value, StoreError>;
+using StoreResult = Result<Value, StoreError>;

@@ -11,5 +11,5 @@ class DeviceLocale final {
 public:
     static constexpr const char* preferredLanguagesKey = "AppleLanguages";
 
-    static std::string languageCode(UserDefaults& defaults = UserDefaults::standard());
+    static std::string languageCode(UserDefaults& defaults);
 };

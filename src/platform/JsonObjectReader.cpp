@@ -18,8 +18,10 @@ const json* JsonObjectReader::member(const std::string& key, json::value_t type,
         return nullptr;
     }
     // Unsigned and signed integers are one JSON type; the range is checked by the caller.
+    // Any number is a number.
     const bool matches = found->type() == type ||
-                         (type == json::value_t::number_integer && found->is_number_integer());
+                         (type == json::value_t::number_integer && found->is_number_integer()) ||
+                         (type == json::value_t::number_float && found->is_number());
     if (!matches) {
         why = std::string("Expected ") + typeName + " but found " + found->type_name();
         where = key;
@@ -66,6 +68,12 @@ std::optional<int> JsonObjectReader::integer(const std::string& key) {
 
 std::optional<std::int64_t> JsonObjectReader::integer64(const std::string& key) {
     return integerOf<std::int64_t>(key, "a 64-bit integer");
+}
+
+std::optional<double> JsonObjectReader::number(const std::string& key) {
+    const json* found = member(key, json::value_t::number_float, "a number");
+    if (!found) return std::nullopt;
+    return found->get<double>();
 }
 
 std::optional<bool> JsonObjectReader::boolean(const std::string& key) {

@@ -1,12 +1,10 @@
 #include "platform/UserDefaults.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/AtomicFile.h"
 #include "platform/Base64.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
@@ -102,30 +100,11 @@ bool UserDefaults::writeLocked() {
         stored[key] = json::parse(raw);
     for (const auto& [key, value] : values)
         stored[key] = encode(value);
-    const std::string text = stored.dump();
-
-    const auto temporary = path.string() + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = fd >= 0;
-    for (size_t done = 0; written && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            written = false;
-        } else {
-            done += static_cast<size_t>(n);
-        }
-    }
-    if (fd >= 0) {
-        written = written && ::fsync(fd) == 0;
-        written = ::close(fd) == 0 && written;
-    }
-    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written) {
-        Log::write("UserDefaults: cannot write " + path.string());
-        ::unlink(temporary.c_str());
-    }
+    const auto written = AtomicFile::replace(path, stored.dump(), 0600);
+    if (!written)
+        Log::write("UserDefaults: cannot write " + path.string() + ": " + written.error());
     dirty = !written;
-    return written;
+    return !dirty;
 }
 
 void UserDefaults::set(const std::string& key, Value value) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/UserDefaults.h"
 #include "service/ServiceProtocol.h"
 
 // The preview screen's service work: whether the share button may be used, and the
@@ -11,7 +12,8 @@
 // Started on the main thread; the probe's answer arrives on the main queue.
 class PDFPreviewViewModel final {
 public:
-    explicit PDFPreviewViewModel(std::shared_ptr<ServiceProtocol> service);
+    // `defaults` hold the signed-in user's record.
+    PDFPreviewViewModel(std::shared_ptr<ServiceProtocol> service, UserDefaults& defaults);
 
     std::shared_ptr<ServiceProtocol> service;
 
@@ -22,4 +24,7 @@ public:
     // tells the service that a report was shared ("share-pdf-data", the address as
     // stored). The reply is ignored.
     void sendShareAnalytics();
+
+private:
+    UserDefaults& defaults;
 };

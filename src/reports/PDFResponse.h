@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Decoded.h"
+
 // The service's reply to a report upload. Both keys are required; other keys are
 // ignored.
 struct PDFResponse {
@@ -18,5 +20,4 @@ struct PDFResponse {
 };
 
 void to_json(nlohmann::json& out, const PDFResponse& response);
-// Nothing, with the reason logged, when the body is not such a record.
-std::optional<PDFResponse> decodePDFResponse(std::string_view body);
+Decoded<PDFResponse> decodePDFResponse(std::string_view body);

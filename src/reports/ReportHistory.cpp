@@ -46,13 +46,17 @@ std::function<void(Arguments...)> orNothing(std::function<void(Arguments...)> ca
 }  // namespace
 
 std::shared_ptr<ReportHistory> ReportHistory::create(std::shared_ptr<ServiceProtocol> service,
+                                                     SharedDB& store, UserDefaults& defaults,
                                                      Display display) {
     return std::shared_ptr<ReportHistory>(
-        new ReportHistory(std::move(service), std::move(display)));
+        new ReportHistory(std::move(service), store, defaults, std::move(display)));
 }
 
-ReportHistory::ReportHistory(std::shared_ptr<ServiceProtocol> service, Display shown)
+ReportHistory::ReportHistory(std::shared_ptr<ServiceProtocol> service, SharedDB& store,
+                             UserDefaults& defaults, Display shown)
     : service(std::move(service)),
+      store(store),
+      defaults(defaults),
       display{orNothing(std::move(shown.setSyncEnabled)),
               [this, start = orNothing(std::move(shown.startSpinner))] {
                   spinning = true;
@@ -64,21 +68,21 @@ ReportHistory::ReportHistory(std::shared_ptr<ServiceProtocol> service, Display s
               },
               orNothing(std::move(shown.showToast))} {}
 
-std::string ReportHistory::signedInAddress() {
-    auto user = UserAuthorization().loggedInUser();
+std::string ReportHistory::signedInAddress() const {
+    auto user = UserAuthorization(defaults).loggedInUser();
     return user ? EmailAddress::lowercased(user->data.email) : std::string();
 }
 
 void ReportHistory::appeared() {
     model = PDFHistoryViewModel{VelmoraFileManager::savedReportURLs(), ""};
     refilter();
-    SavedReports::fetchReports(signedInAddress(), std::nullopt,
-                               [weak = weak_from_this()](std::vector<User> reports) {
-                                   MainQueue::post([weak, found = !reports.empty()] {
-                                       if (auto self = weak.lock())
-                                           self->display.setSyncEnabled(found);
-                                   });
-                               });
+    SavedReports(store, defaults)
+        .fetchReports(signedInAddress(), std::nullopt,
+                      [weak = weak_from_this()](std::vector<User> reports) {
+                          MainQueue::post([weak, found = !reports.empty()] {
+                              if (auto self = weak.lock()) self->display.setSyncEnabled(found);
+                          });
+                      });
 }
 
 ReportDisplayInfo ReportHistory::row(std::size_t index) const {
@@ -98,14 +102,15 @@ void ReportHistory::refilter() {
 
 void ReportHistory::syncUnsentReports(SyncFinished finished) {
     auto round = std::make_shared<SyncRound>(weak_from_this(), std::move(finished));
-    SavedReports::fetchReports(signedInAddress(), std::nullopt,
-                               [weak = weak_from_this(), round](std::vector<User> reports) {
-                                   round->fetched = true;
-                                   round->found = reports.size();
-                                   MainQueue::post([weak, round, reports = std::move(reports)] {
-                                       if (auto self = weak.lock()) self->send(reports, round);
-                                   });
-                               });
+    SavedReports(store, defaults)
+        .fetchReports(signedInAddress(), std::nullopt,
+                      [weak = weak_from_this(), round](std::vector<User> reports) {
+                          round->fetched = true;
+                          round->found = reports.size();
+                          MainQueue::post([weak, round, reports = std::move(reports)] {
+                              if (auto self = weak.lock()) self->send(reports, round);
+                          });
+                      });
 }
 
 void ReportHistory::send(const std::vector<User>& reports,
@@ -138,16 +143,17 @@ void ReportHistory::send(const std::vector<User>& reports,
 void ReportHistory::markSent(const User& report, const std::shared_ptr<SyncRound>& round) {
     // Marked by its own rowid: another record saved under the same address, date and
     // file name may have had its upload refused.
-    SavedReports::markReportSynced(
-        *report.email, *report.pdfCreationDate, *report.pdfURL,
-        [weak = weak_from_this(), round](bool) {
-            ++round->marked;
-            MainQueue::post([weak, round] {
-                if (auto self = weak.lock()) {
-                    self->display.stopSpinner();
-                    self->display.showToast(allPushedMessage);
-                }
-            });
-        },
-        report.rowid);
+    SavedReports(store, defaults)
+        .markReportSynced(
+            *report.email, *report.pdfCreationDate, *report.pdfURL,
+            [weak = weak_from_this(), round](bool) {
+                ++round->marked;
+                MainQueue::post([weak, round] {
+                    if (auto self = weak.lock()) {
+                        self->display.stopSpinner();
+                        self->display.showToast(allPushedMessage);
+                    }
+                });
+            },
+            report.rowid);
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/SharedDB.h"
 #include "catalogue/User.h"
+#include "platform/UserDefaults.h"
 #include "reports/PDFHistoryViewModel.h"
 #include "reports/ReportDisplayInfo.h"
 #include "service/ServiceProtocol.h"
@@ -41,7 +43,9 @@ public:
     };
     using SyncFinished = std::function<void(SyncSummary)>;
 
+    // Reports are read from and marked in `store`; `defaults` hold the signed-in user.
     static std::shared_ptr<ReportHistory> create(std::shared_ptr<ServiceProtocol> service,
+                                                 SharedDB& store, UserDefaults& defaults,
                                                  Display display);
 
     std::shared_ptr<ServiceProtocol> service;
@@ -75,13 +79,16 @@ public:
 private:
     struct SyncRound;
 
-    ReportHistory(std::shared_ptr<ServiceProtocol> service, Display display);
+    ReportHistory(std::shared_ptr<ServiceProtocol> service, SharedDB& store, UserDefaults& defaults,
+                  Display display);
 
-    static std::string signedInAddress();
+    std::string signedInAddress() const;
     void send(const std::vector<User>& reports, const std::shared_ptr<SyncRound>& round);
     void markSent(const User& report, const std::shared_ptr<SyncRound>& round);
     void refilter();
 
+    SharedDB& store;
+    UserDefaults& defaults;
     Display display;
     bool spinning = false;  // between display.startSpinner and display.stopSpinner
     std::optional<PDFHistoryViewModel> model;

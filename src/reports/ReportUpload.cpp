@@ -41,7 +41,7 @@ std::optional<ValidationError> ReportUpload::failure(
     if (!response) {
         return ValidationError::custom(error ? error->description : std::string(notEncodable));
     }
-    const auto reply = decodePDFResponse(response->data());
+    const auto reply = valueOrLogged(decodePDFResponse(response->data()), "PDFResponse");
     if (reply && reply->accepted()) return std::nullopt;
     return ValidationError::custom(std::string(invalidResponse));
 }

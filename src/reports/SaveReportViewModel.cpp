@@ -7,7 +7,9 @@
 #include "session/LocalizationSystem.h"
 #include "session/UserAuthorization.h"
 
-SaveReportViewModel::SaveReportViewModel(ReportForm& form) : form(form) {}
+SaveReportViewModel::SaveReportViewModel(ReportForm& form, SharedDB& store, UserDefaults& defaults,
+                                         LocalizationSystem& localization)
+    : form(form), store(store), defaults(defaults), localization(localization) {}
 
 bool SaveReportViewModel::canSave(const std::string& name, const std::string& description) {
     return !name.empty() && !description.empty();
@@ -19,7 +21,7 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
     if (!canSave(name, description)) return std::nullopt;
 
     std::optional<std::string> email;
-    if (auto user = UserAuthorization().loggedInUser()) email = user->data.email;
+    if (auto user = UserAuthorization(defaults).loggedInUser()) email = user->data.email;
     Saved saved;
     saved.location = VelmoraFileManager::reportFileURL(name, description,
                                                        VelmoraFileManager::userTag(email), now);
@@ -28,11 +30,11 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
             saved.written = VelmoraFileManager::writeReport(*bytes, *saved.location);
         }
         if (!saved.written) {
-            showToast(LocalizationSystem::shared().localizedString(failedMessageKey));
+            showToast(localization.localizedString(failedMessageKey));
             return saved;
         }
     }
-    showToast(LocalizationSystem::shared().localizedString(savedMessageKey));
+    showToast(localization.localizedString(savedMessageKey));
 
     form.write([&](SyncPDF& texts) {
         texts.user_email = EmailAddress::lowercased(email.value_or(""));
@@ -42,6 +44,6 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
         texts.pdf_file = saved.location ? VelmoraFileManager::fileURLText(*saved.location) : "";
         texts.pdf_id = saved.location ? saved.location->filename().string() : "";
     });
-    SavedReports::saveReport(form);
+    SavedReports(store, defaults).saveReport(form);
     return saved;
 }

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/SharedDB.h"
+#include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
+#include "session/LocalizationSystem.h"
 
 // What the save-report dialog does beneath its widgets: when its save button may be
 // pressed, and the save itself (file, message, report form texts, stored record). The
@@ -25,7 +28,10 @@ public:
         bool written = false;
     };
 
-    explicit SaveReportViewModel(ReportForm& form = ReportForm::shared());
+    // Records go to `store`; `defaults` hold the signed-in user and the current country;
+    // the "saved" message comes from `localization`.
+    SaveReportViewModel(ReportForm& form, SharedDB& store, UserDefaults& defaults,
+                        LocalizationSystem& localization);
 
     // Both texts hold at least one character; blanks count, nothing is trimmed.
     static bool canSave(const std::string& name, const std::string& description);
@@ -42,4 +48,7 @@ public:
 
 private:
     ReportForm& form;
+    SharedDB& store;
+    UserDefaults& defaults;
+    LocalizationSystem& localization;
 };

@@ -1,20 +1,17 @@
 #include "reports/SavedReports.h"
 
 #include "catalogue/CoreDataUtility.h"
-#include "catalogue/SharedDB.h"
 #include "reports/ReportFigures.h"
 #include "session/EmailAddress.h"
 #include "session/UserSelectedCountry.h"
 
-namespace {
+SavedReports::SavedReports(SharedDB& store, UserDefaults& defaults)
+    : store(store), defaults(defaults) {}
 
-// One store operation on updateQueue; `update`'s own completion is not needed.
-void submitUpdate(std::function<void(Context&)> block) {
-    SharedDB::shared().updateQueue().addOperation(
-        [block = std::move(block)] { SharedDB::shared().update(block, [](bool) {}); });
+void SavedReports::submitUpdate(std::function<void(Context&)> block) const {
+    store.updateQueue().addOperation(
+        [&store = store, block = std::move(block)] { store.update(block, [](bool) {}); });
 }
-
-}  // namespace
 
 User SavedReports::record(const SyncPDF& form, const std::optional<CountryModel>& country) {
     User report;
@@ -33,18 +30,18 @@ User SavedReports::record(const SyncPDF& form, const std::optional<CountryModel>
     return report;
 }
 
-void SavedReports::saveReport(ReportForm& form) {
+void SavedReports::saveReport(ReportForm& form) const {
     // The form as it is now: read when the queue gets to it, a second save made
     // meanwhile would store its texts and figures for both reports.
-    submitUpdate([saved = form.read()](Context& context) {
-        context.insert(record(saved, UserSelectedCountry().countryModel()));
+    submitUpdate([saved = form.read(), &defaults = defaults](Context& context) {
+        context.insert(record(saved, UserSelectedCountry(defaults).countryModel()));
         CoreDataUtility::save(context);
     });
 }
 
 void SavedReports::fetchReports(const std::string& email,
                                 const std::optional<std::string>& creationDate,
-                                ReportsCompletion completion) {
+                                ReportsCompletion completion) const {
     std::vector<Condition> conditions = {
         Condition::equals("email", EmailAddress::lowercased(email)),
         Condition::equals("isSynced", false)};
@@ -58,7 +55,7 @@ void SavedReports::fetchReports(const std::string& email,
 
 void SavedReports::markReportSynced(const std::string& email, const std::string& creationDate,
                                     const std::string& fileName, MarkCompletion completion,
-                                    std::optional<std::int64_t> onlyRecord) {
+                                    std::optional<std::int64_t> onlyRecord) const {
     std::vector<Condition> conditions = {Condition::equals("email", email),
                                          Condition::equals("pdfCreationDate", creationDate),
                                          Condition::equals("pdfURL", fileName)};

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/Log.h"
+#include "platform/JsonObjectReader.h"
 
 namespace {
 
@@ -48,21 +48,6 @@ const Keys<bool, 2> flags = {{
     {"currentServiceCostEnabled", &SyncPDF::currentServiceCostEnabled},
 }};
 
-// Copies every key of `keys` whose JSON value `accepts`; names the first that fails.
-template <class Value, std::size_t count>
-bool readAll(const nlohmann::json& value, const Keys<Value, count>& keys,
-             bool (nlohmann::json::*accepts)() const noexcept, const char* kind, SyncPDF& form) {
-    for (const auto& [key, member] : keys) {
-        auto found = value.find(key);
-        if (found == value.end() || !((*found).*accepts)()) {
-            Log::write(std::string("SyncPDF: \"") + key + "\" is missing or not " + kind);
-            return false;
-        }
-        form.*member = found->template get<Value>();
-    }
-    return true;
-}
-
 }  // namespace
 
 void to_json(nlohmann::json& out, const SyncPDF& form) {
@@ -75,17 +60,17 @@ void to_json(nlohmann::json& out, const SyncPDF& form) {
         out[key] = form.*member;
 }
 
-std::optional<SyncPDF> decodeSyncPDF(std::string_view text) {
+Decoded<SyncPDF> decodeSyncPDF(std::string_view text) {
     const auto value = nlohmann::json::parse(text, nullptr, false);
-    if (!value.is_object()) {
-        Log::write("SyncPDF: not a JSON object");
-        return std::nullopt;
-    }
+    if (value.is_discarded()) return DecodingError{"not JSON"};
+    JsonObjectReader read(value);
     SyncPDF form;
-    if (!readAll(value, numbers, &nlohmann::json::is_number, "a number", form) ||
-        !readAll(value, texts, &nlohmann::json::is_string, "a string", form) ||
-        !readAll(value, flags, &nlohmann::json::is_boolean, "a boolean", form)) {
-        return std::nullopt;
-    }
+    for (const auto& [key, member] : numbers)
+        form.*member = read.number(key).value_or(0);
+    for (const auto& [key, member] : texts)
+        form.*member = read.string(key).value_or("");
+    for (const auto& [key, member] : flags)
+        form.*member = read.boolean(key).value_or(false);
+    if (read.failed()) return read.error();
     return form;
 }

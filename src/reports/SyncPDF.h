@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Decoded.h"
+
 // The report form and upload record: the figures of both scenarios of one report and
 // its texts. Each member's name is its JSON key. A default-made form is the reset
 // state: every number 0, every text empty, both service-contract flags true.
@@ -43,6 +45,6 @@ struct SyncPDF {
 
 // Writes all 28 keys.
 void to_json(nlohmann::json& out, const SyncPDF& form);
-// All 28 keys are required with their JSON types (any JSON number for a number);
-// nothing, with the reason logged, otherwise. Other keys are ignored.
-std::optional<SyncPDF> decodeSyncPDF(std::string_view text);
+// All 28 keys are required with their JSON types (any JSON number for a number).
+// Other keys are ignored.
+Decoded<SyncPDF> decodeSyncPDF(std::string_view text);

@@ -1,9 +1,8 @@
 #include "reports/VelmoraFileManager.h"
 
-#include <fstream>
-#include <functional>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/DateText.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
@@ -133,30 +132,10 @@ std::string VelmoraFileManager::userTag(const std::optional<std::string>& email)
 }
 
 bool VelmoraFileManager::writeReport(const std::string& bytes, const fs::path& location) {
-    // A short hidden name: the report's own name may already be as long as a name can be.
-    const fs::path partial =
-        location.parent_path() /
-        ("." + std::to_string(std::hash<std::string>{}(location.filename().string())) + ".part");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            Log::write("Cannot write the report " + location.string());
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(partial, location, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        Log::write("Cannot write the report " + location.string() + ": " + error.message());
-        return false;
-    }
-    return true;
+    const auto written = AtomicFile::replace(location, bytes, 0644);
+    if (!written)
+        Log::write("Cannot write the report " + location.string() + ": " + written.error());
+    return bool(written);
 }
 
 std::string VelmoraFileManager::fileURLText(const fs::path& location) {

@@ -47,9 +47,9 @@ public:
     // text without one.
     static std::string userTag(const std::optional<std::string>& email);
 
-    // Writes `bytes` to `location` through a hidden file beside it, renamed over any
-    // file of that name once complete, so the folder never lists a half-written
-    // report. Says whether it worked; a failure is logged.
+    // Writes `bytes` to `location` with AtomicFile, so the folder never lists a
+    // half-written report and a name as long as the folder allows still writes. Says
+    // whether it worked; a failure is logged.
     static bool writeReport(const std::string& bytes, const std::filesystem::path& location);
 
     // The location as an absolute "file://" URL text, its path percent-encoded.

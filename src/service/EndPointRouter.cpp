@@ -1,16 +1,6 @@
 #include "service/EndPointRouter.h"
 
 #include "platform/Configuration.h"
-#include "session/UserSelectedCountry.h"
-
-namespace {
-
-std::string languageCode(const SelecctedCountryProtocol& store) {
-    auto country = store.countryModel();
-    return country ? country->countryCode : "en";
-}
-
-}  // namespace
 
 std::string EndPointRouter::routeName() const {
     switch (kind) {
@@ -45,14 +35,9 @@ std::string EndPointRouter::routeName() const {
 }
 
 std::string EndPointRouter::urlText() const {
-    return urlText(UserSelectedCountry());
-}
-
-std::string EndPointRouter::urlText(const SelecctedCountryProtocol& country) const {
     const std::string host = Configuration::serviceHost();
     if (kind == Case::trxEndpoint) {
-        return "https://" + host + "/vl/trx-login?email=" + address +
-               "&country_id=" + languageCode(country);
+        return "https://" + host + "/vl/trx-login?email=" + address + "&country_id=" + language;
     }
     std::string url = "https://" + host + "/vl/public/api/" + "v1/" + routeName();
     switch (kind) {
@@ -62,7 +47,7 @@ std::string EndPointRouter::urlText(const SelecctedCountryProtocol& country) con
             return url + "?email=" + address;
         case Case::annualExchangeData:
         case Case::price:
-            return url + "?lang=" + languageCode(country);
+            return url + "?lang=" + language;
         default:
             return url;
     }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-class SelecctedCountryProtocol;
-
-// A route of the maker's service. The first four cases carry an e-mail address;
-// two routes are equal when they are the same case with equal addresses.
+// A route of the maker's service. The first four cases carry an e-mail address; the
+// routes whose URL names a catalogue language (annualExchangeData, price, trxEndpoint)
+// carry the current country's code, given by whoever makes the route. Two routes are
+// equal when they are the same case with equal addresses and codes.
 class EndPointRouter final {
 public:
     enum class Case {
@@ -24,6 +24,9 @@ public:
         pushPDF,
     };
 
+    // The code a route uses when no country is kept.
+    static constexpr const char* defaultLanguageCode = "en";
+
     static EndPointRouter login(std::string email) { return {Case::login, std::move(email)}; }
     static EndPointRouter catchUserAppAnalytics(std::string email) {
         return {Case::catchUserAppAnalytics, std::move(email)};
@@ -31,31 +34,31 @@ public:
     static EndPointRouter sharePDFDataAnalytics(std::string email) {
         return {Case::sharePDFDataAnalytics, std::move(email)};
     }
-    static EndPointRouter trxEndpoint(std::string email) {
-        return {Case::trxEndpoint, std::move(email)};
+    static EndPointRouter trxEndpoint(std::string email, std::string languageCode) {
+        return {Case::trxEndpoint, std::move(email), std::move(languageCode)};
     }
-    static EndPointRouter of(Case route) { return {route, {}}; }
+    static EndPointRouter of(Case route, std::string languageCode = defaultLanguageCode) {
+        return {route, {}, std::move(languageCode)};
+    }
 
     Case route() const { return kind; }
     const std::string& email() const { return address; }
+    const std::string& languageCode() const { return language; }
 
     // The route's URL text: the API root and the route's path, or the web-calculator
-    // page for trxEndpoint. The language code is the persisted country's code ("en"
-    // without one), read at every call. Addresses go in unchanged: whether the text
-    // is a URL at all is decided when it is sent.
+    // page for trxEndpoint. Addresses and codes go in unchanged: whether the text is a
+    // URL at all is decided when it is sent.
     std::string urlText() const;
-    // The same, with the language code read from `country`.
-    std::string urlText(const SelecctedCountryProtocol& country) const;
     // The path under the API root, without the query ("get-price-data").
     std::string routeName() const;
 
-    bool operator==(const EndPointRouter& other) const {
-        return kind == other.kind && address == other.address;
-    }
+    bool operator==(const EndPointRouter&) const = default;
 
 private:
-    EndPointRouter(Case route, std::string email) : kind(route), address(std::move(email)) {}
+    EndPointRouter(Case route, std::string email, std::string languageCode = defaultLanguageCode)
+        : kind(route), address(std::move(email)), language(std::move(languageCode)) {}
 
     Case kind;
-    std::string address;  // empty for the cases without one
+    std::string address;   // empty for the cases without one
+    std::string language;  // used by the cases whose URL names a catalogue language
 };

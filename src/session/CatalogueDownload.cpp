@@ -4,12 +4,10 @@
 
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/ResultEnvelope.h"
-#include "catalogue/SharedDB.h"
 #include "platform/DateText.h"
 #include "platform/DeviceLocale.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
-#include "platform/UserDefaults.h"
 #include "service/Request.h"
 
 namespace {
@@ -67,31 +65,32 @@ struct RouteReply {
     const std::shared_ptr<Finish> finish;
 };
 
-void submitWrite(std::function<void(Context&)> write) {
-    auto& db = SharedDB::shared();
-    db.updateQueue().addOperation(
-        [&db, write = std::move(write)] { db.update(write, [](bool) {}); });
+template <class Envelope>
+std::optional<Envelope> decoded(Route route, const std::string& bytes) {
+    return valueOrLogged(
+        Envelope::decode(bytes),
+        "Catalogue reply of " + EndPointRouter::of(route).routeName() + " not stored");
+}
+
+}  // namespace
+
+CatalogueDownload::CatalogueDownload(std::shared_ptr<ServiceProtocol> service,
+                                     std::shared_ptr<const SelecctedCountryProtocol> country,
+                                     SharedDB& store, UserDefaults& defaults)
+    : service(std::move(service)), country(std::move(country)), store(store), defaults(defaults) {}
+
+void CatalogueDownload::submitWrite(std::function<void(Context&)> write) {
+    store.updateQueue().addOperation(
+        [&store = store, write = std::move(write)] { store.update(write, [](bool) {}); });
 }
 
 template <class Title>
-void submitTitles(std::vector<ModelDetail> rows) {
-    submitWrite([rows = std::move(rows)](Context& context) {
-        CatalogueDownload::replaceTitles<Title>(context, rows);
-    });
+void CatalogueDownload::submitTitles(std::vector<ModelDetail> rows) {
+    submitWrite(
+        [rows = std::move(rows)](Context& context) { replaceTitles<Title>(context, rows); });
 }
 
-template <class Envelope>
-std::optional<Envelope> decoded(Route route, const std::string& bytes) {
-    auto envelope = Envelope::decode(bytes);
-    if (auto* failure = std::get_if<DecodingFailure>(&envelope)) {
-        Log::write("Catalogue reply of " + EndPointRouter::of(route).routeName() +
-                   " not stored: " + failure->reason);
-        return std::nullopt;
-    }
-    return std::get<Envelope>(std::move(envelope));
-}
-
-void storeTitles(Route route, const std::string& bytes) {
+void CatalogueDownload::storeTitles(Route route, const std::string& bytes) {
     auto envelope = decoded<HeaderDataModel>(route, bytes);
     if (!envelope) return;
     auto rows = envelope->data.value_or(std::vector<ModelDetail>{});
@@ -116,33 +115,35 @@ void storeTitles(Route route, const std::string& bytes) {
     }
 }
 
-}  // namespace
-
-CatalogueDownload::CatalogueDownload(std::shared_ptr<ServiceProtocol> service)
-    : service(std::move(service)) {}
-
 void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
                                           std::function<void()> settled) {
     auto finish = std::make_shared<Finish>(std::move(completion), std::move(settled));
-    service->checkConnectivity([service = service, finish](bool reachable) {
+    // The download may outlive its owner's screen; the replies only need what it was
+    // given, so they hold a copy of it.
+    auto self = std::make_shared<CatalogueDownload>(*this);
+    service->checkConnectivity([self, finish](bool reachable) {
         if (!reachable) {
             (*finish)();
             finish->noRoutes();
             return;
         }
+        const auto kept = self->country->countryModel();
+        const std::string language = kept ? kept->countryCode : EndPointRouter::defaultLanguageCode;
         for (Route route : catalogueRoutes) {
-            auto request = std::make_shared<Request>(EndPointRouter::of(route), HTTPMethod::GET);
+            auto request =
+                std::make_shared<Request>(EndPointRouter::of(route, language), HTTPMethod::GET);
             auto reply = std::make_shared<RouteReply>(route, finish);
             // A failed price request still ends the download when its handler is let
             // go, or the waiting screen would stay busy for good.
-            service->request(request, [reply](std::shared_ptr<ResponseProtocol> response,
-                                              std::optional<ServiceError>) {
-                if (!response) return;
-                storeCatalogueReply(reply->route, response->data());
-                UserDefaults::standard().setString(
-                    lastUpdateKey,
-                    DateText::now(DateText::dayAndTime, DeviceLocale::languageCode()));
-            });
+            self->service->request(
+                request, [self, reply](std::shared_ptr<ResponseProtocol> response,
+                                       std::optional<ServiceError>) {
+                    if (!response) return;
+                    self->storeCatalogueReply(reply->route, response->data());
+                    self->defaults.setString(
+                        lastUpdateKey, DateText::now(DateText::dayAndTime,
+                                                     DeviceLocale::languageCode(self->defaults)));
+                });
         }
     });
 }

@@ -10,22 +10,30 @@
 #include "catalogue/ExchangeDatum.h"
 #include "catalogue/ModelDetail.h"
 #include "catalogue/PriceDatum.h"
+#include "catalogue/SharedDB.h"
+#include "platform/UserDefaults.h"
 #include "service/EndPointRouter.h"
 #include "service/ServiceProtocol.h"
+#include "session/SelecctedCountryProtocol.h"
 
-// Fetches the persisted country's catalogue as seven replies and writes each into
-// the store, replacing its entity. Started on the main thread; replies are handled
-// there and their writes run on SharedDB's updateQueue in the order the replies
-// were handled. The completion runs once on the main thread when the price route
-// has ended (its reply handled, or its request failed), or at once when the service
-// cannot be reached; it does not wait for the writes (wait on updateQueue for that).
+// Fetches the kept country's catalogue as seven replies and writes each into the
+// store, replacing its entity; the price and band routes name the country's code
+// ("en" without a readable country), read when the download starts. Started on the
+// main thread; replies are handled there and their writes run on the store's
+// updateQueue in the order the replies were handled. The completion runs once on the
+// main thread when the price route has ended (its reply handled, or its request
+// failed), or at once when the service cannot be reached; it does not wait for the
+// writes (wait on updateQueue for that).
 class CatalogueDownload final {
 public:
     // The time of the last handled reply, "dd.MM.yyyy, HH:mm a" with the AM/PM symbol of
     // the app's language (DeviceLocale).
     static constexpr const char* lastUpdateKey = "lastUpdate";
 
-    explicit CatalogueDownload(std::shared_ptr<ServiceProtocol> service);
+    // `defaults` takes "lastUpdate"; `country` gives the country whose catalogue is fetched.
+    CatalogueDownload(std::shared_ptr<ServiceProtocol> service,
+                      std::shared_ptr<const SelecctedCountryProtocol> country, SharedDB& store,
+                      UserDefaults& defaults);
 
     // `settled`, when given, runs on the main thread once every reply has been handled
     // and its write submitted (at once when offline), for callers that wait for the
@@ -36,7 +44,7 @@ public:
     // Decodes one reply and submits its store write; a reply that does not decode
     // leaves the store as it is (and says so in the log). The price and exchange
     // routes keep their records when the reply has no rows.
-    static void storeCatalogueReply(EndPointRouter::Case route, const std::string& bytes);
+    void storeCatalogueReply(EndPointRouter::Case route, const std::string& bytes);
 
     // The store writes, each the block of one update; every row is saved on its own.
     // A title reply replaces the entity's records except the copies that stored
@@ -54,5 +62,13 @@ public:
     static void replacePrices(Context& context, const std::vector<PriceDatum>& rows);
 
 private:
+    void submitWrite(std::function<void(Context&)> write);
+    template <class Title>
+    void submitTitles(std::vector<ModelDetail> rows);
+    void storeTitles(EndPointRouter::Case route, const std::string& bytes);
+
     std::shared_ptr<ServiceProtocol> service;
+    std::shared_ptr<const SelecctedCountryProtocol> country;
+    SharedDB& store;
+    UserDefaults& defaults;
 };

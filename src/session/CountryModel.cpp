@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "platform/JsonObjectReader.h"
 
 using nlohmann::json;
 
@@ -21,30 +21,14 @@ Bytes encodeCountryModel(const CountryModel& country) {
     return Bytes(text.begin(), text.end());
 }
 
-std::optional<CountryModel> decodeCountryModel(const Bytes& bytes) {
+Decoded<CountryModel> decodeCountryModel(const Bytes& bytes) {
     const json value = json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (value.is_discarded() || !value.is_object()) {
-        Log::write("CountryModel: stored country is not a JSON object");
-        return std::nullopt;
-    }
-    auto text = [&value](const char* key) -> const std::string* {
-        auto found = value.find(key);
-        return found != value.end() && found->is_string() ? found->get_ptr<const std::string*>()
-                                                          : nullptr;
-    };
-    auto flag = [&value](const char* key) -> const bool* {
-        auto found = value.find(key);
-        return found != value.end() && found->is_boolean() ? found->get_ptr<const bool*>()
-                                                           : nullptr;
-    };
-    const std::string* name = text("name");
-    const bool* isSelected = flag("isSelected");
-    const bool* isSelectable = flag("isSelectable");
-    const std::string* countryCode = text("countryCode");
-    const std::string* currency = text("currency");
-    if (!name || !isSelected || !isSelectable || !countryCode || !currency) {
-        Log::write("CountryModel: stored country lacks a key or has a value of another type");
-        return std::nullopt;
-    }
-    return CountryModel{*name, *isSelected, *isSelectable, *countryCode, *currency};
+    if (value.is_discarded()) return DecodingError{"not JSON"};
+    JsonObjectReader read(value);
+    CountryModel country{
+        read.string("name").value_or(""), read.boolean("isSelected").value_or(false),
+        read.boolean("isSelectable").value_or(false), read.string("countryCode").value_or(""),
+        read.string("currency").value_or("")};
+    if (read.failed()) return read.error();
+    return country;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Decoded.h"
 #include "platform/UserDefaults.h"
 
 // One country as the country screen lists it and as the current country is kept.
@@ -22,5 +23,4 @@ void to_json(nlohmann::json& out, const CountryModel& country);
 // The JSON object with the keys "name", "isSelected", "isSelectable", "countryCode" and
 // "currency", all required.
 Bytes encodeCountryModel(const CountryModel& country);
-// Nothing, with the reason logged, when the bytes are not such an object.
-std::optional<CountryModel> decodeCountryModel(const Bytes& bytes);
+Decoded<CountryModel> decodeCountryModel(const Bytes& bytes);

@@ -11,28 +11,14 @@ void to_json(json& out, const LoginUser& user) {
     out = {{"status", user.status}, {"code", user.code}, {"data", user.data}};
 }
 
-std::optional<LoginUser> decodeLoginUser(std::string_view text) {
+Decoded<LoginUser> decodeLoginUser(std::string_view text) {
     const json value = json::parse(text.begin(), text.end(), nullptr, false);
-    std::string why;
-    if (value.is_discarded()) {
-        why = "not JSON";
-    } else {
-        JsonObjectReader read(value);
-        LoginUser user{
-            read.boolean("status").value_or(false), read.integer64("code").value_or(0), {}};
-        const json* data = read.object("data");
-        if (read.failed()) {
-            why = read.describe();
-        } else {
-            if (auto decoded = decodeLoginUserData(*data, why)) {
-                user.data = std::move(*decoded);
-                return user;
-            }
-            why = "data: " + why;
-        }
-    }
-    Log::write("LoginUser: not a user record: " + why);
-    return std::nullopt;
+    if (value.is_discarded()) return DecodingError{"not JSON"};
+    JsonObjectReader read(value);
+    LoginUser user{read.boolean("status").value_or(false), read.integer64("code").value_or(0),
+                   read.record("data", decodeLoginUserData).value_or(LoginUserData{})};
+    if (read.failed()) return read.error();
+    return user;
 }
 
 std::optional<Bytes> encodeLoginUser(const LoginUser& user) {

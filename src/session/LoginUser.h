@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Decoded.h"
 #include "platform/UserDefaults.h"
 #include "session/LoginUserData.h"
 
@@ -22,7 +23,9 @@ struct LoginUser {
 
 void to_json(nlohmann::json& out, const LoginUser& user);
 
-// Nothing, with the reason logged, when the text is not such a record.
-std::optional<LoginUser> decodeLoginUser(std::string_view text);
+// What callers log when a stored or sent record does not decode.
+inline constexpr const char* notALoginUser = "LoginUser: not a user record";
+
+Decoded<LoginUser> decodeLoginUser(std::string_view text);
 // The JSON text of the record; nothing when a text of it is not UTF-8.
 std::optional<Bytes> encodeLoginUser(const LoginUser& user);

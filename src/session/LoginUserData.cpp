@@ -9,24 +9,12 @@ void to_json(nlohmann::json& out, const LoginUserData& data) {
         {"name", data.name}, {"email", data.email}, {"lang", data.lang}, {"country", data.country}};
 }
 
-std::optional<LoginUserData> decodeLoginUserData(const nlohmann::json& value, std::string& why) {
+Decoded<LoginUserData> decodeLoginUserData(const nlohmann::json& value) {
     JsonObjectReader read(value);
-    LoginUserData data{read.string("name").value_or(""),
-                       read.string("email").value_or(""),
-                       read.string("lang").value_or(""),
-                       {}};
-    const nlohmann::json* countries = read.array("country");
-    if (read.failed()) {
-        why = read.describe();
-        return std::nullopt;
-    }
-    for (size_t index = 0; index < countries->size(); ++index) {
-        auto country = decodeUserCountry((*countries)[index], why);
-        if (!country) {
-            why = "country[" + std::to_string(index) + "]: " + why;
-            return std::nullopt;
-        }
-        data.country.push_back(std::move(*country));
-    }
+    LoginUserData data{
+        read.string("name").value_or(""), read.string("email").value_or(""),
+        read.string("lang").value_or(""),
+        read.records("country", decodeUserCountry).value_or(std::vector<UserCountry>{})};
+    if (read.failed()) return read.error();
     return data;
 }

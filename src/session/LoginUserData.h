@@ -18,5 +18,5 @@ struct LoginUserData {
 };
 
 void to_json(nlohmann::json& out, const LoginUserData& data);
-// Every key is required with its JSON type; on failure `why` names the first fault.
-std::optional<LoginUserData> decodeLoginUserData(const nlohmann::json& value, std::string& why);
+// Every key is required with its JSON type.
+Decoded<LoginUserData> decodeLoginUserData(const nlohmann::json& value);

@@ -15,9 +15,9 @@ namespace {
 // completion without calling it, the last copy's destruction ends the call instead.
 class PendingSignIn final {
 public:
-    PendingSignIn(std::weak_ptr<LoginViewModel> viewModel,
+    PendingSignIn(std::weak_ptr<LoginViewModel> viewModel, UserDefaults& defaults,
                   LoginViewModel::SignInCompletion completion)
-        : viewModel(std::move(viewModel)), completion(std::move(completion)) {}
+        : viewModel(std::move(viewModel)), defaults(defaults), completion(std::move(completion)) {}
     PendingSignIn(const PendingSignIn&) = delete;
     PendingSignIn& operator=(const PendingSignIn&) = delete;
 
@@ -42,12 +42,12 @@ public:
             completion(std::nullopt, ValidationError::custom(failureMessage()));
             return;
         }
-        auto user = decodeLoginUser(response->data());
+        auto user = valueOrLogged(decodeLoginUser(response->data()), notALoginUser);
         if (!user) {
             completion(std::nullopt, ValidationError::custom(failureMessage()));
             return;
         }
-        UserAuthorization authorization;
+        UserAuthorization authorization(defaults);
         if (user->code == 200 && user->status && !user->data.email.empty()) {
             authorization.setAuthrozied(true);
             completion(std::move(user), std::nullopt);
@@ -65,18 +65,20 @@ private:
     }
 
     std::weak_ptr<LoginViewModel> viewModel;
+    UserDefaults& defaults;
     LoginViewModel::SignInCompletion completion;
     std::atomic<bool> finished = false;
 };
 
 }  // namespace
 
-std::shared_ptr<LoginViewModel> LoginViewModel::create(std::shared_ptr<ServiceProtocol> service) {
-    return std::shared_ptr<LoginViewModel>(new LoginViewModel(std::move(service)));
+std::shared_ptr<LoginViewModel> LoginViewModel::create(std::shared_ptr<ServiceProtocol> service,
+                                                       UserDefaults& defaults) {
+    return std::shared_ptr<LoginViewModel>(new LoginViewModel(std::move(service), defaults));
 }
 
-LoginViewModel::LoginViewModel(std::shared_ptr<ServiceProtocol> service)
-    : service(std::move(service)) {}
+LoginViewModel::LoginViewModel(std::shared_ptr<ServiceProtocol> service, UserDefaults& defaults)
+    : service(std::move(service)), defaults(defaults) {}
 
 LoginViewModel::Validation LoginViewModel::validate(const std::string& email) {
     if (email.empty()) return {false, ValidationError::empty(emailFieldName)};
@@ -91,7 +93,8 @@ ViewState LoginViewModel::buttonState(const std::string& email) {
 }
 
 void LoginViewModel::signIn(const std::string& email, SignInCompletion completion) {
-    auto pending = std::make_shared<PendingSignIn>(weak_from_this(), std::move(completion));
+    auto pending =
+        std::make_shared<PendingSignIn>(weak_from_this(), defaults, std::move(completion));
     service->request(
         std::make_shared<Request>(EndPointRouter::login(email), HTTPMethod::GET),
         [pending](std::shared_ptr<ResponseProtocol> response, std::optional<ServiceError> error) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/UserDefaults.h"
 #include "service/ServiceProtocol.h"
 #include "session/LoginUser.h"
 #include "session/ValidationError.h"
@@ -36,7 +37,9 @@ public:
     static constexpr const char* emailFieldName = "Email-Id";
     static constexpr const char* emailRequirement = "'@' & '.'";
 
-    static std::shared_ptr<LoginViewModel> create(std::shared_ptr<ServiceProtocol> service);
+    // `defaults` keeps the signed-in flag.
+    static std::shared_ptr<LoginViewModel> create(std::shared_ptr<ServiceProtocol> service,
+                                                  UserDefaults& defaults);
 
     std::shared_ptr<ServiceProtocol> service;
     std::optional<std::string> doNotHaveAccountButtonTitle = "Login.doNotHaveAccount";
@@ -63,5 +66,7 @@ public:
     void attempt(const std::optional<std::string>& text, std::function<void(Outcome)> show);
 
 private:
-    explicit LoginViewModel(std::shared_ptr<ServiceProtocol> service);
+    LoginViewModel(std::shared_ptr<ServiceProtocol> service, UserDefaults& defaults);
+
+    UserDefaults& defaults;
 };

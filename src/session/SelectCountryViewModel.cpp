@@ -8,19 +8,23 @@
 
 std::shared_ptr<SelectCountryViewModel> SelectCountryViewModel::create(
     std::shared_ptr<SelecctedCountryProtocol> userDefault, std::shared_ptr<ServiceProtocol> service,
-    LocalizationSystem& localization) {
+    std::shared_ptr<CatalogueDownload> download, UserDefaults& defaults,
+    NotificationCenter& notifications, LocalizationSystem& localization) {
     return std::shared_ptr<SelectCountryViewModel>(
-        new SelectCountryViewModel(std::move(userDefault), std::move(service), localization));
+        new SelectCountryViewModel(std::move(userDefault), std::move(service), std::move(download),
+                                   defaults, notifications, localization));
 }
 
 SelectCountryViewModel::SelectCountryViewModel(
     std::shared_ptr<SelecctedCountryProtocol> userDefault, std::shared_ptr<ServiceProtocol> service,
-    LocalizationSystem& localization)
+    std::shared_ptr<CatalogueDownload> download, UserDefaults& defaults,
+    NotificationCenter& notifications, LocalizationSystem& localization)
     : userDefault(std::move(userDefault)),
       service(std::move(service)),
-      localization(localization),
-      download(std::make_shared<CatalogueDownload>(this->service)) {
-    const auto user = UserAuthorization().loggedInUser();
+      download(std::move(download)),
+      notifications(notifications),
+      localization(localization) {
+    const auto user = UserAuthorization(defaults).loggedInUser();
     if (!user) return;
     for (const auto& country : user->data.country) {
         const auto& languages = country.languages;
@@ -121,9 +125,9 @@ void SelectCountryViewModel::done(DoneHandlers handlers) {
             if (!self) return;
             if (handlers.finished) handlers.finished();
             if (auto selected = self->selectedCountry()) {
-                NotificationCenter::defaultCenter().post(didCountrySelect, selected->name);
+                self->notifications.post(didCountrySelect, selected->name);
             } else {
-                NotificationCenter::defaultCenter().post(didCountrySelect);
+                self->notifications.post(didCountrySelect);
             }
         });
     });

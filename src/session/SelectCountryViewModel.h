@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "service/ServiceProtocol.h"
 #include "session/CountryModel.h"
 #include "session/LocalizationSystem.h"
@@ -43,11 +45,14 @@ public:
         std::function<void()> finished;     // stop it, Done again, send didPressDoneButton
     };
 
-    // Builds `countries` from the stored user record (none without one).
+    // Builds `countries` from the user record stored in `defaults` (none without one).
+    // `download` fetches the catalogue on Done; "didCountrySelect" goes to
+    // `notifications`.
     static std::shared_ptr<SelectCountryViewModel> create(
         std::shared_ptr<SelecctedCountryProtocol> userDefault,
-        std::shared_ptr<ServiceProtocol> service,
-        LocalizationSystem& localization = LocalizationSystem::shared());
+        std::shared_ptr<ServiceProtocol> service, std::shared_ptr<CatalogueDownload> download,
+        UserDefaults& defaults, NotificationCenter& notifications,
+        LocalizationSystem& localization);
     ~SelectCountryViewModel();
     SelectCountryViewModel(const SelectCountryViewModel&) = delete;
     SelectCountryViewModel& operator=(const SelectCountryViewModel&) = delete;
@@ -87,9 +92,11 @@ public:
 private:
     SelectCountryViewModel(std::shared_ptr<SelecctedCountryProtocol> userDefault,
                            std::shared_ptr<ServiceProtocol> service,
-                           LocalizationSystem& localization);
+                           std::shared_ptr<CatalogueDownload> download, UserDefaults& defaults,
+                           NotificationCenter& notifications, LocalizationSystem& localization);
     std::vector<std::size_t> rows() const;  // indices into countries
 
-    LocalizationSystem& localization;
     std::shared_ptr<CatalogueDownload> download;
+    NotificationCenter& notifications;
+    LocalizationSystem& localization;
 };

@@ -2,8 +2,6 @@
 
 #include <string>
 
-UserAuthorization::UserAuthorization() : UserAuthorization(UserDefaults::standard()) {}
-
 UserAuthorization::UserAuthorization(UserDefaults& defaults) : userDefault(defaults) {}
 
 void UserAuthorization::saveUser(const LoginUser& user) {
@@ -17,7 +15,7 @@ void UserAuthorization::saveUser(const LoginUser& user) {
 std::optional<LoginUser> UserAuthorization::loggedInUser() const {
     auto bytes = userDefault.data(loginUserKey);
     if (!bytes) return std::nullopt;
-    return decodeLoginUser(std::string(bytes->begin(), bytes->end()));
+    return valueOrLogged(decodeLoginUser(std::string(bytes->begin(), bytes->end())), notALoginUser);
 }
 
 bool UserAuthorization::isAuthrozied() const {

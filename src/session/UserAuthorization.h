@@ -14,7 +14,6 @@ public:
     static constexpr const char* isAuthroziedKey = "isAuthrozied";
     static constexpr const char* loginUserKey = "LoginUserAuthorization";
 
-    UserAuthorization();  // over UserDefaults::standard()
     explicit UserAuthorization(UserDefaults& defaults);
 
     // Stores the record's JSON; removes the key when the record cannot be encoded.

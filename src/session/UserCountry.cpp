@@ -11,22 +11,11 @@ void to_json(nlohmann::json& out, const UserCountry& country) {
            {"languages", country.languages}};
 }
 
-std::optional<UserCountry> decodeUserCountry(const nlohmann::json& value, std::string& why) {
+Decoded<UserCountry> decodeUserCountry(const nlohmann::json& value) {
     JsonObjectReader read(value);
-    UserCountry country{read.integer64("id").value_or(0),
-                        read.integer64("user_id").value_or(0),
+    UserCountry country{read.integer64("id").value_or(0), read.integer64("user_id").value_or(0),
                         read.integer64("country_id").value_or(0),
-                        {}};
-    const nlohmann::json* languages = read.object("languages");
-    if (read.failed()) {
-        why = read.describe();
-        return std::nullopt;
-    }
-    auto decoded = decodeUserLanguages(*languages, why);
-    if (!decoded) {
-        why = "languages: " + why;
-        return std::nullopt;
-    }
-    country.languages = std::move(*decoded);
+                        read.record("languages", decodeUserLanguages).value_or(UserLanguages{})};
+    if (read.failed()) return read.error();
     return country;
 }

@@ -18,5 +18,5 @@ struct UserCountry {
 };
 
 void to_json(nlohmann::json& out, const UserCountry& country);
-// Every key is required with its JSON type; on failure `why` names the first fault.
-std::optional<UserCountry> decodeUserCountry(const nlohmann::json& value, std::string& why);
+// Every key is required with its JSON type.
+Decoded<UserCountry> decodeUserCountry(const nlohmann::json& value);

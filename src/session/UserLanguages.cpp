@@ -11,14 +11,11 @@ void to_json(nlohmann::json& out, const UserLanguages& languages) {
            {"currency_code", languages.currency_code}};
 }
 
-std::optional<UserLanguages> decodeUserLanguages(const nlohmann::json& value, std::string& why) {
+Decoded<UserLanguages> decodeUserLanguages(const nlohmann::json& value) {
     JsonObjectReader read(value);
     UserLanguages languages{
         read.integer64("id").value_or(0), read.string("language_code").value_or(""),
         read.string("name").value_or(""), read.string("currency_code").value_or("")};
-    if (read.failed()) {
-        why = read.describe();
-        return std::nullopt;
-    }
+    if (read.failed()) return read.error();
     return languages;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Decoded.h"
+
 // The language and currency of one of the user's countries, as the sign-in reply gives it.
 struct UserLanguages {
     std::int64_t id = 0;
@@ -16,5 +18,5 @@ struct UserLanguages {
 };
 
 void to_json(nlohmann::json& out, const UserLanguages& languages);
-// Every key is required with its JSON type; on failure `why` names the first fault.
-std::optional<UserLanguages> decodeUserLanguages(const nlohmann::json& value, std::string& why);
+// Every key is required with its JSON type.
+Decoded<UserLanguages> decodeUserLanguages(const nlohmann::json& value);

@@ -10,14 +10,16 @@ ViewState lookOf(const UserRegistrationForm& form) {
 
 }  // namespace
 
-UserRegistrationViewModel::UserRegistrationViewModel(UserRegistrationForm& form)
+UserRegistrationViewModel::UserRegistrationViewModel(UserRegistrationForm& form,
+                                                     NotificationCenter& notifications)
     : form(form),
-      observer(NotificationCenter::defaultCenter().addObserver(
+      notifications(notifications),
+      observer(notifications.addObserver(
           SelectCountryViewModel::didCountrySelect,
           [this](const Notification& notification) { countrySelected(notification); })) {}
 
 UserRegistrationViewModel::~UserRegistrationViewModel() {
-    NotificationCenter::defaultCenter().removeObserver(observer);
+    notifications.removeObserver(observer);
 }
 
 void UserRegistrationViewModel::updateAttribute(std::size_t row) {

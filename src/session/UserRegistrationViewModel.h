@@ -25,7 +25,8 @@ public:
     static constexpr std::size_t buttonRow = 4;
     static constexpr std::size_t numberOfRows = 5;
 
-    explicit UserRegistrationViewModel(UserRegistrationForm& form = UserRegistrationForm::shared());
+    // Observes "didCountrySelect" on `notifications`.
+    UserRegistrationViewModel(UserRegistrationForm& form, NotificationCenter& notifications);
     ~UserRegistrationViewModel();
     UserRegistrationViewModel(const UserRegistrationViewModel&) = delete;
     UserRegistrationViewModel& operator=(const UserRegistrationViewModel&) = delete;
@@ -60,5 +61,6 @@ private:
     void countrySelected(const Notification& notification);
 
     UserRegistrationForm& form;
+    NotificationCenter& notifications;
     NotificationCenter::Token observer;
 };

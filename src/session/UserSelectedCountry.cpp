@@ -1,7 +1,5 @@
 #include "session/UserSelectedCountry.h"
 
-UserSelectedCountry::UserSelectedCountry() : UserSelectedCountry(UserDefaults::standard()) {}
-
 UserSelectedCountry::UserSelectedCountry(UserDefaults& defaults) : defaults(defaults) {}
 
 void UserSelectedCountry::setSelectedCountry(const std::string& name) {
@@ -15,5 +13,5 @@ void UserSelectedCountry::setCountryModel(const CountryModel& country) {
 std::optional<CountryModel> UserSelectedCountry::countryModel() const {
     auto bytes = defaults.data(countryModelKey);
     if (!bytes) return std::nullopt;
-    return decodeCountryModel(*bytes);
+    return valueOrLogged(decodeCountryModel(*bytes), "CountryModel: stored country");
 }

@@ -12,7 +12,6 @@ public:
     static constexpr const char* selectedCountryKey = "SelectedCountry";
     static constexpr const char* countryModelKey = "countryModel";
 
-    UserSelectedCountry();  // over UserDefaults::standard()
     explicit UserSelectedCountry(UserDefaults& defaults);
 
     void setSelectedCountry(const std::string& name) override;

@@ -4,8 +4,10 @@
 #include "session/CatalogueDownload.h"
 #include "session/UserAuthorization.h"
 
-CustomTabBarViewModel::CustomTabBarViewModel(std::shared_ptr<ServiceProtocol> service)
-    : service(std::move(service)), download(std::make_shared<CatalogueDownload>(this->service)) {}
+CustomTabBarViewModel::CustomTabBarViewModel(std::shared_ptr<ServiceProtocol> service,
+                                             std::shared_ptr<CatalogueDownload> download,
+                                             UserDefaults& defaults)
+    : service(std::move(service)), download(std::move(download)), defaults(defaults) {}
 
 CustomTabBarViewModel::~CustomTabBarViewModel() = default;
 
@@ -21,9 +23,9 @@ void CustomTabBarViewModel::downloadCatalogue(std::function<void(bool)> completi
 }
 
 void CustomTabBarViewModel::sendUsageReport() {
-    service->checkConnectivity([service = service](bool reachable) {
+    service->checkConnectivity([service = service, &defaults = defaults](bool reachable) {
         if (!reachable) return;
-        const auto user = UserAuthorization().loggedInUser();
+        const auto user = UserAuthorization(defaults).loggedInUser();
         if (!user) return;
         service->request(
             std::make_shared<Request>(EndPointRouter::catchUserAppAnalytics(user->data.email),

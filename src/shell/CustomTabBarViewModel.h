@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/UserDefaults.h"
 #include "service/ServiceProtocol.h"
 
 class CatalogueDownload;
@@ -14,7 +15,9 @@ class CatalogueDownload;
 // Started on the main thread; the probe and the download report on the main queue.
 class CustomTabBarViewModel final {
 public:
-    explicit CustomTabBarViewModel(std::shared_ptr<ServiceProtocol> service);
+    // `download` refreshes the catalogue; `defaults` hold the signed-in user's record.
+    CustomTabBarViewModel(std::shared_ptr<ServiceProtocol> service,
+                          std::shared_ptr<CatalogueDownload> download, UserDefaults& defaults);
     ~CustomTabBarViewModel();
     CustomTabBarViewModel(const CustomTabBarViewModel&) = delete;
     CustomTabBarViewModel& operator=(const CustomTabBarViewModel&) = delete;
@@ -35,4 +38,5 @@ public:
 
 private:
     std::shared_ptr<CatalogueDownload> download;
+    UserDefaults& defaults;
 };

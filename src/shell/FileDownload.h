@@ -21,7 +21,7 @@ class FileDownload final {
 public:
     using Completion = std::function<void(std::filesystem::path)>;
 
-    explicit FileDownload(HttpTransport& transport = HttpTransport::shared());
+    explicit FileDownload(HttpTransport& transport);
 
     void start(const std::string& url, std::vector<HttpCookie> cookies, MimeType mimeType,
                Completion didDownload);

@@ -13,8 +13,7 @@ public:
     static constexpr const char* lastUpdatePrefix = "Last updated on ";
     static constexpr const char* noValue = "-";
 
-    explicit LogoutViewModel(UserDefaults& defaults = UserDefaults::standard(),
-                             LocalizationSystem& localization = LocalizationSystem::shared());
+    LogoutViewModel(UserDefaults& defaults, LocalizationSystem& localization);
 
     // What the value labels show. refresh() rewrites them and leaves alone the ones the
     // stored values say nothing about, so they keep what they showed.

@@ -5,12 +5,15 @@
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
 
-TRXCalculatorViewModel::TRXCalculatorViewModel(UserDefaults& defaults,
+TRXCalculatorViewModel::TRXCalculatorViewModel(UserDefaults& defaults, HttpTransport& transport,
                                                std::chrono::milliseconds timeoutInterval)
-    : timeoutInterval(timeoutInterval), mimeTypes{{"pdf", "pdf"}} {
+    : timeoutInterval(timeoutInterval), mimeTypes{{"pdf", "pdf"}}, separateDownload(transport) {
     const auto user = UserAuthorization(defaults).loggedInUser();
-    urlString = EndPointRouter::trxEndpoint(user ? user->data.email : std::string())
-                    .urlText(UserSelectedCountry(defaults));
+    const auto country = UserSelectedCountry(defaults).countryModel();
+    urlString = EndPointRouter::trxEndpoint(
+                    user ? user->data.email : std::string(),
+                    country ? country->countryCode : EndPointRouter::defaultLanguageCode)
+                    .urlText();
 }
 
 std::optional<std::string> TRXCalculatorViewModel::pageURL() const {

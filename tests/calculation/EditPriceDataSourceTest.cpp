@@ -47,7 +47,7 @@ TEST(EditPriceDataSource, EncodingAndDecodingKeepSectionsRowsTextsAndFlagsInOrde
 
     const auto decoded = decodeEditPriceDataSource(encodeEditPriceDataSource(form));
 
-    ASSERT_TRUE(decoded) << decoded.describe();
+    ASSERT_TRUE(decoded) << decoded.error().describe();
     EXPECT_EQ(decoded.value(), form);
 }
 
@@ -126,12 +126,12 @@ TEST(EditPriceDataSource, RowTypeIsAnObjectWithExactlyOneKnownKey) {
         }
         const auto decoded = decodeEditPriceDataSource(bytesOf(formWithRow(row)));
         if (c.expected) {
-            ASSERT_TRUE(decoded) << decoded.describe();
+            ASSERT_TRUE(decoded) << decoded.error().describe();
             EXPECT_EQ(decoded.value().sections[0].rows[0].type, *c.expected);
         } else {
             ASSERT_FALSE(decoded);
-            EXPECT_EQ(decoded.reason(), c.reason);
-            EXPECT_EQ(decoded.path(), c.path);
+            EXPECT_EQ(decoded.error().reason, c.reason);
+            EXPECT_EQ(decoded.error().path, c.path);
         }
     }
 }
@@ -183,7 +183,7 @@ TEST(EditPriceDataSource, AnyMissingKeyOrWrongTypeFailsTheWholeForm) {
         EXPECT_NO_THROW(decoded = decodeEditPriceDataSource(c.stored));
         ASSERT_TRUE(decoded);
         EXPECT_FALSE(*decoded);
-        EXPECT_FALSE(decoded->reason().empty());
-        EXPECT_EQ(decoded->path(), c.path);
+        EXPECT_FALSE(decoded->error().reason.empty());
+        EXPECT_EQ(decoded->error().path, c.path);
     }
 }

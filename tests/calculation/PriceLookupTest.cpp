@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueFixture.h"
-#include "session/UserSelectedCountry.h"
+#include "catalogue/SharedDB.h"
 
 namespace {
 
 using K = PriceKey;
 
+PriceLookup standardLookup() {
+    return PriceLookup(SharedDB::shared(), UserDefaults::standard(), "");
+}
+
 double lookup(const PriceKey& key) {
     double figure = -1;
-    PriceLookup::lookupPrice(key, [&](double value) { figure = value; });
+    standardLookup().lookupPrice(key, [&](double value) { figure = value; });
     return figure;
 }
 
@@ -51,22 +55,22 @@ TEST(PriceLookup, CatalogueFigureByFourTitles) {
         EXPECT_DOUBLE_EQ(lookup(c.key), c.figure);
     }
     double total = 0;
-    PriceLookup::lookupPriceTotal({K::cleaningAndReprocessing(K::velmora, K::digital, cur),
-                                   K::cleaningAndReprocessing(K::competitor, K::digital, cur)},
-                                  [&](double value) { total = value; });
+    standardLookup().lookupPriceTotal({K::cleaningAndReprocessing(K::velmora, K::digital, cur),
+                                       K::cleaningAndReprocessing(K::competitor, K::digital, cur)},
+                                      [&](double value) { total = value; });
     EXPECT_DOUBLE_EQ(total, 82);
 }
 
 TEST(PriceLookup, EditedValueDropsCurrencyAndBlanks) {
     struct Case {
         const char* rule;
-        std::optional<std::string> currency;
+        std::string currency;
         std::string text;
         double figure;
     };
     const Case cases[] = {
         {"currency and blanks removed", "$", "$ 1 250.5", 1250.5},
-        {"no country keeps the currency text", std::nullopt, "$ 1 250.5", 0},
+        {"no country keeps the currency text", "", "$ 1 250.5", 0},
         {"currency of several letters", "A$", "A$12", 12},
         {"thousands separator", "€", "1,250", 0},
         {"empty", "€", "", 0},
@@ -74,13 +78,8 @@ TEST(PriceLookup, EditedValueDropsCurrencyAndBlanks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        if (c.currency) {
-            UserSelectedCountry().setCountryModel({"X", true, true, "en", *c.currency});
-        } else {
-            UserDefaults::standard().removeObject("countryModel");
-        }
         const auto form = CatalogueFixture::form({{2, 0, c.text}});
-        EXPECT_DOUBLE_EQ(PriceLookup::editedValue(form, 2, 0), c.figure);
+        EXPECT_DOUBLE_EQ(PriceLookup::editedValue(form, 2, 0, c.currency), c.figure);
     }
 }
 
@@ -88,7 +87,7 @@ TEST(PriceLookup, RowTheFormDoesNotHaveCountsZero) {
     EditPriceDataSource shortForm;
     shortForm.sections.push_back(
         {0, "Dodadir AZ", {{0, "Cleaning", "20", EditPriceRowType::detail, false}}});
-    EXPECT_DOUBLE_EQ(PriceLookup::editedValue(shortForm, 0, 0), 20);
-    EXPECT_DOUBLE_EQ(PriceLookup::editedValue(shortForm, 0, 3), 0);
-    EXPECT_DOUBLE_EQ(PriceLookup::editedValue(shortForm, 4, 0), 0);
+    EXPECT_DOUBLE_EQ(PriceLookup::editedValue(shortForm, 0, 0, ""), 20);
+    EXPECT_DOUBLE_EQ(PriceLookup::editedValue(shortForm, 0, 3, ""), 0);
+    EXPECT_DOUBLE_EQ(PriceLookup::editedValue(shortForm, 4, 0, ""), 0);
 }

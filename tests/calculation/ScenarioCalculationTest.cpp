@@ -88,9 +88,10 @@ TEST_F(ScenarioCalculationTest, WorkedExamplesFromTheCatalogue) {
 
 TEST_F(ScenarioCalculationTest, WorkedExamplesFromEditedForms) {
     CatalogueFixture::write(exchangeAndTransactionalOnly());
-    UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
-    UserEditedPriceInput().setCurrentEditedPrice(currentForm());
-    UserEditedPriceInput().setFutureEditedPrice(futureForm());
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"France", true, true, "fr", "€"});
+    UserEditedPriceInput(UserDefaults::standard()).setCurrentEditedPrice(currentForm());
+    UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(futureForm());
     expectCost(calculate(CalculationTab::current, currentExample), currentCost);
     // The edited future capital is half of the maker's two scopes only: 25000, where
     // the catalogue's half includes the competitor's 10000 as well.
@@ -101,19 +102,20 @@ TEST_F(ScenarioCalculationTest, WorkedExamplesFromEditedForms) {
 TEST_F(ScenarioCalculationTest, FormOfOneScenarioLeavesTheOtherOnTheCatalogue) {
     CatalogueFixture::write(CatalogueFixture::workedExample());
     // A current form that doubles every capital figure.
-    UserEditedPriceInput().setCurrentEditedPrice(CatalogueFixture::form({{0, 0, "20"},
-                                                                         {0, 1, "30"},
-                                                                         {0, 2, "100"},
-                                                                         {0, 3, "60000"},
-                                                                         {1, 0, "15"},
-                                                                         {1, 1, "25"},
-                                                                         {1, 2, "50"},
-                                                                         {1, 3, "40000"},
-                                                                         {2, 0, "900"},
-                                                                         {3, 0, "25"},
-                                                                         {3, 1, "35"},
-                                                                         {3, 3, "50000"},
-                                                                         {4, 0, "800"}}));
+    UserEditedPriceInput(UserDefaults::standard())
+        .setCurrentEditedPrice(CatalogueFixture::form({{0, 0, "20"},
+                                                       {0, 1, "30"},
+                                                       {0, 2, "100"},
+                                                       {0, 3, "60000"},
+                                                       {1, 0, "15"},
+                                                       {1, 1, "25"},
+                                                       {1, 2, "50"},
+                                                       {1, 3, "40000"},
+                                                       {2, 0, "900"},
+                                                       {3, 0, "25"},
+                                                       {3, 1, "35"},
+                                                       {3, 3, "50000"},
+                                                       {4, 0, "800"}}));
     const auto current = calculate(CalculationTab::current, currentExample);
     ASSERT_TRUE(current);
     EXPECT_DOUBLE_EQ(current->avgCapital, 625);
@@ -270,7 +272,7 @@ TEST_F(ScenarioCalculationTest, ZeroRepairIntervalGivesFiguresTheScreenShowsAsZe
     CatalogueFixture::write(CatalogueFixture::workedExample());
     auto form = currentForm();
     form.sections[0].rows[2].value = "0";
-    UserEditedPriceInput().setCurrentEditedPrice(form);
+    UserEditedPriceInput(UserDefaults::standard()).setCurrentEditedPrice(form);
     const auto cost = calculate(CalculationTab::current, currentExample);
     ASSERT_TRUE(cost);
     EXPECT_FALSE(std::isfinite(cost->avgServiceCost));
@@ -281,10 +283,11 @@ TEST_F(ScenarioCalculationTest, ZeroRepairIntervalGivesFiguresTheScreenShowsAsZe
 
 TEST_F(ScenarioCalculationTest, AnEditedFigurePastTheRangeOfADoubleIsInfinite) {
     CatalogueFixture::write(exchangeAndTransactionalOnly());
-    UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"France", true, true, "fr", "€"});
     auto form = currentForm();
     form.sections[0].rows[3].value = "1e400";
-    UserEditedPriceInput().setCurrentEditedPrice(form);
+    UserEditedPriceInput(UserDefaults::standard()).setCurrentEditedPrice(form);
     const auto cost = calculate(CalculationTab::current, currentExample);
     ASSERT_TRUE(cost);
     EXPECT_EQ(cost->avgCapital, INFINITY);
@@ -295,7 +298,8 @@ TEST_F(ScenarioCalculationTest, AnEditedFigurePastTheRangeOfADoubleIsInfinite) {
     EXPECT_DOUBLE_EQ(cost->avgSingleUse, currentCost.avgSingleUse);
     EXPECT_DOUBLE_EQ(cost->avgServiceCost, currentCost.avgServiceCost);
     // The form keeps the text as typed.
-    EXPECT_EQ(UserEditedPriceInput().editedPrice(CalculationTab::current), form);
+    EXPECT_EQ(UserEditedPriceInput(UserDefaults::standard()).editedPrice(CalculationTab::current),
+              form);
 }
 
 TEST_F(ScenarioCalculationTest, NothingIsDeliveredWhenTheCallerIsGone) {
@@ -303,8 +307,8 @@ TEST_F(ScenarioCalculationTest, NothingIsDeliveredWhenTheCallerIsGone) {
     bool delivered = false;
     {
         auto caller = std::make_shared<int>(0);
-        ScenarioCalculation::calculateCurrentScenario(currentExample, caller,
-                                                      [&](ScenarioCost) { delivered = true; });
+        WorkedExamples::standardCalculation().calculateCurrentScenario(
+            currentExample, caller, [&](ScenarioCost) { delivered = true; });
     }
     SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
     loop.runUntil([] { return false; }, std::chrono::milliseconds(100));

@@ -4,6 +4,7 @@
 
 #include "calculation/CalculationProperty.h"
 #include "calculation/CalculationTab.h"
+#include "calculation/EditPriceRowType.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/UserEditedPriceInput.h"
@@ -60,25 +61,39 @@ TEST(CalculationTab, OneKeyJsonForm) {
     EXPECT_EQ(nlohmann::json(CalculationTab::future), nlohmann::json::parse(R"({"future": {}})"));
     EXPECT_EQ(decodeCalculationTab(nlohmann::json::parse(R"({"current": {}})")).value(),
               CalculationTab::current);
-    for (const char* text : {R"({"current": {}, "future": {}})", "{}", "[]"}) {
+    // Every other form fails as SingleKeyEnum says (SingleKeyEnumTest).
+    for (const char* text : {R"({"current": {}, "future": {}})", "{}", R"({"past": {}})"}) {
         SCOPED_TRACE(text);
         auto decoded = decodeCalculationTab(nlohmann::json::parse(text));
         ASSERT_FALSE(decoded);
-        EXPECT_EQ(decoded.reason(), "Invalid number of keys found, expected one.");
+        EXPECT_EQ(decoded.error().reason, "Invalid number of keys found, expected one.");
     }
-    EXPECT_FALSE(decodeCalculationTab(nlohmann::json::parse(R"({"past": {}})")));
+}
+
+TEST(CalculationTab, DecodesAsEveryStoredEnumDoes) {
+    // One reader for every enum kept as {"case": {}}: the same faults, the same reasons.
+    for (const nlohmann::json& source :
+         {nlohmann::json::object(), nlohmann::json("current"), nlohmann::json::array(),
+          nlohmann::json{{"detail", nlohmann::json::object()}, {"x", 1}}}) {
+        SCOPED_TRACE(source.dump());
+        const auto tab = decodeCalculationTab(source);
+        const auto rowType = decodeEditPriceRowType(source);
+        ASSERT_FALSE(tab);
+        ASSERT_FALSE(rowType);
+        EXPECT_EQ(tab.error(), rowType.error());
+    }
 }
 
 TEST(CalculationProperty, FactorIsWrittenThenReadBack) {
     auto& defaults = UserDefaults::standard();
     defaults.setInteger("noOfMonthsInYear", 7);
-    EXPECT_EQ(CalculationProperty().noOfMonthsInYear(), 12);
+    EXPECT_EQ(CalculationProperty(UserDefaults::standard()).noOfMonthsInYear(), 12);
     EXPECT_EQ(defaults.integer("noOfMonthsInYear"), 12);
     EXPECT_EQ(defaults.integer("Capital"), 0);
 }
 
 TEST(UserEditedPriceInput, FormsAreKeptPerScenario) {
-    UserEditedPriceInput input;
+    UserEditedPriceInput input(UserDefaults::standard());
     EditPriceDataSource form;
     form.sections.push_back(
         {0, "Dodadir AZ", {{0, "Cleaning", "€ 20", EditPriceRowType::detail, false}}});
@@ -95,7 +110,7 @@ TEST(UserEditedPriceInput, FormsAreKeptPerScenario) {
 TEST(UserEditedPriceInput, UndecodableFormReadsAsNone) {
     UserDefaults::standard().setData("currentEditedPrice", Bytes{'{', '"', 's'});
     Log::Capture log;
-    EXPECT_FALSE(UserEditedPriceInput().currentEditedPrice());
+    EXPECT_FALSE(UserEditedPriceInput(UserDefaults::standard()).currentEditedPrice());
     EXPECT_TRUE(log.contains("currentEditedPrice"));
 }
 

@@ -22,5 +22,6 @@ protected:
     void selectCountry(const std::optional<std::string>& currency);
 
     RunLoop loop;
-    std::shared_ptr<UserSelectedCountry> country = std::make_shared<UserSelectedCountry>();
+    std::shared_ptr<UserSelectedCountry> country =
+        std::make_shared<UserSelectedCountry>(UserDefaults::standard());
 };

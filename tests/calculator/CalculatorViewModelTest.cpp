@@ -13,6 +13,7 @@
 #include "calculator/StoreScenarioRunner.h"
 #include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ protected:
     }
 
     std::shared_ptr<CalculatorViewModel> make() {
-        auto made = CalculatorViewModel::create(std::make_shared<StoreScenarioRunner>(), country,
-                                                UserDefaults::standard(),
-                                                NotificationCenter::defaultCenter(), reportForm);
+        auto made = CalculatorViewModel::create(
+            AppDependencies::standard().scenarioRunner(), country, UserDefaults::standard(),
+            NotificationCenter::defaultCenter(), reportForm, LocalizationSystem::shared());
         auto& observer = made->observer;
         observer.casesChanged = [this] {
             EXPECT_TRUE(MainQueue::isMainThread());
@@ -272,8 +273,10 @@ TEST_F(CalculatorViewModelTest, SavedPriceFormRerunsOnlyTabsWithAStoredForm) {
     calculate(current);
     calculate(future);
     const auto open = [&](CalculationTab tab) {
-        auto form =
-            EditPriceViewModel::create(tab, std::make_shared<StoreDefaultPriceLookup>(), country);
+        auto form = EditPriceViewModel::create(
+            tab, AppDependencies::standard().defaultPriceLookup(), country,
+            UserDefaults::standard(), NotificationCenter::defaultCenter(),
+            LocalizationSystem::shared());
         form->load();
         EXPECT_TRUE(loop.runUntil([&] { return !form->isLoadingDefaults(); }));
         return form;
@@ -306,8 +309,9 @@ TEST_F(CalculatorViewModelTest, SavedPriceFormRerunsOnlyTabsWithAStoredForm) {
 }
 
 TEST_F(CalculatorViewModelTest, LoadingRemovesStoredFormsAndResetsTheReportForm) {
-    UserEditedPriceInput().setCurrentEditedPrice(CatalogueFixture::form({}));
-    UserEditedPriceInput().setFutureEditedPrice(CatalogueFixture::form({}));
+    UserEditedPriceInput(UserDefaults::standard())
+        .setCurrentEditedPrice(CatalogueFixture::form({}));
+    UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(CatalogueFixture::form({}));
     reportForm.write([](SyncPDF& pdf) {
         pdf.average_cpp = 12;
         pdf.pdf_name = "Ward 4";
@@ -356,7 +360,7 @@ TEST_F(CalculatorViewModelTest, TabButtonImagesFollowTheLanguageAndTheSelectedTa
     LocalizationSystem french(UserDefaults::standard());
     french.setLanguage("fr");
     auto localized = CalculatorViewModel::create(
-        std::make_shared<StoreScenarioRunner>(), country, UserDefaults::standard(),
+        AppDependencies::standard().scenarioRunner(), country, UserDefaults::standard(),
         NotificationCenter::defaultCenter(), reportForm, french);
     localized->futureButtonPressed();
     EXPECT_EQ(localized->tabImageName(future), "future_fr_selected");

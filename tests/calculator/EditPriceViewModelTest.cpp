@@ -9,6 +9,7 @@
 #include "calculator/StoreDefaultPriceLookup.h"
 #include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ class EditPriceViewModelTest : public CalculatorStoreTest {
 protected:
     std::shared_ptr<EditPriceViewModel> make(
         CalculationTab tab, LocalizationSystem& localization = LocalizationSystem::shared()) {
-        return EditPriceViewModel::create(tab, std::make_shared<StoreDefaultPriceLookup>(), country,
-                                          UserDefaults::standard(),
+        return EditPriceViewModel::create(tab, AppDependencies::standard().defaultPriceLookup(),
+                                          country, UserDefaults::standard(),
                                           NotificationCenter::defaultCenter(), localization);
     }
 
@@ -213,7 +214,7 @@ TEST_F(EditPriceViewModelTest, SaveStoresTheWholeFormUnderTheTabsKeyAndAsksForAR
     ASSERT_TRUE(current->updateValue(15, "750"));
     ASSERT_TRUE(current->save());
     EXPECT_EQ(posts.count, 1);
-    const auto kept = UserEditedPriceInput().currentEditedPrice();
+    const auto kept = UserEditedPriceInput(UserDefaults::standard()).currentEditedPrice();
     ASSERT_TRUE(kept);
     EXPECT_EQ(*kept, *current->dataSource);
     // Section 2 is never shown on the current tab, yet it is stored with its defaults.
@@ -226,7 +227,12 @@ TEST_F(EditPriceViewModelTest, SaveStoresTheWholeFormUnderTheTabsKeyAndAsksForAR
     ASSERT_TRUE(future->save());
     EXPECT_EQ(posts.count, 2);
     EXPECT_EQ(stored(CalculationTab::current), currentBytes);
-    EXPECT_EQ(UserEditedPriceInput().futureEditedPrice()->sections[2].rows[0].value, "700");
+    EXPECT_EQ(UserEditedPriceInput(UserDefaults::standard())
+                  .futureEditedPrice()
+                  ->sections[2]
+                  .rows[0]
+                  .value,
+              "700");
 }
 
 TEST_F(EditPriceViewModelTest, StoredFormIsShownUnchangedInAnotherLanguage) {

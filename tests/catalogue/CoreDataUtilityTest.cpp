@@ -30,7 +30,7 @@ protected:
         auto context = store->newBackgroundContext();
         for (const auto& record : records)
             context.insert(record);
-        ASSERT_FALSE(context.save());
+        ASSERT_TRUE(context.save());
     }
 
     template <class Record>

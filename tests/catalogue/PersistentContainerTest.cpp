@@ -22,8 +22,8 @@ TEST(PersistentContainer, ReopeningTheFileKeepsWhatWasSaved) {
         CoreDataUtility::save(context);
     }
     auto opened = PersistentContainer::open(file);
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<PersistentContainer>>(opened));
-    auto context = std::get<std::unique_ptr<PersistentContainer>>(opened)->newBackgroundContext();
+    ASSERT_TRUE(opened);
+    auto context = opened.value()->newBackgroundContext();
     EXPECT_EQ(withoutRowids(CoreDataUtility::fetch<PriceData>(context).value()),
               std::vector{price});
     EXPECT_EQ(withoutRowids(CoreDataUtility::fetch<User>(context).value()), std::vector{report});
@@ -33,7 +33,7 @@ TEST(PersistentContainer, AFileThatIsNoStoreDoesNotOpenAndSaysWhy) {
     const auto file = TestSupport::home() / "garbage.sqlite";
     TestSupport::writeFile(file, std::string(4096, 'x'));
     auto opened = PersistentContainer::open(file);
-    ASSERT_TRUE(std::holds_alternative<StoreError>(opened));
-    EXPECT_EQ(std::get<StoreError>(opened).description, "file is not a database");
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().description, "file is not a database");
     EXPECT_EQ(TestSupport::readFile(file), std::string(4096, 'x'));
 }

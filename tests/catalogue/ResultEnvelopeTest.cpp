@@ -26,12 +26,12 @@ std::string reply(const std::vector<nlohmann::json>& rows) {
 }
 
 template <class Envelope>
-const Envelope* decoded(const std::variant<Envelope, DecodingFailure>& result) {
-    if (const auto* failure = std::get_if<DecodingFailure>(&result)) {
-        ADD_FAILURE() << "did not decode: " << failure->reason;
+const Envelope* decoded(const Decoded<Envelope>& result) {
+    if (!result) {
+        ADD_FAILURE() << "did not decode: " << result.error().reason;
         return nullptr;
     }
-    return &std::get<Envelope>(result);
+    return &result.value();
 }
 
 }  // namespace
@@ -109,8 +109,8 @@ TEST(ResultEnvelope, AValueOfTheWrongTypeFailsTheWholeReply) {
         auto spoiled = priceRow();
         spoiled[c.key] = c.value;
         const auto result = PriceDataModel::decode(reply({priceRow(), spoiled, priceRow()}));
-        ASSERT_TRUE(std::holds_alternative<DecodingFailure>(result));
-        EXPECT_EQ(std::get<DecodingFailure>(result).reason, c.reason);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().reason, c.reason);
     }
 }
 
@@ -135,8 +135,8 @@ TEST(ResultEnvelope, AReplyThatIsNoEnvelopeFails) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         const auto result = HeaderDataModel::decode(c.reply);
-        ASSERT_TRUE(std::holds_alternative<DecodingFailure>(result));
-        EXPECT_EQ(std::get<DecodingFailure>(result).reason, c.reason);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().reason, c.reason);
     }
 }
 
@@ -186,7 +186,7 @@ TEST(ResultEnvelope, TitleAndExchangeRowsBeyondSixteenBitsAreKeptToo) {
     const auto titles = HeaderDataModel::decode(
         R"({"data": [{"id": 70000, "title": "Too far"}, {"id": 3, "title": "Future Usage"}]})");
     ASSERT_TRUE(decoded(titles));
-    EXPECT_EQ(*std::get<HeaderDataModel>(titles).data,
+    EXPECT_EQ(*titles.value().data,
               (std::vector<ModelDetail>{{0, "Too far"}, {3, "Future Usage"}}));
     EXPECT_TRUE(log.contains(
         R"(ModelDetail rows: data[0]: "id" 70000 is outside -32768...32767, stored as 0)"));
@@ -198,7 +198,7 @@ TEST(ResultEnvelope, TitleAndExchangeRowsBeyondSixteenBitsAreKeptToo) {
          "tier_detail": {"id": 1e6, "title": "Tier 3"}},
         {"id": 4, "annual_exchange_min": -40000, "annual_exchange_max": 32767}]})");
     ASSERT_TRUE(decoded(bands));
-    const auto& rows = *std::get<AnnualExchangeModel>(bands).data;
+    const auto& rows = *bands.value().data;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].id, 0);
     EXPECT_EQ(rows[0].tierID, 3);
@@ -224,8 +224,8 @@ TEST(ResultEnvelope, AWrongTypeFailsTheReplyEvenAfterAnIdentifierOutOfRange) {
     Log::Capture log;
     const auto result = PriceDataModel::decode(reply({tooLarge, wrong}));
     EXPECT_TRUE(log.lines().empty());
-    ASSERT_TRUE(std::holds_alternative<DecodingFailure>(result));
-    EXPECT_EQ(std::get<DecodingFailure>(result).reason, R"(data[1]: "old_price" is not a text)");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().reason, R"(data[1]: "old_price" is not a text)");
 }
 
 TEST(ResultEnvelope, AnExchangeRowKeepsAnyLanguageText) {

@@ -9,11 +9,11 @@ namespace StoreFixtures {
 
 std::unique_ptr<PersistentContainer> openStore(const std::string& name) {
     auto opened = PersistentContainer::open(TestSupport::home() / (name + ".sqlite"));
-    if (auto* failure = std::get_if<StoreError>(&opened)) {
-        ADD_FAILURE() << "cannot open the store: " << failure->text();
+    if (!opened) {
+        ADD_FAILURE() << "cannot open the store: " << opened.error().text();
         return nullptr;
     }
-    return std::move(std::get<std::unique_ptr<PersistentContainer>>(opened));
+    return std::move(opened).value();
 }
 
 PriceData price(const std::string& header, const std::string& material, const std::string& usage,

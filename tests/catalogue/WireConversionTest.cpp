@@ -79,17 +79,15 @@ TEST(WireConversion, APriceRowWithANullTitleIsStoredWithAnUntitledRecord) {
     const auto decoded = PriceDataModel::decode(
         R"({"data": [{"id": 1, "latest_price": "9", "header_data": null,
                       "usages_data": {"id": 3, "title": null}}]})");
-    ASSERT_TRUE(std::holds_alternative<PriceDataModel>(decoded));
+    ASSERT_TRUE(decoded);
     auto context = store->newBackgroundContext();
-    context.insert(toPriceData(std::get<PriceDataModel>(decoded).data->front()));
-    ASSERT_FALSE(context.save());
+    context.insert(toPriceData(decoded.value().data->front()));
+    ASSERT_TRUE(context.save());
 
     const auto stored = context.fetch<PriceData>();
-    ASSERT_TRUE(std::holds_alternative<std::vector<PriceData>>(stored));
-    const auto& price = std::get<std::vector<PriceData>>(stored).front();
+    ASSERT_TRUE(stored);
+    const auto& price = stored.value().front();
     EXPECT_EQ(StoreFixtures::withoutRowids(*price.header), titled<Headers>(0, std::nullopt));
     EXPECT_EQ(StoreFixtures::withoutRowids(*price.usage), titled<Usage>(3, std::nullopt));
-    EXPECT_TRUE(std::get<std::vector<PriceData>>(
-                    context.fetch<PriceData>({Condition::equals("header.title", "")}))
-                    .empty());
+    EXPECT_TRUE(context.fetch<PriceData>({Condition::equals("header.title", "")}).value().empty());
 }

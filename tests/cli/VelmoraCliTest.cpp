@@ -155,9 +155,12 @@ TEST(VelmoraCli, AfterSignOutNothingActsForTheLastUser) {
             form.user_email = "anna.berger@velmora-demo.com";
             form.date_time = DateText::now(DateText::day);
         });
-        ASSERT_TRUE(SaveReportViewModel().save(
-            "Ward 4", "Q3", [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); },
-            [](const std::string&) {}));
+        ASSERT_TRUE(SaveReportViewModel(ReportForm::shared(), SharedDB::shared(),
+                                        UserDefaults::standard(), LocalizationSystem::shared())
+                        .save(
+                            "Ward 4", "Q3",
+                            [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); },
+                            [](const std::string&) {}));
         SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     }
     ASSERT_EQ(cli("sign-out").status, 0);
@@ -183,7 +186,7 @@ TEST(VelmoraCli, AStoredEditedFormIsNamedOnStandardError) {
     EditPriceDataSource form;
     form.sections.push_back(
         {0, "Dodadir AZ", {{0, "Cleaning", "€ 20", EditPriceRowType::detail, false}}});
-    UserEditedPriceInput().setFutureEditedPrice(form);
+    UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(form);
     ASSERT_TRUE(UserDefaults::standard().synchronize());
     const auto compared = cli("compare --json " + currentFlags + " " + futureFlags);
     EXPECT_EQ(compared.status, 0) << compared.errors;
@@ -217,7 +220,8 @@ TEST(VelmoraCli, ReportsAreListedSearchedAndUploadedOnce) {
             form.average_cpp = 566.2;
             form.date_time = DateText::now(DateText::day);  // as the calculator fills it
         });
-        SaveReportViewModel save;
+        SaveReportViewModel save(ReportForm::shared(), SharedDB::shared(), UserDefaults::standard(),
+                                 LocalizationSystem::shared());
         const auto pdf = [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); };
         const auto at = std::chrono::system_clock::now();
         ASSERT_TRUE(save.save(

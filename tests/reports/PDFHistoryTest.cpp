@@ -89,7 +89,7 @@ TEST_F(ReportHistoryTest, RowsFollowTheFolderAndTheSearchUntilTheNextAppearance)
     RunLoop loop;
     std::vector<bool> syncEnabled;
     auto history = ReportHistory::create(
-        std::make_shared<Service>(),
+        std::make_shared<Service>(), SharedDB::shared(), UserDefaults::standard(),
         {.setSyncEnabled = [&](bool enabled) { syncEnabled.push_back(enabled); }});
     EXPECT_FALSE(history->viewModel());
     EXPECT_EQ(history->numberOfRows(), 0u);
@@ -122,9 +122,9 @@ TEST_F(ReportHistoryTest, TheSyncButtonFollowsTheSignedInUsersUnsentRecordsOnly)
     other.email = "bob@example.com";
     store({other});
     std::optional<bool> syncEnabled;
-    auto history =
-        ReportHistory::create(std::make_shared<Service>(),
-                              {.setSyncEnabled = [&](bool enabled) { syncEnabled = enabled; }});
+    auto history = ReportHistory::create(
+        std::make_shared<Service>(), SharedDB::shared(), UserDefaults::standard(),
+        {.setSyncEnabled = [&](bool enabled) { syncEnabled = enabled; }});
 
     signIn("Ann@Example.com");
     history->appeared();

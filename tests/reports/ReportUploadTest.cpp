@@ -41,7 +41,8 @@ struct Screen {
 // The history as the screen holds it once it has appeared.
 std::shared_ptr<ReportHistory> shownHistory(
     Screen& screen, std::shared_ptr<ServiceProtocol> service = std::make_shared<Service>()) {
-    auto history = ReportHistory::create(std::move(service), screen.display());
+    auto history = ReportHistory::create(std::move(service), SharedDB::shared(),
+                                         UserDefaults::standard(), screen.display());
     history->appeared();
     return history;
 }
@@ -65,9 +66,10 @@ ReportHistory::SyncSummary sync(RunLoop& loop, ReportHistory& history) {
 void saveReport(const std::string& name, const std::string& description, double base) {
     ReportForm::shared().write(
         [&](SyncPDF& form) { form = ReportsFixture::formWithFigures(base); });
-    SaveReportViewModel().save(
-        name, description, [] { return std::optional<std::string>("%PDF-1.4"); },
-        [](const std::string&) {});
+    ReportsFixture::saveReportViewModel(ReportForm::shared())
+        .save(
+            name, description, [] { return std::optional<std::string>("%PDF-1.4"); },
+            [](const std::string&) {});
     ReportsFixture::waitForStore();
 }
 
@@ -382,7 +384,8 @@ TEST_F(ReportSyncTest, BeforeTheFirstAppearanceNothingIsSent) {
     signIn("ann@example.com");
     store({complete("first.pdf")});
     Screen screen;
-    auto history = ReportHistory::create(std::make_shared<Service>(), screen.display());
+    auto history = ReportHistory::create(std::make_shared<Service>(), SharedDB::shared(),
+                                         UserDefaults::standard(), screen.display());
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.found, 1u);
     EXPECT_EQ(summary.sent, 0u);

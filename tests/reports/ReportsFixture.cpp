@@ -29,6 +29,15 @@ void ReportsFixture::SetUp() {
     ReportForm::shared().reset();
 }
 
+SavedReports ReportsFixture::savedReports() {
+    return SavedReports(SharedDB::shared(), UserDefaults::standard());
+}
+
+SaveReportViewModel ReportsFixture::saveReportViewModel(ReportForm& form) {
+    return SaveReportViewModel(form, SharedDB::shared(), UserDefaults::standard(),
+                               LocalizationSystem::shared());
+}
+
 std::vector<User> ReportsFixture::storedReports() {
     std::vector<User> reports;
     SharedDB::shared().updateQueue().addOperation([&] {
@@ -63,7 +72,7 @@ void ReportsFixture::signIn(const std::string& email) {
     user.data.name = "Test User";
     user.data.email = email;
     user.data.lang = "en";
-    UserAuthorization().saveUser(user);
+    UserAuthorization(UserDefaults::standard()).saveUser(user);
 }
 
 void ReportsFixture::chooseCountry(const std::string& name, const std::string& code,
@@ -72,7 +81,7 @@ void ReportsFixture::chooseCountry(const std::string& name, const std::string& c
     country.name = name;
     country.countryCode = code;
     country.currency = currency;
-    UserSelectedCountry().setCountryModel(country);
+    UserSelectedCountry(UserDefaults::standard()).setCountryModel(country);
 }
 
 SyncPDF ReportsFixture::formWithFigures(double base) {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "catalogue/User.h"
+#include "reports/ReportForm.h"
+#include "reports/SaveReportViewModel.h"
+#include "reports/SavedReports.h"
 #include "reports/SyncPDF.h"
 
 // A test of the report subsystem: an empty report store and report folder, nobody
@@ -19,6 +22,10 @@ public:
     // Stores `records` as they are, in one save.
     static void store(std::vector<User> records);
     static void waitForStore();
+    // The report records and the save dialog over the process-wide store, user defaults
+    // and string tables.
+    static SavedReports savedReports();
+    static SaveReportViewModel saveReportViewModel(ReportForm& form);
 
     static void signIn(const std::string& email);
     static void chooseCountry(const std::string& name, const std::string& code,

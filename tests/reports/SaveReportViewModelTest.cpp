@@ -63,7 +63,7 @@ TEST_F(SaveReportViewModelTest, SavingWritesTheFileFillsTheFormAndStoresTheRecor
     chooseCountry("Deutschland", "de", "€");
     ReportForm form;
     form.write([](SyncPDF& figures) { figures = formWithFigures(3); });
-    SaveReportViewModel viewModel(form);
+    SaveReportViewModel viewModel = saveReportViewModel(form);
     std::vector<std::string> toasts;
     const auto showToast = [&](const std::string& text) { toasts.push_back(text); };
     const auto compose = [] { return std::optional<std::string>("%PDF-1.4 report"); };
@@ -98,7 +98,7 @@ TEST_F(SaveReportViewModelTest, SavingWritesTheFileFillsTheFormAndStoresTheRecor
 TEST_F(SaveReportViewModelTest, TheSameNameTwelveHoursApartKeepsBothFilesAndNamesEachRecord) {
     signIn("u");
     ReportForm form;
-    SaveReportViewModel viewModel(form);
+    SaveReportViewModel viewModel = saveReportViewModel(form);
     const auto ignore = [](const std::string&) {};
     const auto save = [&](const char* bytes, int hour) {
         return viewModel.save(
@@ -151,7 +151,7 @@ TEST_F(SaveReportViewModelTest, LongNamesAreShortenedToAFileNameTheFolderTakes) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         ReportForm form;
-        SaveReportViewModel viewModel(form);
+        SaveReportViewModel viewModel = saveReportViewModel(form);
         std::vector<std::string> toasts;
         const auto saved = viewModel.save(
             c.name, c.description, [] { return std::optional<std::string>("%PDF"); },
@@ -176,7 +176,7 @@ TEST_F(SaveReportViewModelTest, AReportThatCannotBeWrittenSaysSoAndStoresNoRecor
     // A user tag past the file system's limit leaves no name that can be written.
     signIn(std::string(300, 'a') + "@example.com");
     ReportForm form;
-    SaveReportViewModel viewModel(form);
+    SaveReportViewModel viewModel = saveReportViewModel(form);
     std::vector<std::string> toasts;
     const auto saved = viewModel.save(
         "Ward", "Q3", [] { return std::optional<std::string>("%PDF"); },
@@ -197,7 +197,7 @@ TEST_F(SaveReportViewModelTest, AFigureThatIsNotANumberIsStoredAsZero) {
         figures.average_cpp = std::nan("");
         figures.average_capital_future = std::nan("");
     });
-    SaveReportViewModel viewModel(form);
+    SaveReportViewModel viewModel = saveReportViewModel(form);
     const auto saved = viewModel.save(
         "Ward", "Q3", [] { return std::optional<std::string>("%PDF"); }, [](const std::string&) {});
     ASSERT_TRUE(saved && saved->written);
@@ -212,7 +212,7 @@ TEST_F(SaveReportViewModelTest, AFigureThatIsNotANumberIsStoredAsZero) {
 TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheRecordIsStoredWithoutAFile) {
     TestSupport::writeFile(reportFolder(), "not a folder");
     ReportForm form;
-    SaveReportViewModel viewModel(form);
+    SaveReportViewModel viewModel = saveReportViewModel(form);
     bool composed = false;
     std::vector<std::string> toasts;
     const auto saved = viewModel.save(

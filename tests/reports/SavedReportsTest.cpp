@@ -31,7 +31,8 @@ User unsent(const std::string& email, const std::string& date, const std::string
 std::optional<std::vector<User>> fetched(const std::string& email,
                                          const std::optional<std::string>& date) {
     std::optional<std::vector<User>> received;
-    SavedReports::fetchReports(email, date, [&](std::vector<User> reports) { received = reports; });
+    ReportsFixture::savedReports().fetchReports(
+        email, date, [&](std::vector<User> reports) { received = reports; });
     ReportsFixture::waitForStore();
     return received;
 }
@@ -40,7 +41,7 @@ std::optional<std::vector<User>> fetched(const std::string& email,
 int marked(const std::string& email, const std::string& date, const std::string& file,
            std::optional<std::int64_t> onlyRecord = std::nullopt) {
     std::atomic<int> calls = 0;
-    SavedReports::markReportSynced(
+    ReportsFixture::savedReports().markReportSynced(
         email, date, file, [&](bool done) { calls += done ? 1 : 100; }, onlyRecord);
     ReportsFixture::waitForStore();
     return calls;
@@ -73,7 +74,7 @@ TEST_F(SavedReportsTest, SaveReportStoresTheFormAsItWasWhenSubmitted) {
     std::promise<void> release;
     SharedDB::shared().updateQueue().addOperation(
         [wait = release.get_future().share()] { wait.wait(); });
-    SavedReports::saveReport(form);
+    savedReports().saveReport(form);
     const SyncPDF saved = form.read();
     form.write([](SyncPDF& texts) { texts.pdf_description = "Q4 review"; });
     release.set_value();
@@ -144,7 +145,7 @@ TEST_F(SavedReportsTest, FiguresThatAreNotFiniteDoNotCostTheReport) {
         texts.average_capital_future = -INFINITY;
     });
     Log::Capture log;
-    SavedReports::saveReport(form);
+    savedReports().saveReport(form);
     const auto reports = storedReports();
     EXPECT_TRUE(log.lines().empty());
     ASSERT_EQ(reports.size(), 1u);
@@ -158,7 +159,7 @@ TEST_F(SavedReportsTest, FiguresThatAreNotFiniteDoNotCostTheReport) {
 TEST_F(SavedReportsTest, SaveReportWithoutACountryStoresEmptyCountryTexts) {
     ReportForm form;
     form.write([](SyncPDF& texts) { texts.user_email = "u@example.com"; });
-    SavedReports::saveReport(form);
+    savedReports().saveReport(form);
     const auto reports = storedReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].countryName, "");

@@ -50,27 +50,28 @@ TEST(SyncPDF, DecodesItsOwnEncodingAndRequiresEveryKeyWithItsType) {
     full.pdf_file = full.pdf_id;
     full.futureServiceCostEnabled = false;
     const nlohmann::json encoded = full;
-    ASSERT_EQ(decodeSyncPDF(encoded.dump()), full);
+    ASSERT_EQ(decodeSyncPDF(encoded.dump()).value(), full);
 
     auto integerFigure = encoded;
     integerFigure["cases_per_month"] = 40;
     EXPECT_EQ(decodeSyncPDF(integerFigure.dump())->cases_per_month, 40.0);
 
+    // Each fault is reported at its key.
     for (const auto& [key, value] : encoded.items()) {
         SCOPED_TRACE(key);
         auto missing = encoded;
         missing.erase(key);
-        EXPECT_FALSE(decodeSyncPDF(missing.dump()));
         auto wrongType = encoded;
         wrongType[key] = value.is_string() ? nlohmann::json(1) : nlohmann::json("1");
-        EXPECT_FALSE(decodeSyncPDF(wrongType.dump()));
         auto null = encoded;
         null[key] = nullptr;
-        EXPECT_FALSE(decodeSyncPDF(null.dump()));
+        for (const auto& faulty : {missing, wrongType, null}) {
+            const auto decoded = decodeSyncPDF(faulty.dump());
+            ASSERT_FALSE(decoded);
+            EXPECT_EQ(decoded.error().path, key);
+        }
     }
 
-    Log::Capture log;
-    EXPECT_FALSE(decodeSyncPDF("[1, 2]"));
-    EXPECT_FALSE(decodeSyncPDF("{\"average_cpp\": "));
-    EXPECT_TRUE(log.contains("SyncPDF: not a JSON object"));
+    EXPECT_EQ(decodeSyncPDF("[1, 2]").error().reason, "Expected an object but found array");
+    EXPECT_EQ(decodeSyncPDF("{\"average_cpp\": ").error().reason, "not JSON");
 }

@@ -112,6 +112,26 @@ TEST_F(VelmoraFileManagerTest, WritingReplacesTheFileAndLeavesNothingElse) {
     EXPECT_TRUE(log.contains("Cannot write the report"));
 }
 
+TEST_F(VelmoraFileManagerTest, NamesAsLongAsTheFolderAllowsWrite) {
+    // The file is written through a temporary beside it, whose name must fit as well.
+    const auto time = localTime(2026, 12, 5, 14, 7, 9);
+    // The file name without the report's name; the name makes up the rest of the length.
+    const std::size_t rest = VelmoraFileManager::reportFileName("", "B", time, "u").size();
+    for (const std::size_t length : {250u, 254u, 255u}) {
+        SCOPED_TRACE(length);
+        const auto location =
+            VelmoraFileManager::reportFileURL(std::string(length - rest, 'W'), "B", "u", time);
+        ASSERT_TRUE(location);
+        ASSERT_EQ(location->filename().string().size(), length);
+        Log::Capture log;
+        EXPECT_TRUE(VelmoraFileManager::writeReport("%PDF-1.4", *location));
+        EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
+        EXPECT_TRUE(log.lines().empty());
+    }
+    // The three reports and no temporary beside them, hidden or not.
+    EXPECT_EQ(std::distance(fs::directory_iterator(reportFolder()), fs::directory_iterator()), 3);
+}
+
 TEST_F(VelmoraFileManagerTest, TheFolderListsEveryVisibleEntryOfEveryUser) {
     EXPECT_TRUE(VelmoraFileManager::savedReportURLs().empty());
     fs::create_directories(reportFolder() / "subfolder");

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "session/UserSelectedCountry.h"
-
 namespace {
 
 const std::string root = "https://service.test:8443/vl/public/api/v1/";
@@ -12,14 +10,11 @@ const std::string root = "https://service.test:8443/vl/public/api/v1/";
 class EndPointRouterTest : public testing::Test {
 protected:
     void SetUp() override { setenv("VELMORA_SERVICE_HOST", "service.test:8443", 1); }
-    void selectCountry(const std::string& code) {
-        UserSelectedCountry().setCountryModel({"Somewhere", true, true, code, "€"});
-    }
 };
 
 }  // namespace
 
-TEST_F(EndPointRouterTest, UrlOfEveryRouteWithoutACountry) {
+TEST_F(EndPointRouterTest, UrlOfEveryRouteWithTheDefaultCode) {
     using Case = EndPointRouter::Case;
     struct Row {
         EndPointRouter route;
@@ -29,7 +24,7 @@ TEST_F(EndPointRouterTest, UrlOfEveryRouteWithoutACountry) {
         {EndPointRouter::login("a+b@c.de"), root + "check-user?email=a+b@c.de"},
         {EndPointRouter::catchUserAppAnalytics("x@y.z"), root + "catch_user_app?email=x@y.z"},
         {EndPointRouter::sharePDFDataAnalytics("x@y.z"), root + "share-pdf-data?email=x@y.z"},
-        {EndPointRouter::trxEndpoint("X@y.z"),
+        {EndPointRouter::trxEndpoint("X@y.z", "en"),
          "https://service.test:8443/vl/trx-login?email=X@y.z&country_id=en"},
         {EndPointRouter::of(Case::headers), root + "get-headers"},
         {EndPointRouter::of(Case::usages), root + "get-usages"},
@@ -45,21 +40,15 @@ TEST_F(EndPointRouterTest, UrlOfEveryRouteWithoutACountry) {
         EXPECT_EQ(row.route.urlText(), row.url);
 }
 
-TEST_F(EndPointRouterTest, LanguageCodeIsThePersistedCountrysCodeReadAtEveryCall) {
-    selectCountry("fr");
-    EXPECT_EQ(EndPointRouter::of(EndPointRouter::Case::annualExchangeData).urlText(),
+TEST_F(EndPointRouterTest, LanguageCodeIsTheOneTheRouteWasGiven) {
+    using Case = EndPointRouter::Case;
+    EXPECT_EQ(EndPointRouter::of(Case::annualExchangeData, "fr").urlText(),
               root + "get-annual-exchange-data?lang=fr");
-    EXPECT_EQ(EndPointRouter::trxEndpoint("a@b.c").urlText(),
+    EXPECT_EQ(EndPointRouter::trxEndpoint("a@b.c", "fr").urlText(),
               "https://service.test:8443/vl/trx-login?email=a@b.c&country_id=fr");
-    selectCountry("au");  // the country's own code, not the interface language
-    EXPECT_EQ(EndPointRouter::of(EndPointRouter::Case::price).urlText(),
-              root + "get-price-data?lang=au");
-}
-
-TEST_F(EndPointRouterTest, UndecodableCountryCountsAsNone) {
-    UserDefaults::standard().setData("countryModel", Bytes{'{', 'x'});
-    EXPECT_EQ(EndPointRouter::of(EndPointRouter::Case::price).urlText(),
-              root + "get-price-data?lang=en");
+    EXPECT_EQ(EndPointRouter::of(Case::price, "au").urlText(), root + "get-price-data?lang=au");
+    // Routes whose URL names no language ignore the code.
+    EXPECT_EQ(EndPointRouter::of(Case::tiers, "fr").urlText(), root + "get-tiers");
 }
 
 TEST_F(EndPointRouterTest, EqualityComparesCaseAndAddressExactly) {
@@ -69,4 +58,5 @@ TEST_F(EndPointRouterTest, EqualityComparesCaseAndAddressExactly) {
     EXPECT_NE(EndPointRouter::login("a@b.c"), EndPointRouter::catchUserAppAnalytics("a@b.c"));
     EXPECT_EQ(EndPointRouter::of(Case::tiers), EndPointRouter::of(Case::tiers));
     EXPECT_NE(EndPointRouter::of(Case::tiers), EndPointRouter::of(Case::headers));
+    EXPECT_NE(EndPointRouter::of(Case::price, "fr"), EndPointRouter::of(Case::price, "de"));
 }

@@ -18,6 +18,7 @@
 #include "platform/RunLoop.h"
 #include "service/Service.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -52,6 +53,21 @@ size_t countOf() {
 }
 
 const StoreCounts sampleCatalogue{44, 3};
+
+// Reachable, and records the routes asked for without ever replying.
+class RecordingService final : public ServiceProtocol {
+public:
+    void request(std::shared_ptr<RequestProtocol> request, ServiceCompletion) override {
+        routes.push_back(request->route());
+    }
+    void sendJSON(std::shared_ptr<RequestProtocol>, const nlohmann::json&,
+                  ServiceCompletion) override {}
+    void checkConnectivity(std::function<void(bool)> completion) override {
+        MainQueue::post([completion = std::move(completion)] { completion(true); });
+    }
+
+    std::vector<EndPointRouter> routes;
+};
 
 const char* const allRoutes[] = {"get-headers",
                                  "get-usages",
@@ -123,7 +139,8 @@ std::filesystem::path wideCatalogue() {
 class CatalogueDownloadTest : public testing::Test {
 protected:
     void SetUp() override {
-        UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+        UserSelectedCountry(UserDefaults::standard())
+            .setCountryModel({"France", true, true, "fr", "€"});
     }
 
     // Downloads with the stand-in as given and waits until the writes have run;
@@ -132,7 +149,9 @@ protected:
         EXPECT_TRUE(standin.running());
         int completions = 0;
         bool settled = false;
-        CatalogueDownload(std::make_shared<Service>())
+        CatalogueDownload(std::make_shared<Service>(),
+                          std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
+                          SharedDB::shared(), UserDefaults::standard())
             .downloadCatalogue(
                 [&](bool) {
                     EXPECT_TRUE(MainQueue::isMainThread());
@@ -208,12 +227,14 @@ TEST_F(CatalogueDownloadTest, APriceWithAWideIdentifierStillCountsInItsLookup) {
             {"item_description", {{"id", id}, {"title", PriceKey::pricePerScope}}}};
     };
     const nlohmann::json reply{{"status", true}, {"data", {row(7, "10"), row(40000, "2.5")}}};
-    CatalogueDownload::storeCatalogueReply(EndPointRouter::Case::price, reply.dump());
+    AppDependencies::standard().catalogueDownload()->storeCatalogueReply(
+        EndPointRouter::Case::price, reply.dump());
     SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     double figure = -1;
-    PriceLookup::lookupPrice(PriceKey::item(PriceKey::velmora, PriceKey::singleUse,
-                                            PriceKey::currentUsage, PriceKey::pricePerScope),
-                             [&](double value) { figure = value; });
+    PriceLookup(SharedDB::shared(), UserDefaults::standard(), "")
+        .lookupPrice(PriceKey::item(PriceKey::velmora, PriceKey::singleUse, PriceKey::currentUsage,
+                                    PriceKey::pricePerScope),
+                     [&](double value) { figure = value; });
     EXPECT_DOUBLE_EQ(figure, 12.5);
 }
 
@@ -232,8 +253,8 @@ TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
         ASSERT_TRUE(standin.running());
         int completions = 0;
         bool settled = false;
-        CatalogueDownload(std::make_shared<Service>())
-            .downloadCatalogue([&](bool) { ++completions; }, [&] { settled = true; });
+        AppDependencies::standard().catalogueDownload()->downloadCatalogue(
+            [&](bool) { ++completions; }, [&] { settled = true; });
         ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
         EXPECT_FALSE(settled);  // the titles are still held
         TestSupport::writeFile(file, "");
@@ -320,6 +341,43 @@ TEST_F(CatalogueDownloadTest, OfflineEndsAtOnceAndSendsNothing) {
     EXPECT_EQ(counts(), (StoreCounts{}));
 }
 
+TEST_F(CatalogueDownloadTest, PriceAndBandRoutesNameTheKeptCountrysCode) {
+    struct Case {
+        const char* rule;
+        std::optional<Bytes> stored;  // the "countryModel" bytes; none: the key is absent
+        std::string code;
+    };
+    const Case cases[] = {
+        {"the country's own code, not the interface language",
+         encodeCountryModel({"Australia", true, true, "au", "A$"}), "au"},
+        {"no country kept", std::nullopt, "en"},
+        {"an undecodable country counts as none", Bytes{'{', 'x'}, "en"},
+    };
+    auto& defaults = UserDefaults::standard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        if (c.stored) {
+            defaults.setData(UserSelectedCountry::countryModelKey, *c.stored);
+        } else {
+            defaults.removeObject(UserSelectedCountry::countryModelKey);
+        }
+        auto service = std::make_shared<RecordingService>();
+        bool settled = false;
+        CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults),
+                          SharedDB::shared(), defaults)
+            .downloadCatalogue({}, [&] { settled = true; });
+        ASSERT_TRUE(loop.runUntil([&] { return settled; }));
+        std::vector<std::string> codes;
+        for (const auto& route : service->routes) {
+            if (route.route() == EndPointRouter::Case::price ||
+                route.route() == EndPointRouter::Case::annualExchangeData) {
+                codes.push_back(route.languageCode());
+            }
+        }
+        EXPECT_EQ(codes, (std::vector<std::string>{c.code, c.code}));
+    }
+}
+
 TEST_F(CatalogueDownloadTest, EachHandledReplyRewritesLastUpdate) {
     for (const char* route : allRoutes) {
         SCOPED_TRACE(route);
@@ -359,7 +417,8 @@ TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePricesAndRewritesLast
 TEST_F(CatalogueDownloadTest, CountryCodeThatMakesNoUrlStillEndsTheDownload) {
     // The code comes from the service's user record; with a blank in it the price and
     // band requests are never sent.
-    UserSelectedCountry().setCountryModel({"Brasil", true, true, "pt BR", "R$"});
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"Brasil", true, true, "pt BR", "R$"});
     StandinProcess standin;
     EXPECT_EQ(download(standin), 1);
     EXPECT_EQ(counts(), (StoreCounts{}));

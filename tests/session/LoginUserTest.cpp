@@ -62,27 +62,25 @@ TEST(LoginUser, EveryKeyIsRequiredWithItsType) {
         const char* rule;
         json::json_pointer at;
         std::optional<json> replacement;  // none: the key is removed
-        const char* logged;
+        const char* error;                // part of the failure's description
     };
     const Case cases[] = {
         {"status missing", json::json_pointer("/status"), std::nullopt, "status: "},
         {"status as number", json::json_pointer("/status"), json(1), "status: "},
         {"code as text", json::json_pointer("/code"), json("200"), "code: "},
         {"code as fraction", json::json_pointer("/code"), json(200.5), "code: "},
-        {"code beyond 64 bits", json::json_pointer("/code"), json(18446744073709551615u),
-         "code: "},
+        {"code beyond 64 bits", json::json_pointer("/code"), json(18446744073709551615u), "code: "},
         {"data null", json::json_pointer("/data"), json(nullptr), "data: "},
-        {"lang missing", json::json_pointer("/data/lang"), std::nullopt, "data: lang: "},
+        {"lang missing", json::json_pointer("/data/lang"), std::nullopt, "data.lang: "},
         {"email null", json::json_pointer("/data/email"), json(nullptr), "email: "},
         {"country as object", json::json_pointer("/data/country"), json::object(), "country: "},
         {"country id missing", json::json_pointer("/data/country/2/id"), std::nullopt,
-         "country[2]: id: "},
-        {"user_id as text", json::json_pointer("/data/country/0/user_id"), json("7"),
-         "user_id: "},
+         "data.country[2].id: "},
+        {"user_id as text", json::json_pointer("/data/country/0/user_id"), json("7"), "user_id: "},
         {"languages as array", json::json_pointer("/data/country/1/languages"),
          json::array({json::object()}), "languages: "},
         {"currency_code missing", json::json_pointer("/data/country/3/languages/currency_code"),
-         std::nullopt, "languages: currency_code: "},
+         std::nullopt, "data.country[3].languages.currency_code: "},
         {"language_code as number", json::json_pointer("/data/country/0/languages/language_code"),
          json(33), "language_code: "},
         {"country entry not an object", json::json_pointer("/data/country/0"), json("France"),
@@ -96,9 +94,10 @@ TEST(LoginUser, EveryKeyIsRequiredWithItsType) {
         } else {
             reply[c.at.parent_pointer()].erase(c.at.back());
         }
-        Log::Capture log;
-        EXPECT_FALSE(decodeLoginUser(reply.dump()));
-        EXPECT_TRUE(log.contains(c.logged)) << testing::PrintToString(log.lines());
+        const auto decoded = decodeLoginUser(reply.dump());
+        ASSERT_FALSE(decoded);
+        EXPECT_NE(decoded.error().describe().find(c.error), std::string::npos)
+            << decoded.error().describe();
     }
     for (const char* text : {"", "<html>Bad gateway</html>", "[]", "{\"status\": true"}) {
         SCOPED_TRACE(text);
@@ -107,7 +106,7 @@ TEST(LoginUser, EveryKeyIsRequiredWithItsType) {
 }
 
 TEST_F(UserAuthorizationTest, SavedUserSurvivesARestart) {
-    const auto user = decodeLoginUser(annasReply().dump());
+    const auto user = decodeLoginUser(annasReply().dump()).ok();
     ASSERT_TRUE(user);
     authorization.saveUser(*user);
     authorization.setAuthrozied(true);
@@ -127,7 +126,9 @@ TEST_F(UserAuthorizationTest, AbsentOrUndecodableRecordIsNoUserAndAbsentFlagIsFa
 
     const std::string truncated = annasReply().dump().substr(0, 80);
     defaults.setData("LoginUserAuthorization", Bytes(truncated.begin(), truncated.end()));
+    Log::Capture log;
     EXPECT_FALSE(authorization.loggedInUser());
+    EXPECT_TRUE(log.contains("LoginUser: not a user record: not JSON"));
 }
 
 TEST_F(UserAuthorizationTest, RecordThatCannotBeEncodedRemovesTheStoredOne) {

@@ -65,7 +65,8 @@ protected:
     }
 
     RunLoop loop;
-    std::shared_ptr<LoginViewModel> model = LoginViewModel::create(std::make_shared<Service>());
+    std::shared_ptr<LoginViewModel> model =
+        LoginViewModel::create(std::make_shared<Service>(), UserDefaults::standard());
 };
 
 // Reports an error and then a reply for the same call, as a transport error with a body
@@ -128,7 +129,7 @@ TEST_F(LoginViewModelTest, AddressMustMatchAsAWholeWithoutTrimming) {
 TEST_F(LoginViewModelTest, InvalidAddressIsReportedWithoutAskingTheService) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
-    UserAuthorization().setAuthrozied(true);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     struct Case {
         const char* rule;
         std::optional<std::string> text;
@@ -147,7 +148,7 @@ TEST_F(LoginViewModelTest, InvalidAddressIsReportedWithoutAskingTheService) {
         EXPECT_EQ(outcome->error, c.error);
     }
     EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
-    EXPECT_TRUE(UserAuthorization().isAuthrozied());
+    EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
 TEST_F(LoginViewModelTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
@@ -230,7 +231,7 @@ TEST_F(LoginViewModelTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
         SCOPED_TRACE(c.rule);
         StandinProcess standin(c.faults, data);
         ASSERT_TRUE(standin.running());
-        UserAuthorization().setAuthrozied(c.flagBefore);
+        UserAuthorization(UserDefaults::standard()).setAuthrozied(c.flagBefore);
 
         const auto outcome = attempt(*model, c.typed);
         ASSERT_TRUE(outcome);
@@ -242,14 +243,14 @@ TEST_F(LoginViewModelTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
             EXPECT_FALSE(outcome->user);
             EXPECT_EQ(outcome->error, c.error);
         }
-        EXPECT_EQ(UserAuthorization().isAuthrozied(), c.flagAfter);
+        EXPECT_EQ(UserAuthorization(UserDefaults::standard()).isAuthrozied(), c.flagAfter);
     }
 }
 
 TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndKeepsTheFlag) {
     StandinProcess standin({"--fault", "check-user=drop"});
     ASSERT_TRUE(standin.running());
-    UserAuthorization().setAuthrozied(true);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
 
     std::atomic<int> calls = 0;
     std::atomic<bool> onMain = true;
@@ -269,7 +270,7 @@ TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndK
     EXPECT_EQ(error->kind(), ValidationError::Case::custom);
     EXPECT_FALSE(error->description().empty());
     EXPECT_NE(error, invalidAddress);
-    EXPECT_TRUE(UserAuthorization().isAuthrozied());
+    EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
 TEST_F(LoginViewModelTest, AcceptedReplyArrivesOnTheMainThread) {
@@ -292,7 +293,7 @@ TEST_F(LoginViewModelTest, RejectionAfterTheViewModelIsGoneShowsTheEmptyText) {
         dataWithUsers({{"code201@velmora-demo.com", [](json& r) { r["code"] = 201; }}});
     StandinProcess standin({"--fault", "check-user=delay:300"}, data);
     ASSERT_TRUE(standin.running());
-    UserAuthorization().setAuthrozied(true);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
 
     std::optional<ValidationError> error;
     model->signIn("code201@velmora-demo.com",
@@ -304,26 +305,27 @@ TEST_F(LoginViewModelTest, RejectionAfterTheViewModelIsGoneShowsTheEmptyText) {
     EXPECT_EQ(error, ValidationError::custom(std::nullopt));
     EXPECT_EQ(error->description(), "");
     // The flag belongs to the session, not to the screen.
-    EXPECT_FALSE(UserAuthorization().isAuthrozied());
+    EXPECT_FALSE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
 TEST_F(LoginViewModelTest, AttemptEndsWhenTheServiceGivesNeitherReplyNorError) {
     // A host that makes no URL: the client sends nothing and never calls back.
     setenv("VELMORA_SERVICE_HOST", "bad host", 1);
-    UserAuthorization().setAuthrozied(true);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     Log::Capture log;
 
     const auto outcome = attempt(*model, "anna.berger@velmora-demo.com");
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->user);
     EXPECT_EQ(outcome->error, invalidAddress);
-    EXPECT_TRUE(UserAuthorization().isAuthrozied());
+    EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
     EXPECT_TRUE(log.contains("neither a reply nor an error"));
 }
 
 TEST_F(LoginViewModelTest, CompletionRunsOnceWhenTheServiceReportsAnErrorAndThenAReply) {
-    auto scripted = LoginViewModel::create(std::make_shared<ErrorThenReplyService>());
-    UserAuthorization().setAuthrozied(false);
+    auto scripted =
+        LoginViewModel::create(std::make_shared<ErrorThenReplyService>(), UserDefaults::standard());
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(false);
     int calls = 0;
     std::optional<ValidationError> error;
     scripted->signIn("anna.berger@velmora-demo.com",
@@ -334,5 +336,5 @@ TEST_F(LoginViewModelTest, CompletionRunsOnceWhenTheServiceReportsAnErrorAndThen
     loop.runUntil([] { return false; }, 50ms);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(error, ValidationError::custom("connection reset"));
-    EXPECT_FALSE(UserAuthorization().isAuthrozied());
+    EXPECT_FALSE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }

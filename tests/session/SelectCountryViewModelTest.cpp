@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "service/Service.h"
+#include "session/CatalogueDownload.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
 
@@ -49,11 +50,16 @@ class SelectCountryTest : public testing::Test {
 protected:
     void SetUp() override {
         UserDefaults::standard().removeAll();
-        UserAuthorization().saveUser(annaWithArabic());
+        UserAuthorization(UserDefaults::standard()).saveUser(annaWithArabic());
     }
 
     std::shared_ptr<SelectCountryViewModel> makeModel() {
-        return SelectCountryViewModel::create(store, std::make_shared<Service>());
+        auto service = std::make_shared<Service>();
+        auto& defaults = UserDefaults::standard();
+        return SelectCountryViewModel::create(
+            store, service,
+            std::make_shared<CatalogueDownload>(service, store, SharedDB::shared(), defaults),
+            defaults, NotificationCenter::defaultCenter(), LocalizationSystem::shared());
     }
 
     Names shownNames(const SelectCountryViewModel& model) {
@@ -76,7 +82,8 @@ protected:
         return UserDefaults::standard().stringArray("AppleLanguages").value_or(Names{});
     }
 
-    std::shared_ptr<UserSelectedCountry> store = std::make_shared<UserSelectedCountry>();
+    std::shared_ptr<UserSelectedCountry> store =
+        std::make_shared<UserSelectedCountry>(UserDefaults::standard());
 };
 
 }  // namespace
@@ -85,7 +92,7 @@ TEST_F(SelectCountryTest, ListsTheStoredUsersCountriesInTheReplysOrder) {
     // A country kept from an earlier visit does not enable Done, and signing out keeps
     // the record that the list comes from.
     store->setCountryModel({"Spain", true, true, "es", "€"});
-    UserAuthorization().setAuthrozied(false);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(false);
 
     auto model = makeModel();
     const std::vector<CountryModel> expected = {

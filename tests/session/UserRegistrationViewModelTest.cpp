@@ -19,7 +19,7 @@ void postCountry(std::any object) {
 class UserRegistrationTest : public testing::Test {
 protected:
     UserRegistrationForm form;  // the run's shared values, one set per test
-    UserRegistrationViewModel model{form};
+    UserRegistrationViewModel model{form, NotificationCenter::defaultCenter()};
 };
 
 }  // namespace
@@ -144,7 +144,7 @@ TEST_F(UserRegistrationTest, FormValuesOutliveTheScreen) {
     model.textChanged(lastName, "Berger");
     postCountry(std::string("France"));
 
-    UserRegistrationViewModel later(form);
+    UserRegistrationViewModel later(form, NotificationCenter::defaultCenter());
     // A new screen starts with empty rows but checks the values left by the earlier one.
     EXPECT_EQ(later.fieldText(firstName), "");
     EXPECT_EQ(later.fieldText(country), "France");
@@ -156,7 +156,7 @@ TEST_F(UserRegistrationTest, FormValuesOutliveTheScreen) {
 
 TEST(UserRegistration, ScreenGoneStopsListening) {
     UserRegistrationForm form;
-    { UserRegistrationViewModel model(form); }
+    { UserRegistrationViewModel model(form, NotificationCenter::defaultCenter()); }
     NotificationCenter::defaultCenter().post("didCountrySelect", std::string("France"));
     EXPECT_EQ(form.country, "");
 }

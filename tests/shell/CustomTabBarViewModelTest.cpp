@@ -11,6 +11,7 @@
 #include "service/Service.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 using namespace std::chrono_literals;
 
@@ -20,7 +21,8 @@ class CustomTabBarTest : public testing::Test {
 protected:
     void SetUp() override {
         UserDefaults::standard().removeAll();
-        UserSelectedCountry().setCountryModel({"Spain", true, true, "es", "€"});
+        UserSelectedCountry(UserDefaults::standard())
+            .setCountryModel({"Spain", true, true, "es", "€"});
     }
 
     // Loads the tab bar once; says whether the refresh reported exactly once. The usage
@@ -44,12 +46,14 @@ protected:
                                                           "anna.berger@velmora-demo.com.json"));
         if (!user) return false;
         user->data.email = address;
-        UserAuthorization().saveUser(*user);
+        UserAuthorization(UserDefaults::standard()).saveUser(*user);
         return true;
     }
 
     RunLoop loop;
-    CustomTabBarViewModel model{std::make_shared<Service>()};
+    const AppDependencies dependencies = AppDependencies::standard();
+    CustomTabBarViewModel model{dependencies.service, dependencies.catalogueDownload(),
+                                dependencies.defaults};
 };
 
 }  // namespace

@@ -22,8 +22,7 @@ const MimeType pdf{"pdf", "pdf"};
 // its calculator page sets.
 class FileDownloadTest : public testing::Test {
 protected:
-    explicit FileDownloadTest(std::vector<std::string> faults = {})
-        : standin(std::move(faults)) {}
+    explicit FileDownloadTest(std::vector<std::string> faults = {}) : standin(std::move(faults)) {}
 
     void SetUp() override {
         ASSERT_TRUE(standin.running());
@@ -53,8 +52,8 @@ protected:
     std::optional<fs::path> download(const std::string& path, std::vector<HttpCookie> cookies) {
         Log::Capture log;
         std::optional<fs::path> file;
-        FileDownload().start(url(path), std::move(cookies), pdf,
-                             [&](fs::path arrived) { file = arrived; });
+        FileDownload(HttpTransport::shared())
+            .start(url(path), std::move(cookies), pdf, [&](fs::path arrived) { file = arrived; });
         EXPECT_TRUE(loop.runUntil([&] { return file || log.contains("Separate download"); }));
         dropped = log.lines();
         return file;
@@ -168,14 +167,14 @@ protected:
 };
 
 TEST_F(CutOffDownload, APdfCutOffIsNoFile) {
-    const auto tmpBefore = std::distance(fs::directory_iterator(FileLocations::temporary()),
-                                         fs::directory_iterator());
+    const auto tmpBefore =
+        std::distance(fs::directory_iterator(FileLocations::temporary()), fs::directory_iterator());
     EXPECT_FALSE(download("/vl/trx-report.pdf", {sessionCookie()}));
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_NE(dropped[0].find("Separate download dropped: "), std::string::npos);
-    EXPECT_EQ(std::distance(fs::directory_iterator(FileLocations::temporary()),
-                            fs::directory_iterator()),
-              tmpBefore);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(FileLocations::temporary()), fs::directory_iterator()),
+        tmpBefore);
 }
 
 TEST(FileDownload, AnUnreachableServiceIsDropped) {
@@ -187,9 +186,9 @@ TEST(FileDownload, AnUnreachableServiceIsDropped) {
         StandinProcess stopped;
         ASSERT_TRUE(stopped.running());
     }
-    FileDownload().start(
-        "https://" + std::string(std::getenv("VELMORA_SERVICE_HOST")) + "/vl/trx-report.pdf", {},
-        pdf, [&](fs::path arrived) { file = arrived; });
+    FileDownload(HttpTransport::shared())
+        .start("https://" + std::string(std::getenv("VELMORA_SERVICE_HOST")) + "/vl/trx-report.pdf",
+               {}, pdf, [&](fs::path arrived) { file = arrived; });
     EXPECT_TRUE(loop.runUntil([&] { return log.contains("Separate download dropped"); }));
     loop.drain();
     EXPECT_FALSE(file);
@@ -197,8 +196,9 @@ TEST(FileDownload, AnUnreachableServiceIsDropped) {
 
 TEST(FileDownload, ATextThatIsNoUrlIsDropped) {
     Log::Capture log;
-    FileDownload().start("https://127.0.0.1/a report.pdf", {}, pdf,
-                         [](fs::path) { ADD_FAILURE() << "reported"; });
+    FileDownload(HttpTransport::shared())
+        .start("https://127.0.0.1/a report.pdf", {}, pdf,
+               [](fs::path) { ADD_FAILURE() << "reported"; });
     EXPECT_TRUE(log.contains("Separate download dropped: not a URL"));
 }
 

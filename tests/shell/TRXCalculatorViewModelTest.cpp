@@ -5,6 +5,7 @@
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "platform/Configuration.h"
+#include "platform/HttpTransport.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
 
@@ -46,7 +47,7 @@ TEST_P(TRXCalculatorPage, IsSignedInByTheStoredAddressAndSetToTheCountry) {
         UserSelectedCountry(defaults).setCountryModel({"Any", true, true, *row.countryCode, "€"});
     }
 
-    const TRXCalculatorViewModel model(defaults);
+    const TRXCalculatorViewModel model(defaults, HttpTransport::shared());
 
     const std::string expected =
         "https://" + Configuration::serviceHost() + "/vl/trx-login?" + row.query;

@@ -40,11 +40,9 @@ public:
 
     // `country` gives the currency of the value-axis labels, `localization` the texts,
     // `localeName` the number format of the value axis.
-    explicit ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> country =
-                               std::make_shared<UserSelectedCountry>(),
-                           LocalizationSystem& localization = LocalizationSystem::shared(),
-                           const std::string& localeName = systemLocaleName(),
-                           QWidget* parent = nullptr);
+    ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> country,
+                  LocalizationSystem& localization,
+                  const std::string& localeName = systemLocaleName(), QWidget* parent = nullptr);
     ~ChartMainView() override;
 
     QLabel* const costPerProcedureChartLabel;

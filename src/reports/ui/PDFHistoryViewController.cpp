@@ -12,12 +12,10 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/TableView.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
-#include "service/Service.h"
 #include "session/ui/Localized.h"
 
 PDFHistoryViewController::PDFHistoryViewController(QWidget* parent)
     : BaseViewController(parent),
-      service(std::make_shared<Service>()),
       titleLabel(new QLabel(this)),
       searchTextField(new QLineEdit(this)),
       syncButton(new QToolButton(this)),
@@ -89,7 +87,7 @@ void PDFHistoryViewController::viewDidLoad() {
     display.showToast = [self](const std::string& text) {
         if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
     };
-    viewModel = ReportHistory::create(service, std::move(display));
+    viewModel = makeViewModel(std::move(display));
     tableView->setDataSource(
         [this] { return int(viewModel->numberOfRows()); },
         [this](int row, QWidget* current) { return cellForRow(row, current); });

@@ -28,8 +28,9 @@ public:
     explicit PDFHistoryViewController(QWidget* parent = nullptr);
     ~PDFHistoryViewController() override;
 
-    // The service the uploads go to; the application's by default.
-    std::shared_ptr<ServiceProtocol> service;
+    // Makes the view model over what the screen shows; given by the coordinator before
+    // the screen loads.
+    std::function<std::shared_ptr<ReportHistory>(ReportHistory::Display)> makeViewModel;
     std::shared_ptr<ReportHistory> viewModel;
     // A row was chosen: its report's location (none when its name cannot be read) and
     // date. Whoever embeds the screen opens the preview.

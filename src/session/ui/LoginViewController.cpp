@@ -11,13 +11,11 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/LinkLabel.h"
-#include "service/Service.h"
 #include "session/ui/Localized.h"
 #include "session/ui/SessionLooks.h"
 
 LoginViewController::LoginViewController(QWidget* parent)
     : BaseViewController(parent),
-      viewModel(LoginViewModel::create(std::make_shared<Service>())),
       logoImageView(new QLabel(this)),
       headingLabel(new QLabel(this)),
       emailCaptionLabel(new QLabel(this)),

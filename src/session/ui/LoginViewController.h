@@ -24,7 +24,7 @@ public:
 
     explicit LoginViewController(QWidget* parent = nullptr);
 
-    std::shared_ptr<LoginViewModel> viewModel;
+    std::shared_ptr<LoginViewModel> viewModel;  // given by the coordinator
     std::function<void(Event::Login)> didSendEventClosure;
 
     QLabel* logoImageView;

@@ -14,14 +14,10 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "service/Service.h"
-#include "session/UserSelectedCountry.h"
 #include "session/ui/SelectCountryTableViewCell.h"
 
 SelectCountryViewController::SelectCountryViewController(QWidget* parent)
     : BaseViewController(parent),
-      viewModel(SelectCountryViewModel::create(std::make_shared<UserSelectedCountry>(),
-                                               std::make_shared<Service>())),
       backButton(new QToolButton(this)),
       searchTextField(new QLineEdit(this)),
       tableView(new TableView(this)),

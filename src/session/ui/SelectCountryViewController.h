@@ -24,7 +24,7 @@ class SelectCountryViewController final : public BaseViewController {
 public:
     explicit SelectCountryViewController(QWidget* parent = nullptr);
 
-    std::shared_ptr<SelectCountryViewModel> viewModel;
+    std::shared_ptr<SelectCountryViewModel> viewModel;  // given by the coordinator
     std::function<void(Event::SelectCountry)> didSendEventClosure;
 
     QToolButton* backButton;

@@ -13,9 +13,7 @@
 #include "session/ui/UserRegistrationTableViewCell.h"
 
 UserRegistrationViewController::UserRegistrationViewController(QWidget* parent)
-    : BaseViewController(parent),
-      viewModel(std::make_unique<UserRegistrationViewModel>()),
-      tableView(new TableView(this)) {
+    : BaseViewController(parent), tableView(new TableView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 32, 0, 0);
     layout->setSpacing(16);

@@ -20,7 +20,7 @@ class UserRegistrationViewController final : public BaseViewController {
 public:
     explicit UserRegistrationViewController(QWidget* parent = nullptr);
 
-    std::unique_ptr<UserRegistrationViewModel> viewModel;
+    std::unique_ptr<UserRegistrationViewModel> viewModel;  // given by the coordinator
     std::function<void(Event::Registration)> didSendEventClosure;
 
     TableView* tableView;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/NavigationController.h"
+#include "shell/AppDependencies.h"
 #include "shell/ui/CoordinatorDidFinishDelegate.h"
 #include "shell/ui/CoordinatorType.h"
 #include "shell/ui/MainScreenCatalogue.h"
@@ -12,12 +13,14 @@
 // The role every coordinator plays: it owns the coordinators it started, shares the one
 // navigation stack, and reports the end of its flow to its finish delegate. Coordinators
 // are held by shared_ptr (the application holds the main one); screens and finish
-// delegates hold them weakly, and an event whose coordinator is gone is dropped.
+// delegates hold them weakly, and an event whose coordinator is gone is dropped. Each is
+// given what view models are built from and hands it on to the coordinators it starts;
+// it gives every screen it makes its view model before the screen is shown.
 // Main thread only.
 class Coordinator : public std::enable_shared_from_this<Coordinator> {
 public:
-    explicit Coordinator(NavigationController& navigationController)
-        : navigationController(&navigationController) {}
+    Coordinator(NavigationController& navigationController, AppDependencies dependencies)
+        : navigationController(&navigationController), dependencies(std::move(dependencies)) {}
     virtual ~Coordinator() = default;
     Coordinator(const Coordinator&) = delete;
     Coordinator& operator=(const Coordinator&) = delete;
@@ -25,6 +28,7 @@ public:
     std::vector<std::shared_ptr<Coordinator>> childrenCoordinator;
     QPointer<NavigationController> navigationController;
     std::weak_ptr<CoordinatorDidFinishDelegate> finishDelegate;
+    const AppDependencies dependencies;
 
     virtual CoordinatorType type() const = 0;
     virtual void start() = 0;
@@ -33,7 +37,8 @@ public:
     void finish();
 
 protected:
-    // A new screen of the "Main" catalogue, driven by this coordinator.
+    // A new screen of the "Main" catalogue, driven by this coordinator, without its view
+    // model yet.
     template <class Screen>
     Screen* makeScreen() {
         Screen* screen = MainScreenCatalogue::shared().instantiate<Screen>();

@@ -9,7 +9,6 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "reports/ui/PDFHistoryViewController.h"
-#include "service/Service.h"
 #include "session/ui/Localized.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/MainScreenCatalogue.h"
@@ -47,7 +46,6 @@ CustomTabBarViewController::CustomTabBarViewController(QWidget* parent)
       homeButton(new QToolButton(this)),
       pdfHistoryButton(new QToolButton(this)),
       spinner(new ActivityIndicatorView(this)),
-      viewModel(std::make_unique<CustomTabBarViewModel>(std::make_shared<Service>())),
       homeViewController(MainScreenCatalogue::shared().instantiate<HomeViewController>()) {
     if (MainScreenCatalogue::shared().contains("PDFHistoryViewController")) {
         pdfHistoryViewController =

@@ -27,7 +27,7 @@ public:
     QToolButton* homeButton;
     QToolButton* pdfHistoryButton;
     ActivityIndicatorView* spinner;
-    std::unique_ptr<CustomTabBarViewModel> viewModel;
+    std::unique_ptr<CustomTabBarViewModel> viewModel;  // given by the coordinator
     QPointer<HomeViewController> homeViewController;
     // The report history screen, when the "Main" catalogue has one.
     QPointer<BaseViewController> pdfHistoryViewController;

@@ -7,6 +7,7 @@
 
 void LoginCoordinator::start() {
     auto* screen = makeScreen<LoginViewController>();
+    screen->viewModel = LoginViewModel::create(dependencies.service, dependencies.defaults);
     adopt(*screen);
     navigationController->pushViewController(screen, true);
     navigationController->setNavigationBarHidden(true);
@@ -22,7 +23,7 @@ void LoginCoordinator::adopt(LoginViewController& screen) {
 void LoginCoordinator::eventOccurred(const Event::Login& event) {
     switch (event.kind) {
         case Event::Login::Kind::didLoginSuccessfully:
-            if (event.user) UserAuthorization().saveUser(*event.user);
+            if (event.user) UserAuthorization(dependencies.defaults).saveUser(*event.user);
             finish();
             break;
         case Event::Login::Kind::didShowUserRegistration:
@@ -44,6 +45,8 @@ void LoginCoordinator::eventOccurred(Event::Registration event) {
 
 void LoginCoordinator::showRegistration() {
     auto* screen = makeScreen<UserRegistrationViewController>();
+    screen->viewModel = std::make_unique<UserRegistrationViewModel>(dependencies.registrationForm,
+                                                                    dependencies.notifications);
     screen->didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::Registration event) {
         if (auto self = weak.lock()) self->eventOccurred(event);
     };
@@ -53,6 +56,7 @@ void LoginCoordinator::showRegistration() {
 
 void LoginCoordinator::showSelectCountry() {
     auto* screen = makeScreen<SelectCountryViewController>();
+    screen->viewModel = dependencies.selectCountryViewModel();
     // Back or Done: either way the registration form is shown again.
     screen->didSendEventClosure = [weak = weakSelf<LoginCoordinator>()](Event::SelectCountry) {
         if (auto self = weak.lock()) self->navigationController->popViewController(false);

@@ -105,12 +105,12 @@ void LogoutViewController::fill() {
     switchCountryLabel->setText(localized("Logout.Switch.Country"));
     countryLabel->setText(localized("Logout.Country"));
 
-    viewModel.refresh();
-    nameLabel->setText(QString::fromStdString(viewModel.nameLabel));
-    emailIdLabel->setText(QString::fromStdString(viewModel.emailIdLabel));
-    selelctedCountryLabel->setText(QString::fromStdString(viewModel.selelctedCountryLabel));
-    versionLabel->setText(QString::fromStdString(viewModel.versionLabel));
-    lastUpdateLabel->setText(QString::fromStdString(viewModel.lastUpdateLabel));
+    viewModel->refresh();
+    nameLabel->setText(QString::fromStdString(viewModel->nameLabel));
+    emailIdLabel->setText(QString::fromStdString(viewModel->emailIdLabel));
+    selelctedCountryLabel->setText(QString::fromStdString(viewModel->selelctedCountryLabel));
+    versionLabel->setText(QString::fromStdString(viewModel->versionLabel));
+    lastUpdateLabel->setText(QString::fromStdString(viewModel->lastUpdateLabel));
 }
 
 void LogoutViewController::confirmSignOut() {
@@ -127,6 +127,6 @@ void LogoutViewController::confirmSignOut() {
 }
 
 void LogoutViewController::showLoginScreen() {
-    viewModel.showLoginScreen();
+    viewModel->showLoginScreen();
     if (auto tabs = tabBarCoordinator.lock()) tabs->finish();
 }

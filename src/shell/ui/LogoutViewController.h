@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/BaseViewController.h"
 #include "shell/LogoutViewModel.h"
 
@@ -16,7 +18,7 @@ class LogoutViewController final : public BaseViewController {
 public:
     explicit LogoutViewController(QWidget* parent = nullptr);
 
-    LogoutViewModel viewModel;
+    std::unique_ptr<LogoutViewModel> viewModel;  // given by the coordinator
 
     QToolButton* backButton;
     QPushButton* logoutButton;

@@ -9,7 +9,7 @@
 #include "shell/ui/TabCoordinator.h"
 
 void MainCoordinator::start() {
-    if (UserAuthorization().isAuthrozied()) {
+    if (UserAuthorization(dependencies.defaults).isAuthrozied()) {
         showMainFlow();
     } else {
         showLogin();
@@ -17,14 +17,14 @@ void MainCoordinator::start() {
 }
 
 void MainCoordinator::showLogin() {
-    auto login = std::make_shared<LoginCoordinator>(*navigationController);
+    auto login = std::make_shared<LoginCoordinator>(*navigationController, dependencies);
     login->finishDelegate = asFinishDelegate();
     childrenCoordinator.push_back(login);
     login->start();
 }
 
 void MainCoordinator::resumeLogin(LoginViewController& screen) {
-    auto login = std::make_shared<LoginCoordinator>(*navigationController);
+    auto login = std::make_shared<LoginCoordinator>(*navigationController, dependencies);
     login->finishDelegate = asFinishDelegate();
     childrenCoordinator.push_back(login);
     login->adopt(screen);
@@ -32,6 +32,7 @@ void MainCoordinator::resumeLogin(LoginViewController& screen) {
 
 void MainCoordinator::showSelectCountry() {
     auto* screen = makeScreen<SelectCountryViewController>();
+    screen->viewModel = dependencies.selectCountryViewModel();
     screen->didSendEventClosure = [weak = weakSelf<MainCoordinator>()](Event::SelectCountry event) {
         auto self = weak.lock();
         if (!self) return;
@@ -53,7 +54,7 @@ void MainCoordinator::showSelectCountry() {
 }
 
 void MainCoordinator::showMainFlow() {
-    auto tabs = std::make_shared<TabCoordinator>(*navigationController);
+    auto tabs = std::make_shared<TabCoordinator>(*navigationController, dependencies);
     tabs->finishDelegate = asFinishDelegate();
     tabs->start();
     childrenCoordinator.push_back(tabs);

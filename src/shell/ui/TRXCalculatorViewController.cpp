@@ -80,10 +80,10 @@ TRXCalculatorViewController::~TRXCalculatorViewController() {
 
 void TRXCalculatorViewController::viewDidLoad() {
     spinner->startAnimating();
-    const std::vector<MimeType> mimeTypes =
-        viewModel ? viewModel->mimeTypes : std::vector<MimeType>{};
-    downloadHelper = std::make_unique<WKDownloadHelper>(webview, mimeTypes, this);
-    const auto url = viewModel ? viewModel->pageURL() : std::nullopt;
+    if (!viewModel) return;
+    downloadHelper = std::make_unique<WKDownloadHelper>(webview, viewModel->mimeTypes, this,
+                                                        viewModel->separateDownload);
+    const auto url = viewModel->pageURL();
     if (!url) return;
     loadLimit.start(viewModel->timeoutInterval);
     webview->load(QUrl(QString::fromStdString(*url), QUrl::StrictMode));

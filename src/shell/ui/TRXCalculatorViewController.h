@@ -42,7 +42,7 @@ public:
     QToolButton* profileButton;
     // Set by whoever creates the screen, before it loads; without one nothing loads.
     std::unique_ptr<TRXCalculatorViewModel> viewModel;
-    // Created when the screen loads.
+    // Created when the screen loads with a view model.
     std::unique_ptr<WKDownloadHelper> downloadHelper;
     // The share menu of the last download, while it is open.
     QPointer<ShareMenu> shareMenu;

@@ -2,19 +2,13 @@
 
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/EditPriceViewModel.h"
-#include "calculator/StoreDefaultPriceLookup.h"
-#include "calculator/StoreScenarioRunner.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "reports/PDFPreviewViewModel.h"
-#include "reports/ReportForm.h"
+#include "reports/ReportHistory.h"
 #include "reports/SaveReportViewModel.h"
+#include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPreviewViewController.h"
-#include "service/Service.h"
-#include "session/LocalizationSystem.h"
-#include "session/UserSelectedCountry.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/LogoutViewController.h"
@@ -22,12 +16,21 @@
 
 void TabCoordinator::start() {
     auto* screen = makeTabScreen<CustomTabBarViewController>();
+    screen->viewModel = std::make_unique<CustomTabBarViewModel>(
+        dependencies.service, dependencies.catalogueDownload(), dependencies.defaults);
+    if (auto* history = qobject_cast<PDFHistoryViewController*>(screen->pdfHistoryViewController)) {
+        history->makeViewModel = [dependencies = dependencies](ReportHistory::Display display) {
+            return ReportHistory::create(dependencies.service, dependencies.store,
+                                         dependencies.defaults, std::move(display));
+        };
+    }
     navigationController->setNavigationBarHidden(true);
     navigationController->pushViewController(screen, false);
 }
 
 void TabCoordinator::showSelectCountry() {
     auto* screen = makeTabScreen<SelectCountryViewController>();
+    screen->viewModel = dependencies.selectCountryViewModel();
     // Back or Done: either way the profile is shown again.
     screen->didSendEventClosure = [weak = weakSelf<TabCoordinator>()](Event::SelectCountry) {
         if (auto self = weak.lock()) self->navigationController->popViewController(true);
@@ -38,16 +41,19 @@ void TabCoordinator::showSelectCountry() {
 
 void TabCoordinator::showProfile() {
     auto* screen = makeTabScreen<LogoutViewController>();
+    screen->viewModel =
+        std::make_unique<LogoutViewModel>(dependencies.defaults, dependencies.localization);
     navigationController->pushViewController(screen, true);
 }
 
 void TabCoordinator::showCalculator() {
     auto* screen = makeTabScreen<CalculatorViewController>();
     screen->viewModel = CalculatorViewModel::create(
-        std::make_shared<StoreScenarioRunner>(),
-        std::make_shared<UserSelectedCountry>(UserDefaults::standard()), UserDefaults::standard(),
-        NotificationCenter::defaultCenter(), ReportForm::shared(), LocalizationSystem::shared());
-    screen->saveReportViewModel = std::make_shared<SaveReportViewModel>(ReportForm::shared());
+        dependencies.scenarioRunner(), dependencies.selectedCountry, dependencies.defaults,
+        dependencies.notifications, dependencies.reportForm, dependencies.localization);
+    screen->saveReportViewModel =
+        std::make_shared<SaveReportViewModel>(dependencies.reportForm, dependencies.store,
+                                              dependencies.defaults, dependencies.localization);
     screen->didSendEventClosure =
         [weak = weakSelf<TabCoordinator>()](CalculatorEvent::Calculator event) {
             auto self = weak.lock();
@@ -69,9 +75,8 @@ void TabCoordinator::showEditPrice(CalculationTab activeCalculationTab, bool can
     screen->activeCalculationTab = activeCalculationTab;
     screen->canUserEditPrice = canUserEditPrice;
     screen->viewModel = EditPriceViewModel::create(
-        activeCalculationTab, std::make_shared<StoreDefaultPriceLookup>(),
-        std::make_shared<UserSelectedCountry>(UserDefaults::standard()), UserDefaults::standard(),
-        NotificationCenter::defaultCenter(), LocalizationSystem::shared());
+        activeCalculationTab, dependencies.defaultPriceLookup(), dependencies.selectedCountry,
+        dependencies.defaults, dependencies.notifications, dependencies.localization);
     // Saved or not, the calculator is shown again; a save has already posted
     // "ReCalculate".
     screen->didSendEventClosure = [weak = weakSelf<TabCoordinator>()](CalculatorEvent::EditPrice) {
@@ -85,7 +90,8 @@ void TabCoordinator::showPDFPreview(const std::optional<std::filesystem::path>& 
     auto* screen = makeTabScreen<PDFPreviewViewController>();
     screen->pdfUrl = location;
     screen->date = QString::fromStdString(date);
-    screen->viewModel = std::make_shared<PDFPreviewViewModel>(std::make_shared<Service>());
+    screen->viewModel =
+        std::make_shared<PDFPreviewViewModel>(dependencies.service, dependencies.defaults);
     screen->didPressBack = [weak = weakSelf<TabCoordinator>()] {
         if (auto self = weak.lock()) self->navigationController->popViewController(true);
     };
@@ -94,6 +100,7 @@ void TabCoordinator::showPDFPreview(const std::optional<std::filesystem::path>& 
 
 void TabCoordinator::showTRXCalculator() {
     auto* screen = makeTabScreen<TRXCalculatorViewController>();
-    screen->viewModel = std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard());
+    screen->viewModel =
+        std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard(), HttpTransport::shared());
     navigationController->pushViewController(screen, true);
 }

@@ -34,11 +34,12 @@ HttpCookie toHttpCookie(const QNetworkCookie& cookie, const QUrl& url) {
 }  // namespace
 
 WKDownloadHelper::WKDownloadHelper(QWebEngineView* webView, std::vector<MimeType> mimeTypes,
-                                   WKDownloadHelperDelegate* delegate, HttpTransport& transport)
+                                   WKDownloadHelperDelegate* delegate,
+                                   FileDownload& separateDownload)
     : webView(webView),
       delegate(delegate),
       mimeTypes(std::move(mimeTypes)),
-      separateDownload(transport) {
+      separateDownload(separateDownload) {
     QWebEngineProfile* profile = webView->page()->profile();
     connect(profile, &QWebEngineProfile::downloadRequested, this, &WKDownloadHelper::decide);
     QWebEngineCookieStore* store = profile->cookieStore();

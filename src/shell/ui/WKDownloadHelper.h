@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/HttpTransport.h"
 #include "shell/FileDownload.h"
 #include "shell/MimeType.h"
 
@@ -29,10 +28,10 @@ class WKDownloadHelper final : public QObject {
     Q_OBJECT
 
 public:
-    // Watches the downloads of the web view's page, and its profile's cookies.
+    // Watches the downloads of the web view's page, and its profile's cookies; fetches
+    // separately through `separateDownload`, which outlives the helper.
     WKDownloadHelper(QWebEngineView* webView, std::vector<MimeType> mimeTypes,
-                     WKDownloadHelperDelegate* delegate,
-                     HttpTransport& transport = HttpTransport::shared());
+                     WKDownloadHelperDelegate* delegate, FileDownload& separateDownload);
 
     QPointer<QWebEngineView> webView;
     WKDownloadHelperDelegate* delegate;  // may be null; outlives the helper
@@ -53,6 +52,6 @@ private:
     void downloadSeparately(const QUrl& url, const MimeType& mimeType);
     void finished(QWebEngineDownloadRequest* download);
 
-    FileDownload separateDownload;
+    FileDownload& separateDownload;
     QList<QNetworkCookie> viewCookies;
 };

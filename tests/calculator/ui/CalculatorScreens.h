@@ -15,6 +15,7 @@
 #include "service/Service.h"
 #include "session/CatalogueDownload.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 #include "shell/ui/TabCoordinator.h"
 
 // What the calculator screen tests share: the stand-in's catalogue in the real store, the
@@ -23,8 +24,9 @@ namespace CalculatorScreens {
 
 // France, with "€" before every amount; the texts stay in the language in use.
 inline void chooseFrance() {
-    UserSelectedCountry().setSelectedCountry("France");
-    UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+    UserSelectedCountry(UserDefaults::standard()).setSelectedCountry("France");
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"France", true, true, "fr", "€"});
 }
 
 // France's catalogue from the stand-in, written into the store as the country screen's
@@ -33,8 +35,8 @@ inline bool downloadCatalogue(const StandinProcess& standin) {
     if (!standin.running()) return false;
     chooseFrance();
     bool settled = false;
-    CatalogueDownload(std::make_shared<Service>())
-        .downloadCatalogue([](bool) {}, [&settled] { settled = true; });
+    AppDependencies::standard().catalogueDownload()->downloadCatalogue(
+        [](bool) {}, [&settled] { settled = true; });
     if (!QTest::qWaitFor([&settled] { return settled; }, UiTestSupport::patienceMs)) return false;
     SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     return true;
@@ -101,7 +103,8 @@ inline bool calculateBothExamples(CalculatorViewController& screen) {
 // first screen, in a phone-sized window.
 struct Flow {
     NavigationController window;
-    std::shared_ptr<TabCoordinator> tabs = std::make_shared<TabCoordinator>(window);
+    std::shared_ptr<TabCoordinator> tabs =
+        std::make_shared<TabCoordinator>(window, AppDependencies::standard());
     BaseViewController* home = new BaseViewController;
     bool shown = false;
 

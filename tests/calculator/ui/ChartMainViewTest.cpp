@@ -42,7 +42,8 @@ struct ChartArea {
         return chart->mapFromScene(inScene);
     }
 
-    std::shared_ptr<UserSelectedCountry> country = std::make_shared<UserSelectedCountry>();
+    std::shared_ptr<UserSelectedCountry> country =
+        std::make_shared<UserSelectedCountry>(UserDefaults::standard());
     ChartMainView view;
 };
 

@@ -115,7 +115,7 @@ void EditPriceViewControllerTest::readOnlyBeforeAnyCalculation() {
 
     tap(*form->backButton);
     QCOMPARE(flow.waitForTop<CalculatorViewController>(), calculator);
-    QVERIFY(!UserEditedPriceInput().currentEditedPrice());
+    QVERIFY(!UserEditedPriceInput(UserDefaults::standard()).currentEditedPrice());
 }
 
 void EditPriceViewControllerTest::showsTheTabsSectionsWithCatalogueDefaults_data() {
@@ -223,7 +223,7 @@ void EditPriceViewControllerTest::saveStoresTheWholeFormAndBackStoresNothing() {
     type(*form->inputCell(8)->inputTextField, "1350");
     tap(*form->backButton);
     QVERIFY(flow.waitForTop<CalculatorViewController>());
-    QVERIFY(!UserEditedPriceInput().futureEditedPrice());
+    QVERIFY(!UserEditedPriceInput(UserDefaults::standard()).futureEditedPrice());
     QCOMPARE(reCalculate.posts, 0);
 
     // Opened again, the form starts from the catalogue; an edit left in its field when save
@@ -235,13 +235,13 @@ void EditPriceViewControllerTest::saveStoresTheWholeFormAndBackStoresNothing() {
     tap(*form->saveCell()->saveButton);
     QVERIFY(flow.waitForTop<CalculatorViewController>());
     QCOMPARE(reCalculate.posts, 1);
-    const auto saved = UserEditedPriceInput().futureEditedPrice();
+    const auto saved = UserEditedPriceInput(UserDefaults::standard()).futureEditedPrice();
     QVERIFY(saved);
     QCOMPARE(saved->sections.size(), size_t(6));
     QCOMPARE(saved->sections[2].rows[0].value, std::string("1350"));
     // Sections the future tab does not show are stored with their catalogue figures.
     QCOMPARE(saved->sections[4].rows[0].value, std::string("800"));
-    QVERIFY(!UserEditedPriceInput().currentEditedPrice());
+    QVERIFY(!UserEditedPriceInput(UserDefaults::standard()).currentEditedPrice());
 
     // The stored form is what the tab shows next time.
     form = openForm(flow, CalculationTab::future, true);

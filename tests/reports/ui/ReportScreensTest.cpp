@@ -51,8 +51,8 @@ void signIn() {
     user.data.name = "Anna Berger";
     user.data.email = signedInAddress;
     user.data.lang = "en";
-    UserAuthorization().saveUser(user);
-    UserAuthorization().setAuthrozied(true);
+    UserAuthorization(UserDefaults::standard()).saveUser(user);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
 }
 
 fs::path reportFolder() {

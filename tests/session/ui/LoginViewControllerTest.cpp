@@ -12,6 +12,7 @@
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
 #include "service/Response.h"
+#include "service/Service.h"
 #include "service/ServiceProtocol.h"
 #include "session/UserAuthorization.h"
 #include "session/ui/LoginViewController.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr const char* sampleAddress = "anna.berger@velmora-demo.com";
 
 struct LoginScreen : UiTestSupport::Presented<LoginViewController, Event::Login> {
+    LoginScreen()
+        : Presented(LoginViewModel::create(std::make_shared<Service>(), UserDefaults::standard())) {
+    }
     void type(const QString& text) {
         screen->emailTextField->setFocus();
         QTest::keyClicks(screen->emailTextField, text);
@@ -150,7 +154,7 @@ void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing() {
     auto service = std::make_shared<HeldService>();
     LoginScreen login;
     QVERIFY(login.shown);
-    login.screen->viewModel = LoginViewModel::create(service);
+    login.screen->viewModel = LoginViewModel::create(service, UserDefaults::standard());
     login.type(typed);
     login.signIn();
     QVERIFY(service->pending.empty());  // the address is checked before anything is sent
@@ -169,7 +173,7 @@ void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing() {
 void LoginViewControllerTest::unknownAddressShowsTheInvalidAddressMessage() {
     StandinProcess standin;
     QVERIFY(standin.running());
-    UserAuthorization().setAuthrozied(true);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     LoginScreen login;
     QVERIFY(login.shown);
     login.type("nobody@velmora-demo.com");
@@ -180,7 +184,7 @@ void LoginViewControllerTest::unknownAddressShowsTheInvalidAddressMessage() {
     QCOMPARE(requestsTo(standin, "check-user"), 1);
     // The stand-in's "not found" reply carries no user record, so it does not decode and
     // the flag stays as it was.
-    QVERIFY(UserAuthorization().isAuthrozied());
+    QVERIFY(UserAuthorization(UserDefaults::standard()).isAuthrozied());
     QVERIFY(login.events.empty());
 }
 
@@ -204,14 +208,14 @@ void LoginViewControllerTest::acceptedAddressIsSentInLowerCaseAndReported() {
     QVERIFY(!login.screen->errorImageView->isVisible());
     QCOMPARE(login.buttonColor(), named("enableButtonColor"));
     QCOMPARE(login.gap(), LoginViewController::gapWithoutError);
-    QVERIFY(UserAuthorization().isAuthrozied());
+    QVERIFY(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
 void LoginViewControllerTest::buttonTakesNoTouchesUntilTheOutcomeIsShown() {
     auto service = std::make_shared<HeldService>();
     LoginScreen login;
     QVERIFY(login.shown);
-    login.screen->viewModel = LoginViewModel::create(service);
+    login.screen->viewModel = LoginViewModel::create(service, UserDefaults::standard());
     login.type("nobody@velmora-demo.com");
     login.signIn();
     login.signIn();

@@ -20,6 +20,7 @@
 #include "session/UserSelectedCountry.h"
 #include "session/ui/SelectCountryTableViewCell.h"
 #include "session/ui/SelectCountryViewController.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace {
 bool storeSampleUser() {
     const auto user = decodeLoginUser(TestSupport::readFile(
         StandinProcess::defaultData() / "users" / "anna.berger@velmora-demo.com.json"));
-    if (user) UserAuthorization().saveUser(*user);
+    if (user) UserAuthorization(UserDefaults::standard()).saveUser(*user);
     return user.has_value();
 }
 
@@ -36,6 +37,7 @@ UserCountry country(const char* code, const char* name) {
 }
 
 struct CountryScreen : UiTestSupport::Presented<SelectCountryViewController, Event::SelectCountry> {
+    CountryScreen() : Presented(AppDependencies::standard().selectCountryViewModel()) {}
     int rows() const { return screen->tableView->numberOfRows(); }
     QString name(int row) const { return screen->cell(row)->nameLabel->text(); }
     std::string mark(int row) const { return screen->cell(row)->markImage(); }
@@ -66,7 +68,7 @@ private slots:
 void SelectCountryViewControllerTest::listsTheStoredUsersCountriesWithDoneDisabled() {
     QVERIFY(storeSampleUser());
     // A country kept from an earlier visit is marked, but Done still starts disabled.
-    UserSelectedCountry().setCountryModel({"Spain", true, true, "es", "€"});
+    UserSelectedCountry(UserDefaults::standard()).setCountryModel({"Spain", true, true, "es", "€"});
     CountryScreen countries;
     QVERIFY(countries.shown);
     QCOMPARE(countries.rows(), 4);
@@ -87,7 +89,7 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     LoginUser user{true, 200, {"Nadia", "nadia@velmora-demo.com", "en", {}}};
     user.data.country = {country("fr", "France"), country("au", "Australia"),
                          country("ar", "Egypt")};
-    UserAuthorization().saveUser(user);
+    UserAuthorization(UserDefaults::standard()).saveUser(user);
     CountryScreen countries;
     QVERIFY(countries.shown);
 
@@ -96,7 +98,8 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     QCOMPARE(countries.mark(0), std::string("tick"));
     QCOMPARE(countries.mark(1), std::string("oval"));
     QVERIFY(countries.screen->doneButton->isEnabled());
-    QCOMPARE(UserSelectedCountry().countryModel()->countryCode, std::string("fr"));
+    QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->countryCode,
+             std::string("fr"));
 
     countries.choose(2);
     QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
@@ -108,13 +111,15 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
     QTRY_VERIFY(arabic->markButton->x() > arabic->nameLabel->x());
     QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("en"));
-    QCOMPARE(UserSelectedCountry().countryModel()->countryCode, std::string("au"));
+    QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->countryCode,
+             std::string("au"));
     QCOMPARE(countries.mark(0), std::string("oval"));
 
     countries.choose(1);  // unselected again; the kept country still carries the tick
     QCOMPARE(countries.mark(1), std::string("tick"));
     QVERIFY(countries.screen->doneButton->isEnabled());
-    QCOMPARE(UserSelectedCountry().countryModel()->name, std::string("Australia"));
+    QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->name,
+             std::string("Australia"));
 }
 
 void SelectCountryViewControllerTest::searchListsExactMatchesWhenEditingEnds_data() {
@@ -160,7 +165,8 @@ void SelectCountryViewControllerTest::doneOfflineShowsTheToastAndDownloadsNothin
     QVERIFY(!countries.screen->spinner->isAnimating());
     QVERIFY(countries.events.empty());
     QVERIFY(standin.output().find("get-") == std::string::npos);
-    QCOMPARE(UserSelectedCountry().countryModel()->name, std::string("Germany"));
+    QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->name,
+             std::string("Germany"));
 }
 
 void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {

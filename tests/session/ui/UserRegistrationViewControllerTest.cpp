@@ -19,6 +19,9 @@ namespace {
 
 struct RegistrationScreen
     : UiTestSupport::Presented<UserRegistrationViewController, Event::Registration> {
+    RegistrationScreen()
+        : Presented(std::make_unique<UserRegistrationViewModel>(
+              UserRegistrationForm::shared(), NotificationCenter::defaultCenter())) {}
     QLineEdit* field(int row) const { return screen->fieldCell(row)->textField; }
     void type(int row, const QString& text) {
         field(row)->setFocus();

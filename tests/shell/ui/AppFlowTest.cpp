@@ -50,10 +50,11 @@ LoginUser sampleUser() {
 
 // As a user who signed in and chose France in an earlier run.
 void signedInEarlier() {
-    UserAuthorization().saveUser(sampleUser());
-    UserAuthorization().setAuthrozied(true);
-    UserSelectedCountry().setSelectedCountry("France");
-    UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+    UserAuthorization(UserDefaults::standard()).saveUser(sampleUser());
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
+    UserSelectedCountry(UserDefaults::standard()).setSelectedCountry("France");
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"France", true, true, "fr", "€"});
     LocalizationSystem::shared().setLanguage("fr");
 }
 
@@ -130,8 +131,8 @@ void AppFlowTest::signInChooseCountryAndReachHome() {
 
     auto* countries = app.waitForTop<SelectCountryViewController>();
     QVERIFY(countries);
-    QVERIFY(UserAuthorization().isAuthrozied());
-    QCOMPARE(UserAuthorization().loggedInUser(), sampleUser());
+    QVERIFY(UserAuthorization(UserDefaults::standard()).isAuthrozied());
+    QCOMPARE(UserAuthorization(UserDefaults::standard()).loggedInUser(), sampleUser());
     QCOMPARE(countries->tableView->numberOfRows(), 4);
     choose(*countries, 0);  // France: the texts switch to French at once
     QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("fr"));
@@ -170,8 +171,9 @@ void AppFlowTest::backOnTheCountryScreenAfterSignInReturnsToSignIn() {
     tap(*countries->backButton);
     QVERIFY(app.top<LoginViewController>());
     QCOMPARE(pops.size(), 1);
-    QCOMPARE(pops.at(0).at(1).toBool(), false);   // without animation
-    QVERIFY(UserAuthorization().isAuthrozied());  // set by the accepted reply
+    QCOMPARE(pops.at(0).at(1).toBool(), false);  // without animation
+    QVERIFY(
+        UserAuthorization(UserDefaults::standard()).isAuthrozied());  // set by the accepted reply
 }
 
 void AppFlowTest::signInAndJoinNowStillWorkAfterBackOnTheCountryScreen() {
@@ -289,7 +291,8 @@ void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
     QCOMPARE(app.waitForTop<LogoutViewController>(), profile);
     QTRY_COMPARE(profile->selelctedCountryLabel->text(), QString("Germany"));
     QCOMPARE(profile->countryLabel->text(), text("de", "Logout.Country"));
-    QCOMPARE(UserSelectedCountry().countryModel()->countryCode, std::string("de"));
+    QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->countryCode,
+             std::string("de"));
 }
 
 void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
@@ -310,7 +313,7 @@ void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
         QVERIFY(UiTestSupport::screenshot(*alert, "LogoutViewController-confirmation"));
         tap(*alert->button("Cancel"));
         QCOMPARE(app.top<LogoutViewController>(), profile);
-        QVERIFY(UserAuthorization().isAuthrozied());
+        QVERIFY(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 
         tap(*profile->logoutButton);
         QTRY_VERIFY((alert = app.window.findChild<AlertController*>()) && alert->isVisible());
@@ -320,9 +323,9 @@ void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
         // Pushed over the old flow's screens.
         QCOMPARE(app.window.viewControllers().size(), 3);
         QCOMPARE(login->headingLabel->text(), QString("Sign In"));
-        QVERIFY(!UserAuthorization().isAuthrozied());
-        QVERIFY(UserAuthorization().loggedInUser());  // the record stays
-        QCOMPARE(UserSelectedCountry().countryModel(), CountryModel{});
+        QVERIFY(!UserAuthorization(UserDefaults::standard()).isAuthrozied());
+        QVERIFY(UserAuthorization(UserDefaults::standard()).loggedInUser());  // the record stays
+        QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel(), CountryModel{});
         QVERIFY(!UserDefaults::standard().contains("SelectedCountry"));
     }
     App next;
@@ -337,7 +340,7 @@ void AppFlowTest::offlineLaunchWithoutUserRecordReachesAnEmptyProfile() {
     StandinProcess standin;
     QVERIFY(standin.running());
     setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
-    UserAuthorization().setAuthrozied(true);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     App app;
     QVERIFY(app.shown);
     auto* tabs = app.waitForTop<CustomTabBarViewController>();

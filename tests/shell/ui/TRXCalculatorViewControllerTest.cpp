@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "platform/FileLocations.h"
+#include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
@@ -52,10 +53,11 @@ LoginUser sampleUser(const std::string& address = sampleAddress) {
 }
 
 void signedInToFrance(const std::string& address = sampleAddress) {
-    UserAuthorization().saveUser(sampleUser(address));
-    UserAuthorization().setAuthrozied(true);
-    UserSelectedCountry().setSelectedCountry("France");
-    UserSelectedCountry().setCountryModel({"France", true, true, "fr", "€"});
+    UserDefaults& defaults = UserDefaults::standard();
+    UserAuthorization(defaults).saveUser(sampleUser(address));
+    UserAuthorization(defaults).setAuthrozied(true);
+    UserSelectedCountry(defaults).setSelectedCountry("France");
+    UserSelectedCountry(defaults).setCountryModel({"France", true, true, "fr", "€"});
 }
 
 QString text(const char* code, const char* key) {
@@ -107,8 +109,8 @@ struct Calculator {
 
     explicit Calculator(
         std::chrono::milliseconds limit = TRXCalculatorViewModel::defaultTimeoutInterval) {
-        screen->viewModel =
-            std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard(), limit);
+        screen->viewModel = std::make_unique<TRXCalculatorViewModel>(
+            UserDefaults::standard(), HttpTransport::shared(), limit);
         window.setNavigationBarHidden(true);
         window.pushViewController(screen, false);
         shown = UiTestSupport::showPhoneSized(window);

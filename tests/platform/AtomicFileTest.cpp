@@ -1,0 +1,119 @@
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path freshFolder(const std::string& name) {
+    const fs::path folder = TestSupport::home() / "atomic" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// `count` times "Ü", two bytes each in UTF-8.
+std::string umlauts(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "\xC3\x9C";
+    return text;
+}
+
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(AtomicFile, ReplacesWholeFilesWhateverTheLengthOfTheirNames) {
+    struct Case {
+        const char* rule;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a short name", "a"},
+        {"a name longer than the temporary's", std::string(40, 'r') + ".pdf"},
+        {"a name of 250 bytes", std::string(246, 'r') + ".pdf"},
+        {"a name of the longest length a folder allows, 255 bytes", std::string(251, 'r') + ".pdf"},
+        {"a name of 255 bytes, most of them in two-byte characters",
+         umlauts(84) + std::string(83, 'u') + ".pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const fs::path folder = freshFolder("names");
+        const fs::path file = folder / c.name;
+        ASSERT_TRUE(AtomicFile::replace(file, "first", 0644));
+        EXPECT_EQ(TestSupport::readFile(file), "first");
+        const auto replaced = AtomicFile::replace(file, "second, longer", 0644);
+        ASSERT_TRUE(replaced) << replaced.error();
+        EXPECT_EQ(TestSupport::readFile(file), "second, longer");
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{c.name});  // no temporary left
+    }
+}
+
+TEST(AtomicFile, GivesTheNewFileItsPermissions) {
+    const fs::path folder = freshFolder("permissions");
+    for (const mode_t mode : {mode_t(0600), mode_t(0644)}) {
+        ASSERT_TRUE(AtomicFile::replace(folder / "file", "x", mode));
+        struct stat status {};
+        ASSERT_EQ(::stat((folder / "file").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, mode);
+    }
+}
+
+TEST(AtomicFile, FailedReplaceLeavesTheOldFileAndNoTemporary) {
+    const fs::path folder = freshFolder("failures");
+    // A folder stands where the file would go: the rename fails at the very end.
+    fs::create_directories(folder / "taken" / "inside");
+    const auto overFolder = AtomicFile::replace(folder / "taken", "new", 0644);
+    ASSERT_FALSE(overFolder);
+    EXPECT_NE(overFolder.error().find("taken"), std::string::npos) << overFolder.error();
+    EXPECT_TRUE(fs::is_directory(folder / "taken" / "inside"));
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"taken"});
+
+    const auto noFolder = AtomicFile::replace(folder / "missing" / "file", "new", 0644);
+    ASSERT_FALSE(noFolder);
+    EXPECT_NE(noFolder.error().find("missing"), std::string::npos) << noFolder.error();
+
+    // Longer than a folder allows: the name itself fails, not the temporary.
+    const auto tooLong =
+        AtomicFile::replace(folder / (std::string(252, 'r') + ".pdf"), "new", 0644);
+    ASSERT_FALSE(tooLong);
+    EXPECT_NE(tooLong.error().find("rename"), std::string::npos) << tooLong.error();
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"taken"});
+}
+
+TEST(AtomicFile, ReadersSeeTheOldContentOrTheNewNeverAMix) {
+    const fs::path file = freshFolder("readers") / "report.pdf";
+    const std::string first(1 << 20, 'a');
+    const std::string second(1 << 19, 'b');
+    ASSERT_TRUE(AtomicFile::replace(file, first, 0644));
+    std::atomic<bool> writing = true;
+    std::thread writer([&] {
+        for (int round = 0; round < 60; ++round)
+            EXPECT_TRUE(AtomicFile::replace(file, round % 2 ? first : second, 0644));
+        writing = false;
+    });
+    int reads = 0;
+    while (writing || reads == 0) {
+        const std::string seen = TestSupport::readFile(file);
+        ASSERT_TRUE(seen == first || seen == second) << "a read of " << seen.size() << " bytes";
+        ++reads;
+    }
+    writer.join();
+}

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string apiRoot = "/vl/public/api/v1/";
+const std::string sessionCookie = "velmora_trx_session";
 
 std::string readFile(const fs::path& file, bool& found) {
     std::ifstream in(file, std::ios::binary);
@@ -236,6 +238,49 @@ void StandinServer::count(const std::string& route) {
     std::cout << "count " << route << ' ' << ++counts[route] << std::endl;
 }
 
+std::string StandinServer::startSession() {
+    std::random_device source;
+    std::string token;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(source()));
+        token += part;
+    }
+    std::lock_guard lock(sessionsMutex);
+    sessions.insert(token);
+    return token;
+}
+
+bool StandinServer::inSession(const httplib::Request& request) const {
+    // "Cookie: a=1; velmora_trx_session=..."
+    const std::string cookies = request.get_header_value("Cookie");
+    const std::string key = sessionCookie + "=";
+    for (size_t start = 0; start < cookies.size();) {
+        const size_t end = std::min(cookies.find(';', start), cookies.size());
+        std::string pair = cookies.substr(start, end - start);
+        pair.erase(0, pair.find_first_not_of(' '));
+        if (pair.rfind(key, 0) == 0) {
+            std::lock_guard lock(sessionsMutex);
+            if (sessions.count(pair.substr(key.size()))) return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+void StandinServer::servePdf(const std::string& route, const httplib::Request& request,
+                             const std::string& disposition, httplib::Response& response) const {
+    if (applyFault(route, response)) return;
+    if (!inSession(request)) {
+        response.status = 403;
+        response.set_content("<html><body>Please sign in first.</body></html>", "text/html");
+        return;
+    }
+    response.set_header("Content-Disposition", disposition);
+    response.set_content(smallPdf("Velmora TRX report"), "application/pdf");
+    cutShort(route, response);
+}
+
 void StandinServer::redirects(httplib::Server& server, bool secure) {
     // /hops/N: N redirects in a row on this server, then the page.
     server.Get(R"(/hops/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
@@ -329,20 +374,32 @@ void StandinServer::routes() {
         if (applyFault("trx-login", response)) return;
         const std::string email = htmlEscaped(request.get_param_value("email"));
         const std::string country = htmlEscaped(request.get_param_value("country_id"));
+        response.set_header("Set-Cookie", sessionCookie + "=" + startSession() +
+                                              "; Path=/vl; Secure; HttpOnly; SameSite=Lax");
         response.set_content(
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Velmora TRX "
             "calculator</title></head><body><h1>Velmora TRX calculator</h1><p id=\"user\">" +
                 email + "</p><p id=\"country\">" + country +
                 "</p><p><a id=\"report\" href=\"/vl/trx-report.pdf\">Download the "
-                "report</a></p></body></html>",
+                "report</a></p><p><a id=\"unsafeReport\" href=\"/vl/trx-report-unsafe.pdf\">"
+                "Download the report under a name that climbs out of its folder</a></p>"
+                "</body></html>",
             "text/html; charset=utf-8");
         cutShort("trx-login", response);
     });
 
-    api->Get("/vl/trx-report.pdf", [](const httplib::Request&, httplib::Response& response) {
-        response.set_header("Content-Disposition", "attachment; filename=\"TRX-Report.pdf\"");
-        response.set_content(smallPdf("Velmora TRX report"), "application/pdf");
+    // Only for a session that trx-login started: a client that downloads apart from the
+    // web view must bring the view's cookies along.
+    api->Get("/vl/trx-report.pdf", [this](const httplib::Request& request,
+                                          httplib::Response& response) {
+        servePdf("trx-report.pdf", request, "attachment; filename=\"TRX-Report.pdf\"", response);
     });
+    // A name that would leave the client's download folder if taken as a path.
+    api->Get("/vl/trx-report-unsafe.pdf",
+             [this](const httplib::Request& request, httplib::Response& response) {
+                 servePdf("trx-report-unsafe.pdf", request,
+                          "attachment; filename=../../TRX-Unsafe.pdf", response);
+             });
 
     probeServer->Get(".*", [this](const httplib::Request&, httplib::Response& response) {
         if (applyFault("probe", response)) return;

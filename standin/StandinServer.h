@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "StandinOptions.h"
@@ -18,8 +19,9 @@ struct Response;
 
 // The maker's service as tests and the demo see it: every API route answered
 // from fixture files byte for byte, uploads appended to a file, the web-calculator
-// page with a PDF to download, and a plain-http probe page. Faults are applied per
-// route as configured. Both servers also answer redirect pages (/hops/N, /elsewhere).
+// page (which starts a session by cookie) with PDFs to download for that session only,
+// and a plain-http probe page. Faults are applied per route as configured. Both servers
+// also answer redirect pages (/hops/N, /elsewhere).
 class StandinServer final {
 public:
     explicit StandinServer(StandinOptions options);
@@ -46,6 +48,13 @@ private:
     void serveFile(const std::string& route, const std::filesystem::path& file,
                    httplib::Response& response) const;
     void count(const std::string& route);
+    // A new web-calculator session; its token goes into the session cookie.
+    std::string startSession();
+    bool inSession(const httplib::Request& request) const;
+    // The web calculator's PDF under `disposition`, or 403 without a session; the route's
+    // faults apply.
+    void servePdf(const std::string& route, const httplib::Request& request,
+                  const std::string& disposition, httplib::Response& response) const;
 
     StandinOptions options;
     std::unique_ptr<httplib::SSLServer> api;
@@ -55,4 +64,6 @@ private:
     std::mutex uploadsMutex;
     std::mutex countsMutex;
     std::map<std::string, int> counts;
+    mutable std::mutex sessionsMutex;
+    std::set<std::string> sessions;
 };

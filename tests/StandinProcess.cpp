@@ -22,6 +22,9 @@ std::filesystem::path StandinProcess::defaultData() {
 std::filesystem::path StandinProcess::certificate() {
     return VELMORA_DEV_CERT;
 }
+std::filesystem::path StandinProcess::otherCertificate() {
+    return VELMORA_OTHER_CERT;
+}
 
 StandinProcess::StandinProcess(std::vector<std::string> arguments, std::filesystem::path data) {
     static int instances = 0;

@@ -19,6 +19,8 @@ public:
 
     static std::filesystem::path defaultData();
     static std::filesystem::path certificate();
+    // A certificate of the same kind that the stand-in does not use.
+    static std::filesystem::path otherCertificate();
 
     bool running() const { return pid > 0 && port > 0; }
     std::string host() const { return "127.0.0.1:" + std::to_string(port); }

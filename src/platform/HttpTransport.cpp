@@ -18,6 +18,7 @@ struct HttpTransport::Exchange {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> replyHeaders;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Exchange() {
@@ -30,6 +31,23 @@ namespace {
 
 size_t collect(char* data, size_t size, size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+// One header line of the reply. A status line starts the headers afresh, so that only
+// the last reply's fields are kept (an interim "100 Continue" has its own).
+size_t collectHeader(char* data, size_t size, size_t count, void* target) {
+    auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(target);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string::npos && colon > 0) {
+        const auto start = line.find_first_not_of(" \t", colon + 1);
+        headers.emplace_back(line.substr(0, colon),
+                             start == std::string::npos ? std::string() : line.substr(start));
+    }
     return size * count;
 }
 
@@ -65,6 +83,13 @@ bool allowedInUrl(unsigned char c) {
 }
 
 }  // namespace
+
+std::optional<std::string> HttpResult::header(const std::string& name) const {
+    for (const auto& [field, value] : headers) {
+        if (strcasecmp(field.c_str(), name.c_str()) == 0) return value;
+    }
+    return std::nullopt;
+}
 
 HttpTransport& HttpTransport::shared() {
     static HttpTransport transport;
@@ -138,6 +163,13 @@ void HttpTransport::run() {
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, exchange->headers);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange->body);
+            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
+            curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange->replyHeaders);
+            for (const auto& cookie : request.cookies) {
+                if (const auto line = cookie.netscapeLine()) {
+                    curl_easy_setopt(easy, CURLOPT_COOKIELIST, line->c_str());
+                }
+            }
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             // gzip only: brotli at its default quality costs a server seconds on a large
@@ -175,6 +207,7 @@ void HttpTransport::run() {
             }
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
             result.body = std::move(exchange.body);
+            result.headers = std::move(exchange.replyHeaders);
             exchange.completion(std::move(result));
         }
         curl_multi_poll(handle, nullptr, 0, 1000, nullptr);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/HttpCookie.h"
+
 struct HttpRequest {
     std::string url;
     std::string method = "GET";
@@ -20,6 +22,8 @@ struct HttpRequest {
     // How many redirects are followed (none by default). A redirect never leads from
     // https to http.
     int maxRedirects = 0;
+    // Put into the exchange's own cookie engine, which sends those that match the URL.
+    std::vector<HttpCookie> cookies = {};
 };
 
 struct HttpResult {
@@ -28,6 +32,11 @@ struct HttpResult {
     long status = 0;
     // The reply's body; with an error, the part of it that arrived before the failure.
     std::string body;
+    // The reply's header fields in the order received, names as sent.
+    std::vector<std::pair<std::string, std::string>> headers = {};
+
+    // The value of the first header of that name, in any letter case.
+    std::optional<std::string> header(const std::string& name) const;
 };
 
 // The shared HTTP client: libcurl's multi interface on one background thread,

@@ -3,7 +3,8 @@
 # OUTPUT, which ctest includes. Every private slot QTest runs is listed, whatever
 # its name, so none is left out.
 #
-# Variables: EXECUTABLE, NAME, OUTPUT, TIMEOUT, ENVIRONMENT (entries joined by |).
+# Variables: EXECUTABLE, NAME, OUTPUT, TIMEOUT, ENVIRONMENT (entries joined by |), and
+# RESOURCE_LOCK (optional: tests holding the same lock never run at the same time).
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${EXECUTABLE} -functions
     OUTPUT_VARIABLE listing
@@ -15,6 +16,10 @@ endif()
 
 string(REPLACE "|" ";" ENVIRONMENT "${ENVIRONMENT}")
 string(REPLACE "\n" ";" lines "${listing}")
+set(lock "")
+if(RESOURCE_LOCK)
+    set(lock " RESOURCE_LOCK ${RESOURCE_LOCK}")
+endif()
 set(script "")
 set(count 0)
 foreach(line IN LISTS lines)
@@ -23,7 +28,7 @@ foreach(line IN LISTS lines)
         string(APPEND script
             "add_test([=[${NAME}.${function}]=] [=[${EXECUTABLE}]=] [=[${function}]=])\n"
             "set_tests_properties([=[${NAME}.${function}]=] PROPERTIES TIMEOUT ${TIMEOUT} "
-            "ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+            "ENVIRONMENT [=[${ENVIRONMENT}]=]${lock})\n")
         math(EXPR count "${count} + 1")
     endif()
 endforeach()

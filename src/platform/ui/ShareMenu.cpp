@@ -22,6 +22,11 @@ ShareMenu::ShareMenu(QString filePath, QWidget* parent) : QMenu(parent), path(st
     });
 }
 
+void ShareMenu::present(QWidget* anchor) {
+    connect(this, &QMenu::aboutToHide, this, &QObject::deleteLater);
+    popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
 bool ShareMenu::saveCopy(const QString& destination) const {
     if (QFileInfo(destination).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
         return true;

@@ -16,6 +16,9 @@ public:
     ShareMenu(QString filePath, QWidget* parent = nullptr);
 
     const QString& filePath() const { return path; }
+    // Pops up below `anchor` (the button that shares); the menu deletes itself once it
+    // has closed, whichever way.
+    void present(QWidget* anchor);
 
     QAction* saveCopyAction;
     QAction* openAction;

@@ -103,8 +103,7 @@ void PDFPreviewViewController::viewDidAppear() {
 void PDFPreviewViewController::shareButtonPressed() {
     if (pdfUrl && document->status() == QPdfDocument::Status::Ready) {
         shareMenu = new ShareMenu(QString::fromStdString(pdfUrl->string()), this);
-        shareMenu->setAttribute(Qt::WA_DeleteOnClose);
-        shareMenu->popup(shareButton->mapToGlobal(QPoint(0, shareButton->height())));
+        shareMenu->present(shareButton);
         emit shareMenuShown(shareMenu);
     }
     // The usage report follows every press, shared or not.

@@ -17,7 +17,8 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
       profileButton(new QToolButton(this)),
       backButton(new QToolButton(this)),
       selectProductLabel(new QLabel(this)),
-      flexibleButton1(new QPushButton(this)) {
+      flexibleButton1(new QPushButton(this)),
+      trxCalculatorButton(new QPushButton(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 12, 20, 20);
     layout->setSpacing(16);
@@ -28,6 +29,7 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
     layout->addLayout(top);
     layout->addWidget(selectProductLabel);
     layout->addWidget(flexibleButton1);
+    layout->addWidget(trxCalculatorButton);
     layout->addStretch(1);
 
     backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
@@ -42,12 +44,21 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
                 "font-weight: bold; font-size: 16px; }")
             .arg(ColorCatalogue::named("blueColor", Qt::blue).name()));
 
+    trxCalculatorButton->setMinimumHeight(56);
+    trxCalculatorButton->setStyleSheet(
+        QString("QPushButton { background-color: white; color: %1; border: 2px solid %1; "
+                "border-radius: 10px; font-weight: bold; font-size: 16px; }")
+            .arg(ColorCatalogue::named("blueColor", Qt::blue).name()));
+
     connect(backButton, &QToolButton::clicked, this, [this] { removeFromParentViewController(); });
     connect(profileButton, &QToolButton::clicked, this, [this] {
         if (auto tabs = tabBarCoordinator.lock()) tabs->showProfile();
     });
     connect(flexibleButton1, &QPushButton::clicked, this, [this] {
         if (auto tabs = tabBarCoordinator.lock()) tabs->showCalculator();
+    });
+    connect(trxCalculatorButton, &QPushButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock()) tabs->showTRXCalculator();
     });
 }
 
@@ -56,4 +67,5 @@ void FlexibleUreteroscopyViewController::viewWillAppear() {
     profileButton->setText(QString());
     selectProductLabel->setText(localized("Product.Select"));
     flexibleButton1->setText(productTitle);
+    trxCalculatorButton->setText(localized("Product.TRX.Calculator"));
 }

@@ -6,8 +6,9 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-// Product selection, embedded over the home screen: back, the profile button and the one
-// product, the flexible ureteroscope. Main thread only.
+// Product selection, embedded over the home screen: back, the profile button, the one
+// product, the flexible ureteroscope, and below it the maker's web calculator.
+// Main thread only.
 class FlexibleUreteroscopyViewController final : public BaseViewController {
     Q_OBJECT
 
@@ -20,6 +21,7 @@ public:
     QToolButton* backButton;
     QLabel* selectProductLabel;
     QPushButton* flexibleButton1;
+    QPushButton* trxCalculatorButton;
 
 protected:
     void viewWillAppear() override;

@@ -11,6 +11,7 @@
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/LogoutViewController.h"
+#include "shell/ui/TRXCalculatorViewController.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ ScreenCatalogue makeMain() {
     catalogue.registerScreen<EditPriceViewController>();
     catalogue.registerScreen<PDFHistoryViewController>();
     catalogue.registerScreen<PDFPreviewViewController>();
+    catalogue.registerScreen<TRXCalculatorViewController>();
     return catalogue;
 }
 

@@ -12,6 +12,7 @@
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/LogoutViewController.h"
+#include "shell/ui/TRXCalculatorViewController.h"
 
 void TabCoordinator::start() {
     auto* screen = makeTabScreen<CustomTabBarViewController>();
@@ -94,5 +95,11 @@ void TabCoordinator::showPDFPreview(const std::optional<std::filesystem::path>& 
     screen->didPressBack = [weak = weakSelf<TabCoordinator>()] {
         if (auto self = weak.lock()) self->navigationController->popViewController(true);
     };
+    navigationController->pushViewController(screen, true);
+}
+
+void TabCoordinator::showTRXCalculator() {
+    auto* screen = makeTabScreen<TRXCalculatorViewController>();
+    screen->viewModel = std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard());
     navigationController->pushViewController(screen, true);
 }

@@ -22,6 +22,7 @@ public:
     void showEditPrice(CalculationTab activeCalculationTab, bool canUserEditPrice);
     void showPDFPreview(const std::optional<std::filesystem::path>& location,
                         const std::string& date) override;
+    void showTRXCalculator() override;
 
 private:
     // A screen of the main flow: this coordinator is its coordinator and its tab coordinator.

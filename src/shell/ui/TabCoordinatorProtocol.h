@@ -21,4 +21,6 @@ public:
     // location.
     virtual void showPDFPreview(const std::optional<std::filesystem::path>& location,
                                 const std::string& date) = 0;
+    // The maker's web calculator, pushed with animation.
+    virtual void showTRXCalculator() = 0;
 };

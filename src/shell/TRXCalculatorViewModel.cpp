@@ -1,0 +1,21 @@
+#include "shell/TRXCalculatorViewModel.h"
+
+#include "platform/HttpTransport.h"
+#include "service/EndPointRouter.h"
+#include "session/UserAuthorization.h"
+#include "session/UserSelectedCountry.h"
+
+TRXCalculatorViewModel::TRXCalculatorViewModel(UserDefaults& defaults,
+                                               std::chrono::milliseconds timeoutInterval)
+    : timeoutInterval(timeoutInterval), mimeTypes{{"pdf", "pdf"}} {
+    const auto user = UserAuthorization(defaults).loggedInUser();
+    const auto country = UserSelectedCountry(defaults).countryModel();
+    urlString = EndPointRouter::trxEndpoint(user ? user->data.email : std::string(),
+                                            country ? country->countryCode : "en")
+                    .urlText();
+}
+
+std::optional<std::string> TRXCalculatorViewModel::pageURL() const {
+    if (!urlString || !HttpTransport::isValidUrl(*urlString)) return std::nullopt;
+    return urlString;
+}

@@ -1,0 +1,131 @@
+#include "shell/ui/TRXCalculatorViewController.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "platform/Log.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ShareMenu.h"
+#include "platform/ui/TrustedCertificates.h"
+#include "session/ui/Localized.h"
+#include "shell/ui/TabCoordinatorProtocol.h"
+#include "shell/ui/WKDownloadHelper.h"
+
+TRXCalculatorViewController::TRXCalculatorViewController(QWidget* parent)
+    : BaseViewController(parent),
+      webview(new QWebEngineView(this)),
+      spinner(new ActivityIndicatorView(this)),
+      backButton(new QToolButton(this)),
+      profileButton(new QToolButton(this)),
+      profile(new QWebEngineProfile(this)) {
+    auto* page = new QWebEnginePage(profile, webview);
+    // A page that cannot be reached stays empty rather than showing the engine's error
+    // page; the built-in PDF viewer stays off, so that PDFs arrive as downloads.
+    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    webview->setPage(page);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(20, 0, 20, 0);
+    top->addWidget(backButton);
+    top->addStretch(1);
+    top->addWidget(profileButton);
+    layout->addLayout(top);
+    layout->addWidget(webview, 1);
+
+    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
+    backButton->setAutoRaise(true);
+    profileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
+    profileButton->setIconSize(QSize(28, 28));
+    profileButton->setAutoRaise(true);
+    spinner->setColor(ColorCatalogue::named("blueColor", Qt::gray));
+    spinner->resize(spinner->sizeHint());
+
+    loadLimit.setSingleShot(true);
+    connect(&loadLimit, &QTimer::timeout, this, [this] {
+        Log::write("The web calculator did not load in time; loading stopped");
+        webview->stop();
+        spinner->stopAnimating();
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, &TRXCalculatorViewController::loadFinished);
+    connect(page, &QWebEnginePage::certificateError, this,
+            &TRXCalculatorViewController::certificateError);
+    connect(backButton, &QToolButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock())
+            tabs->navigationController->popViewController(true);
+    });
+    connect(profileButton, &QToolButton::clicked, this, [this] {
+        if (auto tabs = tabBarCoordinator.lock()) tabs->showProfile();
+    });
+}
+
+TRXCalculatorViewController::~TRXCalculatorViewController() {
+    downloadHelper.reset();
+    // The page must go before the profile it was made with.
+    delete webview;
+}
+
+void TRXCalculatorViewController::viewDidLoad() {
+    spinner->startAnimating();
+    const std::vector<MimeType> mimeTypes =
+        viewModel ? viewModel->mimeTypes : std::vector<MimeType>{};
+    downloadHelper = std::make_unique<WKDownloadHelper>(webview, mimeTypes, this);
+    const auto url = viewModel ? viewModel->pageURL() : std::nullopt;
+    if (!url) return;
+    loadLimit.start(viewModel->timeoutInterval);
+    webview->load(QUrl(QString::fromStdString(*url), QUrl::StrictMode));
+}
+
+void TRXCalculatorViewController::viewDidAppear() {
+    // The spinner stays while the page loads; with nothing to load it stops here.
+    if (!loadLimit.isActive()) spinner->stopAnimating();
+}
+
+void TRXCalculatorViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    const QRect page = webview->geometry();
+    spinner->move(page.center() - QPoint(spinner->width() / 2, spinner->height() / 2));
+}
+
+void TRXCalculatorViewController::loadFinished() {
+    loadLimit.stop();
+    spinner->stopAnimating();
+}
+
+void TRXCalculatorViewController::certificateError(const QWebEngineCertificateError& error) {
+    QWebEngineCertificateError answer = error;
+    // Only the missing authority may be overlooked, and only for a server that presents
+    // a trusted certificate as its own: never for an expired certificate or another host.
+    if (error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
+        TrustedCertificates::containsLeafOf(error.certificateChain())) {
+        answer.acceptCertificate();
+        return;
+    }
+    answer.rejectCertificate();
+    Log::write("The web calculator's certificate was refused for " +
+               error.url().host().toStdString() + ": " + error.description().toStdString());
+    showToast(localized(certificateRefusedKey), FontCatalogue::boldSystemFont(14));
+}
+
+void TRXCalculatorViewController::didDownloadFile(const QString& file) {
+    if (shareMenu) shareMenu->close();
+    shareMenu = new ShareMenu(file, this);
+    shareMenu->present(profileButton);
+}
+
+void TRXCalculatorViewController::didFailDownloadingFile(const QString& error) {
+    Log::write("error while downloading file " + error.toStdString());
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "platform/ui/BaseViewController.h"
+#include "shell/TRXCalculatorViewModel.h"
+#include "shell/ui/WKDownloadHelperDelegate.h"
+
+class ActivityIndicatorView;
+class QToolButton;
+class QWebEngineCertificateError;
+class QWebEngineProfile;
+class QWebEngineView;
+class ShareMenu;
+class WKDownloadHelper;
+
+// The maker's web calculator in an embedded web view, signed in by the stored address and
+// set to the current country. The page loads under the spinner, within the view model's
+// time limit (the engine has none of its own); a certificate that does not verify is
+// accepted only when the server presents one of the trusted certificates as its own,
+// else the page stays empty and a toast says why. PDFs the page offers are downloaded by
+// the download helper and offered in the share menu. Back pops the screen, the profile
+// button opens the profile.
+//
+// Its own off-the-record web profile: the page's cookies live as long as the screen.
+// Main thread only.
+class TRXCalculatorViewController final : public BaseViewController,
+                                          public WKDownloadHelperDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr const char* certificateRefusedKey = "TRX.Certificate.Refused";
+
+    explicit TRXCalculatorViewController(QWidget* parent = nullptr);
+    ~TRXCalculatorViewController() override;
+
+    QWebEngineView* webview;
+    ActivityIndicatorView* spinner;
+    QToolButton* backButton;
+    QToolButton* profileButton;
+    // Set by whoever creates the screen, before it loads; without one nothing loads.
+    std::unique_ptr<TRXCalculatorViewModel> viewModel;
+    // Created when the screen loads.
+    std::unique_ptr<WKDownloadHelper> downloadHelper;
+    // The share menu of the last download, while it is open.
+    QPointer<ShareMenu> shareMenu;
+
+    void didDownloadFile(const QString& file) override;
+    void didFailDownloadingFile(const QString& error) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void certificateError(const QWebEngineCertificateError& error);
+    void loadFinished();
+
+    QWebEngineProfile* profile;
+    QTimer loadLimit;
+};

@@ -1,0 +1,117 @@
+#include <QAction>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "platform/ui/ShareMenu.h"
+
+// The desktop share menu of a downloaded or saved file. The desktop itself is stood in
+// for by a URL handler, so that no viewer or file manager starts.
+
+namespace {
+
+class DesktopStandIn final : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+// A screen with a button and a small PDF-like file to share.
+struct Sharing {
+    QWidget screen;
+    QToolButton* button = new QToolButton(&screen);
+    QString file;
+    bool shown = false;
+
+    Sharing() {
+        const auto folder = TestSupport::home() / "tmp" / "0F1E2D3C";
+        std::filesystem::create_directories(folder);
+        TestSupport::writeFile(folder / "TRX-Report.pdf", "%PDF-1.4 shared\n");
+        file = QString::fromStdString((folder / "TRX-Report.pdf").string());
+        shown = UiTestSupport::showPhoneSized(screen);
+    }
+};
+
+}  // namespace
+
+class ShareMenuTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed();
+    void copyPutsTheFileOnTheClipboardAsFileManagersPasteIt();
+    void openAndShowInFolderHandTheFileAndItsFolderToTheDesktop();
+    void saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal();
+};
+
+void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed() {
+    Sharing sharing;
+    QVERIFY(sharing.shown);
+    QPointer<ShareMenu> menu = new ShareMenu(sharing.file, &sharing.screen);
+    QStringList titles;
+    for (auto* action : menu->actions())
+        titles << action->text();
+    QCOMPARE(titles, QStringList({"Save a copy…", "Open in the default viewer", "Copy the file",
+                                  "Show in folder"}));
+
+    menu->present(sharing.button);
+    QTRY_VERIFY(menu->isVisible());
+    const QPoint below = sharing.button->mapToGlobal(QPoint(0, sharing.button->height()));
+    QCOMPARE(menu->geometry().topLeft(), below);
+
+    menu->close();
+    QTRY_VERIFY(!menu);
+}
+
+void ShareMenuTest::copyPutsTheFileOnTheClipboardAsFileManagersPasteIt() {
+    Sharing sharing;
+    QVERIFY(sharing.shown);
+    auto* menu = new ShareMenu(sharing.file, &sharing.screen);
+    menu->copyAction->trigger();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied);
+    QCOMPARE(copied->urls(), QList<QUrl>{QUrl::fromLocalFile(sharing.file)});
+    QCOMPARE(copied->data("x-special/gnome-copied-files"),
+             "copy\n" + QUrl::fromLocalFile(sharing.file).toEncoded());
+}
+
+void ShareMenuTest::openAndShowInFolderHandTheFileAndItsFolderToTheDesktop() {
+    Sharing sharing;
+    QVERIFY(sharing.shown);
+    DesktopStandIn desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "open");
+    auto* menu = new ShareMenu(sharing.file, &sharing.screen);
+    menu->openAction->trigger();
+    menu->showInFolderAction->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(desktop.opened,
+             QList<QUrl>({QUrl::fromLocalFile(sharing.file),
+                          QUrl::fromLocalFile(QFileInfo(sharing.file).absolutePath())}));
+}
+
+void ShareMenuTest::saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal() {
+    Sharing sharing;
+    QVERIFY(sharing.shown);
+    ShareMenu menu(sharing.file, &sharing.screen);
+    // The save dialog has asked before a file is replaced.
+    const auto target = TestSupport::home() / "Report copy.pdf";
+    TestSupport::writeFile(target, "an older report");
+    QVERIFY(menu.saveCopy(QString::fromStdString(target.string())));
+    QCOMPARE(TestSupport::readFile(target), std::string("%PDF-1.4 shared\n"));
+    // Saving it onto itself keeps it.
+    QVERIFY(menu.saveCopy(sharing.file));
+    QCOMPARE(TestSupport::readFile(sharing.file.toStdString()), std::string("%PDF-1.4 shared\n"));
+}
+
+VELMORA_UI_TEST_MAIN(ShareMenuTest)
+#include "ShareMenuTest.moc"

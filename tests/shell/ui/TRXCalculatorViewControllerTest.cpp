@@ -1,0 +1,365 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <regex>
+
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "platform/FileLocations.h"
+#include "platform/Log.h"
+#include "platform/StringTable.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ShareMenu.h"
+#include "platform/ui/TableView.h"
+#include "session/LocalizationSystem.h"
+#include "session/UserAuthorization.h"
+#include "session/UserSelectedCountry.h"
+#include "shell/ui/CustomTabBarViewController.h"
+#include "shell/ui/FlexibleUreteroscopyViewController.h"
+#include "shell/ui/HomeTableViewCell.h"
+#include "shell/ui/HomeViewController.h"
+#include "shell/ui/LogoutViewController.h"
+#include "shell/ui/TRXCalculatorViewController.h"
+#include "shell/ui/WKDownloadHelper.h"
+
+// The web calculator in Qt WebEngine, offscreen, against the stand-in's calculator page.
+// The engine is slow to start on a loaded machine: every wait is on a state or a signal,
+// with a generous deadline.
+
+namespace fs = std::filesystem;
+using UiTestSupport::tap;
+
+namespace {
+
+constexpr int deadline = 60000;
+constexpr const char* sampleAddress = "anna.berger@velmora-demo.com";
+
+LoginUser sampleUser(const std::string& address = sampleAddress) {
+    auto user = decodeLoginUser(TestSupport::readFile(StandinProcess::defaultData() / "users" /
+                                                      (std::string(sampleAddress) + ".json")));
+    if (!user) return {};
+    user->data.email = address;
+    return *user;
+}
+
+void signedInToFrance(const std::string& address = sampleAddress) {
+    UserAuthorization(UserDefaults::standard()).saveUser(sampleUser(address));
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
+    UserSelectedCountry(UserDefaults::standard()).setSelectedCountry("France");
+    UserSelectedCountry(UserDefaults::standard()).setCountryModel({"France", true, true, "fr", "€"});
+}
+
+QString text(const char* code, const char* key) {
+    const auto table = StringTable::forLanguage(code);
+    const std::string* found = table ? table->find(key) : nullptr;
+    return found ? QString::fromStdString(*found) : QString();
+}
+
+// What a script run in the page gives, as text.
+QString evaluate(QWebEnginePage* page, const QString& script) {
+    auto answer = std::make_shared<std::optional<QString>>();
+    page->runJavaScript(script, [answer](const QVariant& value) { *answer = value.toString(); });
+    if (!QTest::qWaitFor([answer] { return answer->has_value(); }, deadline)) return "(none)";
+    return **answer;
+}
+
+QString html(QWebEnginePage* page) {
+    auto answer = std::make_shared<std::optional<QString>>();
+    page->toHtml([answer](const QString& value) { *answer = value; });
+    if (!QTest::qWaitFor([answer] { return answer->has_value(); }, deadline)) return "(none)";
+    return **answer;
+}
+
+bool isFreshDownloadFolder(const fs::path& folder) {
+    static const std::regex uuid(
+        "[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    return folder.parent_path() == FileLocations::temporary() &&
+           std::regex_match(folder.filename().string(), uuid);
+}
+
+// The downloads under the temporary folder (the HTTP client keeps its certificate
+// bundle there too).
+QStringList downloadsUnder(const fs::path& folder) {
+    QStringList files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().filename() != "ca-bundle.pem")
+            files << QString::fromStdString(entry.path().string());
+    }
+    return files;
+}
+
+// The screen alone on a navigation stack without its bar, as the tab coordinator shows it,
+// given its view model over the stored values.
+struct Calculator {
+    NavigationController window;
+    TRXCalculatorViewController* screen = new TRXCalculatorViewController;
+    QSignalSpy loaded{screen->webview->page(), &QWebEnginePage::loadFinished};
+    bool shown = false;
+
+    explicit Calculator(
+        std::chrono::milliseconds limit = TRXCalculatorViewModel::defaultTimeoutInterval) {
+        screen->viewModel =
+            std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard(), limit);
+        window.setNavigationBarHidden(true);
+        window.pushViewController(screen, false);
+        shown = UiTestSupport::showPhoneSized(window);
+    }
+
+    // Whether the first page load succeeded, once it has ended.
+    bool loadSucceeded() {
+        if (!QTest::qWaitFor([this] { return !loaded.isEmpty(); }, deadline)) return false;
+        return loaded.first().first().toBool();
+    }
+
+    QWebEnginePage* page() const { return screen->webview->page(); }
+
+    // Clicks a link of the page and waits for the share menu of what it downloads.
+    QString download(const char* link) {
+        if (screen->shareMenu) screen->shareMenu->close();
+        if (!QTest::qWaitFor([this] { return !screen->shareMenu; }, deadline)) return {};
+        evaluate(page(), QString("document.getElementById('%1').click(); 'clicked'").arg(link));
+        const bool shown = QTest::qWaitFor(
+            [this] { return screen->shareMenu && screen->shareMenu->isVisible(); }, deadline);
+        return shown ? screen->shareMenu->filePath() : QString();
+    }
+
+    bool hasSessionCookie() const {
+        for (const auto& cookie : screen->downloadHelper->cookies()) {
+            if (cookie.name() == "velmora_trx_session") return true;
+        }
+        return false;
+    }
+
+    bool pageIsEmpty() { return !html(page()).contains("TRX calculator"); }
+};
+
+}  // namespace
+
+class TRXCalculatorViewControllerTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pageLoadsSignedInAndItsPdfLandsInAFreshFolderWithTheShareMenu();
+    void withoutWebViewDownloadsThePdfIsFetchedWithTheViewsCookies();
+    void namesThatClimbOutOfTheFolderStayInIt();
+    void aWebViewDownloadThatFailsIsOnlyLogged();
+    void aServerWithAnUntrustedCertificateIsRefused();
+    void offlineThePageStaysEmptyAndTheSpinnerStops();
+    void aLoadPastItsTimeLimitIsStopped();
+    void anAddressThatFormsNoUrlLoadsNothing();
+    void productSelectionOpensTheCalculatorWhichLeadsToTheProfileAndBack();
+};
+
+void TRXCalculatorViewControllerTest::
+    pageLoadsSignedInAndItsPdfLandsInAFreshFolderWithTheShareMenu() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    signedInToFrance();
+    Calculator calculator;
+    QVERIFY(calculator.shown);
+    QVERIFY(calculator.screen->spinner->isAnimating());
+
+    QVERIFY(calculator.loadSucceeded());
+    QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);
+    QCOMPARE(calculator.page()->url().toString(),
+             QString("https://%1/vl/trx-login?email=%2&country_id=fr")
+                 .arg(QString::fromStdString(standin.host()), sampleAddress));
+    QCOMPARE(evaluate(calculator.page(), "document.getElementById('user').textContent"),
+             QString(sampleAddress));
+    QCOMPARE(evaluate(calculator.page(), "document.getElementById('country').textContent"),
+             QString("fr"));
+    QVERIFY(UiTestSupport::screenshot(calculator.window, "TRXCalculatorViewController"));
+
+    const QString file = calculator.download("report");
+    QVERIFY(!file.isEmpty());
+    const fs::path path = file.toStdString();
+    QCOMPARE(QString::fromStdString(path.filename().string()), QString("TRX-Report.pdf"));
+    QVERIFY(isFreshDownloadFolder(path.parent_path()));
+    QCOMPARE(calculator.screen->downloadHelper->fileDestinationURL, std::optional(file));
+    QCOMPARE(TestSupport::readFile(path).substr(0, 5), std::string("%PDF-"));
+    QCOMPARE(calculator.screen->shareMenu->actions().size(), 4);
+
+    // A second download goes into a folder of its own.
+    const QString again = calculator.download("report");
+    QVERIFY(!again.isEmpty());
+    QVERIFY(fs::path(again.toStdString()).parent_path() != path.parent_path());
+    QVERIFY(fs::exists(path));
+}
+
+void TRXCalculatorViewControllerTest::withoutWebViewDownloadsThePdfIsFetchedWithTheViewsCookies() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    signedInToFrance();
+    Calculator calculator;
+    QVERIFY(calculator.shown);
+    QVERIFY(calculator.loadSucceeded());
+    calculator.screen->downloadHelper->webViewCanDownload = false;
+    // The page's session cookie, which the stand-in's PDF needs, has reached the store.
+    QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
+
+    const QString file = calculator.download("report");
+    QVERIFY(!file.isEmpty());
+    const fs::path path = file.toStdString();
+    // The name as the header gives it, quotation marks included.
+    QCOMPARE(QString::fromStdString(path.filename().string()), QString("\"TRX-Report.pdf\""));
+    QVERIFY(isFreshDownloadFolder(path.parent_path()));
+    QCOMPARE(TestSupport::readFile(path).substr(0, 5), std::string("%PDF-"));
+    QVERIFY(standin.output().find("GET /vl/trx-report.pdf 200") != std::string::npos);
+}
+
+void TRXCalculatorViewControllerTest::namesThatClimbOutOfTheFolderStayInIt() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    signedInToFrance();
+    Calculator calculator;
+    QVERIFY(calculator.shown);
+    QVERIFY(calculator.loadSucceeded());
+    QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
+
+    const QString inView = calculator.download("unsafeReport");
+    calculator.screen->downloadHelper->webViewCanDownload = false;
+    const QString separate = calculator.download("unsafeReport");
+    QVERIFY(!inView.isEmpty());
+    QVERIFY(!separate.isEmpty());
+    QCOMPARE(QString::fromStdString(fs::path(separate.toStdString()).filename().string()),
+             QString("TRX-Unsafe.pdf"));
+    for (const QString& file : {inView, separate}) {
+        const fs::path path = file.toStdString();
+        QVERIFY2(isFreshDownloadFolder(path.parent_path()), qPrintable(file));
+        QVERIFY(path.filename().string().find("TRX-Unsafe.pdf") != std::string::npos);
+    }
+    // Nowhere else under the test's folders is there such a file.
+    int found = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(TestSupport::home().parent_path())) {
+        if (entry.path().filename().string().find("TRX-Unsafe") == std::string::npos) continue;
+        ++found;
+        QVERIFY2(isFreshDownloadFolder(entry.path().parent_path()), entry.path().c_str());
+    }
+    QCOMPARE(found, 2);
+}
+
+void TRXCalculatorViewControllerTest::aWebViewDownloadThatFailsIsOnlyLogged() {
+    StandinProcess standin({"--fault", "trx-report.pdf=truncated"});
+    QVERIFY(standin.running());
+    signedInToFrance();
+    Log::Capture log;
+    Calculator calculator;
+    QVERIFY(calculator.shown);
+    QVERIFY(calculator.loadSucceeded());
+
+    evaluate(calculator.page(), "document.getElementById('report').click(); 'clicked'");
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("error while downloading file "), deadline);
+    QVERIFY(!calculator.screen->shareMenu);
+    // What had arrived of it is gone again.
+    QVERIFY(calculator.screen->downloadHelper->fileDestinationURL);
+    QTRY_VERIFY2_WITH_TIMEOUT(downloadsUnder(FileLocations::temporary()).isEmpty(),
+                              qPrintable(downloadsUnder(FileLocations::temporary()).join(", ")),
+                              deadline);
+    QVERIFY(!calculator.screen->findChild<QLabel*>("toast"));
+}
+
+void TRXCalculatorViewControllerTest::aServerWithAnUntrustedCertificateIsRefused() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    // Trusted is another certificate than the one the stand-in presents.
+    setenv("VELMORA_CA_BUNDLE", StandinProcess::otherCertificate().c_str(), 1);
+    signedInToFrance();
+    Log::Capture log;
+    Calculator calculator;
+    QVERIFY(calculator.shown);
+
+    QVERIFY(!calculator.loadSucceeded());
+    QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);
+    QVERIFY(log.contains("The web calculator's certificate was refused for 127.0.0.1"));
+    auto* toast = calculator.screen->findChild<QLabel*>("toast");
+    QVERIFY(toast);
+    QCOMPARE(toast->text(), text("en", TRXCalculatorViewController::certificateRefusedKey));
+    QVERIFY(calculator.pageIsEmpty());
+    QVERIFY(standin.output().find("GET /vl/trx-login") == std::string::npos);
+}
+
+void TRXCalculatorViewControllerTest::offlineThePageStaysEmptyAndTheSpinnerStops() {
+    {
+        // Its port is free again once it has stopped: nothing answers there.
+        StandinProcess stopped;
+        QVERIFY(stopped.running());
+    }
+    signedInToFrance();
+    Calculator calculator;
+    QVERIFY(calculator.shown);
+    QVERIFY(!calculator.loadSucceeded());
+    QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);
+    QVERIFY(calculator.pageIsEmpty());
+    QVERIFY(!calculator.screen->findChild<QLabel*>("toast"));
+}
+
+void TRXCalculatorViewControllerTest::aLoadPastItsTimeLimitIsStopped() {
+    StandinProcess standin({"--fault", "trx-login=delay:120000"});
+    QVERIFY(standin.running());
+    signedInToFrance();
+    Log::Capture log;
+    Calculator calculator(std::chrono::milliseconds(300));
+    QVERIFY(calculator.shown);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("The web calculator did not load in time"), deadline);
+    QVERIFY(!calculator.screen->spinner->isAnimating());
+    QVERIFY(!calculator.loadSucceeded());
+    QVERIFY(calculator.pageIsEmpty());
+}
+
+void TRXCalculatorViewControllerTest::anAddressThatFormsNoUrlLoadsNothing() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    signedInToFrance("anna berger@velmora-demo.com");
+    Calculator calculator;
+    QVERIFY(calculator.shown);
+    QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);
+    QVERIFY(calculator.screen->webview->url().isEmpty());
+    QVERIFY(calculator.loaded.isEmpty());
+}
+
+void TRXCalculatorViewControllerTest::
+    productSelectionOpensTheCalculatorWhichLeadsToTheProfileAndBack() {
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    signedInToFrance();
+    LocalizationSystem::shared().setLanguage("fr");
+    UiTestSupport::App app;
+    QVERIFY(app.shown);
+    auto* tabs = app.waitForTop<CustomTabBarViewController>();
+    QVERIFY(tabs);
+    HomeViewController* home = tabs->homeViewController;
+    QTest::mouseClick(home->homeTableView->cellForRow(0), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(30, 30));
+    FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
+    QTRY_VERIFY(products->isVisible());
+    QCOMPARE(products->trxCalculatorButton->text(), text("fr", "Product.TRX.Calculator"));
+    QVERIFY(UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController-TRX"));
+
+    tap(*products->trxCalculatorButton);
+    auto* calculator = app.waitForTop<TRXCalculatorViewController>();
+    QVERIFY(calculator);
+    QTRY_VERIFY_WITH_TIMEOUT(!calculator->spinner->isAnimating(), deadline);
+    QCOMPARE(
+        evaluate(calculator->webview->page(), "document.getElementById('country').textContent"),
+        QString("fr"));
+
+    tap(*calculator->profileButton);
+    auto* profile = app.waitForTop<LogoutViewController>();
+    QVERIFY(profile);
+    tap(*profile->backButton);
+    QCOMPARE(app.waitForTop<TRXCalculatorViewController>(), calculator);
+    tap(*calculator->backButton);
+    QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);
+}
+
+VELMORA_UI_TEST_MAIN(TRXCalculatorViewControllerTest)
+#include "TRXCalculatorViewControllerTest.moc"

@@ -67,17 +67,32 @@ struct RouteReply {
     const std::shared_ptr<Finish> finish;
 };
 
-void submitWrite(std::function<void(Context&)> write) {
+// Runs `write` as one update whose changes are saved as one transaction here, in
+// the block, so that `committed` runs only when they are in the file.
+void submitWrite(std::function<void(Context&)> write, std::function<void()> committed) {
     auto& db = SharedDB::shared();
     db.updateQueue().addOperation(
-        [&db, write = std::move(write)] { db.update(write, [](bool) {}); });
+        [&db, write = std::move(write), committed = std::move(committed)] {
+            bool saved = false;
+            db.update(
+                [&](Context& context) {
+                    write(context);
+                    if (auto failure = context.save()) {
+                        Log::write("Error saving context " + failure->description);
+                    } else {
+                        saved = true;
+                    }
+                },
+                [](bool) {});
+            if (saved && committed) committed();
+        });
 }
 
 template <class Title>
-void submitTitles(std::vector<ModelDetail> rows) {
-    submitWrite([rows = std::move(rows)](Context& context) {
-        CatalogueDownload::replaceTitles<Title>(context, rows);
-    });
+void submitTitles(std::vector<ModelDetail> rows, std::function<void()> handled) {
+    submitWrite([rows = std::move(rows)](
+                    Context& context) { CatalogueDownload::replaceTitles<Title>(context, rows); },
+                std::move(handled));
 }
 
 template <class Envelope>
@@ -91,29 +106,38 @@ std::optional<Envelope> decoded(Route route, const std::string& bytes) {
     return std::get<Envelope>(std::move(envelope));
 }
 
-void storeTitles(Route route, const std::string& bytes) {
+void storeTitles(Route route, const std::string& bytes, std::function<void()> handled) {
     auto envelope = decoded<HeaderDataModel>(route, bytes);
-    if (!envelope) return;
+    if (!envelope) {
+        if (handled) handled();
+        return;
+    }
     auto rows = envelope->data.value_or(std::vector<ModelDetail>{});
     switch (route) {
         case Route::headers:
-            submitTitles<Headers>(std::move(rows));
+            submitTitles<Headers>(std::move(rows), std::move(handled));
             break;
         case Route::usages:
-            submitTitles<Usage>(std::move(rows));
+            submitTitles<Usage>(std::move(rows), std::move(handled));
             break;
         case Route::itemDescription:
-            submitTitles<ItemDescription>(std::move(rows));
+            submitTitles<ItemDescription>(std::move(rows), std::move(handled));
             break;
         case Route::materialTexts:
-            submitTitles<MatarialText>(std::move(rows));
+            submitTitles<MatarialText>(std::move(rows), std::move(handled));
             break;
         case Route::tiers:
-            submitTitles<Tiers>(std::move(rows));
+            submitTitles<Tiers>(std::move(rows), std::move(handled));
             break;
         default:
             break;
     }
+}
+
+void stampLastUpdate() {
+    UserDefaults::standard().setString(
+        CatalogueDownload::lastUpdateKey,
+        DateText::now(DateText::dayAndTime, DeviceLocale::languageCode()));
 }
 
 }  // namespace
@@ -138,46 +162,45 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
             service->request(request, [reply](std::shared_ptr<ResponseProtocol> response,
                                               std::optional<ServiceError>) {
                 if (!response) return;
-                storeCatalogueReply(reply->route, response->data());
-                UserDefaults::standard().setString(
-                    lastUpdateKey,
-                    DateText::now(DateText::dayAndTime, DeviceLocale::languageCode()));
+                // Stamped once the reply is in the store, not while its write waits.
+                storeCatalogueReply(reply->route, response->data(), stampLastUpdate);
             });
         }
     });
 }
 
-void CatalogueDownload::storeCatalogueReply(Route route, const std::string& bytes) {
+void CatalogueDownload::storeCatalogueReply(Route route, const std::string& bytes,
+                                            std::function<void()> handled) {
+    // A reply without rows to write is handled at once.
+    auto nothingToWrite = [&handled] {
+        if (handled) handled();
+    };
     if (route == Route::annualExchangeData) {
         auto envelope = decoded<AnnualExchangeModel>(route, bytes);
-        if (!envelope || !envelope->data || envelope->data->empty()) return;
-        submitWrite([rows = std::move(*envelope->data)](Context& context) {
-            replaceExchangeData(context, rows);
-        });
+        if (!envelope || !envelope->data || envelope->data->empty()) return nothingToWrite();
+        submitWrite([rows = std::move(*envelope->data)](
+                        Context& context) { replaceExchangeData(context, rows); },
+                    std::move(handled));
     } else if (route == Route::price) {
         auto envelope = decoded<PriceDataModel>(route, bytes);
-        if (!envelope || !envelope->data || envelope->data->empty()) return;
-        submitWrite([rows = std::move(*envelope->data)](Context& context) {
-            replacePrices(context, rows);
-        });
+        if (!envelope || !envelope->data || envelope->data->empty()) return nothingToWrite();
+        submitWrite(
+            [rows = std::move(*envelope->data)](Context& context) { replacePrices(context, rows); },
+            std::move(handled));
     } else {
-        storeTitles(route, bytes);
+        storeTitles(route, bytes, std::move(handled));
     }
 }
 
 void CatalogueDownload::replaceExchangeData(Context& context,
                                             const std::vector<ExchangeDatum>& rows) {
-    CoreDataUtility::deleteAll<AnnualExchangeData>(context);
-    for (const auto& row : rows) {
+    context.deleteAllAtSave<AnnualExchangeData>();
+    for (const auto& row : rows)
         context.insert(toAnnualExchangeData(row));
-        CoreDataUtility::save(context);
-    }
 }
 
 void CatalogueDownload::replacePrices(Context& context, const std::vector<PriceDatum>& rows) {
-    CoreDataUtility::deleteAll<PriceData>(context);
-    for (const auto& row : rows) {
+    context.deleteAllAtSave<PriceData>();
+    for (const auto& row : rows)
         context.insert(toPriceData(row));
-        CoreDataUtility::save(context);
-    }
 }

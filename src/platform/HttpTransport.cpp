@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -66,12 +67,16 @@ bool allowedInUrl(unsigned char c) {
 
 }  // namespace
 
+HttpLimits HttpLimits::fromConfiguration() {
+    return {Configuration::connectTimeout(), Configuration::stallTimeout()};
+}
+
 HttpTransport& HttpTransport::shared() {
     static HttpTransport transport;
     return transport;
 }
 
-HttpTransport::HttpTransport() {
+HttpTransport::HttpTransport(HttpLimits limits) : limits(limits) {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)initialised;
     multi = curl_multi_init();
@@ -140,6 +145,21 @@ void HttpTransport::run() {
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange->body);
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            // A server that stops answering ends the exchange as a transport error
+            // instead of keeping its caller waiting for good.
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                             static_cast<long>(limits.connect.count()));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(
+                easy, CURLOPT_LOW_SPEED_TIME,
+                std::max(
+                    1L,
+                    static_cast<long>(
+                        std::chrono::duration_cast<std::chrono::seconds>(limits.stall).count())));
+            if (request.timeout) {
+                curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                                 static_cast<long>(request.timeout->count()));
+            }
             // gzip only: brotli at its default quality costs a server seconds on a large
             // catalogue, for little gain over gzip.
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
@@ -20,6 +22,17 @@ struct HttpRequest {
     // How many redirects are followed (none by default). A redirect never leads from
     // https to http.
     int maxRedirects = 0;
+    // A limit on the whole exchange (the connectivity probe has one); none by default.
+    std::optional<std::chrono::milliseconds> timeout = std::nullopt;
+};
+
+// What the client allows an exchange before it fails as a transport error.
+struct HttpLimits {
+    std::chrono::milliseconds connect{30000};
+    // Receiving nothing for this long ends a transfer; counted in whole seconds.
+    std::chrono::milliseconds stall{60000};
+    // The environment's settings (Configuration), else the defaults above.
+    static HttpLimits fromConfiguration();
 };
 
 struct HttpResult {
@@ -31,7 +44,7 @@ struct HttpResult {
 };
 
 // The shared HTTP client: libcurl's multi interface on one background thread,
-// any number of exchanges in flight, no time-out of its own, certificate
+// any number of exchanges in flight, each within its HttpLimits, certificate
 // verification always on (VELMORA_CA_BUNDLE adds an authority to the system's).
 // Completions run on that background thread.
 class HttpTransport final {
@@ -39,7 +52,7 @@ public:
     using Completion = std::function<void(HttpResult)>;
 
     static HttpTransport& shared();
-    HttpTransport();
+    explicit HttpTransport(HttpLimits limits = HttpLimits::fromConfiguration());
     ~HttpTransport();
     HttpTransport(const HttpTransport&) = delete;
     HttpTransport& operator=(const HttpTransport&) = delete;
@@ -60,5 +73,6 @@ private:
     bool stopping = false;
     void* multi = nullptr;  // CURLM*, kept out of this header
     std::string caBundle;
+    HttpLimits limits;
     std::thread worker;
 };

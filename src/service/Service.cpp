@@ -89,6 +89,7 @@ void Service::checkConnectivity(std::function<void(bool)> completion) {
     probe.url = Configuration::probeUrl();
     // A probe page that has moved still shows that the network is there.
     probe.maxRedirects = 5;
+    probe.timeout = Configuration::probeTimeout();
     if (!HttpTransport::isValidUrl(probe.url)) {
         MainQueue::post([completion = std::move(completion)] { completion(false); });
         return;

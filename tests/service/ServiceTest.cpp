@@ -299,3 +299,22 @@ const ProbeCase probeCases[] = {
     {"FromHttpsToHttpsIsFollowed", {}, [](auto& s) { return servicePage(s, "hops/2"); }, true},
 };
 INSTANTIATE_TEST_SUITE_P(Service, ServiceProbeTest, testing::ValuesIn(probeCases), NamedCase());
+
+TEST(ServiceProbe, AProbeLeftWithoutAnAnswerReportsFalseAtItsTimeOut) {
+    const auto never = TestSupport::home() / "never";
+    StandinProcess standin({"--fault", "probe=hold:" + never.string()});
+    ASSERT_TRUE(standin.running());
+    setenv("VELMORA_PROBE_TIMEOUT_MS", "1000", 1);
+    RunLoop loop;
+    Service service;
+    int calls = 0;
+    std::optional<bool> reached;
+    service.checkConnectivity([&](bool result) {
+        ++calls;
+        reached = result;
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return reached.has_value(); }, std::chrono::seconds(60)));
+    unsetenv("VELMORA_PROBE_TIMEOUT_MS");
+    EXPECT_FALSE(*reached);
+    EXPECT_EQ(calls, 1);
+}

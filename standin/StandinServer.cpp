@@ -193,6 +193,22 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
             response.set_content_provider(1024, "application/json",
                                           [](size_t, size_t, httplib::DataSink&) { return false; });
             return true;
+        case Fault::Kind::oversized: {
+            // Mostly blanks, so that gzip makes a few hundred kilobytes of it.
+            static const std::string body =
+                "{\"status\": true, \"data\": [" + std::string(80 * 1024 * 1024, ' ') + "]}";
+            response.status = 200;
+            response.set_content(body, "application/json");
+            return true;
+        }
+        case Fault::Kind::deep: {
+            static const std::string body =
+                "{\"status\": true, \"data\": " + std::string(100000, '[') +
+                std::string(100000, ']') + "}";
+            response.status = 200;
+            response.set_content(body, "application/json");
+            return true;
+        }
         case Fault::Kind::rejected:
             // Well-formed and positive, but not the one code that means accepted.
             response.status = 200;

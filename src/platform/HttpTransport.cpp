@@ -19,6 +19,8 @@ struct HttpTransport::Exchange {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    std::size_t maxBody = 0;
+    bool overLimit = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Exchange() {
@@ -28,11 +30,6 @@ struct HttpTransport::Exchange {
 };
 
 namespace {
-
-size_t collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
 
 std::string readAll(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -68,7 +65,22 @@ bool allowedInUrl(unsigned char c) {
 }  // namespace
 
 HttpLimits HttpLimits::fromConfiguration() {
-    return {Configuration::connectTimeout(), Configuration::stallTimeout()};
+    HttpLimits limits;
+    limits.connect = Configuration::connectTimeout();
+    limits.stall = Configuration::stallTimeout();
+    return limits;
+}
+
+// Takes what arrived (after decompression) unless the body would grow past its
+// limit; returning short makes libcurl abort the exchange.
+size_t HttpTransport::collect(char* data, size_t size, size_t count, void* target) {
+    auto& exchange = *static_cast<Exchange*>(target);
+    if (exchange.body.size() + size * count > exchange.maxBody) {
+        exchange.overLimit = true;
+        return 0;
+    }
+    exchange.body.append(data, size * count);
+    return size * count;
 }
 
 HttpTransport& HttpTransport::shared() {
@@ -142,7 +154,8 @@ void HttpTransport::run() {
             }
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, exchange->headers);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange->body);
+            exchange->maxBody = limits.maxBody;
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             // A server that stops answering ends the exchange as a transport error
@@ -188,7 +201,11 @@ void HttpTransport::run() {
             auto node = active.extract(easy);
             Exchange& exchange = *node.mapped();
             HttpResult result;
-            if (code != CURLE_OK) {
+            if (exchange.overLimit) {
+                result.error =
+                    "Reply larger than " + std::to_string(exchange.maxBody) + " bytes, abandoned";
+                exchange.body.clear();
+            } else if (code != CURLE_OK) {
                 const std::string detail = exchange.errorText[0] ? exchange.errorText : "";
                 result.error = std::string(curl_easy_strerror(code)) +
                                (detail.empty() ? "" : " (" + detail + ")");

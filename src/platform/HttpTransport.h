@@ -31,15 +31,19 @@ struct HttpLimits {
     std::chrono::milliseconds connect{30000};
     // Receiving nothing for this long ends a transfer; counted in whole seconds.
     std::chrono::milliseconds stall{60000};
+    // A reply body larger than this once decompressed ends the exchange.
+    std::size_t maxBody = 64 * 1024 * 1024;
     // The environment's settings (Configuration), else the defaults above.
     static HttpLimits fromConfiguration();
 };
 
 struct HttpResult {
-    // Set when the exchange failed below HTTP (no connection, TLS, a reply cut off).
+    // Set when the exchange failed below HTTP (no connection, TLS, a reply cut off,
+    // time-outs and a body over the limit).
     std::optional<std::string> error;
     long status = 0;
-    // The reply's body; with an error, the part of it that arrived before the failure.
+    // The reply's body; with an error, the part of it that arrived before the failure
+    // (nothing of a body over the limit).
     std::string body;
 };
 
@@ -67,6 +71,7 @@ public:
 private:
     struct Exchange;
     void run();
+    static size_t collect(char* data, size_t size, size_t count, void* exchange);
 
     std::mutex mutex;
     std::deque<std::unique_ptr<Exchange>> incoming;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/Base64.h"
+#include "platform/BoundedJson.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 
@@ -77,7 +78,7 @@ void UserDefaults::load() {
     if (!in) return;  // first run
     std::stringstream text;
     text << in.rdbuf();
-    json stored = json::parse(text.str(), nullptr, false);
+    json stored = BoundedJson::parse(text.str());
     if (stored.is_discarded() || !stored.is_object()) {
         // Kept aside rather than overwritten by the next change.
         const auto aside = path.string() + ".unreadable";

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/BoundedJson.h"
 #include "platform/Log.h"
 
 namespace {
@@ -76,7 +77,7 @@ void to_json(nlohmann::json& out, const SyncPDF& form) {
 }
 
 std::optional<SyncPDF> decodeSyncPDF(std::string_view text) {
-    const auto value = nlohmann::json::parse(text, nullptr, false);
+    const auto value = BoundedJson::parse(text);
     if (!value.is_object()) {
         Log::write("SyncPDF: not a JSON object");
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
 #include "platform/Log.h"
 
 using nlohmann::json;
@@ -22,7 +23,8 @@ Bytes encodeCountryModel(const CountryModel& country) {
 }
 
 std::optional<CountryModel> decodeCountryModel(const Bytes& bytes) {
-    const json value = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const json value = BoundedJson::parse(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (value.is_discarded() || !value.is_object()) {
         Log::write("CountryModel: stored country is not a JSON object");
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
 #include "platform/JsonObjectReader.h"
 #include "platform/Log.h"
 
@@ -12,7 +13,7 @@ void to_json(json& out, const LoginUser& user) {
 }
 
 std::optional<LoginUser> decodeLoginUser(std::string_view text) {
-    const json value = json::parse(text.begin(), text.end(), nullptr, false);
+    const json value = BoundedJson::parse(text);
     std::string why;
     if (value.is_discarded()) {
         why = "not JSON";

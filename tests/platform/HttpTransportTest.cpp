@@ -165,6 +165,21 @@ TEST(HttpTransport, AnExchangeThatReceivesNothingPastTheStallLimitFailsOnce) {
     EXPECT_FALSE(results.results[1].second.error);
 }
 
+TEST(HttpTransport, ABodyOverTheLimitOnceDecompressedIsAbandonedAsAnError) {
+    StandinProcess standin({"--fault", "get-tiers=oversized"});
+    ASSERT_TRUE(standin.running());
+    HttpLimits limits;
+    limits.maxBody = 1024 * 1024;
+    HttpTransport transport(limits);
+    Results results;
+    transport.send(api(standin, "get-tiers"), results.collect(transport, "oversized"));
+    ASSERT_TRUE(results.waitFor(1));
+    const HttpResult& result = results.results[0].second;
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(*result.error, "Reply larger than 1048576 bytes, abandoned");
+    EXPECT_TRUE(result.body.empty());
+}
+
 struct AuthorityCase {
     const char* rule;
     // The extra authority file, made in the test's home; empty for the stand-in's own.

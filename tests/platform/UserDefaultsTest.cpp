@@ -64,6 +64,9 @@ TEST(UserDefaults, TornOrForeignFileIsLoggedAndReadAsEmpty) {
         {"torn write", R"({"a": {"string": "x"}, "b": {"str)"},
         {"not an object", "[1, 2, 3]"},
         {"binary garbage", std::string("\0\xff\xfe", 3)},
+        // Parsed, this would exhaust the stack of the launch that reads it.
+        {"a value nested past every reader",
+         R"({"a": {"strings": )" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);

@@ -279,6 +279,10 @@ TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
         {"prices, empty body", "get-price-data", "empty", sampleCatalogue, true},
         {"prices, not JSON", "get-price-data", "malformed", sampleCatalogue, true},
         {"prices, dropped", "get-price-data", "drop", sampleCatalogue, false},
+        // Refused by the client as transport errors.
+        {"prices, 80 MB once decompressed", "get-price-data", "oversized", sampleCatalogue, false},
+        {"prices, nested past every reader", "get-price-data", "deep", sampleCatalogue, false},
+        {"title route, nested past every reader", "get-tiers", "deep", sampleCatalogue, false},
     };
     {
         StandinProcess good;

@@ -9,10 +9,13 @@
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/BaseViewController.h"
+#include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
 #include "session/LocalizationSystem.h"
+#include "session/ui/Localized.h"
 #include "shell/ui/MainCoordinator.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +26,8 @@ int main(int argc, char** argv) {
     QtMainQueue::bind();
 
     // The store is opened at launch, so that a store that cannot be opened stops the
-    // application before any screen shows.
+    // application before any screen shows; a file that is no store has been moved
+    // aside by then, which the first screen says once.
     SharedDB::shared().persistentContainer();
     LocalizationSystem::shared();
 
@@ -42,6 +46,11 @@ int main(int argc, char** argv) {
     auto coordinator = std::make_shared<MainCoordinator>(window);
     coordinator->start();
     window.show();
+    if (PersistentContainer::takeMovedAsideNotice()) {
+        if (auto* screen = window.topViewController())
+            screen->showToast(localized("Store.MovedAside.Message"),
+                              FontCatalogue::boldSystemFont(14));
+    }
     const int status = QApplication::exec();
 
     coordinator.reset();

@@ -62,8 +62,8 @@ void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletio
         baseRequest(*request, std::move(url)),
         [request, completion = std::move(completion)](HttpResult result) {
             if (!reportErrorFirst(result, completion)) return;
-            auto response =
-                std::make_shared<Response>(ResponseType::success, request, std::move(result.body));
+            auto response = std::make_shared<Response>(ResponseType::success, request,
+                                                       std::move(result.body), result.status);
             MainQueue::post([completion, response] { completion(response, std::nullopt); });
         });
 }
@@ -89,9 +89,9 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
     HttpTransport::shared().send(
         std::move(http), [request, completion = std::move(completion)](HttpResult result) {
             if (!reportErrorFirst(result, completion)) return;
-            completion(
-                std::make_shared<Response>(ResponseType::success, request, std::move(result.body)),
-                std::nullopt);
+            completion(std::make_shared<Response>(ResponseType::success, request,
+                                                  std::move(result.body), result.status),
+                       std::nullopt);
         });
 }
 

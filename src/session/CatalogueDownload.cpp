@@ -162,6 +162,14 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
             service->request(request, [reply](std::shared_ptr<ResponseProtocol> response,
                                               std::optional<ServiceError>) {
                 if (!response) return;
+                // An error status is a failed reply whatever its body says: the store
+                // keeps what it has and the time of the last update stays.
+                if (response->statusCode() < 200 || response->statusCode() > 299) {
+                    Log::write("Catalogue reply of " +
+                               EndPointRouter::of(reply->route).routeName() +
+                               " not stored: status " + std::to_string(response->statusCode()));
+                    return;
+                }
                 // Stamped once the reply is in the store, not while its write waits.
                 storeCatalogueReply(reply->route, response->data(), stampLastUpdate);
             });

@@ -267,15 +267,16 @@ TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
         bool lastUpdateWritten;
     };
     const Case cases[] = {
-        // A title reply that decodes with no rows empties its own route's rows but
-        // keeps the copies that prices link to.
-        {"title route, error body", "get-usages", "status500", sampleCatalogue, true},
+        // A reply with an error status is a failed one, though its body decodes. A
+        // title reply that decodes with no rows empties its own route's rows but keeps
+        // the copies that prices link to.
+        {"title route, error body", "get-usages", "status500", sampleCatalogue, false},
         {"title route, empty body", "get-usages", "empty", sampleCatalogue, true},
         {"title route, not JSON", "get-usages", "malformed", sampleCatalogue, true},
         {"title route, dropped", "get-usages", "drop", sampleCatalogue, false},
-        {"bands, error body", "get-annual-exchange-data", "status500", sampleCatalogue, true},
+        {"bands, error body", "get-annual-exchange-data", "status500", sampleCatalogue, false},
         {"bands, dropped", "get-annual-exchange-data", "drop", sampleCatalogue, false},
-        {"prices, error body", "get-price-data", "status500", sampleCatalogue, true},
+        {"prices, error body", "get-price-data", "status500", sampleCatalogue, false},
         {"prices, empty body", "get-price-data", "empty", sampleCatalogue, true},
         {"prices, not JSON", "get-price-data", "malformed", sampleCatalogue, true},
         {"prices, dropped", "get-price-data", "drop", sampleCatalogue, false},
@@ -438,4 +439,24 @@ TEST_F(CatalogueDownloadTest, AReaderSeesThePricesAsTheyWereOrAsTheReplyHasThem)
     EXPECT_EQ(countWhenHandled, 4000);  // handled (and so stamped) only once committed
     for (long count : seen)
         EXPECT_TRUE(count == 3000 || count == 4000) << "a reader saw " << count << " prices";
+}
+
+TEST_F(CatalogueDownloadTest, RepliesOfAServiceThatRefusesTheCredentialChangeNothing) {
+    {
+        StandinProcess good;
+        download(good);
+    }
+    const size_t headers = countOf<Headers>();
+    UserDefaults::standard().setString(CatalogueDownload::lastUpdateKey, staleUpdate);
+    // Every route answers 401 with a JSON body that decodes as an envelope without rows:
+    // the stand-in keeps its credential, the client is given another.
+    StandinProcess standin;
+    setenv("VELMORA_SERVICE_CREDENTIAL", "bm90IHRoZSBvbmU=", 1);
+    EXPECT_EQ(download(standin), 1);
+    unsetenv("VELMORA_SERVICE_CREDENTIAL");
+    EXPECT_NE(standin.output().find("GET /vl/public/api/v1/get-headers 401"), std::string::npos);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_EQ(countOf<Headers>(), headers);
+    EXPECT_EQ(UserDefaults::standard().string(CatalogueDownload::lastUpdateKey), staleUpdate);
+    expectWorkedExamples();
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/AtomicFile.h"
 #include "platform/Configuration.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
@@ -51,8 +52,13 @@ std::string combinedCaBundle() {
         return {};
     }
     bundle += "\n" + added;
+    // Replaced whole, as processes starting at once (the app, the CLI) each write it
+    // while the others may be reading it.
     const auto file = FileLocations::temporary() / "ca-bundle.pem";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bundle;
+    if (auto failure = AtomicFile::write(file, bundle)) {
+        Log::write("HttpTransport: cannot write " + file.string() + ": " + *failure);
+        return {};
+    }
     return file.string();
 }
 

@@ -1,12 +1,14 @@
 #include "platform/UserDefaults.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/AtomicFile.h"
 #include "platform/Base64.h"
 #include "platform/BoundedJson.h"
 #include "platform/FileLocations.h"
@@ -87,46 +89,60 @@ void UserDefaults::load() {
                    aside);
         return;
     }
+    adopt(stored, true);
+}
+
+void UserDefaults::adopt(const json& stored, bool logSkipped) {
+    values.clear();
+    unreadable.clear();
     for (const auto& [key, tagged] : stored.items()) {
         if (auto value = decode(tagged)) {
             values.emplace(key, std::move(*value));
         } else {
-            Log::write("UserDefaults: skipping unreadable value of " + key);
+            if (logSkipped) Log::write("UserDefaults: skipping unreadable value of " + key);
             unreadable.emplace(key, tagged.dump());
         }
     }
 }
 
 bool UserDefaults::writeLocked() {
+    // Another process (the app beside the CLI) may have written the file since it was
+    // read: under a lock shared with it, the keys changed here are merged into what
+    // the file holds now, and this store takes the merged result.
+    const auto lockPath = path.string() + ".lock";
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
     json stored = json::object();
-    for (const auto& [key, raw] : unreadable)
-        stored[key] = json::parse(raw);
-    for (const auto& [key, value] : values)
-        stored[key] = encode(value);
-    const std::string text = stored.dump();
-
-    const auto temporary = path.string() + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = fd >= 0;
-    for (size_t done = 0; written && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            written = false;
-        } else {
-            done += static_cast<size_t>(n);
+    if (!cleared) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (in) {
+            json onDisk = BoundedJson::parse(text.str());
+            if (onDisk.is_object()) stored = std::move(onDisk);
         }
     }
-    if (fd >= 0) {
-        written = written && ::fsync(fd) == 0;
-        written = ::close(fd) == 0 && written;
+    for (const auto& key : changedKeys) {
+        if (auto value = values.find(key); value != values.end()) {
+            stored[key] = encode(value->second);
+        } else if (auto raw = unreadable.find(key); raw != unreadable.end()) {
+            stored[key] = json::parse(raw->second);
+        } else {
+            stored.erase(key);
+        }
     }
-    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written) {
+    AtomicFile::removeStale(path.parent_path());
+    const auto failure = AtomicFile::write(path, stored.dump());
+    if (lock >= 0) ::close(lock);  // which lets the lock go
+    if (failure) {
         Log::write("UserDefaults: cannot write " + path.string());
-        ::unlink(temporary.c_str());
+    } else {
+        adopt(stored, false);
+        changedKeys.clear();
+        cleared = false;
     }
-    dirty = !written;
-    return written;
+    dirty = failure.has_value();
+    return !dirty;
 }
 
 void UserDefaults::set(const std::string& key, Value value) {
@@ -138,6 +154,7 @@ void UserDefaults::set(const std::string& key, Value value) {
     }
     values.insert_or_assign(key, std::move(value));
     unreadable.erase(key);
+    changedKeys.insert(key);
     writeLocked();
 }
 
@@ -190,13 +207,18 @@ bool UserDefaults::contains(const std::string& key) const {
 void UserDefaults::removeObject(const std::string& key) {
     std::lock_guard lock(mutex);
     const bool removed = values.erase(key) > 0;
-    if (unreadable.erase(key) > 0 || removed) writeLocked();
+    if (unreadable.erase(key) > 0 || removed) {
+        changedKeys.insert(key);
+        writeLocked();
+    }
 }
 
 void UserDefaults::removeAll() {
     std::lock_guard lock(mutex);
     values.clear();
     unreadable.clear();
+    changedKeys.clear();
+    cleared = true;
     writeLocked();
 }
 

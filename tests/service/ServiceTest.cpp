@@ -181,6 +181,18 @@ TEST_F(ServiceTest, AddressThatMakesNoUrlIsNeverSent) {
     EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
 }
 
+TEST_F(ServiceTest, AnAddressWithAPlusReachesTheServiceAsTyped) {
+    // The service reads an unencoded "+" as a blank and would not know "a b@x.com".
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Outcome outcome;
+    service.request(get(EndPointRouter::login("a+b@x.com")), outcome.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(outcome.response);
+    EXPECT_NE(outcome.response->data().find(R"("email": "a+b@x.com")"), std::string::npos)
+        << outcome.response->data();
+}
+
 TEST_F(ServiceTest, RequestsCarryTheCredentialWhichNeverReachesTheLog) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/DateText.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
@@ -93,25 +94,10 @@ std::string VelmoraFileManager::userTag(const std::optional<std::string>& email)
 }
 
 bool VelmoraFileManager::writeReport(const std::string& bytes, const fs::path& location) {
-    const fs::path partial =
-        location.parent_path() / ("." + location.filename().string() + ".part");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            Log::write("Cannot write the report " + location.string());
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(partial, location, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        Log::write("Cannot write the report " + location.string() + ": " + error.message());
+    // A save killed before its rename left a hidden temporary; the next save clears it.
+    AtomicFile::removeStale(location.parent_path());
+    if (auto failure = AtomicFile::write(location, bytes)) {
+        Log::write("Cannot write the report " + location.string() + ": " + *failure);
         return false;
     }
     return true;

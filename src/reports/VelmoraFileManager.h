@@ -42,8 +42,9 @@ public:
     static std::string userTag(const std::optional<std::string>& email);
 
     // Writes `bytes` to `location` through a hidden file beside it, renamed over any
-    // file of that name once complete, so the folder never lists a half-written
-    // report. Says whether it worked; a failure is logged.
+    // file of that name once complete and the folder synced (AtomicFile), so the
+    // folder never lists a half-written report; first removes the hidden temporaries
+    // that killed saves left. Says whether it worked; a failure is logged.
     static bool writeReport(const std::string& bytes, const std::filesystem::path& location);
 
     // The location as an absolute "file://" URL text, its path percent-encoded.

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int reportCount = 5000;
+constexpr int reportCount = 10000;
 constexpr int userCount = 50;
 
 std::string address(int user) {

@@ -56,9 +56,13 @@ bool showPhoneSized(QWidget& widget) {
     return QTest::qWaitForWindowExposed(&widget, patienceMs);
 }
 
-bool screenshot(QWidget& widget, const QString& name) {
+QString screenshotPath(const QString& fileName) {
     QDir().mkpath(VELMORA_SCREENSHOT_DIR);
-    return widget.grab().save(QString(VELMORA_SCREENSHOT_DIR) + "/" + name + ".png");
+    return QString(VELMORA_SCREENSHOT_DIR) + "/" + fileName;
+}
+
+bool screenshot(QWidget& widget, const QString& name) {
+    return widget.grab().save(screenshotPath(name + ".png"));
 }
 
 QColor colorAt(QWidget& widget, QPoint point) {

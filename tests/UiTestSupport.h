@@ -46,6 +46,8 @@ void finishQueuedWork();
 
 // Phone-sized (390 x 844) and shown; says whether the window was exposed.
 [[nodiscard]] bool showPhoneSized(QWidget& widget);
+// <build>/screenshots/<fileName>, the folder made when missing.
+QString screenshotPath(const QString& fileName);
 // Saves a picture of the widget as <build>/screenshots/<name>.png; says whether it could.
 [[nodiscard]] bool screenshot(QWidget& widget, const QString& name);
 // The colour drawn at a point of the widget.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -38,8 +39,11 @@ void syncFolder(const fs::path& folder) {
 }  // namespace
 
 std::optional<std::string> AtomicFile::write(const fs::path& file, std::string_view bytes) {
+    // A short name of its own: the file's name may already be as long as a name can be.
     std::string pattern =
-        (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string() +
+        (file.parent_path() /
+         ("." + std::to_string(std::hash<std::string>{}(file.filename().string())) + ".XXXXXX"))
+            .string() +
         std::string(partSuffix);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -6,10 +6,10 @@
 #include <string_view>
 
 // Replaces a file's content whole. The bytes go to a hidden temporary of a name no
-// other writer uses (".NAME.XXXXXX.part" beside the file), held locked while it is
-// written and synced; it is then renamed over the file and the folder is synced. A
-// reader, another process writing the same file, or a crash sees the old file or
-// the new one, never part of one. Stateless; any thread.
+// other writer uses (".HASH.XXXXXX.part" beside the file, HASH from its name), held locked while it
+// is written and synced; it is then renamed over the file and the folder is synced. A reader,
+// another process writing the same file, or a crash sees the old file or the new one, never part of
+// one. Stateless; any thread.
 class AtomicFile final {
 public:
     // Nothing on success, else why the file could not be written (the old one stays).

@@ -27,6 +27,10 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
         if (auto bytes = compose()) {
             saved.written = VelmoraFileManager::writeReport(*bytes, *saved.location);
         }
+        if (!saved.written) {
+            showToast(LocalizationSystem::shared().localizedString(failedMessageKey));
+            return saved;
+        }
     }
     showToast(LocalizationSystem::shared().localizedString(savedMessageKey));
 

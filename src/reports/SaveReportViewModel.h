@@ -14,6 +14,7 @@
 class SaveReportViewModel final {
 public:
     static constexpr const char* savedMessageKey = "PDF.Save.Successfully";
+    static constexpr const char* failedMessageKey = "PDF.Save.Failed";
 
     // The composed report's bytes, or nothing when it could not be composed.
     using Compose = std::function<std::optional<std::string>()>;
@@ -29,10 +30,11 @@ public:
     // Both texts hold at least one character; blanks count, nothing is trimmed.
     static bool canSave(const std::string& name, const std::string& description);
 
-    // Nothing when a text is empty. Otherwise: writes the composed report under its
-    // file name in the report folder (replacing a file of that name; a failure is only
-    // logged), shows the localised "saved" message whether or not the file was
-    // written, fills the form's texts and submits saveReport of that form.
+    // Nothing when a text is empty. Otherwise: writes the composed report under a file
+    // name of its own in the report folder, shows the localised "saved" message, fills
+    // the form's texts and submits saveReport of that form. When the report folder
+    // cannot be had there is no file, and the rest goes on as usual; when the report
+    // cannot be composed or written, the "failed" message shows and nothing is stored.
     std::optional<Saved> save(
         const std::string& name, const std::string& description, const Compose& compose,
         const ShowToast& showToast,

@@ -1,6 +1,7 @@
 #include "reports/VelmoraFileManager.h"
 
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 #include "platform/AtomicFile.h"
@@ -26,6 +27,32 @@ bool staysInURLPath(unsigned char c) {
            allowed.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+// A typed text as part of a file name: "." reads "dot", "/" the division slash, and a
+// NUL byte is dropped.
+std::string fileNamePart(std::string_view text) {
+    std::string part;
+    part.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '.') {
+            part += "dot";
+        } else if (c == '/') {
+            part += divisionSlash;
+        } else if (c != '\0') {
+            part += c;
+        }
+    }
+    return part;
+}
+
+// At most `bytes` bytes of `text`, never ending inside a UTF-8 character.
+std::string utf8Prefix(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 }  // namespace
 
 std::optional<fs::path> VelmoraFileManager::reportFileURL(
@@ -42,7 +69,12 @@ std::optional<fs::path> VelmoraFileManager::reportFileURL(
             return std::nullopt;
         }
     }
-    return folder / reportFileName(name, description, now, userTag);
+    // Never over an earlier report: two saves twelve hours apart read the same on the
+    // 12-hour clock.
+    for (int copy = 1;; ++copy) {
+        fs::path location = folder / reportFileName(name, description, now, userTag, copy);
+        if (!fs::exists(fs::symlink_status(location, error))) return location;
+    }
 }
 
 std::vector<fs::path> VelmoraFileManager::savedReportURLs() {
@@ -62,22 +94,30 @@ std::vector<fs::path> VelmoraFileManager::savedReportURLs() {
 std::string VelmoraFileManager::reportFileName(const std::string& name,
                                                const std::string& description,
                                                std::chrono::system_clock::time_point time,
-                                               const std::string& userTag) {
-    const std::string joined = name + "_" + description + "_" +
-                               DateText::format(time, DateText::fileStamp) + "_" + userTag;
-    std::string fileName;
-    fileName.reserve(joined.size() + fileExtension.size() + 16);
-    for (const char c : joined) {
-        if (c == '.') {
-            fileName += "dot";
-        } else if (c == '/') {
-            fileName += divisionSlash;
-        } else if (c != '\0') {
-            fileName += c;
+                                               const std::string& userTag, int copy) {
+    std::string namePart = fileNamePart(name);
+    std::string descriptionPart = fileNamePart(description);
+    std::string rest = "_" + fileNamePart(DateText::format(time, DateText::fileStamp)) + "_" +
+                       fileNamePart(userTag);
+    if (copy > 1) rest += " " + std::to_string(copy);
+    rest += fileExtension;
+
+    // The name and the description give way, the longer first, so that the whole name
+    // fits a file system's limit; the date and the user tag are what the history reads.
+    const std::size_t fixed = rest.size() + 1;  // and the "_" between name and description
+    const std::size_t room = fixed < maxFileNameBytes ? maxFileNameBytes - fixed : 0;
+    if (namePart.size() + descriptionPart.size() > room) {
+        const std::size_t half = room / 2;
+        if (namePart.size() <= half) {
+            descriptionPart = utf8Prefix(descriptionPart, room - namePart.size());
+        } else if (descriptionPart.size() <= half) {
+            namePart = utf8Prefix(namePart, room - descriptionPart.size());
+        } else {
+            namePart = utf8Prefix(namePart, half);
+            descriptionPart = utf8Prefix(descriptionPart, room - namePart.size());
         }
     }
-    fileName += fileExtension;
-    return fileName;
+    return namePart + "_" + descriptionPart + rest;
 }
 
 std::string VelmoraFileManager::userTag(const std::optional<std::string>& email) {

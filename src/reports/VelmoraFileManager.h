@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,9 +15,12 @@ class VelmoraFileManager final {
 public:
     static constexpr const char* folderName = "Velmora";
     static constexpr std::string_view fileExtension = ".pdf";
+    // The longest file name, in bytes, that the usual file systems take.
+    static constexpr std::size_t maxFileNameBytes = 255;
 
     // Where a report saved now under these texts goes: the report folder (created when
-    // missing; its parent must exist) joined with reportFileName. Nothing when the
+    // missing; its parent must exist) joined with reportFileName, the first copy number
+    // whose name is not taken yet, so no earlier report is replaced. Nothing when the
     // documents folder cannot be found or the report folder cannot be made, the
     // latter logged as "Pdf could not be saved".
     static std::optional<std::filesystem::path> reportFileURL(
@@ -32,10 +36,12 @@ public:
     // into "dot", then ".pdf"; the time in the device's time zone on the 12-hour
     // clock. The texts are typed by the user, so a "/" in them becomes "∕" (division
     // slash) and a NUL byte is dropped: the name always names a file directly inside
-    // the report folder, and still reads as typed.
+    // the report folder, and still reads as typed. A copy past the first carries its
+    // number after the user tag ("…_u 2.pdf"). The name and description are shortened,
+    // at a character boundary, so that the whole name fits maxFileNameBytes.
     static std::string reportFileName(const std::string& name, const std::string& description,
                                       std::chrono::system_clock::time_point time,
-                                      const std::string& userTag);
+                                      const std::string& userTag, int copy = 1);
 
     // The signed-in address in lower case with every "." turned into "dot"; the empty
     // text without one.

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ReportsFixture.h"
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
+#include "reports/ReportDisplayInfo.h"
 #include "reports/VelmoraFileManager.h"
 
 namespace fs = std::filesystem;
@@ -15,6 +18,23 @@ using SaveReportViewModelTest = ReportsFixture;
 
 fs::path reportFolder() {
     return FileLocations::documents() / VelmoraFileManager::folderName;
+}
+
+// Every multi-byte character complete: a lead byte followed by its continuation bytes.
+bool isWholeUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80    ? 1
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC0 ? 2
+                                                  : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -75,23 +95,118 @@ TEST_F(SaveReportViewModelTest, SavingWritesTheFileFillsTheFormAndStoresTheRecor
     EXPECT_EQ(reports[0].countryID, "de");
 }
 
-TEST_F(SaveReportViewModelTest, TheSameNameTwiceADayReplacesTheFileAndKeepsBothRecords) {
+TEST_F(SaveReportViewModelTest, TheSameNameTwelveHoursApartKeepsBothFilesAndNamesEachRecord) {
     signIn("u");
     ReportForm form;
     SaveReportViewModel viewModel(form);
     const auto ignore = [](const std::string&) {};
-    const auto morning = viewModel.save(
-        "Dr. Who", "Q3 review", [] { return std::optional<std::string>("morning"); }, ignore,
-        localTime(2026, 12, 5, 2, 7, 9));
-    const auto afternoon = viewModel.save(
-        "Dr. Who", "Q3 review", [] { return std::optional<std::string>("afternoon"); }, ignore,
-        localTime(2026, 12, 5, 14, 7, 9));
-    ASSERT_TRUE(morning && afternoon);
-    EXPECT_EQ(morning->location, afternoon->location);
-    EXPECT_EQ(afternoon->location->filename(), "Drdot Who_Q3 review_05dot12dot2026_02_07_09_u.pdf");
+    const auto save = [&](const char* bytes, int hour) {
+        return viewModel.save(
+            "Dr. Who", "Q3 review", [bytes] { return std::optional<std::string>(bytes); }, ignore,
+            localTime(2026, 12, 5, hour, 7, 9));
+    };
+    const auto morning = save("morning", 2);
+    const auto afternoon = save("afternoon", 14);
+    const auto evening = save("evening", 14);
+    ASSERT_TRUE(morning && afternoon && evening);
+    EXPECT_EQ(morning->location->filename(), "Drdot Who_Q3 review_05dot12dot2026_02_07_09_u.pdf");
+    EXPECT_EQ(afternoon->location->filename(),
+              "Drdot Who_Q3 review_05dot12dot2026_02_07_09_u 2.pdf");
+    EXPECT_EQ(evening->location->filename(), "Drdot Who_Q3 review_05dot12dot2026_02_07_09_u 3.pdf");
+    EXPECT_EQ(TestSupport::readFile(*morning->location), "morning");
     EXPECT_EQ(TestSupport::readFile(*afternoon->location), "afternoon");
-    EXPECT_EQ(VelmoraFileManager::savedReportURLs().size(), 1u);
-    EXPECT_EQ(storedReports().size(), 2u);
+    EXPECT_EQ(VelmoraFileManager::savedReportURLs().size(), 3u);
+    EXPECT_EQ(reportDisplayInfo(*afternoon->location).name, "Drdot Who");
+    EXPECT_EQ(reportDisplayInfo(*afternoon->location).date, "05.12.2026");
+
+    std::vector<std::string> stored;
+    for (const User& report : storedReports())
+        stored.push_back(report.pdfURL.value_or(""));
+    EXPECT_EQ(stored, (std::vector<std::string>{morning->location->filename().string(),
+                                                afternoon->location->filename().string(),
+                                                evening->location->filename().string()}));
+}
+
+TEST_F(SaveReportViewModelTest, LongNamesAreShortenedToAFileNameTheFolderTakes) {
+    struct Case {
+        const char* rule;
+        std::string name;
+        std::string description;
+    };
+    const std::string umlauts = [] {
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "\xC3\xBC";  // ü, two bytes
+        return text;
+    }();
+    const Case cases[] = {
+        {"a name of 255 bytes", std::string(255, 'n'), "Q3"},
+        {"a description of 250 bytes", "Ward", std::string(250, 'd')},
+        {"both long", std::string(300, 'n'), std::string(300, 'd')},
+        {"dots count as three bytes", std::string(120, '.'), "Q3"},
+        {"two-byte characters are kept whole", umlauts, umlauts + "x"},
+    };
+    signIn("ann@example.com");
+    int minute = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ReportForm form;
+        SaveReportViewModel viewModel(form);
+        std::vector<std::string> toasts;
+        const auto saved = viewModel.save(
+            c.name, c.description, [] { return std::optional<std::string>("%PDF"); },
+            [&](const std::string& text) { toasts.push_back(text); },
+            localTime(2026, 12, 5, 9, minute++, 0));
+        ASSERT_TRUE(saved && saved->location);
+        EXPECT_TRUE(saved->written);
+        EXPECT_EQ(toasts, std::vector<std::string>{"The report has been saved."});
+        const std::string fileName = saved->location->filename().string();
+        EXPECT_LE(fileName.size(), VelmoraFileManager::maxFileNameBytes);
+        EXPECT_TRUE(isWholeUtf8(fileName));
+        EXPECT_EQ(form.read().pdf_id, fileName);
+        const ReportDisplayInfo shown = reportDisplayInfo(*saved->location);
+        EXPECT_FALSE(shown.name.empty());
+        EXPECT_FALSE(shown.description.empty());
+        EXPECT_EQ(shown.date.substr(0, 10), "05.12.2026");
+    }
+    EXPECT_EQ(storedReports().size(), std::size(cases));
+}
+
+TEST_F(SaveReportViewModelTest, AReportThatCannotBeWrittenSaysSoAndStoresNoRecord) {
+    // A user tag past the file system's limit leaves no name that can be written.
+    signIn(std::string(300, 'a') + "@example.com");
+    ReportForm form;
+    SaveReportViewModel viewModel(form);
+    std::vector<std::string> toasts;
+    const auto saved = viewModel.save(
+        "Ward", "Q3", [] { return std::optional<std::string>("%PDF"); },
+        [&](const std::string& text) { toasts.push_back(text); });
+    ASSERT_TRUE(saved && saved->location);
+    EXPECT_FALSE(saved->written);
+    EXPECT_EQ(toasts, std::vector<std::string>{"The report could not be saved."});
+    EXPECT_EQ(form.read().pdf_id, "");
+    EXPECT_TRUE(storedReports().empty());
+    EXPECT_TRUE(VelmoraFileManager::savedReportURLs().empty());
+}
+
+TEST_F(SaveReportViewModelTest, AFigureThatIsNotANumberIsStoredAsZero) {
+    signIn("u");
+    ReportForm form;
+    form.write([](SyncPDF& figures) {
+        figures = formWithFigures(3);
+        figures.average_cpp = std::nan("");
+        figures.average_capital_future = std::nan("");
+    });
+    SaveReportViewModel viewModel(form);
+    const auto saved = viewModel.save(
+        "Ward", "Q3", [] { return std::optional<std::string>("%PDF"); }, [](const std::string&) {});
+    ASSERT_TRUE(saved && saved->written);
+    const auto reports = storedReports();
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_TRUE(reports[0].current && reports[0].future);
+    EXPECT_EQ(reports[0].current->avgCPP, 0);
+    EXPECT_EQ(reports[0].future->avgCapital, 0);
+    EXPECT_EQ(reports[0].current->avgCapital, formWithFigures(3).average_capital);
 }
 
 TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheRecordIsStoredWithoutAFile) {

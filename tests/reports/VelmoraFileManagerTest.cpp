@@ -121,12 +121,12 @@ TEST_F(VelmoraFileManagerTest, TheNextSaveRemovesWhatKilledSavesLeftBehind) {
     const auto location = VelmoraFileManager::reportFileURL("A", "B", "u").value();
     const auto folder = location.parent_path();
     // Temporaries of saves killed before their rename, by this writer and the one before.
-    TestSupport::writeFile(folder / ".Old_B_x.pdf.part", "partial");
-    TestSupport::writeFile(folder / ".Old_B_x.pdf.Ab12Cd.part", "partial");
+    TestSupport::writeFile(folder / ".1234567890.part", "partial");
+    TestSupport::writeFile(folder / ".1234567890.Ab12Cd.part", "partial");
     // One still being written by a live save, which holds its lock; and a hidden file
     // that is no temporary.
-    TestSupport::writeFile(folder / ".Live_B_x.pdf.Ef34Gh.part", "growing");
-    const int live = ::open((folder / ".Live_B_x.pdf.Ef34Gh.part").c_str(), O_RDONLY);
+    TestSupport::writeFile(folder / ".987654321.Ef34Gh.part", "growing");
+    const int live = ::open((folder / ".987654321.Ef34Gh.part").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
     TestSupport::writeFile(folder / ".hidden.pdf", "kept");
 
@@ -135,8 +135,8 @@ TEST_F(VelmoraFileManagerTest, TheNextSaveRemovesWhatKilledSavesLeftBehind) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{location.filename().string(),
-                                            ".Live_B_x.pdf.Ef34Gh.part", ".hidden.pdf"}));
+    EXPECT_EQ(names, (std::set<std::string>{location.filename().string(), ".987654321.Ef34Gh.part",
+                                            ".hidden.pdf"}));
 }
 
 TEST_F(VelmoraFileManagerTest, TheFolderListsEveryVisibleEntryOfEveryUser) {

@@ -18,6 +18,9 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/Switch.h"
+#include "reports/ui/ContentView.h"
+#include "reports/ui/PDFCreator.h"
+#include "reports/ui/SaveReportAlert.h"
 
 namespace {
 
@@ -231,8 +234,8 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
         QString("QPushButton { background-color: %1; border: 1px solid "
                 "%2; border-radius: 8px; }")
             .arg(colorName("whiteColor", Qt::white), colorName("blueColor", Qt::blue)));
-    // Saving a report is not available yet.
-    shareButton->setEnabled(false);
+    connect(shareButton, &QToolButton::clicked, this,
+            &CalculatorViewController::shareButtonPressed);
 
     auto* content = new QWidget;
     content->setObjectName("calculatorContent");
@@ -410,6 +413,7 @@ void CalculatorViewController::buildDetails() {
 
 void CalculatorViewController::viewDidLoad() {
     Q_ASSERT(viewModel);
+    shareButton->setEnabled(saveReportViewModel != nullptr);
     connectFields();
     QPointer<CalculatorViewController> self = this;
     viewModel->observer.casesChanged = [self] {
@@ -452,10 +456,11 @@ void CalculatorViewController::connectFields() {
         {futureNoOfcasesTextField, &viewModel->futureFields.noOfCases},
     };
     // The view model owns these strings and lives as long as the screen holds it.
-    for (const auto& [field, text] : texts) {
-        connect(field, &QLineEdit::textChanged, this,
+    for (const auto& entry : texts) {
+        std::string* text = entry.second;
+        connect(entry.first, &QLineEdit::textChanged, this,
                 [text](const QString& typed) { *text = typed.toStdString(); });
-        field->installEventFilter(this);
+        entry.first->installEventFilter(this);
     }
     connect(currentServiceContractSwitch, &Switch::toggled, this,
             [this](bool on) { viewModel->currentFields.serviceContract = on; });
@@ -473,7 +478,7 @@ void CalculatorViewController::connectFields() {
         for (qsizetype at = 0; at < walk.size(); ++at) {
             QLineEdit* next = at + 1 < walk.size() ? walk[at + 1] : nullptr;
             if (next) setTabOrder(walk[at], next);
-            connect(walk[at], &QLineEdit::returnPressed, this, [this, field = walk[at], next] {
+            connect(walk[at], &QLineEdit::returnPressed, this, [field = walk[at], next] {
                 if (next) {
                     next->setFocus(Qt::TabFocusReason);
                 } else {
@@ -722,4 +727,39 @@ void CalculatorViewController::showCharts(double currentCPP, double futureCPP,
 
 void CalculatorViewController::sendEvent(CalculatorEvent::Calculator event) {
     if (didSendEventClosure) didSendEventClosure(event);
+}
+
+void CalculatorViewController::shareButtonPressed() {
+    QPointer<CalculatorViewController> self = this;
+    present(SaveReportAlert::make([self](const std::string& name, const std::string& description) {
+        if (self) self->saveReport(name, description);
+    }));
+}
+
+void CalculatorViewController::saveReport(const std::string& name, const std::string& description) {
+    if (!saveReportViewModel) return;
+    saveReportViewModel->save(
+        name, description,
+        [this] { return std::optional<std::string>(makeReport().toStdString()); },
+        [this](const std::string& text) {
+            showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
+        });
+    emit reportSaved();
+}
+
+QByteArray CalculatorViewController::makeReport() {
+    const auto values = [](const CalculatorViewModel::ResultTexts& texts) {
+        return ContentTableViewCell::Values{
+            QString::fromStdString(texts.avgCPP), QString::fromStdString(texts.capital),
+            QString::fromStdString(texts.cleaningCost), QString::fromStdString(texts.service),
+            QString::fromStdString(texts.singleUse)};
+    };
+    // The window stands for the phone's screen, so a report does not depend on the
+    // monitor.
+    const QSizeF screen =
+        window()->size().isEmpty() ? PDFCreator::defaultScreenSize : QSizeF(window()->size());
+    const QImage details = ContentView::picture(
+        int(screen.width()), values(viewModel->currentResult), values(viewModel->futureResult));
+    const QImage chart = PDFCreator::snapshot(*chartMainView);
+    return PDFCreator(chart, QString(), details, screen).makePDFData();
 }

@@ -9,8 +9,10 @@
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorEvent.h"
 #include "platform/ui/BaseViewController.h"
+#include "reports/SaveReportViewModel.h"
 
 class ChartMainView;
+class QByteArray;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -41,6 +43,9 @@ public:
     ~CalculatorViewController() override;
 
     std::shared_ptr<CalculatorViewModel> viewModel;
+    // Saves the report the share button's dialog asks for; without it the share button
+    // stays disabled.
+    std::shared_ptr<SaveReportViewModel> saveReportViewModel;
     std::function<void(CalculatorEvent::Calculator)> didSendEventClosure;
 
     QToolButton* backButton;
@@ -133,10 +138,17 @@ public:
     // cleaning, service, single use.
     std::array<QLabel*, 5> resultLabels(CalculationTab tab) const;
 
+    // The report of what the screen shows: the chart area and the details of both
+    // scenarios' last results, on a page sized after the window.
+    QByteArray makeReport();
+
 signals:
     // A calculate action of either tab has been shown: its labels, the details table
     // and both charts.
     void resultShown(CalculationTab tab);
+    // The save dialog's save has been handled: the report written (or not) and its
+    // record submitted to the store.
+    void reportSaved();
 
 protected:
     void viewDidLoad() override;
@@ -157,6 +169,8 @@ private:
     void futureCalculateButtonPressed();
     void editPriceButtonPressed();
     void dismissButonPressed();
+    void shareButtonPressed();
+    void saveReport(const std::string& name, const std::string& description);
 
     void buildCurrentTab();
     void buildFutureTab();

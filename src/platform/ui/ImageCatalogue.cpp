@@ -43,3 +43,17 @@ QPixmap ImageCatalogue::pixmap(const std::string& name, QSize size) {
 QIcon ImageCatalogue::icon(const std::string& name, QSize size) {
     return QIcon(pixmap(name, size));
 }
+
+QImage ImageCatalogue::naturalImage(const std::string& name, qreal scale) {
+    QSvgRenderer renderer(pathOf(name));
+    const QSize natural = renderer.isValid() ? renderer.defaultSize() : QSize();
+    if (natural.isEmpty()) return {};
+    QImage image(natural * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(scale);
+    return image;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <string>
@@ -14,4 +15,7 @@ public:
     // A transparent pixmap of that size when there is no such image.
     static QPixmap pixmap(const std::string& name, QSize size);
     static QIcon icon(const std::string& name, QSize size);
+    // The image at its natural size in points (QImage::deviceIndependentSize), drawn at
+    // `scale` pixels per point; a null image when there is no such image.
+    static QImage naturalImage(const std::string& name, qreal scale);
 };

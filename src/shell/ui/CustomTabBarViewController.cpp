@@ -8,6 +8,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "reports/ui/PDFHistoryViewController.h"
 #include "service/Service.h"
 #include "session/ui/Localized.h"
 #include "shell/ui/HomeViewController.h"
@@ -81,6 +82,13 @@ CustomTabBarViewController::~CustomTabBarViewController() = default;
 
 void CustomTabBarViewController::viewDidLoad() {
     embed(homeViewController, homeVIew);
+    if (auto* history = qobject_cast<PDFHistoryViewController*>(pdfHistoryViewController)) {
+        history->didSelectReport = [tabs = tabBarCoordinator](
+                                       const std::optional<std::filesystem::path>& location,
+                                       const std::string& date) {
+            if (auto coordinator = tabs.lock()) coordinator->showPDFPreview(location, date);
+        };
+    }
     embed(pdfHistoryViewController, myView);
     if (homeViewController) homeViewController->delegate = this;
     show(Tab::home);

@@ -2,6 +2,8 @@
 
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
+#include "reports/ui/PDFHistoryViewController.h"
+#include "reports/ui/PDFPreviewViewController.h"
 #include "session/ui/LoginViewController.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "session/ui/UserRegistrationViewController.h"
@@ -23,6 +25,8 @@ ScreenCatalogue makeMain() {
     catalogue.registerScreen<LogoutViewController>();
     catalogue.registerScreen<CalculatorViewController>();
     catalogue.registerScreen<EditPriceViewController>();
+    catalogue.registerScreen<PDFHistoryViewController>();
+    catalogue.registerScreen<PDFPreviewViewController>();
     return catalogue;
 }
 

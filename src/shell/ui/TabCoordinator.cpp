@@ -8,7 +8,11 @@
 #include "calculator/ui/EditPriceViewController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "reports/PDFPreviewViewModel.h"
 #include "reports/ReportForm.h"
+#include "reports/SaveReportViewModel.h"
+#include "reports/ui/PDFPreviewViewController.h"
+#include "service/Service.h"
 #include "session/LocalizationSystem.h"
 #include "session/UserSelectedCountry.h"
 #include "session/ui/SelectCountryViewController.h"
@@ -42,6 +46,7 @@ void TabCoordinator::showCalculator() {
         std::make_shared<StoreScenarioRunner>(),
         std::make_shared<UserSelectedCountry>(UserDefaults::standard()), UserDefaults::standard(),
         NotificationCenter::defaultCenter(), ReportForm::shared(), LocalizationSystem::shared());
+    screen->saveReportViewModel = std::make_shared<SaveReportViewModel>(ReportForm::shared());
     screen->didSendEventClosure =
         [weak = weakSelf<TabCoordinator>()](CalculatorEvent::Calculator event) {
             auto self = weak.lock();
@@ -69,6 +74,18 @@ void TabCoordinator::showEditPrice(CalculationTab activeCalculationTab, bool can
     // Saved or not, the calculator is shown again; a save has already posted
     // "ReCalculate".
     screen->didSendEventClosure = [weak = weakSelf<TabCoordinator>()](CalculatorEvent::EditPrice) {
+        if (auto self = weak.lock()) self->navigationController->popViewController(true);
+    };
+    navigationController->pushViewController(screen, true);
+}
+
+void TabCoordinator::showPDFPreview(const std::optional<std::filesystem::path>& location,
+                                    const std::string& date) {
+    auto* screen = makeTabScreen<PDFPreviewViewController>();
+    screen->pdfUrl = location;
+    screen->date = QString::fromStdString(date);
+    screen->viewModel = std::make_shared<PDFPreviewViewModel>(std::make_shared<Service>());
+    screen->didPressBack = [weak = weakSelf<TabCoordinator>()] {
         if (auto self = weak.lock()) self->navigationController->popViewController(true);
     };
     navigationController->pushViewController(screen, true);

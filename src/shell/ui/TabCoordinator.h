@@ -20,6 +20,8 @@ public:
     // report form, string table and country; from it the price form of a tab.
     void showCalculator() override;
     void showEditPrice(CalculationTab activeCalculationTab, bool canUserEditPrice);
+    void showPDFPreview(const std::optional<std::filesystem::path>& location,
+                        const std::string& date) override;
 
 private:
     // A screen of the main flow: this coordinator is its coordinator and its tab coordinator.

@@ -11,6 +11,7 @@
 #include "calculator/ui/EditPriceViewController.h"
 #include "catalogue/SharedDB.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
 #include "service/Service.h"
 #include "session/CatalogueDownload.h"
 #include "session/UserSelectedCountry.h"
@@ -61,6 +62,39 @@ inline bool waitForSignals(QSignalSpy& spy, qsizetype count) {
         if (!spy.wait(UiTestSupport::patienceMs)) return false;
     }
     return true;
+}
+
+inline void typeCurrentExample(CalculatorViewController& screen) {
+    type(*screen.currentDigitalQNTextField, "40");
+    type(*screen.currentFiberTextField, "30");
+    type(*screen.currentVelmorSingleUseTextField, "10");
+    type(*screen.currentCompititorReuseableTextField, "10");
+    type(*screen.currentCompititorSingleUseTextField, "10");
+    type(*screen.currentNoOfcasesTextField, "20");
+    QTest::keyClick(screen.currentNoOfcasesTextField, Qt::Key_Return);
+    if (!screen.currentServiceContractSwitch->isChecked())
+        UiTestSupport::tap(*screen.currentServiceContractSwitch);
+}
+
+// The cases per month are shared: the current tab's 20 are already there.
+inline void typeFutureExample(CalculatorViewController& screen) {
+    type(*screen.futureDigitalQNTextField, "60");
+    type(*screen.futureFiberTextField, "20");
+    type(*screen.futureSingleUseTextField, "20");
+    if (!screen.futureServiceContractSwitch->isChecked())
+        UiTestSupport::tap(*screen.futureServiceContractSwitch);
+}
+
+// Types and calculates both worked examples, the current one first.
+inline bool calculateBothExamples(CalculatorViewController& screen) {
+    QSignalSpy shown(&screen, &CalculatorViewController::resultShown);
+    typeCurrentExample(screen);
+    UiTestSupport::tap(*screen.currentCalculateButton);
+    if (!waitForSignals(shown, 1)) return false;
+    UiTestSupport::tap(*screen.futureButton);
+    typeFutureExample(screen);
+    UiTestSupport::tap(*screen.futureCalculateButton);
+    return waitForSignals(shown, 2);
 }
 
 // The calculator as the product button opens it: pushed by the tab coordinator over a

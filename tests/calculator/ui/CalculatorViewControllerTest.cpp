@@ -26,9 +26,12 @@
 // The calculator screen over the stand-in's catalogue, opened by the tab coordinator and
 // driven by clicks and key presses.
 
+using CalculatorScreens::calculateBothExamples;
 using CalculatorScreens::Flow;
 using CalculatorScreens::FlowOverStandin;
 using CalculatorScreens::type;
+using CalculatorScreens::typeCurrentExample;
+using CalculatorScreens::typeFutureExample;
 using CalculatorScreens::waitForSignals;
 using UiTestSupport::tap;
 
@@ -55,38 +58,6 @@ QString english(const char* key) {
 // service, single use.
 const QStringList currentExample = {"€566", "€312", "€38", "€44", "€170"};
 const QStringList futureExample = {"€365", "€125", "€31", "€38", "€170"};
-
-void typeCurrentExample(CalculatorViewController& screen) {
-    type(*screen.currentDigitalQNTextField, "40");
-    type(*screen.currentFiberTextField, "30");
-    type(*screen.currentVelmorSingleUseTextField, "10");
-    type(*screen.currentCompititorReuseableTextField, "10");
-    type(*screen.currentCompititorSingleUseTextField, "10");
-    type(*screen.currentNoOfcasesTextField, "20");
-    QTest::keyClick(screen.currentNoOfcasesTextField, Qt::Key_Return);
-    if (!screen.currentServiceContractSwitch->isChecked())
-        tap(*screen.currentServiceContractSwitch);
-}
-
-// The cases per month are shared: the current tab's 20 are already there.
-void typeFutureExample(CalculatorViewController& screen) {
-    type(*screen.futureDigitalQNTextField, "60");
-    type(*screen.futureFiberTextField, "20");
-    type(*screen.futureSingleUseTextField, "20");
-    if (!screen.futureServiceContractSwitch->isChecked()) tap(*screen.futureServiceContractSwitch);
-}
-
-// Types and calculates both worked examples, the current one first.
-bool calculateBothExamples(CalculatorViewController& screen) {
-    QSignalSpy shown(&screen, &CalculatorViewController::resultShown);
-    typeCurrentExample(screen);
-    tap(*screen.currentCalculateButton);
-    if (!waitForSignals(shown, 1)) return false;
-    tap(*screen.futureButton);
-    typeFutureExample(screen);
-    tap(*screen.futureCalculateButton);
-    return waitForSignals(shown, 2);
-}
 
 QList<qreal> bars(std::initializer_list<qreal> values) {
     return QList<qreal>(values);
@@ -315,7 +286,7 @@ void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
     QVERIFY(screen->editPriceButton->text().isEmpty());
     QCOMPARE(screen->currentButton->text(), QString("  "));
     QCOMPARE(screen->currentAddButton->text(), QString("+"));
-    QVERIFY(!screen->shareButton->isEnabled());
+    QVERIFY(screen->shareButton->isEnabled());  // it opens the save-report dialog
 
     // The current tab, charts shown, before anything else; the charts are empty.
     QVERIFY(screen->currentView->isVisible());

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+
+// One row of a report's details table: one scenario's five result texts under its
+// heading, and above them, on the first row only, the table's "Details" header.
+// Main thread only.
+class ContentTableViewCell final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int rowHeight = 260;
+    // Average total cost per procedure, capital, cleaning and reprocessing, service, single
+    // use: texts as the calculator showed them.
+    using Values = std::array<QString, 5>;
+
+    explicit ContentTableViewCell(QWidget* parent = nullptr);
+
+    QWidget* detailHeaderView;
+    QLabel* detailLabel;
+    QLabel* scenarioLabel;
+    std::array<QLabel*, 5> captionLabels{};
+    std::array<QLabel*, 5> valueLabels{};
+
+    void configure(const QString& scenario, const Values& values, bool showsDetailHeader);
+};

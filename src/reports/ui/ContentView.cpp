@@ -1,0 +1,42 @@
+#include "reports/ui/ContentView.h"
+
+#include <QVBoxLayout>
+
+#include "platform/ui/ColorCatalogue.h"
+#include "reports/ui/PDFCreator.h"
+#include "session/ui/Localized.h"
+
+ContentView::ContentView(int width, QWidget* parent) : QWidget(parent) {
+    setFixedSize(width, viewHeight);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ColorCatalogue::named("whiteColor", Qt::white));
+    setPalette(background);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (auto& cell : cells) {
+        cell = new ContentTableViewCell(this);
+        rows->addWidget(cell);
+    }
+    rows->addStretch(1);
+}
+
+void ContentView::configure(const ContentTableViewCell::Values& current,
+                            const ContentTableViewCell::Values& future) {
+    cells[0]->configure(localized("Calculator.Current.Button"), current, true);
+    cells[1]->configure(localized("Calculator.Future.Button"), future, false);
+}
+
+QImage ContentView::picture(int width, const ContentTableViewCell::Values& current,
+                            const ContentTableViewCell::Values& future, qreal scale) {
+    ContentView view(width);
+    view.configure(current, future);
+    // Laid out as if shown, without a window on screen.
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    view.layout()->activate();
+    QImage taken = PDFCreator::snapshot(view, scale);
+    view.hide();
+    return taken;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+
+#include "reports/ui/ContentTableViewCell.h"
+
+// The details table of a report: two ContentTableViewCell rows, the current scenario's
+// results and the future scenario's, the table header shown once above the first. It is
+// the screen's width and 900 points high whatever the screen, so on a short screen its
+// lower part falls off the report's page. Main thread only.
+class ContentView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int viewHeight = 900;
+
+    explicit ContentView(int width, QWidget* parent = nullptr);
+
+    std::array<ContentTableViewCell*, 2> cells{};
+
+    // Row 0 the current scenario, row 1 the future one; a scenario not yet calculated
+    // has empty texts.
+    void configure(const ContentTableViewCell::Values& current,
+                   const ContentTableViewCell::Values& future);
+
+    // The report's details picture: a table of the screen's width with these texts,
+    // laid out off screen and taken at `scale` pixels per point.
+    static QImage picture(int width, const ContentTableViewCell::Values& current,
+                          const ContentTableViewCell::Values& future, qreal scale = 2);
+};

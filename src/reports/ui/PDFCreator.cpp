@@ -1,0 +1,153 @@
+#include "reports/ui/PDFCreator.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QWidget>
+#include <cmath>
+#include <exception>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "platform/Log.h"
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "session/ui/Localized.h"
+
+namespace {
+
+constexpr const char* documentAuthor = "Velmora";
+constexpr qreal pictureScale = 2;  // pixels per point of the logo
+
+// QPdfWriter cannot name an author; qpdf adds it to the finished document's
+// information. Should qpdf refuse the bytes, they are returned without it.
+QByteArray withAuthor(const QByteArray& pdf, const char* author) {
+    try {
+        QPDF document;
+        document.processMemoryFile("report", pdf.constData(), size_t(pdf.size()));
+        QPDFObjectHandle trailer = document.getTrailer();
+        QPDFObjectHandle info = trailer.getKey("/Info");
+        if (!info.isDictionary()) {
+            info = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            trailer.replaceKey("/Info", info);
+        }
+        info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(author));
+        QPDFWriter writer(document);
+        writer.setOutputMemory();
+        writer.setStaticID(false);
+        writer.write();
+        const auto buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                          qsizetype(buffer->getSize()));
+    } catch (const std::exception& error) {
+        Log::write(std::string("The report's author could not be set: ") + error.what());
+        return pdf;
+    }
+}
+
+}  // namespace
+
+PDFCreator::PDFCreator(QImage image, QString contactInfo, QImage contentView, QSizeF screenSize)
+    : title(localized("Calculator.Chart.Button")),
+      image(std::move(image)),
+      contactInfo(std::move(contactInfo)),
+      contentView(std::move(contentView)),
+      screenSize(screenSize) {}
+
+QSizeF PDFCreator::pageSize() const {
+    return {screenSize.width(), screenSize.height() * 1.5};
+}
+
+QFont PDFCreator::titleFont() const {
+    QFont font = FontCatalogue::namedOrSystem("SFProText-Regular", int(headingFontSize));
+    // A pixel of the page's painter is a point.
+    font.setPixelSize(int(headingFontSize));
+    return font;
+}
+
+qreal PDFCreator::titleBottom() const {
+    return 86 + QFontMetricsF(titleFont()).height();
+}
+
+QByteArray PDFCreator::makePDFData() const {
+    const qreal W = pageSize().width();
+    const qreal H = pageSize().height();
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(documentAuthor);
+        // One unit of the painter is one point of the page.
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(pageSize(), QPageSize::Point),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                               QPainter::LosslessImageRendering);
+
+        if (const QImage mark = ImageCatalogue::naturalImage(logoName, pictureScale);
+            !mark.isNull()) {
+            const QSizeF size = mark.deviceIndependentSize();
+            painter.drawImage(QRectF((W - size.width()) / 2, 20, size.width(), size.height()),
+                              mark);
+        }
+
+        painter.fillRect(QRectF(0, 80, W, 35), ColorCatalogue::named("blueColor", Qt::blue));
+        painter.setFont(titleFont());
+        painter.setPen(Qt::white);
+        const qreal B = titleBottom();
+        painter.drawText(QRectF(25, 86, W, B - 86), Qt::AlignLeft | Qt::AlignTop, title);
+
+        qreal pictureBottom = B + 18;
+        const QSizeF chart = image.deviceIndependentSize();
+        if (!chart.isEmpty()) {
+            const qreal s = std::min(0.8 * W / chart.width(), 0.4 * H / chart.height());
+            const QSizeF drawn = chart * s;
+            painter.drawImage(
+                QRectF((W - drawn.width()) / 2, B + 18, drawn.width(), drawn.height()), image);
+            pictureBottom += drawn.height();
+        }
+
+        const QSizeF details = contentView.deviceIndependentSize();
+        if (!details.isEmpty()) {
+            painter.drawImage(QRectF(QPointF(0, pictureBottom + 18), details), contentView);
+        }
+
+        if (!contactInfo.isEmpty()) {
+            QFont contactFont = FontCatalogue::systemFont(10);
+            contactFont.setPixelSize(10);
+            painter.setFont(contactFont);
+            painter.setPen(Qt::black);
+            const qreal th = QFontMetricsF(contactFont).height();
+            const qreal strip = W / contactCopies;
+            painter.save();
+            // Read upwards: the rotated x runs up the page from its bottom edge.
+            painter.rotate(-90);
+            for (int i = 0; i < int(contactCopies); ++i) {
+                painter.drawText(QRectF(5 - H, (strip - th) / 2 + i * strip, H - 10, th),
+                                 Qt::AlignLeft | Qt::AlignTop, contactInfo);
+            }
+            painter.restore();
+        }
+    }
+    buffer.close();
+    return withAuthor(bytes, documentAuthor);
+}
+
+QImage PDFCreator::snapshot(QWidget& view, qreal scale) {
+    const QSize size = view.size();
+    if (size.isEmpty()) return {};
+    QImage picture(size * scale, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    view.render(&picture);
+    return picture;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <string>
+
+class QWidget;
+
+// Composes the one-page report: the logo, the title band, the chart picture, the details
+// picture below it (cut at the page edge) and, when there is one, the contact text eight
+// times up the page. The page is the screen's width by one and a half times its height,
+// in points. A picture is an image whose device pixel ratio gives its natural size in
+// points (QImage::deviceIndependentSize); pictures taken at ratio 2 print sharply and
+// are drawn at the same rectangles. Main thread.
+class PDFCreator final {
+public:
+    static constexpr QSizeF defaultScreenSize{390, 844};
+    static constexpr double contactCopies = 8;
+
+    // The title is always the localised "Calculator.Chart.Button".
+    PDFCreator(QImage image, QString contactInfo, QImage contentView,
+               QSizeF screenSize = defaultScreenSize);
+
+    QString title;
+    QImage image;
+    QString contactInfo;
+    QImage contentView;
+    double headingFontSize = 18.0;
+    // The image resource drawn as the logo.
+    std::string logoName = "logo";
+
+    QSizeF pageSize() const;
+    // The title's font, sized in points of the page whatever the device.
+    QFont titleFont() const;
+    // Where the title ends (B): the chart picture starts 18 points below it.
+    qreal titleBottom() const;
+    // The PDF document, with Title, Creator "Velmora" and Author "Velmora" in its
+    // information. Without a "logo" image the logo is left out.
+    QByteArray makePDFData() const;
+
+    // A picture of the whole widget as it shows now, at `scale` pixels per point; an
+    // empty picture (0 x 0) when the widget has no size.
+    static QImage snapshot(QWidget& view, qreal scale = 2);
+
+private:
+    QSizeF screenSize;
+};

@@ -1,0 +1,130 @@
+#include "reports/ui/PDFHistoryViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/TableView.h"
+#include "reports/ui/PDFHistoryTableViewCell.h"
+#include "service/Service.h"
+#include "session/ui/Localized.h"
+
+PDFHistoryViewController::PDFHistoryViewController(QWidget* parent)
+    : BaseViewController(parent),
+      service(std::make_shared<Service>()),
+      titleLabel(new QLabel(this)),
+      searchTextField(new QLineEdit(this)),
+      syncButton(new QToolButton(this)),
+      spinner(new ActivityIndicatorView(this)),
+      tableView(new TableView(this)) {
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ColorCatalogue::named("backgroundColor", Qt::white));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 0);
+    layout->setSpacing(10);
+    auto* top = new QHBoxLayout;
+    titleLabel->setFont(screenTitleFont());
+    titleLabel->setPalette([&] {
+        QPalette text = titleLabel->palette();
+        text.setColor(QPalette::WindowText, screenTitleColor());
+        return text;
+    }());
+    top->addWidget(titleLabel, 1);
+    top->addWidget(spinner);
+    syncButton->setIcon(ImageCatalogue::icon("sync", QSize(24, 24)));
+    syncButton->setIconSize(QSize(24, 24));
+    syncButton->setAutoRaise(true);
+    syncButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    syncButton->setEnabled(false);
+    top->addWidget(syncButton);
+    layout->addLayout(top);
+
+    searchTextField->setClearButtonEnabled(true);
+    searchTextField->addAction(ImageCatalogue::icon("search", QSize(18, 18)),
+                               QLineEdit::LeadingPosition);
+    searchTextField->setMinimumHeight(36);
+    layout->addWidget(searchTextField);
+    layout->addWidget(tableView, 1);
+    tableView->setFrameShape(QFrame::NoFrame);
+
+    spinner->setColor(ColorCatalogue::named("blueColor", Qt::gray));
+    connect(syncButton, &QToolButton::clicked, this, &PDFHistoryViewController::syncButtonPressed);
+    connect(tableView, &TableView::didSelectRow, this, &PDFHistoryViewController::didSelectRow);
+    // Any end of editing takes the text; Return also shows the result.
+    connect(searchTextField, &QLineEdit::editingFinished, this, [this] {
+        if (viewModel) viewModel->searchEnded(searchTextField->text().toStdString());
+    });
+    // Return comes before the end of editing, so it takes the text itself.
+    connect(searchTextField, &QLineEdit::returnPressed, this, [this] {
+        if (viewModel) viewModel->searchEnded(searchTextField->text().toStdString());
+        searchTextField->clearFocus();
+        tableView->reloadData();
+    });
+}
+
+PDFHistoryViewController::~PDFHistoryViewController() = default;
+
+void PDFHistoryViewController::viewDidLoad() {
+    spinner->stopAnimating();
+    QPointer<PDFHistoryViewController> self = this;
+    ReportHistory::Display display;
+    display.setSyncEnabled = [self](bool enabled) {
+        if (self) self->syncButton->setEnabled(enabled);
+    };
+    display.startSpinner = [self] {
+        if (self) self->spinner->startAnimating();
+    };
+    display.stopSpinner = [self] {
+        if (self) self->spinner->stopAnimating();
+    };
+    display.showToast = [self](const std::string& text) {
+        if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
+    };
+    viewModel = ReportHistory::create(service, std::move(display));
+    tableView->setDataSource(
+        [this] { return int(viewModel->numberOfRows()); },
+        [this](int row, QWidget* current) { return cellForRow(row, current); });
+}
+
+void PDFHistoryViewController::viewWillAppear() {
+    titleLabel->setText(localized("TabBar.pdfHistory.Button"));
+    searchTextField->setPlaceholderText(localized("PDF.Search"));
+    syncButton->setText(QString());
+}
+
+void PDFHistoryViewController::viewDidAppear() {
+    viewModel->appeared();
+    tableView->reloadData();
+    emit reloaded();
+}
+
+QWidget* PDFHistoryViewController::cellForRow(int row, QWidget* current) {
+    auto* cell = qobject_cast<PDFHistoryTableViewCell*>(current);
+    if (!cell) cell = new PDFHistoryTableViewCell;
+    const ReportDisplayInfo info = viewModel->row(std::size_t(row));
+    cell->labelPdfName->setText(QString::fromStdString(info.name));
+    cell->labelPdfDescription->setText(QString::fromStdString(info.description));
+    cell->labelDate->setText(QString::fromStdString(info.date));
+    return cell;
+}
+
+void PDFHistoryViewController::didSelectRow(int row) {
+    const ReportDisplayInfo info = viewModel->row(std::size_t(row));
+    if (didSelectReport) didSelectReport(info.location, info.date);
+}
+
+void PDFHistoryViewController::syncButtonPressed() {
+    QPointer<PDFHistoryViewController> self = this;
+    viewModel->syncUnsentReports([self](ReportHistory::SyncSummary summary) {
+        if (self) emit self->syncFinished(summary);
+    });
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/BaseViewController.h"
+#include "reports/ReportHistory.h"
+
+class ActivityIndicatorView;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TableView;
+
+// The Reports tab: every report file of the report folder, newest listing first as the
+// folder gives them, searched by file name, with the sync button that uploads the
+// signed-in user's unsent reports. The list and the search are rebuilt each time the
+// screen appears. A row asks for the report's preview (didSelectReport). The
+// logic is ReportHistory's; this screen shows it. Main thread only.
+class PDFHistoryViewController final : public BaseViewController {
+    Q_OBJECT
+
+public:
+    explicit PDFHistoryViewController(QWidget* parent = nullptr);
+    ~PDFHistoryViewController() override;
+
+    // The service the uploads go to; the application's by default.
+    std::shared_ptr<ServiceProtocol> service;
+    std::shared_ptr<ReportHistory> viewModel;
+    // A row was chosen: its report's location (none when its name cannot be read) and
+    // date. Whoever embeds the screen opens the preview.
+    std::function<void(const std::optional<std::filesystem::path>& location,
+                       const std::string& date)>
+        didSelectReport;
+
+    QLabel* titleLabel;
+    QLineEdit* searchTextField;
+    QToolButton* syncButton;
+    ActivityIndicatorView* spinner;
+    TableView* tableView;
+
+signals:
+    // The list has been rebuilt and the sync button's state asked for.
+    void reloaded();
+    // A sync has dealt with every reply.
+    void syncFinished(ReportHistory::SyncSummary summary);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+
+private:
+    void syncButtonPressed();
+    void didSelectRow(int row);
+    QWidget* cellForRow(int row, QWidget* current);
+};
+
+Q_DECLARE_METATYPE(ReportHistory::SyncSummary)

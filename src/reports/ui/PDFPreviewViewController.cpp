@@ -1,0 +1,112 @@
+#include "reports/ui/PDFPreviewViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/FontCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/ShareMenu.h"
+
+namespace {
+
+QToolButton* imageButton(QWidget* parent, const char* image) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(ImageCatalogue::icon(image, QSize(24, 24)));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return button;
+}
+
+}  // namespace
+
+PDFPreviewViewController::PDFPreviewViewController(QWidget* parent)
+    : BaseViewController(parent),
+      pdfView(new QPdfView(this)),
+      document(new QPdfDocument(this)),
+      dateLabel(new QLabel(this)),
+      backButton(imageButton(this, "back")),
+      shareButton(imageButton(this, "share")) {
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ColorCatalogue::named("backgroundColor", Qt::white));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 0, 10, 0);
+    top->addWidget(backButton);
+    top->addWidget(dateLabel, 1);
+    top->addWidget(shareButton);
+    layout->addLayout(top);
+    layout->addWidget(pdfView, 1);
+
+    dateLabel->setAlignment(Qt::AlignCenter);
+    dateLabel->setFont(screenTitleFont());
+    QPalette dateText = dateLabel->palette();
+    dateText.setColor(QPalette::WindowText, screenTitleColor());
+    dateLabel->setPalette(dateText);
+
+    pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    pdfView->setPageSpacing(0);
+    pdfView->setDocumentMargins(QMargins());
+    pdfView->setFrameShape(QFrame::NoFrame);
+    QPalette white = pdfView->palette();
+    white.setColor(QPalette::Dark, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    pdfView->setPalette(white);
+    pdfView->viewport()->setPalette(white);
+
+    shareButton->setEnabled(false);
+    connect(backButton, &QToolButton::clicked, this, [this] {
+        if (didPressBack) didPressBack();
+    });
+    connect(shareButton, &QToolButton::clicked, this,
+            &PDFPreviewViewController::shareButtonPressed);
+}
+
+PDFPreviewViewController::~PDFPreviewViewController() = default;
+
+void PDFPreviewViewController::viewDidLoad() {
+    backButton->setText(QString());
+    shareButton->setText(QString());
+    if (!pdfUrl) return;
+    if (document->load(QString::fromStdString(pdfUrl->string())) != QPdfDocument::Error::None)
+        return;
+    pdfView->setDocument(document);
+    dateLabel->setText(date);
+}
+
+void PDFPreviewViewController::viewDidAppear() {
+    if (!viewModel) {
+        shareButton->setEnabled(false);
+        return;
+    }
+    QPointer<PDFPreviewViewController> self = this;
+    viewModel->checkShareAvailable([self](bool reachable) {
+        if (!self) return;
+        self->shareButton->setEnabled(reachable);
+        emit self->shareAvailabilityChecked(reachable);
+    });
+}
+
+void PDFPreviewViewController::shareButtonPressed() {
+    if (pdfUrl && document->status() == QPdfDocument::Status::Ready) {
+        shareMenu = new ShareMenu(QString::fromStdString(pdfUrl->string()), this);
+        shareMenu->setAttribute(Qt::WA_DeleteOnClose);
+        shareMenu->popup(shareButton->mapToGlobal(QPoint(0, shareButton->height())));
+        emit shareMenuShown(shareMenu);
+    }
+    // The usage report follows every press, shared or not.
+    if (viewModel) viewModel->sendShareAnalytics();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/ui/BaseViewController.h"
+#include "reports/PDFPreviewViewModel.h"
+
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QToolButton;
+class ShareMenu;
+
+// One saved report: the page shown to the window's width in a continuous white column,
+// its save date, back, and share (a desktop share menu), enabled while the service can
+// be reached; after a share the service is told of it. Set `pdfUrl`, the date and the
+// view model before the screen is loaded. Main thread only.
+class PDFPreviewViewController final : public BaseViewController {
+    Q_OBJECT
+
+public:
+    explicit PDFPreviewViewController(QWidget* parent = nullptr);
+    ~PDFPreviewViewController() override;
+
+    std::optional<std::filesystem::path> pdfUrl;
+    QString date;
+    std::shared_ptr<PDFPreviewViewModel> viewModel;
+    std::function<void()> didPressBack;
+
+    QPdfView* pdfView;
+    QPdfDocument* document;
+    QLabel* dateLabel;
+    QToolButton* backButton;
+    QToolButton* shareButton;
+    // The menu of the last share, while it is open.
+    QPointer<ShareMenu> shareMenu;
+
+signals:
+    // The probe has answered and the share button shows it.
+    void shareAvailabilityChecked(bool available);
+    // The share menu has been shown.
+    void shareMenuShown(ShareMenu* menu);
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+
+private:
+    void shareButtonPressed();
+};

@@ -1,0 +1,301 @@
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "calculator/ui/CalculatorScreens.h"
+#include "platform/FileLocations.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ShareMenu.h"
+#include "platform/ui/TableView.h"
+#include "reports/VelmoraFileManager.h"
+#include "reports/ui/PDFHistoryTableViewCell.h"
+#include "reports/ui/PDFHistoryViewController.h"
+#include "reports/ui/PDFPreviewViewController.h"
+#include "session/LoginUser.h"
+#include "session/UserAuthorization.h"
+#include "shell/ui/CustomTabBarViewController.h"
+
+// A report as a person makes and uses it, over the stand-in: the worked example
+// calculated, saved through the share button's dialog, found and searched in the
+// Reports tab, previewed, shared and uploaded.
+
+using CalculatorScreens::FlowOverStandin;
+using CalculatorScreens::type;
+using UiTestSupport::tap;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* signedInAddress = "anna.berger@velmora-demo.com";
+
+void signIn() {
+    LoginUser user;
+    user.status = true;
+    user.code = 200;
+    user.data.name = "Anna Berger";
+    user.data.email = signedInAddress;
+    user.data.lang = "en";
+    UserAuthorization().saveUser(user);
+    UserAuthorization().setAuthrozied(true);
+}
+
+fs::path reportFolder() {
+    return FileLocations::documents() / VelmoraFileManager::folderName;
+}
+
+AlertController* openAlert(QWidget& window) {
+    AlertController* alert = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            alert = window.findChild<AlertController*>();
+            return alert && alert->isVisible();
+        },
+        UiTestSupport::patienceMs);
+    return shown ? alert : nullptr;
+}
+
+QStringList rowTexts(const PDFHistoryViewController& history) {
+    QStringList rows;
+    for (int row = 0; row < history.tableView->numberOfRows(); ++row) {
+        const auto* cell =
+            qobject_cast<PDFHistoryTableViewCell*>(history.tableView->cellForRow(row));
+        rows.append(cell ? cell->labelPdfName->text() + "|" + cell->labelPdfDescription->text() +
+                               "|" + cell->labelDate->text()
+                         : QString("no cell"));
+    }
+    return rows;
+}
+
+void search(PDFHistoryViewController& history, const QString& text) {
+    type(*history.searchTextField, text);
+    QTest::keyClick(history.searchTextField, Qt::Key_Return);
+}
+
+bool standinSaw(const StandinProcess& standin, const std::string& route, int times = 1) {
+    return QTest::qWaitFor(
+        [&] {
+            const std::string output = standin.output();
+            int seen = 0;
+            for (auto at = output.find(route); at != std::string::npos;
+                 at = output.find(route, at + 1))
+                ++seen;
+            return seen >= times;
+        },
+        UiTestSupport::patienceMs);
+}
+
+}  // namespace
+
+class ReportScreensTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveNeedsACharacterInBothFields_data();
+    void saveNeedsACharacterInBothFields();
+    void aSavedReportIsFoundSearchedPreviewedSharedAndSynced();
+};
+
+void ReportScreensTest::saveNeedsACharacterInBothFields_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("both empty") << ""
+                                << "" << false;
+    QTest::newRow("no description") << "Ward"
+                                    << "" << false;
+    QTest::newRow("no name") << ""
+                             << "Q3" << false;
+    QTest::newRow("blanks count as characters") << " "
+                                                << " " << true;
+}
+
+void ReportScreensTest::saveNeedsACharacterInBothFields() {
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(bool, enabled);
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(screen->shareButton->isEnabled());
+    tap(*screen->shareButton);
+    AlertController* alert = openAlert(setup.flow.window);
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QString("Save Report"));
+    QCOMPARE(alert->textFields().size(), 2);
+    QCOMPARE(alert->textFields()[0]->placeholderText(), QString("Report name"));
+    QCOMPARE(alert->textFields()[1]->placeholderText(), QString("Description"));
+    QPushButton* save = alert->button("Save");
+    QVERIFY(save && !save->isEnabled());
+    type(*alert->textFields()[0], name);
+    type(*alert->textFields()[1], description);
+    QCOMPARE(save->isEnabled(), enabled);
+
+    // Cancel only closes.
+    QSignalSpy saved(screen, &CalculatorViewController::reportSaved);
+    tap(*alert->button("Cancel"));
+    QVERIFY(QTest::qWaitFor([&] { return !setup.flow.window.findChild<AlertController*>(); },
+                            UiTestSupport::patienceMs));
+    QCOMPARE(saved.count(), 0);
+    QVERIFY(VelmoraFileManager::savedReportURLs().empty());
+}
+
+void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
+    signIn();
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorScreens::Flow& flow = setup.flow;
+    CalculatorViewController* calculator = flow.calculator();
+    QVERIFY(calculator);
+    QVERIFY(CalculatorScreens::calculateBothExamples(*calculator));
+
+    // Saved through the dialog.
+    tap(*calculator->shareButton);
+    AlertController* alert = openAlert(flow.window);
+    QVERIFY(alert);
+    type(*alert->textFields()[0], "Dr. Who");
+    type(*alert->textFields()[1], "Q3 review");
+    QVERIFY(UiTestSupport::screenshot(*alert, "SaveReportAlert"));
+    QSignalSpy saved(calculator, &CalculatorViewController::reportSaved);
+    tap(*alert->button("Save"));
+    QVERIFY(saved.count() == 1 || saved.wait(UiTestSupport::patienceMs));
+    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-saved"));
+    const auto files = VelmoraFileManager::savedReportURLs();
+    QCOMPARE(files.size(), std::size_t(1));
+    const QString fileName = QString::fromStdString(files[0].filename().string());
+    const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+    QVERIFY2(fileName.startsWith("Drdot Who_Q3 review_" + QString(today).replace(".", "dot") + "_"),
+             qPrintable(fileName));
+    QVERIFY(fileName.endsWith("_annadotberger@velmora-demodotcom.pdf"));
+
+    // The report itself: one page of the window's width by one and a half its height.
+    const QString pdf = QString::fromStdString(files[0].string());
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(UiTestSupport::patienceMs));
+    const QString shown = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(shown.contains(QRegularExpression("Title: +Charts\n")), qPrintable(shown));
+    QVERIFY2(shown.contains(QRegularExpression("Creator: +Velmora\n")), qPrintable(shown));
+    QVERIFY2(shown.contains(QRegularExpression("Author: +Velmora\n")), qPrintable(shown));
+    fs::copy_file(files[0], UiTestSupport::screenshotPath("report.pdf").toStdString(),
+                  fs::copy_options::overwrite_existing);
+    {
+        QPdfDocument document;
+        QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 1);
+        QCOMPARE(document.pagePointSize(0), QSizeF(390, 1266));
+        const QImage page = document.render(0, QSize(780, 2532));
+        QImage white(page.size(), QImage::Format_ARGB32);
+        white.fill(Qt::white);
+        QPainter(&white).drawImage(0, 0, page);
+        QVERIFY(white.save(UiTestSupport::screenshotPath("report-page.png")));
+    }
+    // A file of another kind in the folder is listed with empty texts.
+    TestSupport::writeFile(reportFolder() / "notes.txt", "not a report");
+
+    // The Reports tab.
+    flow.tabs->start();
+    auto* bar = flow.waitForTop<CustomTabBarViewController>();
+    QVERIFY(bar);
+    auto* history = qobject_cast<PDFHistoryViewController*>(bar->pdfHistoryViewController);
+    QVERIFY(history);
+    QSignalSpy reloaded(history, &PDFHistoryViewController::reloaded);
+    tap(*bar->pdfHistoryButton);
+    QVERIFY(reloaded.count() > 0 || reloaded.wait(UiTestSupport::patienceMs));
+    QVERIFY(QTest::qWaitFor([&] { return history->syncButton->isEnabled(); },
+                            UiTestSupport::patienceMs));
+    QVERIFY(history->syncButton->text().isEmpty());
+    const QString report = "Drdot Who|Q3 review|" + today;
+    QStringList rows = rowTexts(*history);
+    rows.sort();
+    QCOMPARE(rows, QStringList({"Drdot Who|Q3 review|" + today, "||"}));
+    QVERIFY(UiTestSupport::screenshot(flow.window, "PDFHistoryViewController"));
+
+    struct Search {
+        QString text;
+        QStringList rows;
+    };
+    const Search searches[] = {
+        {"review", {report}},
+        {"DOT", {report}},    // every saved date holds "dot"
+        {today.left(5), {}},  // "05.12" is stored as "05dot12"
+        {"", {}},
+    };
+    for (const Search& s : searches) {
+        search(*history, s.text);
+        if (s.text.isEmpty()) {
+            QCOMPARE(history->tableView->numberOfRows(), 2);
+        } else {
+            QCOMPARE(rowTexts(*history), s.rows);
+        }
+    }
+
+    // The preview.
+    search(*history, "review");
+    QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
+    auto* preview = flow.waitForTop<PDFPreviewViewController>();
+    QVERIFY(preview);
+    QCOMPARE(preview->document->pageCount(), 1);
+    QCOMPARE(preview->document->pagePointSize(0), QSizeF(390, 1266));
+    QCOMPARE(preview->dateLabel->text(), today);
+    QCOMPARE(preview->pdfView->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    QCOMPARE(preview->pdfView->pageMode(), QPdfView::PageMode::MultiPage);
+    QVERIFY(QTest::qWaitFor([&] { return preview->shareButton->isEnabled(); },
+                            UiTestSupport::patienceMs));
+    QVERIFY(UiTestSupport::screenshot(flow.window, "PDFPreviewViewController"));
+
+    // Shared: the menu of what a desktop offers, then the usage report.
+    QSignalSpy menus(preview, &PDFPreviewViewController::shareMenuShown);
+    tap(*preview->shareButton);
+    QCOMPARE(menus.count(), 1);
+    QVERIFY(preview->shareMenu);
+    QStringList actions;
+    for (QAction* action : preview->shareMenu->actions())
+        actions.append(action->text());
+    QCOMPARE(actions, QStringList({"Save a copy…", "Open in the default viewer", "Copy the file",
+                                   "Show in folder"}));
+    const fs::path copy = TestSupport::home() / "copy.pdf";
+    QVERIFY(preview->shareMenu->saveCopy(QString::fromStdString(copy.string())));
+    QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(files[0]));
+    preview->shareMenu->close();
+    QVERIFY(standinSaw(setup.standin, "GET /vl/public/api/v1/share-pdf-data 200"));
+
+    // Back, and the unsent report uploaded: one request, then nothing left to send.
+    tap(*preview->backButton);
+    QVERIFY(flow.waitForTop<CustomTabBarViewController>());
+    QVERIFY(QTest::qWaitFor([&] { return history->syncButton->isEnabled(); },
+                            UiTestSupport::patienceMs));
+    QSignalSpy synced(history, &PDFHistoryViewController::syncFinished);
+    tap(*history->syncButton);
+    QVERIFY(synced.count() == 1 || synced.wait(UiTestSupport::patienceMs));
+    const auto summary = synced.at(0).at(0).value<ReportHistory::SyncSummary>();
+    QCOMPARE(summary.found, std::size_t(1));
+    QCOMPARE(summary.sent, std::size_t(1));
+    QCOMPARE(summary.marked, std::size_t(1));
+    QVERIFY(standinSaw(setup.standin, "POST /vl/public/api/v1/save-pdf-data 200"));
+    QVERIFY(!history->spinner->isAnimating());
+    tap(*bar->homeButton);
+    tap(*bar->pdfHistoryButton);
+    QVERIFY(QTest::qWaitFor([&] { return !history->syncButton->isEnabled(); },
+                            UiTestSupport::patienceMs));
+}
+
+VELMORA_UI_TEST_MAIN(ReportScreensTest)
+
+#include "ReportScreensTest.moc"

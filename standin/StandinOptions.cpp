@@ -25,6 +25,10 @@ bool addFault(std::map<std::string, Fault>& faults, const std::string& spec, std
         fault.kind = Fault::Kind::rejected;
     } else if (kind == "truncated") {
         fault.kind = Fault::Kind::truncated;
+    } else if (kind == "oversized") {
+        fault.kind = Fault::Kind::oversized;
+    } else if (kind == "deep") {
+        fault.kind = Fault::Kind::deep;
     } else if (kind.rfind("hold:", 0) == 0 && kind.size() > 5) {
         fault.holdUntil = kind.substr(5);
     } else if (kind.rfind("delay:", 0) == 0) {

@@ -20,7 +20,9 @@ struct Fault {
         malformed,
         drop,
         rejected,
-        truncated
+        truncated,
+        oversized,  // 80 MB of JSON, compressed on the wire when the client takes gzip
+        deep        // JSON nested 100,000 levels deep
     } kind = Kind::none;
 };
 

@@ -17,6 +17,45 @@ namespace {
 const std::string apiRoot = "/vl/public/api/v1/";
 const std::string sessionCookie = "velmora_trx_session";
 
+// Limits that keep one client from taking the server down or away from the others.
+constexpr size_t maxUploadBytes = 1024 * 1024;
+constexpr int maxUploadDepth = 64;
+constexpr time_t readWriteTimeoutSeconds = 5;
+constexpr size_t workerThreads = 32;
+
+// An upload as a JSON value; discarded when it is not JSON or nests deeper than
+// maxUploadDepth (writing such a value back out would exhaust the stack). The
+// callback drops everything below the limit, so nothing deep is ever built.
+nlohmann::json parsedUpload(const std::string& body, bool& tooDeep) {
+    tooDeep = false;
+    auto value = nlohmann::json::parse(
+        body,
+        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > maxUploadDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return value;
+}
+
+// Both servers: bounded requests and waits, and failures that say nothing of the
+// server's insides (httplib would otherwise put an exception's text, which names
+// files, into a header).
+void harden(httplib::Server& server) {
+    server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
+    server.set_payload_max_length(maxUploadBytes);
+    server.set_read_timeout(readWriteTimeoutSeconds, 0);
+    server.set_write_timeout(readWriteTimeoutSeconds, 0);
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& response,
+                                    std::exception_ptr) {
+        response.status = 500;
+        response.set_content(
+            nlohmann::json{{"status", false}, {"code", 500}, {"message", "Internal error"}}.dump(),
+            "application/json");
+    });
+}
+
 std::string readFile(const fs::path& file, bool& found) {
     std::ifstream in(file, std::ios::binary);
     found = static_cast<bool>(in);
@@ -118,6 +157,8 @@ StandinServer::StandinServer(StandinOptions opts)
     : options(std::move(opts)),
       api(std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str())),
       probeServer(std::make_unique<httplib::Server>()) {
+    harden(*api);
+    harden(*probeServer);
     routes();
 }
 
@@ -151,6 +192,7 @@ void StandinServer::run() {
 }
 
 void StandinServer::stop() {
+    stopping = true;
     api->stop();
     probeServer->stop();
 }
@@ -159,20 +201,29 @@ bool StandinServer::authorized(const httplib::Request& request) const {
     return request.get_header_value("authorization") == "Basic " + options.credential;
 }
 
+template <class Done>
+void StandinServer::waitUnless(std::chrono::steady_clock::time_point until, Done done) const {
+    while (!stopping && !done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 bool StandinServer::applyFault(const std::string& route, httplib::Response& response) const {
     auto found = options.faults.find(route);
     if (found == options.faults.end()) return false;
     const Fault& fault = found->second;
     if (fault.delayMilliseconds > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMilliseconds));
+        std::cout << "delayed " << route << std::endl;
+        waitUnless(
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(fault.delayMilliseconds),
+            [] { return false; });
     }
     if (!fault.holdUntil.empty()) {
         std::cout << "held " << route << std::endl;
         // Bounded, so that a test that never lets go does not leave a server hanging.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-        std::error_code ignored;
-        while (!fs::exists(fault.holdUntil, ignored) && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitUnless(std::chrono::steady_clock::now() + std::chrono::minutes(10), [&] {
+            std::error_code ignored;
+            return fs::exists(fault.holdUntil, ignored);
+        });
     }
     switch (fault.kind) {
         case Fault::Kind::none:
@@ -195,6 +246,22 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
             response.set_content_provider(1024, "application/json",
                                           [](size_t, size_t, httplib::DataSink&) { return false; });
             return true;
+        case Fault::Kind::oversized: {
+            // Mostly blanks, so that gzip makes a few hundred kilobytes of it.
+            static const std::string body =
+                "{\"status\": true, \"data\": [" + std::string(80 * 1024 * 1024, ' ') + "]}";
+            response.status = 200;
+            response.set_content(body, "application/json");
+            return true;
+        }
+        case Fault::Kind::deep: {
+            static const std::string body =
+                "{\"status\": true, \"data\": " + std::string(100000, '[') +
+                std::string(100000, ']') + "}";
+            response.status = 200;
+            response.set_content(body, "application/json");
+            return true;
+        }
         case Fault::Kind::rejected:
             // Well-formed and positive, but not the one code that means accepted.
             response.status = 200;
@@ -322,7 +389,9 @@ void StandinServer::routes() {
         const fs::path data = options.data;
         if (route == "check-user") {
             const std::string email = request.get_param_value("email");
-            if (safeName(email) && fs::is_regular_file(data / "users" / (email + ".json"))) {
+            std::error_code ignored;
+            if (safeName(email) &&
+                fs::is_regular_file(data / "users" / (email + ".json"), ignored)) {
                 serveFile(route, data / "users" / (email + ".json"), response);
             } else {
                 response.set_content(jsonError(404, "User not found"), "application/json");
@@ -355,15 +424,28 @@ void StandinServer::routes() {
             return;
         }
         if (applyFault("save-pdf-data", response)) return;
-        const auto upload = nlohmann::json::parse(request.body, nullptr, false);
+        bool tooDeep = false;
+        const auto upload = parsedUpload(request.body, tooDeep);
         if (upload.is_discarded() || !upload.is_object()) {
             response.status = 400;
-            response.set_content(jsonError(400, "Body is not a JSON object"), "application/json");
+            response.set_content(
+                jsonError(400, tooDeep ? "Body is nested too deeply" : "Body is not a JSON object"),
+                "application/json");
             return;
         }
+        bool stored = false;
         {
             std::lock_guard lock(uploadsMutex);
-            std::ofstream(options.uploads, std::ios::app) << upload.dump() << '\n';
+            std::ofstream out(options.uploads, std::ios::app);
+            out << upload.dump() << '\n';
+            out.flush();
+            stored = static_cast<bool>(out);
+        }
+        if (!stored) {
+            response.status = 500;
+            response.set_content(jsonError(500, "The upload could not be stored"),
+                                 "application/json");
+            return;
         }
         response.set_content(nlohmann::json{{"status", true}, {"code", 200}}.dump(),
                              "application/json");

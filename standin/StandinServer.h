@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -40,6 +41,9 @@ private:
     // The redirect pages both servers answer, for the client's redirect rules.
     void redirects(httplib::Server& server, bool secure);
     bool authorized(const httplib::Request& request) const;
+    // Waits until `done` holds, the time has passed or the server stops.
+    template <class Done>
+    void waitUnless(std::chrono::steady_clock::time_point until, Done done) const;
     // Applies the route's fault; true when the fault has answered for it.
     bool applyFault(const std::string& route, httplib::Response& response) const;
     // Applies a `truncated` fault to the answer the route has made; each route calls
@@ -66,4 +70,6 @@ private:
     std::map<std::string, int> counts;
     mutable std::mutex sessionsMutex;
     std::set<std::string> sessions;
+    // Set by stop(), which a signal handler calls: faults that wait give up at once.
+    std::atomic<bool> stopping = false;
 };

@@ -94,6 +94,21 @@ StandinProcess::~StandinProcess() {
     waitpid(pid, &status, 0);
 }
 
+bool StandinProcess::terminate(std::chrono::seconds within) {
+    if (pid <= 0) return false;
+    kill(pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 std::string StandinProcess::output() const {
     return TestSupport::readFile(outputFile);
 }

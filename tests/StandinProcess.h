@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     std::string host() const { return "127.0.0.1:" + std::to_string(port); }
     std::string probeUrl() const { return "http://127.0.0.1:" + std::to_string(probePort) + "/"; }
     const std::filesystem::path& uploads() const { return uploadsFile; }
+    // Sends SIGTERM and waits up to `within` for the stand-in to end; whether it did.
+    bool terminate(std::chrono::seconds within);
     // Everything the stand-in printed so far (one line per request, counts).
     std::string output() const;
 

@@ -7,9 +7,12 @@
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/BaseViewController.h"
+#include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
+#include "session/ui/Localized.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 
@@ -22,7 +25,8 @@ int main(int argc, char** argv) {
 
     // The process-wide instances, wired here once and handed down by the coordinators.
     // The store is opened at launch, so that a store that cannot be opened stops the
-    // application before any screen shows.
+    // application before any screen shows; a file that is no store has been moved
+    // aside by then, which the first screen says once.
     const AppDependencies dependencies = AppDependencies::standard();
     dependencies.store.persistentContainer();
 
@@ -41,6 +45,11 @@ int main(int argc, char** argv) {
     auto coordinator = std::make_shared<MainCoordinator>(window, dependencies);
     coordinator->start();
     window.show();
+    if (PersistentContainer::takeMovedAsideNotice()) {
+        if (auto* screen = window.topViewController())
+            screen->showToast(localized("Store.MovedAside.Message"),
+                              FontCatalogue::boldSystemFont(14));
+    }
     const int status = QApplication::exec();
 
     coordinator.reset();

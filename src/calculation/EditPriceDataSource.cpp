@@ -1,5 +1,6 @@
 #include "calculation/EditPriceDataSource.h"
 
+#include "platform/BoundedJson.h"
 #include "platform/JsonObjectReader.h"
 
 using nlohmann::json;
@@ -14,7 +15,8 @@ Bytes encodeEditPriceDataSource(const EditPriceDataSource& form) {
 }
 
 Decoded<EditPriceDataSource> decodeEditPriceDataSource(const Bytes& bytes) {
-    const json value = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const json value = BoundedJson::parse(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (value.is_discarded()) return DecodingError{"The data is not valid JSON"};
     JsonObjectReader reader(value);
     auto sections = reader.records("sections", decodeEditPriceSection);

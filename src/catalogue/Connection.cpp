@@ -26,7 +26,7 @@ StoreResult<std::unique_ptr<Connection>> Connection::open(const std::filesystem:
     std::unique_ptr<Connection> connection(new Connection(handle));
     if (code != SQLITE_OK) {
         if (!handle)
-            return StoreError{sqlite3_errstr(code), "{code = " + std::to_string(code) + "}"};
+            return StoreError{sqlite3_errstr(code), "{code = " + std::to_string(code) + "}", code};
         return connection->error("open " + file.string());
     }
     sqlite3_extended_result_codes(handle, 1);
@@ -77,7 +77,8 @@ StoreResult<void> Connection::executeScript(const std::string& sql) {
 StoreError Connection::error(std::string_view sql) const {
     return StoreError{sqlite3_errmsg(handle),
                       "{code = " + std::to_string(sqlite3_extended_errcode(handle)) +
-                          "; statement = " + std::string(sql) + "}"};
+                          "; statement = " + std::string(sql) + "}",
+                      sqlite3_extended_errcode(handle)};
 }
 
 std::int64_t Connection::lastInsertRowid() const {

@@ -45,3 +45,10 @@ StoreResult<void> Context::deleteUnreferenced(const EntityShape& entity) {
     return connection->execute(
         EntitySql::deleteUnreferencedStatement(entity, PersistentContainer::model()));
 }
+
+void Context::deleteUnreferencedAtSave(const EntityShape& entity) {
+    pending.push_back([&entity](Connection& on) {
+        return on.execute(
+            EntitySql::deleteUnreferencedStatement(entity, PersistentContainer::model()));
+    });
+}

@@ -57,6 +57,18 @@ public:
         return deleteUnreferenced(Record::entity().shape());
     }
 
+    // As deleteAll and deleteUnreferenced, but waiting in the context like an insert:
+    // the rows go at the next save, in the one transaction with the changes queued
+    // before and after, so that a reader sees the entity as it was or as it becomes.
+    template <class Record>
+    void deleteAllAtSave() {
+        pending.push_back([](Connection& on) { return RecordTable<Record>::deleteAll(on); });
+    }
+    template <class Record>
+    void deleteUnreferencedAtSave() {
+        deleteUnreferencedAtSave(Record::entity().shape());
+    }
+
     // The records meeting every condition, in the sort orders given (else in no
     // particular order), with their related records.
     template <class Record>
@@ -72,6 +84,7 @@ private:
 
     Context(PersistentContainer& container, StoreResult<std::unique_ptr<Connection>> opened);
     StoreResult<void> deleteUnreferenced(const EntityShape& entity);
+    void deleteUnreferencedAtSave(const EntityShape& entity);
 
     template <class Record>
     void queueWrite(Record record) {

@@ -4,6 +4,21 @@
 #include "catalogue/EntitySql.h"
 #include "catalogue/PriceData.h"
 #include "catalogue/User.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Failures that say the file is not a store, as opposed to one that is busy or
+// cannot be reached (which moving aside would not mend, and would hide).
+bool notAStore(const StoreError& error) {
+    const int primary = error.code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+}  // namespace
 
 const std::vector<const EntityShape*>& PersistentContainer::model() {
     static const std::vector<const EntityShape*> entities{
@@ -22,6 +37,32 @@ StoreResult<std::unique_ptr<PersistentContainer>> PersistentContainer::open(
     VELMORA_TRY(container->createSchema(*connection));
     container->idle.push_back(std::move(connection));
     return container;
+}
+
+StoreResult<std::unique_ptr<PersistentContainer>> PersistentContainer::openOrStartAfresh(
+    const std::filesystem::path& file) {
+    auto opened = open(file);
+    if (opened || !notAStore(opened.error())) return opened;
+    const StoreError failure = opened.error();
+    const std::filesystem::path aside = file.string() + ".unopenable";
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) return opened;
+    for (const char* journal : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        std::filesystem::rename(file.string() + journal, aside.string() + journal, ignored);
+    }
+    Log::write("Store " + file.string() + " cannot be opened (" + failure.text() +
+               "), starting empty; kept as " + aside.string());
+    UserDefaults::standard().setBool(movedAsideKey, true);
+    return open(file);
+}
+
+bool PersistentContainer::takeMovedAsideNotice() {
+    auto& defaults = UserDefaults::standard();
+    if (!defaults.boolValue(movedAsideKey).value_or(false)) return false;
+    defaults.removeObject(movedAsideKey);
+    return true;
 }
 
 StoreResult<void> PersistentContainer::createSchema(Connection& connection) {

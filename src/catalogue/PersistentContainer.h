@@ -20,6 +20,18 @@ class PersistentContainer final {
 public:
     static StoreResult<std::unique_ptr<PersistentContainer>> open(
         const std::filesystem::path& file);
+    // As open, but a file that is not a store at all (garbage, a store damaged past
+    // opening) is moved aside as FILE.unopenable, with its journal files, and an
+    // empty store is opened in its place: the catalogue downloads again and nothing
+    // is overwritten. The move is remembered for `takeMovedAsideNotice`.
+    static StoreResult<std::unique_ptr<PersistentContainer>> openOrStartAfresh(
+        const std::filesystem::path& file);
+    // Whether a store was moved aside since the last call, which the app tells the
+    // user once. The notice is kept in the user defaults, so that it reaches the
+    // app also when another program (the CLI) moved the store.
+    static bool takeMovedAsideNotice();
+    static constexpr const char* movedAsideKey = "storeMovedAside";
+
     // The entities of the data model.
     static const std::vector<const EntityShape*>& model();
 

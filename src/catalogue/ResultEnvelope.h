@@ -12,6 +12,7 @@
 #include "catalogue/PriceDatum.h"
 #include "catalogue/WireObject.h"
 #include "platform/Decoded.h"
+#include "platform/BoundedJson.h"
 #include "platform/Log.h"
 
 // The object with which the service answers every catalogue route. Every key may be
@@ -33,7 +34,7 @@ struct ResultEnvelope final {
     // and the log names the row and the field.
     static Decoded<ResultEnvelope> decode(std::string_view bytes) {
         try {
-            const auto reply = nlohmann::json::parse(bytes, nullptr, false);
+            const auto reply = BoundedJson::parse(bytes);
             if (reply.is_discarded()) return DecodingError{"the reply is not JSON"};
             if (!reply.is_object()) return DecodingError{"the reply is not a JSON object"};
             WireObject fields(reply, "reply");

@@ -48,7 +48,7 @@ const std::optional<std::filesystem::path>& SharedDB::storeDescription() {
 PersistentContainer& SharedDB::persistentContainer() {
     std::call_once(containerMade, [this] {
         const auto file = storeDescription().value_or(defaultStoreLocation());
-        auto opened = PersistentContainer::open(file);
+        auto opened = PersistentContainer::openOrStartAfresh(file);
         if (!opened) {
             Log::write("Error creating Core Data Container " + opened.error().description + ", " +
                        opened.error().detail);

@@ -28,8 +28,10 @@ public:
     // cannot be found, and the store then lies at its default location (which is
     // the same place).
     const std::optional<std::filesystem::path>& storeDescription();
-    // The opened store. When it cannot be opened the program stops, after logging
-    // "Error creating Core Data Container " with the reason.
+    // The opened store. A file that is no store is moved aside and an empty store
+    // opened instead (PersistentContainer::openOrStartAfresh). When even that cannot
+    // be opened the program stops, after logging "Error creating Core Data Container "
+    // with the reason.
     PersistentContainer& persistentContainer();
 
     // Runs `block` in a fresh context, which is then dropped without saving.

@@ -10,6 +10,8 @@
 struct StoreError final {
     std::string description;
     std::string detail;
+    // SQLite's extended result code, 0 when the failure is not SQLite's.
+    int code = 0;
 
     std::string text() const { return detail.empty() ? description : description + ", " + detail; }
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,8 @@ Result<void, std::string> AtomicFile::replace(const std::filesystem::path& file,
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return failed("cannot create a temporary file in", folder);
 
+    // Locked until closed, so that removeStale leaves it alone while it is written.
+    ::flock(fd, LOCK_EX);
     std::string error;
     if (::fchmod(fd, permissions) != 0) {
         error = failed("cannot set the permissions of", temporary);
@@ -63,4 +66,19 @@ Result<void, std::string> AtomicFile::replace(const std::filesystem::path& file,
         return error;
     }
     return syncFolder(folder);
+}
+
+void AtomicFile::removeStale(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() != temporaryPrefix.size() + 6 || !name.starts_with(temporaryPrefix))
+            continue;
+        const int fd = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A live writer holds its lock; a killed one's lock went with it.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(entry->path().c_str());
+        ::close(fd);
+    }
 }

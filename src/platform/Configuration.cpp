@@ -9,6 +9,16 @@ std::string setting(const char* name, const char* fallback) {
     return value && *value ? value : fallback;
 }
 
+// A positive whole number of milliseconds from the environment, else the fallback.
+std::chrono::milliseconds duration(const char* name, std::chrono::milliseconds fallback) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return fallback;
+    char* end = nullptr;
+    const long long number = std::strtoll(value, &end, 10);
+    if (*end != '\0' || number <= 0) return fallback;
+    return std::chrono::milliseconds(number);
+}
+
 }  // namespace
 
 std::string Configuration::serviceHost() {
@@ -33,4 +43,16 @@ std::string Configuration::resourcesDirectory() {
 
 std::string Configuration::version() {
     return VELMORA_VERSION;
+}
+
+std::chrono::milliseconds Configuration::connectTimeout() {
+    return duration("VELMORA_CONNECT_TIMEOUT_MS", std::chrono::seconds(30));
+}
+
+std::chrono::milliseconds Configuration::stallTimeout() {
+    return duration("VELMORA_STALL_TIMEOUT_MS", std::chrono::seconds(60));
+}
+
+std::chrono::milliseconds Configuration::probeTimeout() {
+    return duration("VELMORA_PROBE_TIMEOUT_MS", std::chrono::seconds(10));
 }

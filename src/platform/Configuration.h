@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // Build-time settings, each overridable by an environment variable of the same
@@ -12,4 +13,12 @@ public:
     static std::string serviceCredential();   // VELMORA_SERVICE_CREDENTIAL; never log it
     static std::string resourcesDirectory();  // VELMORA_RESOURCES_DIR
     static std::string version();
+
+    // How long the HTTP client waits on the network, in milliseconds: for a
+    // connection (VELMORA_CONNECT_TIMEOUT_MS, 30 s), for any byte of a transfer that
+    // has stalled (VELMORA_STALL_TIMEOUT_MS, 60 s, counted in whole seconds), and for
+    // the whole connectivity probe (VELMORA_PROBE_TIMEOUT_MS, 10 s).
+    static std::chrono::milliseconds connectTimeout();
+    static std::chrono::milliseconds stallTimeout();
+    static std::chrono::milliseconds probeTimeout();
 };

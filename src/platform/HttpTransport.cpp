@@ -4,10 +4,12 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
+#include "platform/AtomicFile.h"
 #include "platform/Configuration.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
@@ -19,6 +21,8 @@ struct HttpTransport::Exchange {
     curl_slist* headers = nullptr;
     std::string body;
     std::vector<std::pair<std::string, std::string>> replyHeaders;
+    std::size_t maxBody = 0;
+    bool overLimit = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Exchange() {
@@ -28,11 +32,6 @@ struct HttpTransport::Exchange {
 };
 
 namespace {
-
-size_t collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
 
 // One header line of the reply. A status line starts the headers afresh, so that only
 // the last reply's fields are kept (an interim "100 Continue" has its own).
@@ -71,8 +70,13 @@ std::string combinedCaBundle() {
         return {};
     }
     bundle += "\n" + added;
+    // Replaced whole, as processes starting at once (the app, the CLI) each write it
+    // while the others may be reading it.
     const auto file = FileLocations::temporary() / "ca-bundle.pem";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bundle;
+    if (const auto written = AtomicFile::replace(file, bundle, 0644); !written) {
+        Log::write("HttpTransport: cannot write " + file.string() + ": " + written.error());
+        return {};
+    }
     return file.string();
 }
 
@@ -91,12 +95,31 @@ std::optional<std::string> HttpResult::header(const std::string& name) const {
     return std::nullopt;
 }
 
+HttpLimits HttpLimits::fromConfiguration() {
+    HttpLimits limits;
+    limits.connect = Configuration::connectTimeout();
+    limits.stall = Configuration::stallTimeout();
+    return limits;
+}
+
+// Takes what arrived (after decompression) unless the body would grow past its
+// limit; returning short makes libcurl abort the exchange.
+size_t HttpTransport::collect(char* data, size_t size, size_t count, void* target) {
+    auto& exchange = *static_cast<Exchange*>(target);
+    if (exchange.body.size() + size * count > exchange.maxBody) {
+        exchange.overLimit = true;
+        return 0;
+    }
+    exchange.body.append(data, size * count);
+    return size * count;
+}
+
 HttpTransport& HttpTransport::shared() {
     static HttpTransport transport;
     return transport;
 }
 
-HttpTransport::HttpTransport() {
+HttpTransport::HttpTransport(HttpLimits limits) : limits(limits) {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)initialised;
     multi = curl_multi_init();
@@ -162,7 +185,8 @@ void HttpTransport::run() {
             }
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, exchange->headers);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange->body);
+            exchange->maxBody = limits.maxBody;
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
             curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
             curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange->replyHeaders);
             for (const auto& cookie : request.cookies) {
@@ -172,6 +196,21 @@ void HttpTransport::run() {
             }
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            // A server that stops answering ends the exchange as a transport error
+            // instead of keeping its caller waiting for good.
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                             static_cast<long>(limits.connect.count()));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(
+                easy, CURLOPT_LOW_SPEED_TIME,
+                std::max(
+                    1L,
+                    static_cast<long>(
+                        std::chrono::duration_cast<std::chrono::seconds>(limits.stall).count())));
+            if (request.timeout) {
+                curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                                 static_cast<long>(request.timeout->count()));
+            }
             // gzip only: brotli at its default quality costs a server seconds on a large
             // catalogue, for little gain over gzip.
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
@@ -200,7 +239,11 @@ void HttpTransport::run() {
             auto node = active.extract(easy);
             Exchange& exchange = *node.mapped();
             HttpResult result;
-            if (code != CURLE_OK) {
+            if (exchange.overLimit) {
+                result.error =
+                    "Reply larger than " + std::to_string(exchange.maxBody) + " bytes, abandoned";
+                exchange.body.clear();
+            } else if (code != CURLE_OK) {
                 const std::string detail = exchange.errorText[0] ? exchange.errorText : "";
                 result.error = std::string(curl_easy_strerror(code)) +
                                (detail.empty() ? "" : " (" + detail + ")");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
@@ -24,13 +26,28 @@ struct HttpRequest {
     int maxRedirects = 0;
     // Put into the exchange's own cookie engine, which sends those that match the URL.
     std::vector<HttpCookie> cookies = {};
+    // A limit on the whole exchange (the connectivity probe has one); none by default.
+    std::optional<std::chrono::milliseconds> timeout = std::nullopt;
+};
+
+// What the client allows an exchange before it fails as a transport error.
+struct HttpLimits {
+    std::chrono::milliseconds connect{30000};
+    // Receiving nothing for this long ends a transfer; counted in whole seconds.
+    std::chrono::milliseconds stall{60000};
+    // A reply body larger than this once decompressed ends the exchange.
+    std::size_t maxBody = 64 * 1024 * 1024;
+    // The environment's settings (Configuration), else the defaults above.
+    static HttpLimits fromConfiguration();
 };
 
 struct HttpResult {
-    // Set when the exchange failed below HTTP (no connection, TLS, a reply cut off).
+    // Set when the exchange failed below HTTP (no connection, TLS, a reply cut off,
+    // time-outs and a body over the limit).
     std::optional<std::string> error;
     long status = 0;
-    // The reply's body; with an error, the part of it that arrived before the failure.
+    // The reply's body; with an error, the part of it that arrived before the failure
+    // (nothing of a body over the limit).
     std::string body;
     // The reply's header fields in the order received, names as sent.
     std::vector<std::pair<std::string, std::string>> headers = {};
@@ -40,7 +57,7 @@ struct HttpResult {
 };
 
 // The shared HTTP client: libcurl's multi interface on one background thread,
-// any number of exchanges in flight, no time-out of its own, certificate
+// any number of exchanges in flight, each within its HttpLimits, certificate
 // verification always on (VELMORA_CA_BUNDLE adds an authority to the system's).
 // Completions run on that background thread.
 class HttpTransport final {
@@ -48,7 +65,7 @@ public:
     using Completion = std::function<void(HttpResult)>;
 
     static HttpTransport& shared();
-    HttpTransport();
+    explicit HttpTransport(HttpLimits limits = HttpLimits::fromConfiguration());
     ~HttpTransport();
     HttpTransport(const HttpTransport&) = delete;
     HttpTransport& operator=(const HttpTransport&) = delete;
@@ -63,11 +80,13 @@ public:
 private:
     struct Exchange;
     void run();
+    static size_t collect(char* data, size_t size, size_t count, void* exchange);
 
     std::mutex mutex;
     std::deque<std::unique_ptr<Exchange>> incoming;
     bool stopping = false;
     void* multi = nullptr;  // CURLM*, kept out of this header
     std::string caBundle;
+    HttpLimits limits;
     std::thread worker;
 };

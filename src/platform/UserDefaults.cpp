@@ -1,11 +1,16 @@
 #include "platform/UserDefaults.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/AtomicFile.h"
 #include "platform/Base64.h"
+#include "platform/BoundedJson.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 
@@ -75,7 +80,7 @@ void UserDefaults::load() {
     if (!in) return;  // first run
     std::stringstream text;
     text << in.rdbuf();
-    json stored = json::parse(text.str(), nullptr, false);
+    json stored = BoundedJson::parse(text.str());
     if (stored.is_discarded() || !stored.is_object()) {
         // Kept aside rather than overwritten by the next change.
         const auto aside = path.string() + ".unreadable";
@@ -84,25 +89,58 @@ void UserDefaults::load() {
                    aside);
         return;
     }
+    adopt(stored, true);
+}
+
+void UserDefaults::adopt(const json& stored, bool logSkipped) {
+    values.clear();
+    unreadable.clear();
     for (const auto& [key, tagged] : stored.items()) {
         if (auto value = decode(tagged)) {
             values.emplace(key, std::move(*value));
         } else {
-            Log::write("UserDefaults: skipping unreadable value of " + key);
+            if (logSkipped) Log::write("UserDefaults: skipping unreadable value of " + key);
             unreadable.emplace(key, tagged.dump());
         }
     }
 }
 
 bool UserDefaults::writeLocked() {
+    // Another process (the app beside the CLI) may have written the file since it was
+    // read: under a lock shared with it, the keys changed here are merged into what
+    // the file holds now, and this store takes the merged result.
+    const auto lockPath = path.string() + ".lock";
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
     json stored = json::object();
-    for (const auto& [key, raw] : unreadable)
-        stored[key] = json::parse(raw);
-    for (const auto& [key, value] : values)
-        stored[key] = encode(value);
+    if (!cleared) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (in) {
+            json onDisk = BoundedJson::parse(text.str());
+            if (onDisk.is_object()) stored = std::move(onDisk);
+        }
+    }
+    for (const auto& key : changedKeys) {
+        if (auto value = values.find(key); value != values.end()) {
+            stored[key] = encode(value->second);
+        } else if (auto raw = unreadable.find(key); raw != unreadable.end()) {
+            stored[key] = json::parse(raw->second);
+        } else {
+            stored.erase(key);
+        }
+    }
+    AtomicFile::removeStale(path.parent_path());
     const auto written = AtomicFile::replace(path, stored.dump(), 0600);
-    if (!written)
+    if (lock >= 0) ::close(lock);  // which lets the lock go
+    if (!written) {
         Log::write("UserDefaults: cannot write " + path.string() + ": " + written.error());
+    } else {
+        adopt(stored, false);
+        changedKeys.clear();
+        cleared = false;
+    }
     dirty = !written;
     return !dirty;
 }
@@ -116,6 +154,7 @@ void UserDefaults::set(const std::string& key, Value value) {
     }
     values.insert_or_assign(key, std::move(value));
     unreadable.erase(key);
+    changedKeys.insert(key);
     writeLocked();
 }
 
@@ -168,13 +207,18 @@ bool UserDefaults::contains(const std::string& key) const {
 void UserDefaults::removeObject(const std::string& key) {
     std::lock_guard lock(mutex);
     const bool removed = values.erase(key) > 0;
-    if (unreadable.erase(key) > 0 || removed) writeLocked();
+    if (unreadable.erase(key) > 0 || removed) {
+        changedKeys.insert(key);
+        writeLocked();
+    }
 }
 
 void UserDefaults::removeAll() {
     std::lock_guard lock(mutex);
     values.clear();
     unreadable.clear();
+    changedKeys.clear();
+    cleared = true;
     writeLocked();
 }
 

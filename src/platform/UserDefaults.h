@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,7 +16,10 @@ using Bytes = std::vector<std::uint8_t>;
 // A persistent store of small values by key: booleans, integers, strings, byte
 // blocks and string arrays. Thread-safe. Every change is written through to one
 // file, replaced atomically, so a crash never leaves a half-written store behind;
-// a torn or unreadable file is logged and read as empty.
+// a torn or unreadable file is logged and read as empty. Processes sharing the
+// file (the app and the CLI) lose none of each other's keys: a write merges the
+// keys changed here into the file's current content under an advisory lock on
+// FILE.lock, and takes the other keys from the file.
 class UserDefaults final {
 public:
     using Value = std::variant<bool, std::int64_t, std::string, Bytes, std::vector<std::string>>;
@@ -49,6 +54,8 @@ public:
 private:
     void set(const std::string& key, Value value);
     void load();
+    // Takes every value of a parsed file, replacing what is in memory.
+    void adopt(const nlohmann::json& stored, bool logSkipped);
     bool writeLocked();
 
     std::filesystem::path path;
@@ -57,5 +64,9 @@ private:
     // Values found in the file that could not be read, as their JSON text: written back
     // as found until their key is set or removed, so reading loses nothing stored.
     std::map<std::string, std::string> unreadable;
+    // Keys set or removed here since the file last took them; `cleared` when every
+    // key was removed.
+    std::set<std::string> changedKeys;
+    bool cleared = false;
     bool dirty = false;
 };

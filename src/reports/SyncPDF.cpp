@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/JsonObjectReader.h"
+#include "platform/BoundedJson.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void to_json(nlohmann::json& out, const SyncPDF& form) {
 }
 
 Decoded<SyncPDF> decodeSyncPDF(std::string_view text) {
-    const auto value = nlohmann::json::parse(text, nullptr, false);
+    const auto value = BoundedJson::parse(text);
     if (value.is_discarded()) return DecodingError{"not JSON"};
     JsonObjectReader read(value);
     SyncPDF form;

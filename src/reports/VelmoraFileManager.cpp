@@ -132,6 +132,8 @@ std::string VelmoraFileManager::userTag(const std::optional<std::string>& email)
 }
 
 bool VelmoraFileManager::writeReport(const std::string& bytes, const fs::path& location) {
+    // A save killed before its rename left a hidden temporary; the next save clears it.
+    AtomicFile::removeStale(location.parent_path());
     const auto written = AtomicFile::replace(location, bytes, 0644);
     if (!written)
         Log::write("Cannot write the report " + location.string() + ": " + written.error());

@@ -48,8 +48,9 @@ public:
     static std::string userTag(const std::optional<std::string>& email);
 
     // Writes `bytes` to `location` with AtomicFile, so the folder never lists a
-    // half-written report and a name as long as the folder allows still writes. Says
-    // whether it worked; a failure is logged.
+    // half-written report and a name as long as the folder allows still writes; first
+    // removes the hidden temporaries that killed saves left. Says whether it worked; a
+    // failure is logged.
     static bool writeReport(const std::string& bytes, const std::filesystem::path& location);
 
     // The location as an absolute "file://" URL text, its path percent-encoded.

@@ -2,6 +2,32 @@
 
 #include "platform/Configuration.h"
 
+namespace {
+
+// A query value as the service must read it back: the characters that would end it
+// or change it ("+" reads as a blank, "&", "=", "#", "%" and the other delimiters)
+// are percent-encoded. Unreserved characters and "@", which a query carries as it is,
+// stay, so that an ordinary address goes out byte for byte. A byte that no URL may
+// carry (a blank, say) is left too, and the URL then is no URL and is never sent.
+std::string queryValue(const std::string& value) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    static const std::string delimiters = ":/?#[]!$&'()*+,;=%";
+    std::string encoded;
+    for (const char c : value) {
+        if (delimiters.find(c) != std::string::npos) {
+            const auto byte = static_cast<unsigned char>(c);
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0xF];
+        } else {
+            encoded += c;
+        }
+    }
+    return encoded;
+}
+
+}  // namespace
+
 std::string EndPointRouter::routeName() const {
     switch (kind) {
         case Case::login:
@@ -37,17 +63,18 @@ std::string EndPointRouter::routeName() const {
 std::string EndPointRouter::urlText() const {
     const std::string host = Configuration::serviceHost();
     if (kind == Case::trxEndpoint) {
-        return "https://" + host + "/vl/trx-login?email=" + address + "&country_id=" + language;
+        return "https://" + host + "/vl/trx-login?email=" + queryValue(address) +
+               "&country_id=" + queryValue(language);
     }
     std::string url = "https://" + host + "/vl/public/api/" + "v1/" + routeName();
     switch (kind) {
         case Case::login:
         case Case::catchUserAppAnalytics:
         case Case::sharePDFDataAnalytics:
-            return url + "?email=" + address;
+            return url + "?email=" + queryValue(address);
         case Case::annualExchangeData:
         case Case::price:
-            return url + "?lang=" + language;
+            return url + "?lang=" + queryValue(language);
         default:
             return url;
     }

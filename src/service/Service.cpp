@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
 #include "platform/Configuration.h"
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
@@ -31,10 +32,20 @@ HttpRequest baseRequest(const RequestProtocol& request, std::string url) {
     return http;
 }
 
+// Every reply of the service is JSON; one nested deeper than any reader takes is
+// refused as a transport error, as no caller could decode it.
+void refuseDeepReply(HttpResult& result) {
+    if (result.error || BoundedJson::withinDepth(result.body)) return;
+    result.error =
+        "Reply nested deeper than " + std::to_string(BoundedJson::maxDepth) + " levels, abandoned";
+    result.body.clear();
+}
+
 // A transport error is logged and reported first. A reply cut off after part of
 // its body arrived is then delivered as a reply all the same, for the caller to
 // judge. True when there is a body to deliver (any body, empty too, without error).
-bool reportErrorFirst(const HttpResult& result, const ServiceCompletion& completion) {
+bool reportErrorFirst(HttpResult& result, const ServiceCompletion& completion) {
+    refuseDeepReply(result);
     if (!result.error) return true;
     Log::write(*result.error);
     completion(nullptr, ServiceError{*result.error});
@@ -51,8 +62,8 @@ void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletio
         baseRequest(*request, std::move(url)),
         [request, completion = std::move(completion)](HttpResult result) {
             if (!reportErrorFirst(result, completion)) return;
-            auto response =
-                std::make_shared<Response>(ResponseType::success, request, std::move(result.body));
+            auto response = std::make_shared<Response>(ResponseType::success, request,
+                                                       std::move(result.body), result.status);
             MainQueue::post([completion, response] { completion(response, std::nullopt); });
         });
 }
@@ -78,9 +89,9 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
     HttpTransport::shared().send(
         std::move(http), [request, completion = std::move(completion)](HttpResult result) {
             if (!reportErrorFirst(result, completion)) return;
-            completion(
-                std::make_shared<Response>(ResponseType::success, request, std::move(result.body)),
-                std::nullopt);
+            completion(std::make_shared<Response>(ResponseType::success, request,
+                                                  std::move(result.body), result.status),
+                       std::nullopt);
         });
 }
 
@@ -89,6 +100,7 @@ void Service::checkConnectivity(std::function<void(bool)> completion) {
     probe.url = Configuration::probeUrl();
     // A probe page that has moved still shows that the network is there.
     probe.maxRedirects = 5;
+    probe.timeout = Configuration::probeTimeout();
     if (!HttpTransport::isValidUrl(probe.url)) {
         MainQueue::post([completion = std::move(completion)] { completion(false); });
         return;

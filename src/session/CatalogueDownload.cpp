@@ -79,40 +79,64 @@ CatalogueDownload::CatalogueDownload(std::shared_ptr<ServiceProtocol> service,
                                      SharedDB& store, UserDefaults& defaults)
     : service(std::move(service)), country(std::move(country)), store(store), defaults(defaults) {}
 
-void CatalogueDownload::submitWrite(std::function<void(Context&)> write) {
+void CatalogueDownload::submitWrite(std::function<void(Context&)> write,
+                                    std::function<void()> committed) {
     store.updateQueue().addOperation(
-        [&store = store, write = std::move(write)] { store.update(write, [](bool) {}); });
+        [&store = store, write = std::move(write), committed = std::move(committed)] {
+            bool saved = false;
+            store.update(
+                [&](Context& context) {
+                    write(context);
+                    if (auto result = context.save(); !result) {
+                        Log::write("Error saving context " + result.error().description);
+                    } else {
+                        saved = true;
+                    }
+                },
+                [](bool) {});
+            if (saved && committed) committed();
+        });
 }
 
 template <class Title>
-void CatalogueDownload::submitTitles(std::vector<ModelDetail> rows) {
+void CatalogueDownload::submitTitles(std::vector<ModelDetail> rows, std::function<void()> handled) {
     submitWrite(
-        [rows = std::move(rows)](Context& context) { replaceTitles<Title>(context, rows); });
+        [rows = std::move(rows)](Context& context) { replaceTitles<Title>(context, rows); },
+        std::move(handled));
 }
 
-void CatalogueDownload::storeTitles(Route route, const std::string& bytes) {
+void CatalogueDownload::storeTitles(Route route, const std::string& bytes,
+                                    std::function<void()> handled) {
     auto envelope = decoded<HeaderDataModel>(route, bytes);
-    if (!envelope) return;
+    if (!envelope) {
+        if (handled) handled();
+        return;
+    }
     auto rows = envelope->data.value_or(std::vector<ModelDetail>{});
     switch (route) {
         case Route::headers:
-            submitTitles<Headers>(std::move(rows));
+            submitTitles<Headers>(std::move(rows), std::move(handled));
             break;
         case Route::usages:
-            submitTitles<Usage>(std::move(rows));
+            submitTitles<Usage>(std::move(rows), std::move(handled));
             break;
         case Route::itemDescription:
-            submitTitles<ItemDescription>(std::move(rows));
+            submitTitles<ItemDescription>(std::move(rows), std::move(handled));
             break;
         case Route::materialTexts:
-            submitTitles<MatarialText>(std::move(rows));
+            submitTitles<MatarialText>(std::move(rows), std::move(handled));
             break;
         case Route::tiers:
-            submitTitles<Tiers>(std::move(rows));
+            submitTitles<Tiers>(std::move(rows), std::move(handled));
             break;
         default:
             break;
     }
+}
+
+void CatalogueDownload::stampLastUpdate() {
+    defaults.setString(lastUpdateKey,
+                       DateText::now(DateText::dayAndTime, DeviceLocale::languageCode(defaults)));
 }
 
 void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
@@ -139,46 +163,55 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
                 request, [self, reply](std::shared_ptr<ResponseProtocol> response,
                                        std::optional<ServiceError>) {
                     if (!response) return;
-                    self->storeCatalogueReply(reply->route, response->data());
-                    self->defaults.setString(
-                        lastUpdateKey, DateText::now(DateText::dayAndTime,
-                                                     DeviceLocale::languageCode(self->defaults)));
+                    // An error status is a failed reply whatever its body says: the store
+                    // keeps what it has and the time of the last update stays.
+                    if (response->statusCode() < 200 || response->statusCode() > 299) {
+                        Log::write("Catalogue reply of " +
+                                   EndPointRouter::of(reply->route).routeName() +
+                                   " not stored: status " +
+                                   std::to_string(response->statusCode()));
+                        return;
+                    }
+                    // Stamped once the reply is in the store, not while its write waits.
+                    self->storeCatalogueReply(reply->route, response->data(),
+                                              [self] { self->stampLastUpdate(); });
                 });
         }
     });
 }
 
-void CatalogueDownload::storeCatalogueReply(Route route, const std::string& bytes) {
+void CatalogueDownload::storeCatalogueReply(Route route, const std::string& bytes,
+                                            std::function<void()> handled) {
+    // A reply without rows to write is handled at once.
+    auto nothingToWrite = [&handled] {
+        if (handled) handled();
+    };
     if (route == Route::annualExchangeData) {
         auto envelope = decoded<AnnualExchangeModel>(route, bytes);
-        if (!envelope || !envelope->data || envelope->data->empty()) return;
-        submitWrite([rows = std::move(*envelope->data)](Context& context) {
-            replaceExchangeData(context, rows);
-        });
+        if (!envelope || !envelope->data || envelope->data->empty()) return nothingToWrite();
+        submitWrite([rows = std::move(*envelope->data)](
+                        Context& context) { replaceExchangeData(context, rows); },
+                    std::move(handled));
     } else if (route == Route::price) {
         auto envelope = decoded<PriceDataModel>(route, bytes);
-        if (!envelope || !envelope->data || envelope->data->empty()) return;
-        submitWrite([rows = std::move(*envelope->data)](Context& context) {
-            replacePrices(context, rows);
-        });
+        if (!envelope || !envelope->data || envelope->data->empty()) return nothingToWrite();
+        submitWrite(
+            [rows = std::move(*envelope->data)](Context& context) { replacePrices(context, rows); },
+            std::move(handled));
     } else {
-        storeTitles(route, bytes);
+        storeTitles(route, bytes, std::move(handled));
     }
 }
 
 void CatalogueDownload::replaceExchangeData(Context& context,
                                             const std::vector<ExchangeDatum>& rows) {
-    CoreDataUtility::deleteAll<AnnualExchangeData>(context);
-    for (const auto& row : rows) {
+    context.deleteAllAtSave<AnnualExchangeData>();
+    for (const auto& row : rows)
         context.insert(toAnnualExchangeData(row));
-        CoreDataUtility::save(context);
-    }
 }
 
 void CatalogueDownload::replacePrices(Context& context, const std::vector<PriceDatum>& rows) {
-    CoreDataUtility::deleteAll<PriceData>(context);
-    for (const auto& row : rows) {
+    context.deleteAllAtSave<PriceData>();
+    for (const auto& row : rows)
         context.insert(toPriceData(row));
-        CoreDataUtility::save(context);
-    }
 }

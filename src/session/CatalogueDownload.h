@@ -43,29 +43,37 @@ public:
 
     // Decodes one reply and submits its store write; a reply that does not decode
     // leaves the store as it is (and says so in the log). The price and exchange
-    // routes keep their records when the reply has no rows.
-    void storeCatalogueReply(EndPointRouter::Case route, const std::string& bytes);
+    // routes keep their records when the reply has no rows. `handled` runs once the
+    // reply's write has been committed (on updateQueue), or at once when there is
+    // nothing to write; it does not run when the write fails.
+    void storeCatalogueReply(EndPointRouter::Case route, const std::string& bytes,
+                             std::function<void()> handled = {});
 
-    // The store writes, each the block of one update; every row is saved on its own.
+    // The store writes, each the block of one update. A reply is written whole or not
+    // at all: the deletion and every row wait in the context for the one save that
+    // follows, so a reader sees the entity as it was or as the reply has it, never
+    // half written, and a failed save leaves it as it was.
     // A title reply replaces the entity's records except the copies that stored
     // prices and bands link to, so the order in which replies arrive does not
     // decide whether prices keep their titles.
     template <class Title>
     static void replaceTitles(Context& context, const std::vector<ModelDetail>& rows) {
-        CoreDataUtility::deleteUnreferenced<Title>(context);
-        for (const auto& row : rows) {
+        context.deleteUnreferencedAtSave<Title>();
+        for (const auto& row : rows)
             context.insert(toTitleRecord<Title>(row));
-            CoreDataUtility::save(context);
-        }
     }
     static void replaceExchangeData(Context& context, const std::vector<ExchangeDatum>& rows);
     static void replacePrices(Context& context, const std::vector<PriceDatum>& rows);
 
 private:
-    void submitWrite(std::function<void(Context&)> write);
+    // Runs `write` as one update whose changes are saved as one transaction in the
+    // block, so that `committed` runs only when they are in the file.
+    void submitWrite(std::function<void(Context&)> write, std::function<void()> committed);
     template <class Title>
-    void submitTitles(std::vector<ModelDetail> rows);
-    void storeTitles(EndPointRouter::Case route, const std::string& bytes);
+    void submitTitles(std::vector<ModelDetail> rows, std::function<void()> handled);
+    void storeTitles(EndPointRouter::Case route, const std::string& bytes,
+                     std::function<void()> handled);
+    void stampLastUpdate();
 
     std::shared_ptr<ServiceProtocol> service;
     std::shared_ptr<const SelecctedCountryProtocol> country;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonObjectReader.h"
+#include "platform/BoundedJson.h"
 
 using nlohmann::json;
 
@@ -22,7 +23,8 @@ Bytes encodeCountryModel(const CountryModel& country) {
 }
 
 Decoded<CountryModel> decodeCountryModel(const Bytes& bytes) {
-    const json value = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const json value = BoundedJson::parse(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (value.is_discarded()) return DecodingError{"not JSON"};
     JsonObjectReader read(value);
     CountryModel country{

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
 #include "platform/JsonObjectReader.h"
 #include "platform/Log.h"
 
@@ -12,7 +13,7 @@ void to_json(json& out, const LoginUser& user) {
 }
 
 Decoded<LoginUser> decodeLoginUser(std::string_view text) {
-    const json value = json::parse(text.begin(), text.end(), nullptr, false);
+    const json value = BoundedJson::parse(text);
     if (value.is_discarded()) return DecodingError{"not JSON"};
     JsonObjectReader read(value);
     LoginUser user{read.boolean("status").value_or(false), read.integer64("code").value_or(0),

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -208,15 +210,28 @@ TEST(SharedDB, ReadsAndWritesOfThreeThreadsOverlapWithoutFailing) {
     EXPECT_EQ(storedPrices() - before, 2u * rowsPerWriter);
 }
 
-TEST(SharedDBDeathTest, AStoreThatCannotBeOpenedStopsTheProgramWithTheReason) {
+// In a process of its own, so that the store is opened for the first time there.
+TEST(SharedDBDeathTest, AFileThatIsNoStoreIsMovedAsideAndTheLaunchGoesOn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
+    EXPECT_EXIT(
         {
-            TestSupport::writeFile(FileLocations::applicationSupport() / "Velmora.sqlite",
-                                   std::string(4096, 'x'));
-            SharedDB::shared().persistentContainer();
+            const auto file = FileLocations::applicationSupport() / "Velmora.sqlite";
+            TestSupport::writeFile(file, std::string(4096, 'x'));
+            auto& db = SharedDB::shared();
+            db.persistentContainer();
+            std::size_t stored = 0;
+            db.update([](Context& context) { context.insert(numbered(1)); }, nullptr);
+            db.read([&](Context& context) {
+                stored = CoreDataUtility::fetch<PriceData>(context)->size();
+            });
+            const bool kept =
+                TestSupport::readFile(file.string() + ".unopenable") == std::string(4096, 'x');
+            const bool toldOnce = PersistentContainer::takeMovedAsideNotice() &&
+                                  !PersistentContainer::takeMovedAsideNotice();
+            std::fprintf(stderr, "stored %zu kept %d told once %d\n", stored, kept, toldOnce);
+            std::_Exit(0);
         },
-        "Error creating Core Data Container file is not a database, \\{code = 26");
+        testing::ExitedWithCode(0), "stored 1 kept 1 told once 1");
 }
 
 TEST(SharedDB, FinishingQueuedWorkRunsWhatTheOperationsPostUntilNothingIsLeft) {

@@ -144,6 +144,42 @@ TEST(HttpTransport, TransportFailuresAreErrorsWithWhatArrivedOfTheBody) {
     }
 }
 
+TEST(HttpTransport, AnExchangeThatReceivesNothingPastTheStallLimitFailsOnce) {
+    // The held reply never comes while the test runs.
+    const auto never = TestSupport::home() / "never";
+    StandinProcess standin({"--fault", "get-tiers=hold:" + never.string()});
+    ASSERT_TRUE(standin.running());
+    HttpTransport transport(HttpLimits{std::chrono::seconds(30), std::chrono::seconds(1)});
+    Results results;
+    transport.send(api(standin, "get-tiers"), results.collect(transport, "stalled"));
+    ASSERT_TRUE(results.waitFor(1));
+    // A later exchange completes after it, and the stalled one has not come again.
+    transport.send(api(standin, "get-headers"), results.collect(transport, "answered"));
+    ASSERT_TRUE(results.waitFor(2));
+    std::lock_guard lock(results.mutex);
+    ASSERT_EQ(results.results.size(), 2u);
+    EXPECT_EQ(results.results[0].first, "stalled");
+    ASSERT_TRUE(results.results[0].second.error);
+    EXPECT_NE(results.results[0].second.error->find("too slow"), std::string::npos)
+        << *results.results[0].second.error;
+    EXPECT_FALSE(results.results[1].second.error);
+}
+
+TEST(HttpTransport, ABodyOverTheLimitOnceDecompressedIsAbandonedAsAnError) {
+    StandinProcess standin({"--fault", "get-tiers=oversized"});
+    ASSERT_TRUE(standin.running());
+    HttpLimits limits;
+    limits.maxBody = 1024 * 1024;
+    HttpTransport transport(limits);
+    Results results;
+    transport.send(api(standin, "get-tiers"), results.collect(transport, "oversized"));
+    ASSERT_TRUE(results.waitFor(1));
+    const HttpResult& result = results.results[0].second;
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(*result.error, "Reply larger than 1048576 bytes, abandoned");
+    EXPECT_TRUE(result.body.empty());
+}
+
 struct AuthorityCase {
     const char* rule;
     // The extra authority file, made in the test's home; empty for the stand-in's own.

@@ -1,6 +1,8 @@
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -64,6 +66,9 @@ TEST(UserDefaults, TornOrForeignFileIsLoggedAndReadAsEmpty) {
         {"torn write", R"({"a": {"string": "x"}, "b": {"str)"},
         {"not an object", "[1, 2, 3]"},
         {"binary garbage", std::string("\0\xff\xfe", 3)},
+        // Parsed, this would exhaust the stack of the launch that reads it.
+        {"a value nested past every reader",
+         R"({"a": {"strings": )" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -120,6 +125,35 @@ TEST(UserDefaults, ConcurrentWritersLoseNoKey) {
     for (int t = 0; t < 4; ++t) {
         EXPECT_EQ(reopened.integer("k" + std::to_string(t) + "_24"), 24);
     }
+}
+
+TEST(UserDefaults, TwoProcessesOnOneFileLoseNoKey) {
+    // The app and the CLI on one home: each writes its own keys into the one file.
+    const auto file = storeFile("shared");
+    constexpr int keys = 100;
+    const auto writeKeys = [&](const std::string& prefix) {
+        UserDefaults defaults(file);
+        for (int i = 0; i < keys; ++i)
+            defaults.setInteger(prefix + std::to_string(i), i);
+        return defaults.synchronize();
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(writeKeys("child") ? 0 : 1);
+    EXPECT_TRUE(writeKeys("parent"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    UserDefaults reopened(file);
+    int missing = 0;
+    for (int i = 0; i < keys; ++i) {
+        missing += !reopened.integer("child" + std::to_string(i));
+        missing += !reopened.integer("parent" + std::to_string(i));
+    }
+    EXPECT_EQ(missing, 0);
+    // No temporary is left beside the file.
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
 }
 
 TEST(UserDefaults, UnwritableFolderIsLoggedNotFatal) {

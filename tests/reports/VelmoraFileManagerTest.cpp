@@ -1,6 +1,11 @@
 #include "reports/VelmoraFileManager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <set>
 
 #include <algorithm>
 
@@ -130,6 +135,28 @@ TEST_F(VelmoraFileManagerTest, NamesAsLongAsTheFolderAllowsWrite) {
     }
     // The three reports and no temporary beside them, hidden or not.
     EXPECT_EQ(std::distance(fs::directory_iterator(reportFolder()), fs::directory_iterator()), 3);
+}
+
+TEST_F(VelmoraFileManagerTest, TheNextSaveRemovesWhatKilledSavesLeftBehind) {
+    const auto location = VelmoraFileManager::reportFileURL("A", "B", "u").value();
+    const auto folder = location.parent_path();
+    // Temporaries of saves killed before their rename.
+    TestSupport::writeFile(folder / ".vtmpAb12Cd", "partial");
+    TestSupport::writeFile(folder / ".vtmpXy98Zw", "partial");
+    // One still being written by a live save, which holds its lock; and a hidden file
+    // that is no temporary.
+    TestSupport::writeFile(folder / ".vtmpEf34Gh", "growing");
+    const int live = ::open((folder / ".vtmpEf34Gh").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    TestSupport::writeFile(folder / ".hidden.pdf", "kept");
+
+    ASSERT_TRUE(VelmoraFileManager::writeReport("report", location));
+    ::close(live);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{location.filename().string(), ".vtmpEf34Gh",
+                                            ".hidden.pdf"}));
 }
 
 TEST_F(VelmoraFileManagerTest, TheFolderListsEveryVisibleEntryOfEveryUser) {

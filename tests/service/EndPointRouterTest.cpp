@@ -21,7 +21,11 @@ TEST_F(EndPointRouterTest, UrlOfEveryRouteWithTheDefaultCode) {
         std::string url;
     };
     const Row rows[] = {
-        {EndPointRouter::login("a+b@c.de"), root + "check-user?email=a+b@c.de"},
+        // Delimiters in a value are percent-encoded; "@" and unreserved characters stay.
+        {EndPointRouter::login("a+b@c.de"), root + "check-user?email=a%2Bb@c.de"},
+        {EndPointRouter::login("x&y=1#z%@c.de"), root + "check-user?email=x%26y%3D1%23z%25@c.de"},
+        {EndPointRouter::login("first.last-1_2~@c.de"),
+         root + "check-user?email=first.last-1_2~@c.de"},
         {EndPointRouter::catchUserAppAnalytics("x@y.z"), root + "catch_user_app?email=x@y.z"},
         {EndPointRouter::sharePDFDataAnalytics("x@y.z"), root + "share-pdf-data?email=x@y.z"},
         {EndPointRouter::trxEndpoint("X@y.z", "en"),

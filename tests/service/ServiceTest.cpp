@@ -181,6 +181,18 @@ TEST_F(ServiceTest, AddressThatMakesNoUrlIsNeverSent) {
     EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
 }
 
+TEST_F(ServiceTest, AnAddressWithAPlusReachesTheServiceAsTyped) {
+    // The service reads an unencoded "+" as a blank and would not know "a b@x.com".
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    Outcome outcome;
+    service.request(get(EndPointRouter::login("a+b@x.com")), outcome.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(outcome.response);
+    EXPECT_NE(outcome.response->data().find(R"("email": "a+b@x.com")"), std::string::npos)
+        << outcome.response->data();
+}
+
 TEST_F(ServiceTest, RequestsCarryTheCredentialWhichNeverReachesTheLog) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
@@ -299,3 +311,22 @@ const ProbeCase probeCases[] = {
     {"FromHttpsToHttpsIsFollowed", {}, [](auto& s) { return servicePage(s, "hops/2"); }, true},
 };
 INSTANTIATE_TEST_SUITE_P(Service, ServiceProbeTest, testing::ValuesIn(probeCases), NamedCase());
+
+TEST(ServiceProbe, AProbeLeftWithoutAnAnswerReportsFalseAtItsTimeOut) {
+    const auto never = TestSupport::home() / "never";
+    StandinProcess standin({"--fault", "probe=hold:" + never.string()});
+    ASSERT_TRUE(standin.running());
+    setenv("VELMORA_PROBE_TIMEOUT_MS", "1000", 1);
+    RunLoop loop;
+    Service service;
+    int calls = 0;
+    std::optional<bool> reached;
+    service.checkConnectivity([&](bool result) {
+        ++calls;
+        reached = result;
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return reached.has_value(); }, std::chrono::seconds(60)));
+    unsetenv("VELMORA_PROBE_TIMEOUT_MS");
+    EXPECT_FALSE(*reached);
+    EXPECT_EQ(calls, 1);
+}

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "StandinProcess.h"
 #include "TestSupport.h"
@@ -284,18 +288,23 @@ TEST_F(CatalogueDownloadTest, FaultsKeepWhatTheStoreHeld) {
         bool lastUpdateWritten;
     };
     const Case cases[] = {
-        // A title reply that decodes with no rows empties its own route's rows but
-        // keeps the copies that prices link to.
-        {"title route, error body", "get-usages", "status500", sampleCatalogue, true},
+        // A reply with an error status is a failed one, though its body decodes. A
+        // title reply that decodes with no rows empties its own route's rows but keeps
+        // the copies that prices link to.
+        {"title route, error body", "get-usages", "status500", sampleCatalogue, false},
         {"title route, empty body", "get-usages", "empty", sampleCatalogue, true},
         {"title route, not JSON", "get-usages", "malformed", sampleCatalogue, true},
         {"title route, dropped", "get-usages", "drop", sampleCatalogue, false},
-        {"bands, error body", "get-annual-exchange-data", "status500", sampleCatalogue, true},
+        {"bands, error body", "get-annual-exchange-data", "status500", sampleCatalogue, false},
         {"bands, dropped", "get-annual-exchange-data", "drop", sampleCatalogue, false},
-        {"prices, error body", "get-price-data", "status500", sampleCatalogue, true},
+        {"prices, error body", "get-price-data", "status500", sampleCatalogue, false},
         {"prices, empty body", "get-price-data", "empty", sampleCatalogue, true},
         {"prices, not JSON", "get-price-data", "malformed", sampleCatalogue, true},
         {"prices, dropped", "get-price-data", "drop", sampleCatalogue, false},
+        // Refused by the client as transport errors.
+        {"prices, 80 MB once decompressed", "get-price-data", "oversized", sampleCatalogue, false},
+        {"prices, nested past every reader", "get-price-data", "deep", sampleCatalogue, false},
+        {"title route, nested past every reader", "get-tiers", "deep", sampleCatalogue, false},
     };
     {
         StandinProcess good;
@@ -424,4 +433,90 @@ TEST_F(CatalogueDownloadTest, CountryCodeThatMakesNoUrlStillEndsTheDownload) {
     EXPECT_EQ(counts(), (StoreCounts{}));
     EXPECT_EQ(countOf<Headers>(), 2u);  // the title routes were fetched and stored
     EXPECT_EQ(standin.output().find("get-price-data"), std::string::npos);
+}
+
+namespace {
+
+// A price reply of `count` rows, each with its four titles.
+std::string priceReply(int count, const std::string& price) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int id = 1; id <= count; ++id) {
+        rows.push_back(
+            {{"id", id % 30000},
+             {"latest_price", price},
+             {"header_data", {{"id", 1}, {"title", PriceKey::velmora}}},
+             {"material_short", {{"id", 3}, {"title", PriceKey::singleUse}}},
+             {"usages_data", {{"id", 1}, {"title", PriceKey::currentUsage}}},
+             {"item_description", {{"id", id}, {"title", "Item " + std::to_string(id)}}}});
+    }
+    return nlohmann::json{{"status", true}, {"data", rows}}.dump();
+}
+
+// Counts price rows through a connection of its own, as another process would.
+class StoreReader final {
+public:
+    StoreReader() {
+        sqlite3_open_v2(SharedDB::shared().persistentContainer().file().c_str(), &handle,
+                        SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_busy_timeout(handle, 10000);
+    }
+    ~StoreReader() { sqlite3_close_v2(handle); }
+    long prices() {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT count(*) FROM \"PriceData\"", -1, &statement, nullptr);
+        const long count =
+            sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return count;
+    }
+
+private:
+    sqlite3* handle = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CatalogueDownloadTest, AReaderSeesThePricesAsTheyWereOrAsTheReplyHasThem) {
+    using Route = EndPointRouter::Case;
+    const auto download = AppDependencies::standard().catalogueDownload();
+    download->storeCatalogueReply(Route::price, priceReply(3000, "1"));
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    StoreReader reader;
+    ASSERT_EQ(reader.prices(), 3000);
+
+    std::atomic<bool> written = false;
+    long countWhenHandled = -1;
+    download->storeCatalogueReply(Route::price, priceReply(4000, "2"), [&] {
+        StoreReader other;
+        countWhenHandled = other.prices();
+        written = true;
+    });
+    std::set<long> seen;
+    while (!written)
+        seen.insert(reader.prices());
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    seen.insert(reader.prices());
+    EXPECT_EQ(countWhenHandled, 4000);  // handled (and so stamped) only once committed
+    for (long count : seen)
+        EXPECT_TRUE(count == 3000 || count == 4000) << "a reader saw " << count << " prices";
+}
+
+TEST_F(CatalogueDownloadTest, RepliesOfAServiceThatRefusesTheCredentialChangeNothing) {
+    {
+        StandinProcess good;
+        download(good);
+    }
+    const size_t headers = countOf<Headers>();
+    UserDefaults::standard().setString(CatalogueDownload::lastUpdateKey, staleUpdate);
+    // Every route answers 401 with a JSON body that decodes as an envelope without rows:
+    // the stand-in keeps its credential, the client is given another.
+    StandinProcess standin;
+    setenv("VELMORA_SERVICE_CREDENTIAL", "bm90IHRoZSBvbmU=", 1);
+    EXPECT_EQ(download(standin), 1);
+    unsetenv("VELMORA_SERVICE_CREDENTIAL");
+    EXPECT_NE(standin.output().find("GET /vl/public/api/v1/get-headers 401"), std::string::npos);
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_EQ(countOf<Headers>(), headers);
+    EXPECT_EQ(UserDefaults::standard().string(CatalogueDownload::lastUpdateKey), staleUpdate);
+    expectWorkedExamples();
 }

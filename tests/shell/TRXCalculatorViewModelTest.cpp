@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                              "email=anna.berger@velmora-demo.com&country_id=en", true},
                     PageCase{"NeitherUserNorCountry", std::nullopt, std::nullopt,
                              "email=&country_id=en", true},
-                    PageCase{"TheAddressGoesInAsStored", "Anna+Test@Velmora-Demo.com", "fr",
-                             "email=Anna+Test@Velmora-Demo.com&country_id=fr", true},
+                    PageCase{"APlusInTheAddressIsEncodedToReadBackAsStored",
+                             "Anna+Test@Velmora-Demo.com", "fr",
+                             "email=Anna%2BTest@Velmora-Demo.com&country_id=fr", true},
                     PageCase{"AnAddressWithABlankLoadsNothing", "anna berger@velmora-demo.com",
                              "fr", "email=anna berger@velmora-demo.com&country_id=fr", false}),
     [](const auto& info) { return std::string(info.param.rule); });

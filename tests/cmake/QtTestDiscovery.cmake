@@ -4,9 +4,14 @@
 # its name, so none is left out.
 #
 # Variables: EXECUTABLE, NAME, OUTPUT, TIMEOUT, ENVIRONMENT (entries joined by |), and
-# RESOURCE_LOCK (optional: tests holding the same lock never run at the same time).
+# RESOURCE_LOCK (optional: tests holding the same lock never run at the same time), and
+# LSAN_SUPPRESSIONS (the leak suppressions the tests run with, for a sanitizer build).
+set(leaks "")
+if(LSAN_SUPPRESSIONS)
+    set(leaks "LSAN_OPTIONS=suppressions=${LSAN_SUPPRESSIONS}")
+endif()
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${EXECUTABLE} -functions
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${leaks} ${EXECUTABLE} -functions
     OUTPUT_VARIABLE listing
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)

@@ -108,6 +108,7 @@ std::string ComparisonExport::csv() const {
     for (const auto* scenario : {&current, &future}) {
         if (!*scenario) continue;
         for (const auto& price : (*scenario)->figures.prices) {
+            if (!price.used) continue;
             writer.record("price", scenarioName((*scenario)->figures.tab), price.title,
                           csvNumber(price.value), source(price));
         }
@@ -152,6 +153,7 @@ json ComparisonExport::json() const {
         out["inputs"][name] = inputs;
         nlohmann::json prices = nlohmann::json::array();
         for (const auto& price : figures.prices) {
+            if (!price.used) continue;
             prices.push_back({{"title", price.title},
                               {"value", number(price.value)},
                               {"source", source(price)}});

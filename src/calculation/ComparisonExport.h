@@ -11,7 +11,7 @@
 
 // One comparison written out for a spreadsheet or a program: both scenarios' inputs,
 // their five results and three-year totals, the saving, the break-even volume and
-// every price each calculation used, with its title. A scenario not calculated (or
+// every price each calculation used (given weight by its inputs), with its title. A scenario not calculated (or
 // refused) has no inputs, results or prices. No I/O; any thread.
 //
 // CSV: one record per line, "section,scenario,name,value,source", quoted where a cell

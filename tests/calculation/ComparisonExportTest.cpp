@@ -52,7 +52,8 @@ ComparisonExport workedExamples() {
     current.prices = {{"Capital, \"new\" scopes", 75000, true, true},
                       {"=HYPERLINK(\"http://x\")", 50, true, true},
                       {"line\nbreak", 40, true, true},
-                      {"@SUM(A1)", 0, true, false},
+                      {"@SUM(A1)", 0, true, true},
+                      {"fetched, no weight", 60, false, false},
                       {"-12", 900, false, true}};
     current.inputs.digitalQN = "+40";
     auto future = WorkedExamples::futureFigures();
@@ -107,6 +108,7 @@ TEST(ComparisonExportTest, CsvReadsBackWithTrickyTitlesIntact) {
     // Formula openings are defused; a title that reads as a number is left as it is.
     EXPECT_NE(price("'=HYPERLINK(\"http://x\")"), nullptr);
     EXPECT_NE(price("'@SUM(A1)"), nullptr);
+    EXPECT_EQ(price("fetched, no weight"), nullptr);
     ASSERT_NE(price("-12"), nullptr);
     EXPECT_EQ((*price("-12"))[4], "catalogue");
     EXPECT_NE(find(records, "price", "future",
@@ -142,7 +144,7 @@ TEST(ComparisonExportTest, JsonReadsBack) {
     EXPECT_EQ(parsed["inputs"]["current"]["digitalQN"], "+40");
     EXPECT_EQ(parsed["inputs"]["future"]["noOfCases"], 20);
     EXPECT_FALSE(parsed["inputs"]["future"].contains("compititorReuseable"));
-    ASSERT_EQ(parsed["prices"]["current"].size(), 5u);
+    ASSERT_EQ(parsed["prices"]["current"].size(), 5u);  // the one with no weight left out
     EXPECT_EQ(parsed["prices"]["current"][0]["title"], "Capital, \"new\" scopes");
     EXPECT_EQ(parsed["prices"]["current"][0]["source"], "edited");
     EXPECT_EQ(parsed["prices"]["future"][0]["value"], 60000);

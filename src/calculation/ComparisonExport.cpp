@@ -162,3 +162,7 @@ json ComparisonExport::json() const {
     }
     return out;
 }
+
+std::string ComparisonExport::jsonText(int indent) const {
+    return json().dump(indent);
+}

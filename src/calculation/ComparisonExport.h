@@ -32,6 +32,8 @@ struct ComparisonExport {
 
     std::string csv() const;
     nlohmann::json json() const;
+    // The JSON as text, indented by `indent` spaces a level (-1: on one line).
+    std::string jsonText(int indent = -1) const;
 
     // One CSV cell: a text guarded and quoted as needed.
     static std::string csvText(std::string_view text);

@@ -717,32 +717,25 @@ void CalculatorViewController::futureButtonPressed() {
 }
 
 void CalculatorViewController::chartButtonPressed() {
-    chartMainView->show();
-    detailsView->hide();
-    sensitivityView->hide();
-    setButtonColor(*chartButton, "enableButtonColor");
-    setButtonColor(*detailsButton, "disableButtonColor");
-    setButtonColor(*sensitivityButton, "disableButtonColor");
-    layOutNow();
+    showBelowTabs(chartMainView);
 }
 
 void CalculatorViewController::detailsButtonPressed() {
-    chartMainView->hide();
-    detailsView->show();
-    sensitivityView->hide();
-    setButtonColor(*chartButton, "disableButtonColor");
-    setButtonColor(*detailsButton, "enableButtonColor");
-    setButtonColor(*sensitivityButton, "disableButtonColor");
-    layOutNow();
+    showBelowTabs(detailsView);
 }
 
 void CalculatorViewController::sensitivityButtonPressed() {
-    chartMainView->hide();
-    detailsView->hide();
-    sensitivityView->show();
-    setButtonColor(*chartButton, "disableButtonColor");
-    setButtonColor(*detailsButton, "disableButtonColor");
-    setButtonColor(*sensitivityButton, "enableButtonColor");
+    showBelowTabs(sensitivityView);
+}
+
+void CalculatorViewController::showBelowTabs(QWidget* view) {
+    const std::pair<QWidget*, QPushButton*> choices[] = {{chartMainView, chartButton},
+                                                         {detailsView, detailsButton},
+                                                         {sensitivityView, sensitivityButton}};
+    for (const auto& [shown, button] : choices) {
+        shown->setVisible(shown == view);
+        setButtonColor(*button, shown == view ? "enableButtonColor" : "disableButtonColor");
+    }
     layOutNow();
 }
 

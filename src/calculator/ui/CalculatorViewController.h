@@ -202,6 +202,8 @@ private:
     void editPriceButtonPressed();
     void dismissButonPressed();
     void sensitivityButtonPressed();
+    // One of the chart area, the details and the sensitivity view, its button lit.
+    void showBelowTabs(QWidget* view);
     void shareButtonPressed();
     void saveReport(const std::string& name, const std::string& description, bool assumptionsPage);
     void exportComparison(bool csv);

@@ -391,6 +391,8 @@ TEST_F(CalculatorViewModelTest, ComparisonFiguresFollowBothResults) {
     EXPECT_EQ(model->breakEvenCasesPerMonth(), std::nullopt);
     EXPECT_EQ(texts.breakEven(model->breakEvenCasesPerMonth()),
               "Break-even volume: none in 1–1,000 cases a month");
+    EXPECT_EQ(texts.breakEven(1500000.0 / 3136), "Break-even volume: 478.3 cases a month");
+    EXPECT_EQ(texts.breakEven(100.0), "Break-even volume: 100 cases a month");
     const auto rows = model->sensitivity();
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows.front().savingPerProcedure, 206);

@@ -44,24 +44,27 @@ HomeViewController::HomeViewController(QWidget* parent)
     connect(userProfileButton, &QToolButton::clicked, this, [this] {
         if (auto tabs = tabBarCoordinator.lock()) tabs->showProfile();
     });
+    homeTableView->setRowsSelectable(true);
     connect(homeTableView, &TableView::didSelectRow, this, [this] { openProductSelection(); });
 }
 
 void HomeViewController::viewDidLoad() {
-    homeTableView->setDataSource([] { return 1; },
-                                 [](int, QWidget* current) -> QWidget* {
-                                     auto* cell = qobject_cast<HomeTableViewCell*>(current);
-                                     if (!cell) cell = new HomeTableViewCell;
-                                     cell->configure(localized("Home.Screen.Title"),
-                                                     localized("Home.Screen.Flexible"),
-                                                     localized("Home.Screen.Uretero"));
-                                     return cell;
-                                 });
+    homeTableView->setDataSource(
+        [] { return 1; },
+        [](int, QWidget* current) -> QWidget* {
+            auto* cell = qobject_cast<HomeTableViewCell*>(current);
+            if (!cell) cell = new HomeTableViewCell;
+            cell->configure(localized("Home.Screen.Title"), localized("Home.Screen.Flexible"),
+                            localized("Home.Screen.Uretero"));
+            cell->setAccessibleDescription(localized("Accessibility.Row.Description"));
+            return cell;
+        });
 }
 
 void HomeViewController::viewWillAppear() {
     screenTitalLabel->setText(localized("Home.Screen.Title"));
     userProfileButton->setText(QString());
+    userProfileButton->setAccessibleName(localized("Accessibility.Profile"));
 }
 
 void HomeViewController::viewDidAppear() {
@@ -72,4 +75,6 @@ void HomeViewController::openProductSelection() {
     flexibleUreteroscopyViewController->coordinator = coordinator;
     flexibleUreteroscopyViewController->tabBarCoordinator = tabBarCoordinator;
     addChildViewController(flexibleUreteroscopyViewController, this);
+    // The keyboard moves on to the screen now over the list.
+    flexibleUreteroscopyViewController->restoreFocus();
 }

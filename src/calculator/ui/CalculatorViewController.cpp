@@ -622,11 +622,12 @@ void CalculatorViewController::viewWillAppear() {
     nameControls();
 }
 
+QString CalculatorViewController::localizedText(const char* key) const {
+    return QString::fromStdString(viewModel->localizationSystem().localizedString(key));
+}
+
 void CalculatorViewController::nameControls() {
-    const LocalizationSystem& texts = viewModel->localizationSystem();
-    const auto text = [&texts](const char* key) {
-        return QString::fromStdString(texts.localizedString(key));
-    };
+    const auto text = [this](const char* key) { return localizedText(key); };
     backButton->setAccessibleName(text("Accessibility.Back"));
     editPriceButton->setAccessibleName(text("Accessibility.EditPrices"));
     editPriceLabel->setAccessibleName(text("Accessibility.EditPrices"));
@@ -668,10 +669,7 @@ void CalculatorViewController::nameControls() {
 }
 
 void CalculatorViewController::nameResults(CalculationTab tab) {
-    const LocalizationSystem& texts = viewModel->localizationSystem();
-    const auto text = [&texts](const char* key) {
-        return QString::fromStdString(texts.localizedString(key));
-    };
+    const auto text = [this](const char* key) { return localizedText(key); };
     const bool isCurrent = tab == CalculationTab::current;
     const CalculatorViewModel::ResultTexts& spoken =
         isCurrent ? viewModel->currentSpoken : viewModel->futureSpoken;

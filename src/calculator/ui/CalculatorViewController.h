@@ -190,6 +190,7 @@ private:
     void buildFutureTab();
     void buildDetails();
     void placeScenarios(bool wide);
+    QString localizedText(const char* key) const;
     void nameControls();
     void nameResults(CalculationTab tab);
     void connectFields();

@@ -12,6 +12,7 @@
 
 #include "StandinProcess.h"
 #include "UiTestSupport.h"
+#include "calculator/ui/CalculatorScreens.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
 #include "platform/FileLocations.h"
@@ -278,19 +279,7 @@ void DesktopUseTest::everyScreenNamesItsControlsAndResults() {
     QVERIFY(calculator);
     EXPECT_NAMED(check("€"));
     QSignalSpy shown(calculator, &CalculatorViewController::resultShown);
-    const std::pair<QLineEdit*, const char*> example[] = {
-        {calculator->currentDigitalQNTextField, "40"},
-        {calculator->currentFiberTextField, "30"},
-        {calculator->currentVelmorSingleUseTextField, "10"},
-        {calculator->currentCompititorReuseableTextField, "10"},
-        {calculator->currentCompititorSingleUseTextField, "10"},
-        {calculator->currentNoOfcasesTextField, "20"},
-    };
-    for (const auto& [field, share] : example) {
-        field->setFocus();
-        QTest::keyClicks(field, share);
-    }
-    UiTestSupport::tap(*calculator->currentServiceContractSwitch);
+    CalculatorScreens::typeCurrentExample(*calculator);
     UiTestSupport::tap(*calculator->currentCalculateButton);
     QVERIFY(shown.wait(UiTestSupport::patienceMs));
     EXPECT_NAMED(check("€"));

@@ -1,5 +1,6 @@
 #include "shell/ui/HomeViewController.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -22,6 +23,7 @@ HomeViewController::HomeViewController(QWidget* parent)
           MainScreenCatalogue::shared().instantiate<FlexibleUreteroscopyViewController>()) {
     flexibleUreteroscopyViewController->setParent(this);
     flexibleUreteroscopyViewController->hide();
+    flexibleUreteroscopyViewController->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 0);
@@ -69,6 +71,18 @@ void HomeViewController::viewWillAppear() {
 
 void HomeViewController::viewDidAppear() {
     homeTableView->reloadData();
+}
+
+bool HomeViewController::eventFilter(QObject* watched, QEvent* event) {
+    // While the product selection lies over the list, Tab stays on it: the controls
+    // underneath are out of reach until it goes.
+    if (watched == flexibleUreteroscopyViewController &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        const bool covered = event->type() == QEvent::Show;
+        userProfileButton->setEnabled(!covered);
+        homeTableView->setEnabled(!covered);
+    }
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void HomeViewController::openProductSelection() {

@@ -170,6 +170,11 @@ void DesktopUseTest::keyboardAloneFromSignInToASavedReport() {
     FlexibleUreteroscopyViewController* products =
         tabs->homeViewController->flexibleUreteroscopyViewController;
     QVERIFY(products->isVisible());
+    // Tab stays on the product selection, never on the card it covers.
+    for (int presses = 0; presses < 12; ++presses) {
+        press(Qt::Key_Tab);
+        QVERIFY(focused() != card);
+    }
     QVERIFY(tabTo(products->flexibleButton1));
     press(Qt::Key_Return);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/AlertController.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,13 @@ void AlertController::addTextField(const std::function<void(QLineEdit*)>& config
     fields.append(field);
 }
 
+QCheckBox* AlertController::addCheckBox(const QString& text) {
+    auto* box = new QCheckBox(text, this);
+    box->setAccessibleName(text);
+    fieldsLayout->addWidget(box);
+    return box;
+}
+
 void AlertController::reject() {
     // Escape (or closing the window) is the Cancel action, handler included.
     if (cancelButton) {
@@ -68,9 +76,12 @@ void AlertController::reject() {
 }
 
 void AlertController::showEvent(QShowEvent* event) {
-    // Tab goes through the fields first, then the buttons as they stand; typing starts in
-    // the first field.
-    QList<QWidget*> order(fields.begin(), fields.end());
+    // Tab goes through the fields and boxes first, then the buttons as they stand; typing
+    // starts in the first field.
+    QList<QWidget*> order;
+    for (int at = 0; at < fieldsLayout->count(); ++at) {
+        if (QWidget* field = fieldsLayout->itemAt(at)->widget()) order.append(field);
+    }
     for (int at = 0; at < buttonsLayout->count(); ++at) {
         if (QWidget* button = buttonsLayout->itemAt(at)->widget()) order.append(button);
     }

@@ -388,7 +388,9 @@ void CalculatorViewController::placeScenarios(bool wide) {
         // Each scenario under its own tab, the charts in a third column beside them.
         scenarioGrid->addWidget(currentView, 1, 0, Qt::AlignTop);
         scenarioGrid->addWidget(futureView, 1, 1, Qt::AlignTop);
-        scenarioGrid->addWidget(chartColumn, 0, 2, 4, 1);
+        // In the scenarios' row, not spanning rows: a grid weighs the height of wrapped
+        // texts (the figures under the charts) only for an item in one row.
+        scenarioGrid->addWidget(chartColumn, 1, 2);
         chartColumn->layout()->setContentsMargins(margin, 0, 0, 0);
     } else {
         // The phone's column: the tabs over the selected scenario, the charts below.

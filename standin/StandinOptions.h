@@ -28,8 +28,8 @@ struct Fault {
         cut,
         stall,
         drip,
-        oversized,  // 80 MB of JSON, compressed on the wire when the client takes gzip
-        gzipBomb,   // 256 MB of JSON sent gzip-compressed (256 KB) whatever the client asks
+        oversized,  // 80 MB of JSON, sent uncompressed
+        gzipBomb,   // 256 MB of JSON as one gzip stream of 263 KB, whatever the client asks
         deep        // JSON nested 100,000 levels deep
     } kind = Kind::none;
 };

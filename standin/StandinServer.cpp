@@ -139,39 +139,69 @@ bool safeName(const std::string& name) {
            name[0] != '.';
 }
 
-// `text`, gzip-compressed.
-std::string gzipped(const std::string& text) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, text.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
+void appendLittleEndian(std::string& out, uLong value) {
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
-// A JSON reply of 256 MB, mostly blanks, gzip-compressed to about 256 KB: made from one
-// compressed megabyte repeated, so that neither the server nor the build holds the
-// whole of it. Gzip members joined one after another decompress to their texts joined.
+// A JSON reply of 256 MB, mostly blanks, as one gzip stream of about 256 KB. Only one
+// megabyte of blanks is compressed: flushed fully before and after, its compressed
+// block depends on nothing around it and is repeated; the trailer then counts every
+// copy.
 const std::string& gzipBombBody() {
     static const std::string body = [] {
+        const std::string head = "{\"status\": true, \"data\": [";
         const std::string blanks(1024 * 1024, ' ');
-        const std::string member = gzipped(blanks);
-        std::string joined = gzipped("{\"status\": true, \"data\": [");
-        for (int i = 0; i < 256; ++i)
-            joined += member;
-        return joined + gzipped("]}");
+        const std::string tail = "]}";
+        constexpr int copies = 256;
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+        const auto compressed = [&stream](const std::string& text, int flush) {
+            std::string out(deflateBound(&stream, text.size()) + 64, '\0');
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+            stream.avail_in = static_cast<uInt>(text.size());
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, flush);
+            out.resize(out.size() - stream.avail_out);
+            return out;
+        };
+        std::string joined = compressed(head, Z_FULL_FLUSH);
+        const std::string block = compressed(blanks, Z_FULL_FLUSH);
+        for (int i = 0; i < copies; ++i)
+            joined += block;
+        std::string end = compressed(tail, Z_FINISH);
+        deflateEnd(&stream);
+        // zlib's trailer counts one copy of the blanks: the stream's own replaces it.
+        end.resize(end.size() - 8);
+        const auto crcOf = [](const std::string& text) {
+            return crc32(0, reinterpret_cast<const Bytef*>(text.data()),
+                         static_cast<uInt>(text.size()));
+        };
+        uLong crc = crcOf(head);
+        const uLong blanksCrc = crcOf(blanks);
+        for (int i = 0; i < copies; ++i)
+            crc = crc32_combine(crc, blanksCrc, static_cast<z_off_t>(blanks.size()));
+        crc = crc32_combine(crc, crcOf(tail), static_cast<z_off_t>(tail.size()));
+        joined += end;
+        appendLittleEndian(joined, crc);
+        appendLittleEndian(
+            joined,
+            static_cast<uLong>((head.size() + copies * blanks.size() + tail.size()) & 0xffffffffu));
+        return joined;
     }();
     return body;
 }
 
+const std::string& oversizedBody() {
+    static const std::string body =
+        "{\"status\": true, \"data\": [" + std::string(80 * 1024 * 1024, ' ') + "]}";
+    return body;
+}
+
 // How long `drip` pauses between the pieces of an answer, and how many pieces it sends:
-// the whole takes 1.5 s, longer than the 1 s stall time-out tests give the client,
-// while no pause comes near it.
+// the whole takes 1.5 s, longer than the stall time-out of a second or two that tests
+// give the client, while no pause comes near it.
 constexpr auto dripPause = std::chrono::milliseconds(75);
 constexpr size_t dripPieces = 20;
 
@@ -197,6 +227,11 @@ StandinServer::StandinServer(StandinOptions opts)
     harden(*api);
     harden(*probeServer);
     routes();
+    // Made now, so that the first request for them does not wait while they are made.
+    for (const auto& [route, fault] : options.faults) {
+        if (fault.kind == Fault::Kind::oversized) oversizedBody();
+        if (fault.kind == Fault::Kind::gzipBomb) gzipBombBody();
+    }
 }
 
 StandinServer::~StandinServer() = default;
@@ -303,11 +338,14 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
                                           [](size_t, size_t, httplib::DataSink&) { return false; });
             return true;
         case Fault::Kind::oversized: {
-            // Mostly blanks, so that gzip makes a few hundred kilobytes of it.
-            static const std::string body =
-                "{\"status\": true, \"data\": [" + std::string(80 * 1024 * 1024, ' ') + "]}";
+            // 80 MB as they are: a provider with a length is sent uncompressed.
+            const std::string& body = oversizedBody();
             response.status = 200;
-            response.set_content(body, "application/json");
+            response.set_content_provider(
+                body.size(), "application/json",
+                [&body](size_t offset, size_t length, httplib::DataSink& sink) {
+                    return sink.write(body.data() + offset, std::min(length, body.size() - offset));
+                });
             return true;
         }
         case Fault::Kind::deep: {

@@ -78,11 +78,24 @@ const std::pair<Fault, const char*> faults[] = {
 constexpr auto stallTimeOut = 2s;
 // Each row ends well within this; without the time-outs a stall would wait a minute.
 constexpr auto budget = 20s;
-// A reply's cap once decompressed (HttpLimits); the row's peak memory may grow by a few
-// times that (the body's buffer and its copies), never by the 80 or 256 MB the faults
-// would take uncapped.
+// A reply's cap once decompressed (HttpLimits): the row's peak memory may grow by a few
+// times that (the body's buffer as it grows), never by the 256 MB a gzip bomb holds
+// uncapped; the log line shows where the cap refused a reply.
 constexpr std::size_t replyCap = 64u << 20;
 constexpr long memoryBoundKilobytes = 3 * (replyCap >> 10);
+// Under a sanitizer the peak also counts shadow memory and freed blocks held back, a
+// multiple of what the program holds: there the log line alone shows the cap.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool peakIsTheProgramsOwn = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool peakIsTheProgramsOwn = false;
+#else
+constexpr bool peakIsTheProgramsOwn = true;
+#endif
+#else
+constexpr bool peakIsTheProgramsOwn = true;
+#endif
 
 bool catalogueGroup(Group group) {
     return group == Group::titles || group == Group::exchange || group == Group::prices;
@@ -640,7 +653,10 @@ TEST_P(FaultMatrixTest, CallerHearsOnceInTimeAndTheStoreIsOldOrNew) {
     }
 
     // The reply was refused at its cap, not decoded at full size.
-    EXPECT_LT(peakGrowth, memoryBoundKilobytes) << "peak memory grew by " << peakGrowth << " KB";
+    if (peakIsTheProgramsOwn) {
+        EXPECT_LT(peakGrowth, memoryBoundKilobytes)
+            << "peak memory grew by " << peakGrowth << " KB";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RouteGroupsTimesFaults, FaultMatrixTest, testing::ValuesIn(matrix()),

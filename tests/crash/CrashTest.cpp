@@ -159,6 +159,16 @@ protected:
         std::cout << "seed " << seed() << " (VELMORA_CRASH_SEED replays it)" << std::endl;
     }
 
+    // Runs the writer once to the end, writing version 1; the file or folder its first
+    // line names after `verb`.
+    fs::path firstRun(const std::string& kind, const std::string& verb) {
+        Writer first(home, kind, 1, 1);
+        const auto lines = first.rest();
+        EXPECT_TRUE(first.finished());
+        EXPECT_FALSE(lines.empty());
+        return lines.empty() ? fs::path() : fs::path(subjectOf(lines.front(), verb));
+    }
+
     // Runs the writer `kills` times from version `from` on, each time killing it a random
     // moment after its first finished write, then calls `check` with the lines it
     // printed; `check` returns the last version whose write is known to be on disk.
@@ -239,12 +249,8 @@ std::vector<std::string> versionView(Route route, long version) {
 
 TEST_F(CrashTest, CatalogueReplaceKilledLeavesEachTableOldOrNew) {
     // Version 1 whole first: every table then holds a version.
-    Writer first(home, "catalogue", 1, 1);
-    const auto opening = first.rest();
-    ASSERT_TRUE(first.finished());
-    ASSERT_FALSE(opening.empty());
-    const fs::path store = subjectOf(opening.front(), "store");
-    ASSERT_FALSE(store.empty()) << opening.front();
+    const fs::path store = firstRun("catalogue", "store");
+    ASSERT_FALSE(store.empty());
     std::map<Route, long> committed;
     for (Route route : catalogueRoutes)
         committed[route] = 1;
@@ -311,12 +317,8 @@ TEST_F(CrashTest, ReportSaveKilledLeavesNoPartialFile) {
 }
 
 TEST_F(CrashTest, SettingsWriteKilledLeavesAFileThatParses) {
-    Writer first(home, "settings", 1, 1);
-    const auto opening = first.rest();
-    ASSERT_TRUE(first.finished());
-    ASSERT_FALSE(opening.empty());
-    const fs::path file = subjectOf(opening.front(), "file");
-    ASSERT_FALSE(file.empty()) << opening.front();
+    const fs::path file = firstRun("settings", "file");
+    ASSERT_FALSE(file.empty());
     long written = 1;
     std::set<fs::path> staleBefore;
 

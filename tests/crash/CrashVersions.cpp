@@ -1,7 +1,5 @@
 #include "CrashVersions.h"
 
-#include <cstdio>
-
 namespace {
 
 using Route = EndPointRouter::Case;
@@ -46,35 +44,10 @@ nlohmann::json CrashVersions::catalogueReply(Route route, long version) {
 }
 
 std::string CrashVersions::pdf(long version) {
-    // The filler sits in a content stream the page never draws, so the file stays a
-    // sound PDF whatever its length.
-    const std::string filler(1 << 20, static_cast<char>('a' + version % 26));
-    const std::string draw = "BT /F1 18 Tf 72 720 Td (Crash report " + std::to_string(version) +
-                             ") Tj ET\n% " + filler + "\n";
-    const std::string objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "endstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    std::string bytes = "%PDF-1.4\n%crash " + std::to_string(version) + "\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < std::size(objects); ++i) {
-        offsets.push_back(bytes.size());
-        bytes += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = bytes.size();
-    bytes += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char entry[21];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        bytes += entry;
-    }
-    bytes += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
-             " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return bytes;
+    // Only its header, its end and its length matter here: the filler makes the write
+    // long enough for a kill to land inside it.
+    return "%PDF-1.4\n%crash " + std::to_string(version) + "\n" +
+           std::string(1 << 20, static_cast<char>('a' + version % 26)) + "\n%%EOF\n";
 }
 
 std::string CrashVersions::reportName(long version) {

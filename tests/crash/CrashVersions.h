@@ -15,7 +15,7 @@ public:
     static nlohmann::json catalogueReply(EndPointRouter::Case route, long version);
     static constexpr const char* ownTitlePrefix = "Own ";
 
-    // A one-page PDF of about a megabyte whose second line names its version
+    // A report file of about a megabyte whose second line names its version
     // ("%crash <version>"), saved as reportName(version).
     static std::string pdf(long version);
     static std::string reportName(long version);

@@ -300,31 +300,25 @@ std::vector<std::string> standinArguments(const FaultRow& row) {
 // The stand-in's catalogue with every title and price changed, so that the store's old
 // rows tell themselves apart from the new ones.
 std::filesystem::path oldCatalogue() {
-    const auto data = TestSupport::home() / "old-catalogue";
-    if (std::filesystem::exists(data)) return data;
-    std::filesystem::copy(StandinProcess::defaultData(), data,
-                          std::filesystem::copy_options::recursive);
-    const std::function<void(nlohmann::json&)> age = [&age](nlohmann::json& value) {
-        if (value.is_array()) {
-            for (auto& element : value)
-                age(element);
-        } else if (value.is_object()) {
-            for (auto& [key, field] : value.items()) {
-                if (field.is_string() &&
-                    (key == "title" || key == "latest_price" || key == "annual_exchange_price")) {
-                    field = field.get<std::string>() + " (old)";
-                } else {
-                    age(field);
+    static const auto data =
+        StandinProcess::changedData("old-catalogue", [](nlohmann::json& reply) {
+            const std::function<void(nlohmann::json&)> age = [&age](nlohmann::json& value) {
+                if (value.is_array()) {
+                    for (auto& element : value)
+                        age(element);
+                } else if (value.is_object()) {
+                    for (auto& [key, field] : value.items()) {
+                        if (field.is_string() && (key == "title" || key == "latest_price" ||
+                                                  key == "annual_exchange_price")) {
+                            field = field.get<std::string>() + " (old)";
+                        } else {
+                            age(field);
+                        }
+                    }
                 }
-            }
-        }
-    };
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "catalogue")) {
-        if (!entry.is_regular_file()) continue;
-        auto reply = nlohmann::json::parse(TestSupport::readFile(entry.path()));
-        age(reply);
-        TestSupport::writeFile(entry.path(), reply.dump());
-    }
+            };
+            age(reply);
+        });
     return data;
 }
 

@@ -29,7 +29,6 @@
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportHistory.h"
-#include "service/Service.h"
 #include "session/CatalogueDownload.h"
 #include "session/LoginViewModel.h"
 #include "session/UserAuthorization.h"
@@ -415,16 +414,18 @@ protected:
         return SharedDB::shared().persistentContainer().file();
     }
 
-    void downloadOldCatalogue() {
-        StandinProcess old({}, oldCatalogue());
-        ASSERT_TRUE(old.running()) << old.output();
-        bool settled = false;
-        CatalogueDownload(std::make_shared<Service>(),
-                          std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
-                          SharedDB::shared(), UserDefaults::standard())
-            .downloadCatalogue({}, [&] { settled = true; });
-        ASSERT_TRUE(loop.runUntil([&] { return settled; }));
-        SharedDB::shared().finishQueuedWork([&] { loop.drain(); });
+    // The old catalogue's seven replies, stored as a download stores them.
+    static void storeOldCatalogue() {
+        CatalogueDownload download(nullptr, nullptr, SharedDB::shared(), UserDefaults::standard());
+        for (const Route route :
+             {Route::headers, Route::usages, Route::itemDescription, Route::materialTexts,
+              Route::annualExchangeData, Route::tiers, Route::price}) {
+            const bool byLanguage = route == Route::annualExchangeData || route == Route::price;
+            const auto file = oldCatalogue() / "catalogue" / (byLanguage ? "fr" : "") /
+                              (EndPointRouter::of(route).routeName() + ".json");
+            download.storeCatalogueReply(route, TestSupport::readFile(file));
+        }
+        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     }
 
     void signIn() {
@@ -512,7 +513,7 @@ TEST_P(FaultMatrixTest, CallerHearsOnceInTimeAndTheStoreIsOldOrNew) {
     if (!expected.note.empty()) RecordProperty("rule", expected.note);
     auto& defaults = UserDefaults::standard();
 
-    if (catalogueGroup(row.group)) downloadOldCatalogue();
+    if (catalogueGroup(row.group)) storeOldCatalogue();
     const auto oldStore = StoreSnapshot::read(storeFile());
     const auto newStore = StoreSnapshot::fromData(StandinProcess::defaultData(), "fr");
     ASSERT_EQ(oldStore, catalogueGroup(row.group) ? StoreSnapshot::fromData(oldCatalogue(), "fr")

@@ -19,7 +19,7 @@ nlohmann::json CrashVersions::catalogueReply(Route route, long version) {
     const std::string v = std::to_string(version);
     nlohmann::json rows = nlohmann::json::array();
     if (route == Route::price) {
-        for (int id = 1; id <= rowsOf(version, 1500, 400); ++id) {
+        for (int id = 1; id <= rowsOf(version, 1000, 300); ++id) {
             rows.push_back({{"id", id},
                             {"latest_price", v + "." + std::to_string(id)},
                             {"language", "fr"},

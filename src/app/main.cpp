@@ -2,7 +2,9 @@
 // coordinator for the whole run.
 
 #include <QApplication>
+#include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
@@ -17,6 +19,11 @@
 #include "shell/ui/MainCoordinator.h"
 
 int main(int argc, char** argv) {
+    // Answered before the window system is opened, so that it works without a display.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "velmora " << Configuration::version() << '\n';
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,41 @@ void fillLargeCatalogue() {
             [](bool) {});
     });
     db.updateQueue().waitUntilAllOperationsAreFinished();
+}
+
+void compareWithFloor(benchmark::State& state, const std::function<void()>& measured,
+                      const std::function<void()>& floor, const std::function<void()>& prepare) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration measuredTime{};
+    Clock::duration floorTime{};
+    auto timed = [&](const std::function<void()>& path, Clock::duration& total) {
+        if (prepare) {
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
+        const auto start = Clock::now();
+        path();
+        total += Clock::now() - start;
+    };
+    bool measuredFirst = true;
+    for (auto _ : state) {
+        if (measuredFirst) {
+            timed(measured, measuredTime);
+            timed(floor, floorTime);
+        } else {
+            timed(floor, floorTime);
+            timed(measured, measuredTime);
+        }
+        measuredFirst = !measuredFirst;
+    }
+    const auto microseconds = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::micro>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["measured_us"] = microseconds(measuredTime);
+    state.counters["floor_us"] = microseconds(floorTime);
+    state.counters["ratio"] = microseconds(measuredTime) / microseconds(floorTime);
 }
 
 // Benchmarks run in a fresh home folder, removed afterwards, like the tests.

@@ -67,9 +67,32 @@ public:
         return *this;
     }
 
+    // Keeps a copy of `attribute` of the record related through `relation` (declared
+    // before) in the record's own row: see EntityShape::Mirror.
+    template <class Related>
+    EntityDescription& mirror(
+        std::string relationName, std::optional<Related> Record::*relation,
+        std::string attributeName,
+        std::type_identity_t<std::optional<std::string> Related::*> attribute) {
+        layout.mirrors.push_back({std::move(relationName), std::move(attributeName)});
+        mirrorAccess.push_back([relation, attribute](const Record& owner) {
+            return owner.*relation ? (*(owner.*relation)).*attribute : std::nullopt;
+        });
+        return *this;
+    }
+
+    EntityDescription& index(std::string name, std::vector<std::string> columns) {
+        layout.indexes.push_back({std::move(name), std::move(columns)});
+        return *this;
+    }
+
     const EntityShape& shape() const { return layout; }
     const std::vector<Member>& members() const { return attributeMembers; }
     const std::vector<Relation>& relations() const { return relationAccess; }
+    // The values of the mirrors, in their order.
+    const std::vector<std::function<std::optional<std::string>(const Record&)>>& mirrors() const {
+        return mirrorAccess;
+    }
 
 private:
     static EntityShape::Kind kindOf(const Member& member) {
@@ -87,4 +110,5 @@ private:
     EntityShape layout;
     std::vector<Member> attributeMembers;
     std::vector<Relation> relationAccess;
+    std::vector<std::function<std::optional<std::string>(const Record&)>> mirrorAccess;
 };

@@ -22,14 +22,31 @@ struct EntityShape final {
         const EntityShape* target;
         Indexing indexing;
     };
+    // A copy of a related record's text attribute in the entity's own row, written
+    // with the row, so that an index of the entity serves conditions that go through
+    // relations. Its column is named after the key path it copies ("header.title").
+    struct Mirror {
+        std::string relation;
+        std::string attribute;
+        std::string column() const { return relation + "." + attribute; }
+    };
+    // An index over several columns (attributes, relations or mirrors), in order.
+    struct Index {
+        std::string name;
+        std::vector<std::string> columns;
+    };
 
     std::string name;
     std::vector<Attribute> attributes;
     std::vector<Relation> relations;
+    std::vector<Mirror> mirrors;
+    std::vector<Index> indexes;
 
     // How many columns a fetch selects for one record: its rowid, its attributes,
     // then each related record the same way, depth first.
     int selectedColumnCount() const;
     const Attribute* findAttribute(std::string_view attributeName) const;
     const Relation* findRelation(std::string_view relationName) const;
+    // The mirror whose column is `keyPath`, if the entity keeps one.
+    const Mirror* findMirror(std::string_view keyPath) const;
 };

@@ -81,6 +81,38 @@ public:
         return column.joins;
     }
 
+    // For a condition on a key path that the fetched entity mirrors (or a disjunction
+    // of such conditions on one key path), the same comparison on the mirror's column,
+    // which the entity's indexes cover; its values are appended. Nothing otherwise.
+    std::optional<std::string> mirrorFilter(const Condition& condition,
+                                            std::vector<Condition::Value>& values) const {
+        const auto& root = *layout.joins.front().entity;
+        const std::vector<Condition> single{condition};
+        const auto& compared = condition.isDisjunction() ? condition.alternatives() : single;
+        if (compared.empty()) return std::nullopt;
+        const auto& keyPath = compared.front().keyPath();
+        const auto* mirror = root.findMirror(keyPath);
+        if (!mirror) return std::nullopt;
+        for (const auto& alternative : compared) {
+            if (alternative.isDisjunction() || alternative.keyPath() != keyPath ||
+                !std::holds_alternative<std::string>(alternative.value())) {
+                return std::nullopt;
+            }
+        }
+        std::string sql = layout.joins.front().alias + "." + EntitySql::quoted(mirror->column());
+        if (compared.size() == 1) {
+            sql += " = ?";
+        } else {
+            sql += " IN (";
+            for (std::size_t i = 0; i < compared.size(); ++i)
+                sql += i == 0 ? "?" : ", ?";
+            sql += ")";
+        }
+        for (const auto& alternative : compared)
+            values.push_back(alternative.value());
+        return sql;
+    }
+
     const Layout& layout;
     std::vector<bool> required;
 
@@ -134,6 +166,11 @@ StoreResult<FetchQuery> FetchQuery::build(const Layout& layout,
     std::string where;
     for (const auto& condition : conditions) {
         if (!where.empty()) where += " AND ";
+        // The mirror narrows the rows through an index; the related record's own
+        // attribute is still compared, so the result is the same with or without it.
+        if (auto narrowed = builder.mirrorFilter(condition, query.values)) {
+            where += *narrowed + " AND ";
+        }
         VELMORA_TRY(needed, builder.render(condition, where, query.values));
         for (int join : needed)
             builder.required[join] = true;

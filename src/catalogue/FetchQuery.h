@@ -14,6 +14,8 @@
 // first, the order RecordTable reads them in). A relation that a condition requires
 // is an inner join, so the query planner may start from that relation's index;
 // every other one is a left join and an absent related record reads as absent.
+// A condition on a related attribute that the entity mirrors (EntityShape::Mirror)
+// is put on the mirror too, so that the entity's index serves it.
 // The conditions' values become parameters, bound by `bind`.
 class FetchQuery final {
 public:

@@ -10,6 +10,7 @@
 
 #include "catalogue/EntityShape.h"
 #include "catalogue/StoreError.h"
+#include "catalogue/TextDigest.h"
 
 class Connection;
 class Statement;
@@ -67,17 +68,19 @@ public:
         return *this;
     }
 
-    // Keeps a copy of `attribute` of the record related through `relation` (declared
-    // before) in the record's own row: see EntityShape::Mirror.
+    // Keeps the digest of `attribute` of the record related through `relation` in the
+    // record's own row: see EntityShape::Mirror.
     template <class Related>
     EntityDescription& mirror(
         std::string relationName, std::optional<Related> Record::*relation,
         std::string attributeName,
         std::type_identity_t<std::optional<std::string> Related::*> attribute) {
         layout.mirrors.push_back({std::move(relationName), std::move(attributeName)});
-        mirrorAccess.push_back([relation, attribute](const Record& owner) {
-            return owner.*relation ? (*(owner.*relation)).*attribute : std::nullopt;
-        });
+        mirrorAccess.push_back(
+            [relation, attribute](const Record& owner) -> std::optional<std::int64_t> {
+                if (!(owner.*relation) || !((*(owner.*relation)).*attribute)) return std::nullopt;
+                return TextDigest::of(*((*(owner.*relation)).*attribute));
+            });
         return *this;
     }
 
@@ -90,7 +93,7 @@ public:
     const std::vector<Member>& members() const { return attributeMembers; }
     const std::vector<Relation>& relations() const { return relationAccess; }
     // The values of the mirrors, in their order.
-    const std::vector<std::function<std::optional<std::string>(const Record&)>>& mirrors() const {
+    const std::vector<std::function<std::optional<std::int64_t>(const Record&)>>& mirrors() const {
         return mirrorAccess;
     }
 
@@ -110,5 +113,5 @@ private:
     EntityShape layout;
     std::vector<Member> attributeMembers;
     std::vector<Relation> relationAccess;
-    std::vector<std::function<std::optional<std::string>(const Record&)>> mirrorAccess;
+    std::vector<std::function<std::optional<std::int64_t>(const Record&)>> mirrorAccess;
 };

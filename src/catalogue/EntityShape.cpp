@@ -23,7 +23,7 @@ const EntityShape::Relation* EntityShape::findRelation(std::string_view relation
 
 const EntityShape::Mirror* EntityShape::findMirror(std::string_view keyPath) const {
     for (const auto& mirror : mirrors) {
-        if (mirror.column() == keyPath) return &mirror;
+        if (mirror.keyPath() == keyPath) return &mirror;
     }
     return nullptr;
 }

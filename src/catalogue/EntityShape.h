@@ -22,15 +22,18 @@ struct EntityShape final {
         const EntityShape* target;
         Indexing indexing;
     };
-    // A copy of a related record's text attribute in the entity's own row, written
-    // with the row, so that an index of the entity serves conditions that go through
-    // relations. Its column is named after the key path it copies ("header.title").
+    // The digest (TextDigest) of a related record's text attribute, kept in the
+    // entity's own row and written with it, so that an index of the entity narrows
+    // conditions that go through relations. Its column is named after the key path
+    // ("header.title#").
     struct Mirror {
         std::string relation;
         std::string attribute;
-        std::string column() const { return relation + "." + attribute; }
+        std::string keyPath() const { return relation + "." + attribute; }
+        std::string column() const { return keyPath() + "#"; }
     };
-    // An index over several columns (attributes, relations or mirrors), in order.
+    // An index over several columns, in order: attributes, relations, or mirrors
+    // named by their key paths.
     struct Index {
         std::string name;
         std::vector<std::string> columns;
@@ -47,6 +50,6 @@ struct EntityShape final {
     int selectedColumnCount() const;
     const Attribute* findAttribute(std::string_view attributeName) const;
     const Relation* findRelation(std::string_view relationName) const;
-    // The mirror whose column is `keyPath`, if the entity keeps one.
+    // The mirror of `keyPath`, if the entity keeps one.
     const Mirror* findMirror(std::string_view keyPath) const;
 };

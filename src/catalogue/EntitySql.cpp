@@ -1,5 +1,7 @@
 #include "catalogue/EntitySql.h"
 
+#include "catalogue/TextDigest.h"
+
 namespace {
 
 std::string columnDefinition(const EntityShape::Attribute& attribute) {
@@ -55,7 +57,7 @@ std::vector<EntitySql::Column> EntitySql::columns(const EntityShape& entity) {
     for (const auto& relation : entity.relations)
         all.push_back({relation.name, " INTEGER"});
     for (const auto& mirror : entity.mirrors)
-        all.push_back({mirror.column(), " TEXT"});
+        all.push_back({mirror.column(), " INTEGER"});
     return all;
 }
 
@@ -82,8 +84,13 @@ std::vector<EntitySql::NamedIndex> EntitySql::indexStatements(const EntityShape&
         }
     }
     for (const auto& index : entity.indexes) {
+        std::vector<std::string> columns;
+        for (const auto& column : index.columns) {
+            const auto* mirror = entity.findMirror(column);
+            columns.push_back(mirror ? mirror->column() : column);
+        }
         indexes.push_back(
-            {entity.name + "_" + index.name, indexStatement(entity, index.name, index.columns)});
+            {entity.name + "_" + index.name, indexStatement(entity, index.name, columns)});
     }
     return indexes;
 }
@@ -97,8 +104,9 @@ std::string EntitySql::fillMirrorStatement(const EntityShape& entity,
                                            const EntityShape::Mirror& mirror) {
     const auto* relation = entity.findRelation(mirror.relation);
     return "UPDATE " + quoted(entity.name) + " SET " + quoted(mirror.column()) + " = (SELECT " +
-           quoted(mirror.attribute) + " FROM " + quoted(relation->target->name) +
-           " WHERE \"rowid\" = " + quoted(entity.name) + "." + quoted(relation->name) + ")";
+           TextDigest::sqlFunction + "(" + quoted(mirror.attribute) + ") FROM " +
+           quoted(relation->target->name) + " WHERE \"rowid\" = " + quoted(entity.name) + "." +
+           quoted(relation->name) + ")";
 }
 
 std::string EntitySql::insertStatement(const EntityShape& entity) {

@@ -28,7 +28,8 @@ public:
     static std::vector<NamedIndex> indexStatements(const EntityShape& entity);
     // For a table made before `column` was part of the entity.
     static std::string addColumnStatement(const EntityShape& entity, const Column& column);
-    // Copies the related records' attribute into the mirror's column of every row.
+    // Writes the digest of the related records' attribute into the mirror's column of
+    // every row; needs TextDigest's SQL function on the connection.
     static std::string fillMirrorStatement(const EntityShape& entity,
                                            const EntityShape::Mirror& mirror);
     // Parameters: the attributes in order, then the relations' rowids, then the

@@ -10,7 +10,7 @@ namespace {
 
 // Column `column` of every row `sql` gives, as text.
 StoreResult<std::vector<std::string>> columnValues(Connection& connection, const std::string& sql,
-                                                  int column = 0) {
+                                                   int column = 0) {
     VELMORA_TRY(statement, connection.prepare(sql));
     Statement::Reset reset(*statement);
     std::vector<std::string> values;
@@ -48,14 +48,15 @@ StoreResult<void> StoreSchema::applyInTransaction(Connection& connection,
 
 StoreResult<void> StoreSchema::addMissingColumns(Connection& connection,
                                                  const EntityShape& entity) {
-    VELMORA_TRY(existing, columnValues(connection,
-                                      "PRAGMA table_info(" + EntitySql::quoted(entity.name) + ")",
-                                      1));
+    VELMORA_TRY(
+        existing,
+        columnValues(connection, "PRAGMA table_info(" + EntitySql::quoted(entity.name) + ")", 1));
     for (const auto& column : EntitySql::columns(entity)) {
         if (std::find(existing.begin(), existing.end(), column.name) != existing.end()) continue;
         VELMORA_TRY(connection.execute(EntitySql::addColumnStatement(entity, column)));
-        if (const auto* mirror = entity.findMirror(column.name)) {
-            VELMORA_TRY(connection.execute(EntitySql::fillMirrorStatement(entity, *mirror)));
+        for (const auto& mirror : entity.mirrors) {
+            if (mirror.column() == column.name)
+                VELMORA_TRY(connection.execute(EntitySql::fillMirrorStatement(entity, mirror)));
         }
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -45,20 +46,38 @@ void fillLargeCatalogue() {
     db.updateQueue().waitUntilAllOperationsAreFinished();
 }
 
+namespace {
+
+// The calling thread's processor time: on a machine shared with other work it drifts
+// far less than the wall clock, and the paths compared run on the calling thread.
+std::chrono::nanoseconds threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+struct Spent {
+    std::chrono::steady_clock::duration wall{};
+    std::chrono::nanoseconds thread{};
+};
+
+}  // namespace
+
 void compareWithFloor(benchmark::State& state, const std::function<void()>& measured,
                       const std::function<void()>& floor, const std::function<void()>& prepare) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration measuredTime{};
-    Clock::duration floorTime{};
-    auto timed = [&](const std::function<void()>& path, Clock::duration& total) {
+    Spent measuredTime;
+    Spent floorTime;
+    auto timed = [&](const std::function<void()>& path, Spent& total) {
         if (prepare) {
             state.PauseTiming();
             prepare();
             state.ResumeTiming();
         }
-        const auto start = Clock::now();
+        const auto wallStart = std::chrono::steady_clock::now();
+        const auto threadStart = threadTime();
         path();
-        total += Clock::now() - start;
+        total.thread += threadTime() - threadStart;
+        total.wall += std::chrono::steady_clock::now() - wallStart;
     };
     bool measuredFirst = true;
     for (auto _ : state) {
@@ -71,13 +90,15 @@ void compareWithFloor(benchmark::State& state, const std::function<void()>& meas
         }
         measuredFirst = !measuredFirst;
     }
-    const auto microseconds = [&](Clock::duration total) {
+    const auto microseconds = [&](auto total) {
         return std::chrono::duration<double, std::micro>(total).count() /
                static_cast<double>(state.iterations());
     };
-    state.counters["measured_us"] = microseconds(measuredTime);
-    state.counters["floor_us"] = microseconds(floorTime);
-    state.counters["ratio"] = microseconds(measuredTime) / microseconds(floorTime);
+    state.counters["measured_us"] = microseconds(measuredTime.wall);
+    state.counters["floor_us"] = microseconds(floorTime.wall);
+    state.counters["ratio"] = microseconds(measuredTime.wall) / microseconds(floorTime.wall);
+    state.counters["cpu_ratio"] =
+        microseconds(measuredTime.thread) / microseconds(floorTime.thread);
 }
 
 // Benchmarks run in a fresh home folder, removed afterwards, like the tests.

@@ -12,7 +12,9 @@ void fillLargeCatalogue();
 // Absolute times drift on a shared machine, so a path is measured against its floor
 // in the same run: each iteration times one call of `measured` and one of `floor`,
 // in alternating order, each after an untimed `prepare` when one is given. Reports
-// both means (µs) and "ratio", measured over floor.
+// both mean wall times (µs), "ratio", measured over floor in wall time, and
+// "cpu_ratio", the same in the calling thread's processor time (steadier on a loaded
+// machine; it leaves out work on other threads).
 void compareWithFloor(benchmark::State& state, const std::function<void()>& measured,
                       const std::function<void()>& floor,
                       const std::function<void()>& prepare = {});

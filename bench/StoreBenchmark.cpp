@@ -290,7 +290,7 @@ void ReplacePricesIndexCost(benchmark::State& state) {
             bare.clearTitles();
         });
 }
-BENCHMARK(ReplacePricesIndexCost)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(ReplacePricesIndexCost)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // For comparison, the same rows saved one by one after the batch deletion: how the
 // download wrote a reply before its writes became one transaction.
@@ -414,6 +414,6 @@ void ReplacePricesAgainstBareSqlite(benchmark::State& state) {
             bare.clearTitles();
         });
 }
-BENCHMARK(ReplacePricesAgainstBareSqlite)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(ReplacePricesAgainstBareSqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

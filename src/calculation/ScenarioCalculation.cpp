@@ -29,6 +29,23 @@ struct Run {
     double transactional = 0;   // F
     int partsOut = 0;
     bool allStarted = false;
+    // The scenario's stored form, read once for every figure of the run.
+    std::optional<EditPriceDataSource> form;
+    // The run's catalogue figures, looked up together once every part has asked.
+    std::vector<PriceLookup::CatalogueRequest> pending;
+
+    // A figure from the form when one is stored, else from the catalogue.
+    void figure(const std::vector<FormRow>& rows, std::vector<PriceKey> keys,
+                PriceLookup::Completion slot) {
+        if (form) {
+            slot(lookup().formFigure(*form, rows));
+            return;
+        }
+        catalogue(std::move(keys), std::move(slot));
+    }
+    void catalogue(std::vector<PriceKey> keys, PriceLookup::Completion slot) {
+        pending.push_back({std::move(keys), std::move(slot)});
+    }
 
     const char* usage() const {
         return tab == CalculationTab::current ? V::currentUsage : V::futureUsage;
@@ -108,11 +125,11 @@ void startCapital(const std::shared_ptr<Run>& run) {
     // The future form has no competitor capital: only the maker's two scopes count.
     std::vector<FormRow> rows = {{0, 3}, {1, 3}};
     if (!future) rows.push_back({3, 3});
-    run->lookup().priceFigure(run->tab, rows,
-                              {V::item(V::velmora, V::digital, run->usage(), item),
-                               V::item(V::velmora, V::fibre, run->usage(), item),
-                               V::item(V::competitor, V::digital, run->usage(), item)},
-                              part->slot(0));
+    run->figure(rows,
+                {V::item(V::velmora, V::digital, run->usage(), item),
+                 V::item(V::velmora, V::fibre, run->usage(), item),
+                 V::item(V::competitor, V::digital, run->usage(), item)},
+                part->slot(0));
 }
 
 void startCleaning(const std::shared_ptr<Run>& run) {
@@ -131,10 +148,9 @@ void startCleaning(const std::shared_ptr<Run>& run) {
         {V::velmora, V::digital, 0}, {V::velmora, V::fibre, 1}, {V::competitor, V::digital, 3}};
     for (size_t i = 0; i < 3; ++i) {
         const auto& scope = scopes[i];
-        run->lookup().priceFigure(
-            run->tab, {{scope.section, 0}, {scope.section, 1}},
-            {V::cleaningAndReprocessing(scope.header, scope.material, run->usage())},
-            part->slot(i));
+        run->figure({{scope.section, 0}, {scope.section, 1}},
+                    {V::cleaningAndReprocessing(scope.header, scope.material, run->usage())},
+                    part->slot(i));
     }
 }
 
@@ -151,13 +167,12 @@ void startSingleUse(const std::shared_ptr<Run>& run) {
                 run->singleUse = nVS * price[0] + nCS * price[1];
             }
         });
-    run->lookup().priceFigure(run->tab, {{2, 0}},
-                              {V::item(V::velmora, V::singleUse, run->usage(), V::pricePerScope)},
-                              part->slot(0));
+    run->figure({{2, 0}}, {V::item(V::velmora, V::singleUse, run->usage(), V::pricePerScope)},
+                part->slot(0));
     if (!future) {
-        run->lookup().priceFigure(
-            run->tab, {{4, 0}},
-            {V::item(V::competitor, V::singleUse, run->usage(), V::pricePerScope)}, part->slot(1));
+        run->figure({{4, 0}},
+                    {V::item(V::competitor, V::singleUse, run->usage(), V::pricePerScope)},
+                    part->slot(1));
     }
 }
 
@@ -173,20 +188,16 @@ void startService(const std::shared_ptr<Run>& run) {
         run->transactional = xD * f[4] + xF * f[5];
     });
     const bool contract = run->inputs.serviceContract;
-    run->lookup().priceFigure(run->tab, {{0, 2}},
-                              {V::item(V::velmora, V::digital, run->usage(), V::meanTimeToRepair)},
-                              part->slot(0));
-    run->lookup().priceFigure(run->tab, {{1, 2}},
-                              {V::item(V::velmora, V::fibre, run->usage(), V::meanTimeToRepair)},
-                              part->slot(1));
-    run->lookup().catalogueFigure({V::exchangePrice(V::velmora, V::digital, contract)},
-                                  part->slot(2));
-    run->lookup().catalogueFigure({V::exchangePrice(V::velmora, V::fibre, contract)},
-                                  part->slot(3));
-    run->lookup().catalogueFigure(
-        {V::item(V::velmora, V::digital, run->usage(), V::transactionalCost)}, part->slot(4));
-    run->lookup().catalogueFigure(
-        {V::item(V::velmora, V::fibre, run->usage(), V::transactionalCost)}, part->slot(5));
+    run->figure({{0, 2}}, {V::item(V::velmora, V::digital, run->usage(), V::meanTimeToRepair)},
+                part->slot(0));
+    run->figure({{1, 2}}, {V::item(V::velmora, V::fibre, run->usage(), V::meanTimeToRepair)},
+                part->slot(1));
+    run->catalogue({V::exchangePrice(V::velmora, V::digital, contract)}, part->slot(2));
+    run->catalogue({V::exchangePrice(V::velmora, V::fibre, contract)}, part->slot(3));
+    run->catalogue({V::item(V::velmora, V::digital, run->usage(), V::transactionalCost)},
+                   part->slot(4));
+    run->catalogue({V::item(V::velmora, V::fibre, run->usage(), V::transactionalCost)},
+                   part->slot(5));
 }
 
 void run(const ScenarioCalculation& calculation, CalculationTab tab, const ScenarioInputs& inputs,
@@ -196,11 +207,13 @@ void run(const ScenarioCalculation& calculation, CalculationTab tab, const Scena
     run->tab = tab;
     run->caller = std::move(caller);
     run->completion = std::move(completion);
+    run->form = run->lookup().editedForm(tab);
     startCapital(run);
     startCleaning(run);
     startSingleUse(run);
     startService(run);
     run->allStarted = true;
+    run->lookup().catalogueFigures(std::move(run->pending));
     // Every part combines on a later turn of the main queue, so none has finished yet.
 }
 

@@ -48,17 +48,18 @@ void fillLargeCatalogue() {
 
 namespace {
 
-// The calling thread's processor time: on a machine shared with other work it drifts
-// far less than the wall clock, and the paths compared run on the calling thread.
-std::chrono::nanoseconds threadTime() {
+// The process's processor time, all its threads: on a machine shared with other work
+// it drifts far less than the wall clock, and it counts the work a path hands to the
+// store's queues too, without the time those threads wait to be scheduled.
+std::chrono::nanoseconds processTime() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 struct Spent {
     std::chrono::steady_clock::duration wall{};
-    std::chrono::nanoseconds thread{};
+    std::chrono::nanoseconds processor{};
 };
 
 }  // namespace
@@ -74,9 +75,9 @@ void compareWithFloor(benchmark::State& state, const std::function<void()>& meas
             state.ResumeTiming();
         }
         const auto wallStart = std::chrono::steady_clock::now();
-        const auto threadStart = threadTime();
+        const auto processorStart = processTime();
         path();
-        total.thread += threadTime() - threadStart;
+        total.processor += processTime() - processorStart;
         total.wall += std::chrono::steady_clock::now() - wallStart;
     };
     bool measuredFirst = true;
@@ -98,7 +99,7 @@ void compareWithFloor(benchmark::State& state, const std::function<void()>& meas
     state.counters["floor_us"] = microseconds(floorTime.wall);
     state.counters["ratio"] = microseconds(measuredTime.wall) / microseconds(floorTime.wall);
     state.counters["cpu_ratio"] =
-        microseconds(measuredTime.thread) / microseconds(floorTime.thread);
+        microseconds(measuredTime.processor) / microseconds(floorTime.processor);
 }
 
 // Benchmarks run in a fresh home folder, removed afterwards, like the tests.

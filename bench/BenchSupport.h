@@ -13,8 +13,8 @@ void fillLargeCatalogue();
 // in the same run: each iteration times one call of `measured` and one of `floor`,
 // in alternating order, each after an untimed `prepare` when one is given. Reports
 // both mean wall times (µs), "ratio", measured over floor in wall time, and
-// "cpu_ratio", the same in the calling thread's processor time (steadier on a loaded
-// machine; it leaves out work on other threads).
+// "cpu_ratio", the same in the process's processor time (steadier on a loaded
+// machine, and blind to time spent waiting for a thread to be scheduled).
 void compareWithFloor(benchmark::State& state, const std::function<void()>& measured,
                       const std::function<void()>& floor,
                       const std::function<void()>& prepare = {});

@@ -10,6 +10,7 @@
 #include "platform/MainQueue.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/BaseViewController.h"
+#include "platform/ui/FirstFrameReport.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
     Appearance::apply();
     QtMainQueue::bind();
+    FirstFrameReport::install(application);
 
     // The process-wide instances, wired here once and handed down by the coordinators.
     // The store is opened at launch, so that a store that cannot be opened stops the

@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(EndPointRouter::login(email), api + "check-user", "email=" + email);
     check(EndPointRouter::catchUserAppAnalytics(email), api + "catch_user_app", "email=" + email);
     check(EndPointRouter::sharePDFDataAnalytics(email), api + "share-pdf-data", "email=" + email);
-    check(EndPointRouter::trxEndpoint(email), "/vl/trx-login", "email=" + email + "&country_id=en");
+    check(EndPointRouter::trxEndpoint(email, "en"), "/vl/trx-login",
+          "email=" + email + "&country_id=en");
     return 0;
 }

@@ -80,8 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto location = folder / file;
     fuzz::require(location.parent_path() == folder, "the report stays in its folder");
     fuzz::require(location.filename() == file, "the name is one path component");
-    // The file system's 255-byte limit on one name is not guaranteed yet: a long name
-    // and description make a longer name, which the save then fails to create.
+    // The name and the description give way so that the whole name fits the file
+    // system's limit on one name. The user tag does not: an address long enough (and
+    // every "." in it becomes "dot") still makes a name the save cannot create.
+    const std::size_t bare = VelmoraFileManager::reportFileName("", "", time, tag).size();
+    if (bare <= VelmoraFileManager::maxFileNameBytes)
+        fuzz::require(file.size() <= VelmoraFileManager::maxFileNameBytes,
+                      "a report name fits the file system");
 
     const std::string url = VelmoraFileManager::fileURLText(location);
     fuzz::require(url.rfind("file://", 0) == 0, "a file URL opens with file://");

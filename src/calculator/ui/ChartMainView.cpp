@@ -180,6 +180,8 @@ void ChartMainView::configureBarChart(BarChart& chart, bool isThreeYearChart) {
     chart.leftAxis->setVisible(false);
 
     QChartView& view = *chart.view;
+    // The view made a chart of its own, which it lets go of here without deleting it.
+    const std::unique_ptr<QChart> madeByTheView(view.chart());
     view.setChart(qchart);
     view.setRenderHint(QPainter::Antialiasing);
     view.setMinimumHeight(chartHeight);

@@ -1,5 +1,6 @@
 #include "reports/ui/PDFCreator.h"
 
+#include <qpdf/qpdf-c.h>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -8,10 +9,9 @@
 #include <QPdfWriter>
 #include <QWidget>
 #include <cmath>
-#include <exception>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
+#include <memory>
+#include <string>
+#include <type_traits>
 
 #include "platform/Log.h"
 #include "platform/ui/ColorCatalogue.h"
@@ -25,29 +25,30 @@ constexpr const char* documentAuthor = "Velmora";
 constexpr qreal pictureScale = 2;  // pixels per point of the logo
 
 // QPdfWriter cannot name an author; qpdf adds it to the finished document's
-// information. Should qpdf refuse the bytes, they are returned without it.
+// information. Should qpdf refuse the bytes, they are returned without it. The C
+// interface keeps qpdf's C++ headers out, which clang cannot compile in C++20 (a
+// vector of an incomplete type in its JSON class).
 QByteArray withAuthor(const QByteArray& pdf, const char* author) {
-    try {
-        QPDF document;
-        document.processMemoryFile("report", pdf.constData(), size_t(pdf.size()));
-        QPDFObjectHandle trailer = document.getTrailer();
-        QPDFObjectHandle info = trailer.getKey("/Info");
-        if (!info.isDictionary()) {
-            info = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            trailer.replaceKey("/Info", info);
-        }
-        info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(author));
-        QPDFWriter writer(document);
-        writer.setOutputMemory();
-        writer.setStaticID(false);
-        writer.write();
-        const auto buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                          qsizetype(buffer->getSize()));
-    } catch (const std::exception& error) {
-        Log::write(std::string("The report's author could not be set: ") + error.what());
+    std::unique_ptr<std::remove_pointer_t<qpdf_data>, void (*)(qpdf_data)> document(
+        qpdf_init(), [](qpdf_data data) { qpdf_cleanup(&data); });
+    qpdf_silence_errors(document.get());
+    qpdf_set_suppress_warnings(document.get(), QPDF_TRUE);
+    const auto failed = [&](QPDF_ERROR_CODE code = QPDF_SUCCESS) {
+        if (!(code & QPDF_ERRORS) && !qpdf_has_error(document.get())) return false;
+        const qpdf_error error = qpdf_get_error(document.get());
+        Log::write(std::string("The report's author could not be set: ") +
+                   (error ? qpdf_get_error_full_text(document.get(), error) : "unknown error"));
+        return true;
+    };
+    if (failed(qpdf_read_memory(document.get(), "report", pdf.constData(),
+                                static_cast<unsigned long long>(pdf.size()), nullptr)))
         return pdf;
-    }
+    qpdf_set_info_key(document.get(), "/Author", author);
+    if (failed() || failed(qpdf_init_write_memory(document.get())) ||
+        failed(qpdf_write(document.get())))
+        return pdf;
+    return QByteArray(reinterpret_cast<const char*>(qpdf_get_buffer(document.get())),
+                      qsizetype(qpdf_get_buffer_length(document.get())));
 }
 
 }  // namespace

@@ -194,8 +194,11 @@ void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {
     QVERIFY(!countries.screen->spinner->isAnimating());
     QVERIFY(!countries.screen->doneButton->testAttribute(Qt::WA_TransparentForMouseEvents));
     QCOMPARE(posted, std::vector<std::string>{"Germany"});
-    QVERIFY(UserDefaults::standard().string("lastUpdate"));
     QVERIFY(standin.output().find("get-price-data") != std::string::npos);
+    // The stamp follows the catalogue's writes on the store's queue, which may still be
+    // running when the screen reports.
+    QTRY_VERIFY_WITH_TIMEOUT(UserDefaults::standard().string("lastUpdate"),
+                             UiTestSupport::patienceMs);
     NotificationCenter::defaultCenter().removeObserver(observer);
 }
 

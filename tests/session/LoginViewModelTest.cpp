@@ -66,8 +66,8 @@ protected:
     }
 
     RunLoop loop;
-    std::shared_ptr<LoginViewModel> model =
-        LoginViewModel::create(std::make_shared<Service>(), UserDefaults::standard());
+    std::shared_ptr<LoginViewModel> model = LoginViewModel::create(
+        std::make_shared<Service>(), UserDefaults::standard(), LocalizationSystem::shared());
 };
 
 // Reports an error and then a reply for the same call, as a transport error with a body
@@ -123,7 +123,7 @@ TEST_F(LoginViewModelTest, AddressMustMatchAsAWholeWithoutTrimming) {
         EXPECT_EQ(LoginViewModel::buttonState(c.text),
                   c.error ? ViewState::disable : ViewState::enable);
     }
-    EXPECT_EQ(malformed.description(),
+    EXPECT_EQ(malformed.description(LocalizationSystem::shared()),
               "Your email id is invalid, Email id must contain the ''@' & '.''.");
 }
 
@@ -276,7 +276,7 @@ TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndK
     EXPECT_FALSE(onMain);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), ValidationError::Case::custom);
-    EXPECT_FALSE(error->description().empty());
+    EXPECT_FALSE(error->description(LocalizationSystem::shared()).empty());
     EXPECT_NE(error, invalidAddress);
     EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
@@ -311,7 +311,7 @@ TEST_F(LoginViewModelTest, RejectionAfterTheViewModelIsGoneShowsTheEmptyText) {
     model.reset();
     ASSERT_TRUE(loop.runUntil([&] { return error.has_value(); }));
     EXPECT_EQ(error, ValidationError::custom(std::nullopt));
-    EXPECT_EQ(error->description(), "");
+    EXPECT_EQ(error->description(LocalizationSystem::shared()), "");
     // The flag belongs to the session, not to the screen.
     EXPECT_FALSE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
@@ -331,8 +331,8 @@ TEST_F(LoginViewModelTest, AttemptEndsWhenTheServiceGivesNeitherReplyNorError) {
 }
 
 TEST_F(LoginViewModelTest, CompletionRunsOnceWhenTheServiceReportsAnErrorAndThenAReply) {
-    auto scripted =
-        LoginViewModel::create(std::make_shared<ErrorThenReplyService>(), UserDefaults::standard());
+    auto scripted = LoginViewModel::create(std::make_shared<ErrorThenReplyService>(),
+                                           UserDefaults::standard(), LocalizationSystem::shared());
     UserAuthorization(UserDefaults::standard()).setAuthrozied(false);
     int calls = 0;
     std::optional<ValidationError> error;

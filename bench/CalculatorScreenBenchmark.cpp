@@ -68,7 +68,8 @@ void BM_CoreScenario(benchmark::State& state) {
     for (auto _ : state) {
         inputs.serviceContract = !inputs.serviceContract;
         bool delivered = false;
-        runner->calculate(tab, inputs, [&delivered](ScenarioCost) { delivered = true; });
+        runner->calculate(tab, inputs,
+                          [&delivered](ScenarioCost, ScenarioFigures) { delivered = true; });
         runUntil([&delivered] { return delivered; });
     }
 }

@@ -4,12 +4,14 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "calculation/BreakEven.h"
 #include "calculation/NumberText.h"
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
+#include "calculator/FiguresText.h"
 
 namespace {
 
@@ -60,8 +62,9 @@ void ScenarioCommands::print(const ScenarioCost& cost) const {
               << text("Calcualtro.AVG.Total.CPP") << ": " << amount(cost.avgCPP) << '\n';
 }
 
-std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioInputs& inputs,
-                                                  const std::string& casesText) {
+std::optional<ComparisonExport::Scenario> ScenarioCommands::run(bool current,
+                                                                const ScenarioInputs& inputs,
+                                                                const std::string& casesText) {
     const bool valid =
         current
             ? ScenarioValidation::isCurrentScenarioValid(
@@ -78,12 +81,14 @@ std::optional<ScenarioCost> ScenarioCommands::run(bool current, const ScenarioIn
                   << UserEditedPriceInput::key(tab) << '\n';
     }
     auto caller = std::make_shared<int>(0);
-    std::optional<ScenarioCost> cost;
-    auto done = [&](ScenarioCost result) { cost = result; };
+    std::optional<ComparisonExport::Scenario> result;
+    auto done = [&](ScenarioCost cost, ScenarioFigures figures) {
+        result = ComparisonExport::Scenario{std::move(figures), cost};
+    };
     ScenarioCalculation(dependencies.store, dependencies.defaults, currency())
-        .calculate(tab, inputs, caller, done);
-    loop.runUntil([&] { return cost.has_value(); }, std::chrono::minutes(1));
-    return cost;
+        .calculateWithFigures(tab, inputs, caller, done);
+    loop.runUntil([&] { return result.has_value(); }, std::chrono::minutes(1));
+    return result;
 }
 
 int ScenarioCommands::calculate(const CommandLine& line) {
@@ -102,7 +107,8 @@ int ScenarioCommands::calculate(const CommandLine& line) {
                           current ? line.option("competitor-single-use").value_or("") : "",
                           NumberText::integerOrZero(casesText),
                           *serviceContract};
-    const auto cost = run(current, inputs, casesText);
+    const auto result = run(current, inputs, casesText);
+    const auto cost = result ? std::optional(result->cost) : std::nullopt;
     if (line.has("json")) {
         std::cout << toJson(cost).dump() << '\n';
     } else if (cost) {
@@ -115,10 +121,10 @@ int ScenarioCommands::calculate(const CommandLine& line) {
     return 0;
 }
 
-int ScenarioCommands::compare(const CommandLine& line) {
+std::optional<ComparisonExport> ScenarioCommands::both(const CommandLine& line) {
     const auto currentContract = contract(line, "contract");
     const auto futureContract = contract(line, "future-contract");
-    if (!currentContract || !futureContract) return 2;
+    if (!currentContract || !futureContract) return std::nullopt;
     const std::string casesText = line.option("cases").value_or("");
     const std::int64_t cases = NumberText::integerOrZero(casesText);
     const ScenarioInputs currentInputs{line.option("digital").value_or(""),
@@ -135,23 +141,36 @@ int ScenarioCommands::compare(const CommandLine& line) {
                                       "",
                                       cases,
                                       *futureContract};
-    const auto current = run(true, currentInputs, casesText);
-    const auto future = run(false, futureInputs, casesText);
+    ComparisonExport out;
+    out.current = run(true, currentInputs, casesText);
+    out.future = run(false, futureInputs, casesText);
+    out.currency = currency();
     // A refused scenario counts 0, as on the screen.
-    ScenarioComparison comparison;
-    comparison.noOfcasesPerMonth = cases;
-    comparison.currentCPP = current ? ScenarioComparison::truncatedCPP(current->avgCPP) : 0;
-    comparison.futureCPP = future ? ScenarioComparison::truncatedCPP(future->avgCPP) : 0;
-    const auto [threeYearCurrent, threeYearFuture] = comparison.threeYearTotals();
+    out.comparison.noOfcasesPerMonth = cases;
+    if (out.current)
+        out.comparison.currentCPP = ScenarioComparison::truncatedCPP(out.current->cost.avgCPP);
+    if (out.future)
+        out.comparison.futureCPP = ScenarioComparison::truncatedCPP(out.future->cost.avgCPP);
+    if (out.current && out.future) {
+        out.breakEvenCasesPerMonth =
+            BreakEven::casesPerMonth(out.current->figures, out.future->figures);
+    }
+    return out;
+}
+
+int ScenarioCommands::compare(const CommandLine& line) {
+    const auto compared = both(line);
+    if (!compared) return 2;
+    const auto cost = [](const std::optional<ComparisonExport::Scenario>& scenario) {
+        return scenario ? std::optional(scenario->cost) : std::nullopt;
+    };
+    const auto current = cost(compared->current);
+    const auto future = cost(compared->future);
+    const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
     if (line.has("json")) {
-        std::cout << json{{"current", toJson(current)},
-                          {"future", toJson(future)},
-                          {"currentCPP", comparison.currentCPP},
-                          {"futureCPP", comparison.futureCPP},
-                          {"threeYearCurrent", threeYearCurrent},
-                          {"threeYearFuture", threeYearFuture}}
-                         .dump()
-                  << '\n';
+        std::cout << compared->json().dump() << '\n';
+    } else if (line.has("csv")) {
+        std::cout << compared->csv();
     } else {
         for (const auto& [title, cost] : {std::pair{"Calculator.Current.Usage", current},
                                           std::pair{"Calculator.Future.Usage", future}}) {
@@ -163,14 +182,57 @@ int ScenarioCommands::compare(const CommandLine& line) {
             }
             std::cout << '\n';
         }
-        std::cout << text("Calculator.Cost.Per.Procedure") << ": " << amount(comparison.currentCPP)
-                  << " / " << amount(comparison.futureCPP) << '\n'
+        std::cout << text("Calculator.Cost.Per.Procedure") << ": "
+                  << amount(compared->comparison.currentCPP) << " / "
+                  << amount(compared->comparison.futureCPP) << '\n'
                   << text("Calculator.3.Years.Savings") << ": " << amount(threeYearCurrent) << " / "
                   << amount(threeYearFuture) << '\n';
+        if (current && future) {
+            const FiguresText figures(dependencies.localization, currency());
+            const auto savings = compared->comparison.savings();
+            std::cout << figures.threeYearSaving(savings) << '\n'
+                      << figures.perProcedureSaving(savings) << '\n'
+                      << figures.breakEven(compared->breakEvenCasesPerMonth) << '\n';
+        }
     }
     if (!current || !future) {
         std::cerr << text("TextField.Invalid.Entry") << '\n';
         return 1;
     }
+    return 0;
+}
+
+int ScenarioCommands::sensitivity(const CommandLine& line) {
+    const auto compared = both(line);
+    if (!compared) return 2;
+    if (!compared->current || !compared->future) {
+        std::cerr << text("TextField.Invalid.Entry") << '\n';
+        if (line.has("json")) std::cout << "null\n";
+        return 1;
+    }
+    const auto& current = compared->current->figures;
+    const auto& future = compared->future->figures;
+    const double cases = static_cast<double>(compared->comparison.noOfcasesPerMonth);
+    const double base = Sensitivity::saving(current, future, cases);
+    const auto rows = Sensitivity::table(current, future, cases);
+    if (line.has("json")) {
+        json out = {{"casesPerMonth", compared->comparison.noOfcasesPerMonth},
+                    {"savingPerProcedure", figure(base)},
+                    {"rows", json::array()}};
+        for (const auto& row : rows) {
+            out["rows"].push_back(
+                {{"factor", row.factor == Sensitivity::Factor::mtr ? "mtr" : "casesPerMonth"},
+                 {"change", row.change},
+                 {"savingPerProcedure", figure(row.savingPerProcedure)}});
+        }
+        std::cout << out.dump() << '\n';
+        return 0;
+    }
+    const FiguresText figures(dependencies.localization, currency());
+    std::cout << text(FiguresText::sensitivityTitleKey) << '\n'
+              << text(FiguresText::sensitivityBaseKey) << ": " << figures.amount(base) << '\n';
+    for (const auto& row : rows)
+        std::cout << figures.sensitivityRow(row) << ": " << figures.amount(row.savingPerProcedure)
+                  << '\n';
     return 0;
 }

@@ -4,15 +4,16 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "calculation/ComparisonExport.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
 #include "platform/RunLoop.h"
 #include "shell/AppDependencies.h"
 
-// calculate and compare: the calculator screen's validation, the scenario
-// calculations and the comparison figures, printed as the screen shows amounts or
-// as JSON. A scenario's prices come from its stored price form when there is one. Runs on the main
-// thread, driving `loop` while it waits.
+// calculate, compare and sensitivity: the calculator screen's validation, the scenario
+// calculations and the comparison figures (savings, break-even volume, sensitivity),
+// printed as the screen shows amounts, as JSON or (compare) as CSV. A scenario's prices come from
+// its stored price form when there is one. Runs on the main thread, driving `loop` while it waits.
 class ScenarioCommands final {
 public:
     ScenarioCommands(RunLoop& loop, AppDependencies dependencies)
@@ -20,11 +21,14 @@ public:
 
     int calculate(const CommandLine& line);
     int compare(const CommandLine& line);
+    int sensitivity(const CommandLine& line);
 
 private:
-    // The scenario's cost, or nothing when its inputs are refused.
-    std::optional<ScenarioCost> run(bool current, const ScenarioInputs& inputs,
-                                    const std::string& casesText);
+    // The scenario's cost and figures, or nothing when its inputs are refused.
+    std::optional<ComparisonExport::Scenario> run(bool current, const ScenarioInputs& inputs,
+                                                  const std::string& casesText);
+    // Both scenarios from compare's options; nothing when an option is wrong.
+    std::optional<ComparisonExport> both(const CommandLine& line);
     std::string text(const std::string& key) const;
     // An amount as the screens show it: the currency text, then the whole number.
     std::string amount(double value) const;

@@ -26,7 +26,12 @@ commands:
             --competitor-single-use N --cases N --contract on|off [--json]
   calculate future --digital N --fiber N --single-use N --cases N --contract on|off [--json]
   compare  (the current options) --future-digital N --future-fiber N
-           --future-single-use N --future-contract on|off [--json]
+           --future-single-use N --future-contract on|off [--json | --csv]
+           with the saving, the break-even volume (breakEvenCasesPerMonth, null when
+           none in 1-1,000 cases a month) and, in JSON and CSV, the prices used
+  sensitivity (the compare options) [--json]
+           the saving per procedure as MTR and the cases per month move by
+           -50 %, -25 %, +25 % and +50 %
            calculate and compare take a scenario's prices from its form stored by
            edit-prices when there is one, else from the catalogue
   edit-prices current|future [--set INDEX=TEXT]... [--json]
@@ -66,6 +71,7 @@ int run(const std::string& command, const CommandLine& line, RunLoop& loop,
     if (command == "sign-out") return session.signOut();
     if (command == "calculate") return scenarios.calculate(line);
     if (command == "compare") return scenarios.compare(line);
+    if (command == "sensitivity") return scenarios.sensitivity(line);
     if (command == "edit-prices") return EditPriceCommands(loop, dependencies).run(line);
     if (command == "reports") return ReportCommands(loop, dependencies).run(line.words());
     std::cerr << "unknown command " << command << "\n\n" << usage;
@@ -81,7 +87,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = words[0];
-    const CommandLine line({words.begin() + 1, words.end()}, {"json", "help", "clear"}, {"set"});
+    const CommandLine line({words.begin() + 1, words.end()}, {"json", "csv", "help", "clear"},
+                           {"set"});
     if (command == "help" || command == "--help" || line.has("help")) {
         std::cout << usage;
         return 0;

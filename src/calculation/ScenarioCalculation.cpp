@@ -1,54 +1,104 @@
 #include "calculation/ScenarioCalculation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "calculation/NumberText.h"
+#include "calculation/UserEditedPriceInput.h"
 #include "platform/MainQueue.h"
 
 namespace {
 
 using V = PriceKey;
 
-// One run: the annual amounts of its cost parts, written on the main queue by the
-// part that owns each, and the count of parts still out.
+// One run: the figures of its cost parts, written on the main queue by the part that
+// owns each, and the count of parts still out.
 struct Run {
     explicit Run(const ScenarioCalculation& calculation) : calculation(calculation) {}
 
     const ScenarioCalculation calculation;
-    ScenarioInputs inputs;
-    CalculationTab tab = CalculationTab::current;
     std::weak_ptr<const void> caller;
-    ScenarioCalculation::Completion completion;
-    double capital = 0;         // A
-    double cleaning = 0;        // B
-    double singleUse = 0;       // C
-    double exchanges = 0;       // D
-    double servicePerCase = 0;  // E
-    double transactional = 0;   // F
+    ScenarioCalculation::FiguresCompletion completion;
+    ScenarioFigures figures;
+    // The form the run's edited figures come from, for their titles.
+    std::optional<EditPriceDataSource> form;
     int partsOut = 0;
     bool allStarted = false;
 
+    CalculationTab tab() const { return figures.tab; }
+    const ScenarioInputs& inputs() const { return figures.inputs; }
     const char* usage() const {
-        return tab == CalculationTab::current ? V::currentUsage : V::futureUsage;
+        return tab() == CalculationTab::current ? V::currentUsage : V::futureUsage;
     }
     const PriceLookup& lookup() const { return calculation.priceLookup(); }
-    double annualCases() const { return calculation.annualCases(inputs.noOfCases); }
+
+    // A figure from the form when the scenario has one, else the catalogue; listed
+    // with its title. `used` says whether the inputs give it any weight.
+    void priceFigure(const std::vector<FormRow>& rows, std::vector<PriceKey> keys, bool used,
+                     PriceLookup::Completion slot) {
+        const size_t at =
+            list(form ? formTitle(*form, rows) : catalogueTitle(keys), form.has_value(), used);
+        lookup().priceFigure(tab(), rows, std::move(keys), record(at, std::move(slot)));
+    }
+    void catalogueFigure(std::vector<PriceKey> keys, bool used, PriceLookup::Completion slot) {
+        const size_t at = list(catalogueTitle(keys), false, used);
+        lookup().catalogueFigure(std::move(keys), record(at, std::move(slot)));
+    }
+
+private:
+    size_t list(std::string title, bool edited, bool used) {
+        std::lock_guard lock(pricesMutex);
+        figures.prices.push_back({std::move(title), 0, edited, used});
+        return figures.prices.size() - 1;
+    }
+    // The value is kept before the part hears of it; the part posts its combination
+    // to the main queue after the last delivery, and the list is read after that.
+    PriceLookup::Completion record(size_t at, PriceLookup::Completion slot) {
+        return [this, at, slot = std::move(slot)](double figure) {
+            {
+                std::lock_guard lock(pricesMutex);
+                figures.prices[at].value = figure;
+            }
+            slot(figure);
+        };
+    }
+
+    static std::string catalogueTitle(const std::vector<PriceKey>& keys) {
+        std::string title;
+        for (const auto& key : keys) {
+            if (!title.empty()) title += " + ";
+            if (!key.anyHeader) title += key.header + " / ";
+            title += key.material + " / " + key.usage + " / ";
+            for (size_t i = 0; i < key.items.size(); ++i)
+                title += (i ? " + " : "") + key.items[i];
+        }
+        return title;
+    }
+    static std::string formTitle(const EditPriceDataSource& form,
+                                 const std::vector<FormRow>& rows) {
+        std::string title;
+        for (const auto& position : rows) {
+            if (!title.empty()) title += " + ";
+            if (position.section >= form.sections.size()) continue;
+            const auto& section = form.sections[position.section];
+            title += section.title;
+            if (position.row < section.rows.size())
+                title += " / " + section.rows[position.row].heading;
+        }
+        return title;
+    }
+
+    std::mutex pricesMutex;
 };
 
 void finish(const std::shared_ptr<Run>& run) {
-    const double n = run->annualCases();
-    ScenarioCost cost;
-    cost.avgCapital = run->capital / n;
-    cost.avgCleaningCost = ScenarioCalculation::wholeUnits(run->cleaning / n);
-    cost.avgSingleUse = ScenarioCalculation::wholeUnits(run->singleUse / n);
-    cost.avgCPP = ((((run->capital + run->singleUse) + run->cleaning) + run->exchanges) +
-                   run->transactional) /
-                  n;
-    cost.avgServiceCost = run->servicePerCase;
+    const ScenarioCost cost =
+        run->figures.cost(run->calculation.annualCases(run->inputs().noOfCases));
     if (run->caller.expired()) return;
-    run->completion(cost);
+    run->completion(cost, run->figures);
 }
 
 void partDone(const std::shared_ptr<Run>& run) {
@@ -95,69 +145,57 @@ private:
     Combine combine;
 };
 
-double casesOfKind(const std::string& share, double annual) {
-    return NumberText::decimalOrZero(share) * annual / 100;
+bool hasShare(const std::string& share) {
+    return NumberText::decimalOrZero(share) != 0;
 }
 
 void startCapital(const std::shared_ptr<Run>& run) {
-    const bool future = run->tab == CalculationTab::future;
+    const bool future = run->tab() == CalculationTab::future;
     auto part = PartFigures::start(run, 1, [run, future](const std::vector<double>& figures) {
-        run->capital = future ? 0.5 * figures[0] : figures[0];
+        run->figures.capital = future ? 0.5 * figures[0] : figures[0];
     });
     const char* item = future ? V::newCapitalCost : V::currentCapitalCost;
     // The future form has no competitor capital: only the maker's two scopes count.
     std::vector<FormRow> rows = {{0, 3}, {1, 3}};
     if (!future) rows.push_back({3, 3});
-    run->lookup().priceFigure(run->tab, rows,
-                              {V::item(V::velmora, V::digital, run->usage(), item),
-                               V::item(V::velmora, V::fibre, run->usage(), item),
-                               V::item(V::competitor, V::digital, run->usage(), item)},
-                              part->slot(0));
+    run->priceFigure(rows,
+                     {V::item(V::velmora, V::digital, run->usage(), item),
+                      V::item(V::velmora, V::fibre, run->usage(), item),
+                      V::item(V::competitor, V::digital, run->usage(), item)},
+                     true, part->slot(0));
 }
 
 void startCleaning(const std::shared_ptr<Run>& run) {
     auto part = PartFigures::start(run, 3, [run](const std::vector<double>& cr) {
-        const double n = run->annualCases();
-        const double nD = casesOfKind(run->inputs.digitalQN, n);
-        const double nF = casesOfKind(run->inputs.fiber, n);
-        const double nCR = casesOfKind(run->inputs.compititorReuseable, n);
-        run->cleaning = nD * cr[0] + nF * cr[1] + nCR * cr[2];
+        std::copy(cr.begin(), cr.end(), run->figures.cleaning.begin());
     });
     const struct {
         const char* header;
         const char* material;
         size_t section;
-    } scopes[] = {
-        {V::velmora, V::digital, 0}, {V::velmora, V::fibre, 1}, {V::competitor, V::digital, 3}};
+        const std::string& share;
+    } scopes[] = {{V::velmora, V::digital, 0, run->inputs().digitalQN},
+                  {V::velmora, V::fibre, 1, run->inputs().fiber},
+                  {V::competitor, V::digital, 3, run->inputs().compititorReuseable}};
     for (size_t i = 0; i < 3; ++i) {
         const auto& scope = scopes[i];
-        run->lookup().priceFigure(
-            run->tab, {{scope.section, 0}, {scope.section, 1}},
-            {V::cleaningAndReprocessing(scope.header, scope.material, run->usage())},
-            part->slot(i));
+        run->priceFigure({{scope.section, 0}, {scope.section, 1}},
+                         {V::cleaningAndReprocessing(scope.header, scope.material, run->usage())},
+                         hasShare(scope.share), part->slot(i));
     }
 }
 
 void startSingleUse(const std::shared_ptr<Run>& run) {
-    const bool future = run->tab == CalculationTab::future;
-    auto part =
-        PartFigures::start(run, future ? 1 : 2, [run, future](const std::vector<double>& price) {
-            const double n = run->annualCases();
-            const double nVS = casesOfKind(run->inputs.velmoraStoreSingleUse, n);
-            if (future) {
-                run->singleUse = nVS * price[0];
-            } else {
-                const double nCS = casesOfKind(run->inputs.compititorSingleUse, n);
-                run->singleUse = nVS * price[0] + nCS * price[1];
-            }
-        });
-    run->lookup().priceFigure(run->tab, {{2, 0}},
-                              {V::item(V::velmora, V::singleUse, run->usage(), V::pricePerScope)},
-                              part->slot(0));
+    const bool future = run->tab() == CalculationTab::future;
+    auto part = PartFigures::start(run, future ? 1 : 2, [run](const std::vector<double>& price) {
+        std::copy(price.begin(), price.end(), run->figures.singleUsePrice.begin());
+    });
+    run->priceFigure({{2, 0}}, {V::item(V::velmora, V::singleUse, run->usage(), V::pricePerScope)},
+                     hasShare(run->inputs().velmoraStoreSingleUse), part->slot(0));
     if (!future) {
-        run->lookup().priceFigure(
-            run->tab, {{4, 0}},
-            {V::item(V::competitor, V::singleUse, run->usage(), V::pricePerScope)}, part->slot(1));
+        run->priceFigure({{4, 0}},
+                         {V::item(V::competitor, V::singleUse, run->usage(), V::pricePerScope)},
+                         hasShare(run->inputs().compititorSingleUse), part->slot(1));
     }
 }
 
@@ -165,35 +203,34 @@ void startService(const std::shared_ptr<Run>& run) {
     // Figures: mtr digital, mtr fibre, exchange digital, exchange fibre,
     // transactional digital, transactional fibre.
     auto part = PartFigures::start(run, 6, [run](const std::vector<double>& f) {
-        const double n = run->annualCases();
-        const double xD = (NumberText::decimalOrZero(run->inputs.digitalQN) * n / 100) / f[0];
-        const double xF = (n * NumberText::decimalOrZero(run->inputs.fiber) / 100) / f[1];
-        run->exchanges = xD * f[2] + xF * f[3];
-        run->servicePerCase = run->exchanges / n;
-        run->transactional = xD * f[4] + xF * f[5];
+        auto& figures = run->figures;
+        figures.mtr = {f[0], f[1]};
+        figures.exchange = {f[2], f[3]};
+        figures.transactional = {f[4], f[5]};
     });
-    const bool contract = run->inputs.serviceContract;
-    run->lookup().priceFigure(run->tab, {{0, 2}},
-                              {V::item(V::velmora, V::digital, run->usage(), V::meanTimeToRepair)},
-                              part->slot(0));
-    run->lookup().priceFigure(run->tab, {{1, 2}},
-                              {V::item(V::velmora, V::fibre, run->usage(), V::meanTimeToRepair)},
-                              part->slot(1));
-    run->lookup().catalogueFigure({V::exchangePrice(V::velmora, V::digital, contract)},
-                                  part->slot(2));
-    run->lookup().catalogueFigure({V::exchangePrice(V::velmora, V::fibre, contract)},
-                                  part->slot(3));
-    run->lookup().catalogueFigure(
-        {V::item(V::velmora, V::digital, run->usage(), V::transactionalCost)}, part->slot(4));
-    run->lookup().catalogueFigure(
-        {V::item(V::velmora, V::fibre, run->usage(), V::transactionalCost)}, part->slot(5));
+    const bool contract = run->inputs().serviceContract;
+    const bool digital = hasShare(run->inputs().digitalQN);
+    const bool fibre = hasShare(run->inputs().fiber);
+    run->priceFigure({{0, 2}}, {V::item(V::velmora, V::digital, run->usage(), V::meanTimeToRepair)},
+                     digital, part->slot(0));
+    run->priceFigure({{1, 2}}, {V::item(V::velmora, V::fibre, run->usage(), V::meanTimeToRepair)},
+                     fibre, part->slot(1));
+    run->catalogueFigure({V::exchangePrice(V::velmora, V::digital, contract)}, digital,
+                         part->slot(2));
+    run->catalogueFigure({V::exchangePrice(V::velmora, V::fibre, contract)}, fibre, part->slot(3));
+    run->catalogueFigure({V::item(V::velmora, V::digital, run->usage(), V::transactionalCost)},
+                         digital, part->slot(4));
+    run->catalogueFigure({V::item(V::velmora, V::fibre, run->usage(), V::transactionalCost)}, fibre,
+                         part->slot(5));
 }
 
 void run(const ScenarioCalculation& calculation, CalculationTab tab, const ScenarioInputs& inputs,
-         std::weak_ptr<const void> caller, ScenarioCalculation::Completion completion) {
+         std::weak_ptr<const void> caller, ScenarioCalculation::FiguresCompletion completion) {
     auto run = std::make_shared<Run>(calculation);
-    run->inputs = inputs;
-    run->tab = tab;
+    run->figures.tab = tab;
+    run->figures.inputs = inputs;
+    run->figures.monthsInYear = calculation.annualCases(1);
+    run->form = UserEditedPriceInput(calculation.userDefaults()).editedPrice(tab);
     run->caller = std::move(caller);
     run->completion = std::move(completion);
     startCapital(run);
@@ -204,11 +241,18 @@ void run(const ScenarioCalculation& calculation, CalculationTab tab, const Scena
     // Every part combines on a later turn of the main queue, so none has finished yet.
 }
 
+ScenarioInputs futureInputs(const ScenarioInputs& inputs) {
+    ScenarioInputs future = inputs;
+    future.compititorReuseable.clear();
+    future.compititorSingleUse.clear();
+    return future;
+}
+
 }  // namespace
 
 ScenarioCalculation::ScenarioCalculation(SharedDB& store, UserDefaults& defaults,
                                          std::string currency)
-    : lookup(store, defaults, std::move(currency)), property(defaults) {}
+    : lookup(store, defaults, std::move(currency)), defaults(defaults), property(defaults) {}
 
 double ScenarioCalculation::annualCases(std::int64_t noOfCases) const {
     const std::int64_t months = property.noOfMonthsInYear();
@@ -222,22 +266,23 @@ double ScenarioCalculation::annualCases(std::int64_t noOfCases) const {
 }
 
 double ScenarioCalculation::wholeUnits(double value) {
-    return std::isfinite(value) ? std::trunc(value) : 0.0;
+    return ScenarioFigures::wholeUnits(value);
 }
 
 void ScenarioCalculation::calculateCurrentScenario(const ScenarioInputs& inputs,
                                                    std::weak_ptr<const void> caller,
                                                    Completion completion) const {
-    run(*this, CalculationTab::current, inputs, std::move(caller), std::move(completion));
+    calculateWithFigures(CalculationTab::current, inputs, std::move(caller),
+                         [completion = std::move(completion)](
+                             ScenarioCost cost, const ScenarioFigures&) { completion(cost); });
 }
 
 void ScenarioCalculation::calculateFutureScenario(const ScenarioInputs& inputs,
                                                   std::weak_ptr<const void> caller,
                                                   Completion completion) const {
-    ScenarioInputs future = inputs;
-    future.compititorReuseable.clear();
-    future.compititorSingleUse.clear();
-    run(*this, CalculationTab::future, future, std::move(caller), std::move(completion));
+    calculateWithFigures(CalculationTab::future, inputs, std::move(caller),
+                         [completion = std::move(completion)](
+                             ScenarioCost cost, const ScenarioFigures&) { completion(cost); });
 }
 
 void ScenarioCalculation::calculate(CalculationTab tab, const ScenarioInputs& inputs,
@@ -247,4 +292,11 @@ void ScenarioCalculation::calculate(CalculationTab tab, const ScenarioInputs& in
     } else {
         calculateFutureScenario(inputs, std::move(caller), std::move(completion));
     }
+}
+
+void ScenarioCalculation::calculateWithFigures(CalculationTab tab, const ScenarioInputs& inputs,
+                                               std::weak_ptr<const void> caller,
+                                               FiguresCompletion completion) const {
+    run(*this, tab, tab == CalculationTab::current ? inputs : futureInputs(inputs),
+        std::move(caller), std::move(completion));
 }

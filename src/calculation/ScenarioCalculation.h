@@ -7,6 +7,7 @@
 #include "calculation/CalculationTab.h"
 #include "calculation/PriceLookup.h"
 #include "calculation/ScenarioCost.h"
+#include "calculation/ScenarioFigures.h"
 #include "calculation/ScenarioInputs.h"
 
 // The cost per procedure of a scenario and its four parts: capital, cleaning and
@@ -19,6 +20,8 @@
 class ScenarioCalculation final {
 public:
     using Completion = std::function<void(ScenarioCost)>;
+    // The costs and the figures they were made of, for figures beyond the five.
+    using FiguresCompletion = std::function<void(ScenarioCost, ScenarioFigures)>;
 
     // Figures from `store` and the edited forms in `defaults`, which also holds the
     // calculation's constants; `currency` as PriceLookup takes it.
@@ -34,6 +37,9 @@ public:
     // The scenario named by `tab`.
     void calculate(CalculationTab tab, const ScenarioInputs& inputs,
                    std::weak_ptr<const void> caller, Completion completion) const;
+    // The same run, delivering its figures with the costs.
+    void calculateWithFigures(CalculationTab tab, const ScenarioInputs& inputs,
+                              std::weak_ptr<const void> caller, FiguresCompletion completion) const;
 
     // Cases per month times the months-per-year factor read back from the user
     // defaults.
@@ -42,8 +48,10 @@ public:
     static double wholeUnits(double value);
 
     const PriceLookup& priceLookup() const { return lookup; }
+    UserDefaults& userDefaults() const { return defaults; }
 
 private:
     PriceLookup lookup;
+    UserDefaults& defaults;
     CalculationProperty property;
 };

@@ -1,11 +1,15 @@
 #include "calculator/CalculatorViewModel.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "calculation/BreakEven.h"
 #include "calculation/NumberText.h"
+#include "calculation/PlausibilityCheck.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
+#include "calculator/CharstsViewModel.h"
 #include "platform/MainQueue.h"
 
 namespace {
@@ -117,6 +121,7 @@ void CalculatorViewModel::subCaseButtonPressed() {
 }
 
 void CalculatorViewModel::caseFieldDidEndEditing(const std::string& text) {
+    casesTyped = text;
     noOfcasesPerMonth = NumberText::integerOrZero(text);
     showCases();
 }
@@ -164,22 +169,27 @@ void CalculatorViewModel::calculateButtonPressed(CalculationTab tab) {
     }
     std::weak_ptr<CalculatorViewModel> weak = weak_from_this();
     ReportForm& form = reportForm;
-    runner->calculate(tab, inputs, [weak, &form, tab, inputs, run](ScenarioCost cost) {
-        auto self = weak.lock();
-        if (self && self->runsOf(tab) != run) return;
-        bool serviceContract = true;
-        if (self) {
-            serviceContract = tab == CalculationTab::current ? self->currentFields.serviceContract
-                                                             : self->futureFields.serviceContract;
-        }
-        writeReport(form, tab, inputs, cost, serviceContract);
-        if (self) self->calculationFinished(tab, cost);
-    });
+    runner->calculate(tab, inputs,
+                      [weak, &form, tab, inputs, run](ScenarioCost cost, ScenarioFigures figures) {
+                          auto self = weak.lock();
+                          if (self && self->runsOf(tab) != run) return;
+                          bool serviceContract = true;
+                          if (self) {
+                              serviceContract = tab == CalculationTab::current
+                                                    ? self->currentFields.serviceContract
+                                                    : self->futureFields.serviceContract;
+                          }
+                          writeReport(form, tab, inputs, cost, serviceContract);
+                          if (self) self->calculationFinished(tab, cost, std::move(figures));
+                      });
 }
 
-void CalculatorViewModel::calculationFinished(CalculationTab tab, const ScenarioCost& cost) {
+void CalculatorViewModel::calculationFinished(CalculationTab tab, const ScenarioCost& cost,
+                                              ScenarioFigures figures) {
     (tab == CalculationTab::current ? currentCPP : futureCPP) =
         ScenarioComparison::truncatedCPP(cost.avgCPP);
+    (tab == CalculationTab::current ? currentRun : futureRun) =
+        ComparisonExport::Scenario{std::move(figures), cost};
     show(tab, cost);
     canUserEditPrice = true;
     if (observer.onChartsChanged)
@@ -189,6 +199,7 @@ void CalculatorViewModel::calculationFinished(CalculationTab tab, const Scenario
 
 void CalculatorViewModel::refuse(CalculationTab tab) {
     (tab == CalculationTab::current ? currentCPP : futureCPP) = 0;
+    (tab == CalculationTab::current ? currentRun : futureRun).reset();
     show(tab, ScenarioCost{});
     canUserEditPrice = false;
     if (observer.onChartsChanged)
@@ -210,4 +221,87 @@ void CalculatorViewModel::methodOfReceivedNotificationWithNotification() {
     UserEditedPriceInput edited(userDefaults);
     if (edited.currentEditedPrice()) currentCalculateButtonPressed();
     if (edited.futureEditedPrice()) futureCalculateButtonPressed();
+}
+
+std::optional<ScenarioComparison::Savings> CalculatorViewModel::savings() const {
+    if (!currentRun || !futureRun) return std::nullopt;
+    return comparison().savings();
+}
+
+std::optional<double> CalculatorViewModel::breakEvenCasesPerMonth() const {
+    if (!currentRun || !futureRun) return std::nullopt;
+    return BreakEven::casesPerMonth(currentRun->figures, futureRun->figures);
+}
+
+std::vector<Sensitivity::Row> CalculatorViewModel::sensitivity() const {
+    if (!currentRun || !futureRun || noOfcasesPerMonth <= 0) return {};
+    return Sensitivity::table(currentRun->figures, futureRun->figures,
+                              static_cast<double>(noOfcasesPerMonth));
+}
+
+ComparisonExport CalculatorViewModel::comparisonExport() const {
+    ComparisonExport out;
+    out.current = currentRun;
+    out.future = futureRun;
+    out.comparison = comparison();
+    out.breakEvenCasesPerMonth = breakEvenCasesPerMonth();
+    out.currency = currencySymbol;
+    return out;
+}
+
+std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) const {
+    const FiguresText texts = figuresText();
+    std::vector<std::string> notes;
+    const bool current = tab == CalculationTab::current;
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"Edit.Input.Digital.QN", current ? &currentFields.digitalQN : &futureFields.digitalQN},
+        {"Edit.Input.Fiber.Z4S", current ? &currentFields.fiber : &futureFields.fiber},
+        {"Edit.Input.SingleUse.Velmora",
+         current ? &currentFields.velmoraStoreSingleUse : &futureFields.velmoraStoreSingleUse},
+        {"Edit.Input.Competitor", current ? &currentFields.compititorReuseable : nullptr},
+        {"Edit.Input.Single.Use.Competitor",
+         current ? &currentFields.compititorSingleUse : nullptr},
+        {CharstsViewModel::casesPerMonthKey,
+         current ? &currentFields.noOfCases : &futureFields.noOfCases},
+        // The case fields show the count once editing ends, 0 for such a text: the note
+        // stays while that 0 does.
+        {CharstsViewModel::casesPerMonthKey, noOfcasesPerMonth == 0 ? &casesTyped : nullptr},
+    };
+    for (const auto& [caption, text] : fields) {
+        if (!text) continue;
+        if (const auto suggestion = PlausibilityCheck::readAsZero(*text)) {
+            std::string note = texts.readAsZero(localization.localizedString(caption), *suggestion);
+            if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+        }
+    }
+    if (const auto& run = current ? currentRun : futureRun) {
+        const ScenarioFigures& figures = run->figures;
+        const std::string* shares[] = {&figures.inputs.digitalQN, &figures.inputs.fiber};
+        for (size_t scope = 0; scope < 2; ++scope) {
+            if (NumberText::decimalOrZero(*shares[scope]) != 0 &&
+                !PlausibilityCheck::isMtrPlausible(figures.mtr[scope])) {
+                notes.push_back(texts.mtrNote(figures.mtr[scope]));
+            }
+        }
+        for (const auto& price : figures.prices) {
+            if (price.used && price.value == 0) notes.push_back(texts.zeroPriceNote(price.title));
+        }
+    }
+    if (const auto lastUpdate = userDefaults.string(lastUpdateKey)) {
+        if (const auto day = PlausibilityCheck::staleCatalogueDay(*lastUpdate)) {
+            notes.push_back(texts.oldCatalogueNote(*day));
+        }
+    }
+    return notes;
+}
+
+std::vector<std::string> CalculatorViewModel::usedPrices(CalculationTab tab) const {
+    const auto& run = tab == CalculationTab::current ? currentRun : futureRun;
+    if (!run) return {};
+    const FiguresText texts = figuresText();
+    std::vector<std::string> lines;
+    for (const auto& price : run->figures.prices) {
+        if (price.used) lines.push_back(texts.usedPrice(price));
+    }
+    return lines;
 }

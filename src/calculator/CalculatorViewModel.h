@@ -5,11 +5,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calculation/CalculationTab.h"
+#include "calculation/ComparisonExport.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioCost.h"
+#include "calculation/Sensitivity.h"
 #include "calculator/EditPriceViewModel.h"
+#include "calculator/FiguresText.h"
 #include "calculator/ScenarioRunner.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -33,6 +37,8 @@ public:
     // Posted by the price form's save.
     static constexpr const char* reCalculate = EditPriceViewModel::reCalculate;
     static constexpr const char* invalidEntryKey = "TextField.Invalid.Entry";
+    // When the catalogue was last downloaded, as the download writes it.
+    static constexpr const char* lastUpdateKey = "lastUpdate";
 
     // The texts of the current tab's fields as typed, and its switch.
     struct CurrentFields {
@@ -135,6 +141,30 @@ public:
     // Both costs per procedure and the cases per month as the charts draw them.
     ScenarioComparison comparison() const { return {currentCPP, futureCPP, noOfcasesPerMonth}; }
 
+    // The last finished calculation of each tab with the figures it multiplied; none
+    // before one, or once the tab's calculate action has been refused.
+    std::optional<ComparisonExport::Scenario> currentRun;
+    std::optional<ComparisonExport::Scenario> futureRun;
+
+    // What the future mix saves, once both tabs have a result.
+    std::optional<ScenarioComparison::Savings> savings() const;
+    // Where both mixes cost the same per procedure, over both tabs' last figures; none
+    // without both or when they do not meet within 1 to 1,000 cases a month.
+    std::optional<double> breakEvenCasesPerMonth() const;
+    // The saving per procedure as MTR and case volume move; empty without both results.
+    std::vector<Sensitivity::Row> sensitivity() const;
+    // Everything the details view exports.
+    ComparisonExport comparisonExport() const;
+    // The figure texts in the language and currency in use.
+    FiguresText figuresText() const { return FiguresText(localization, currencySymbol); }
+    // Notes beside the tab's inputs: texts read as 0 only because of separators or
+    // blanks, and from its last result an implausible MTR or a price of 0 used; on
+    // either tab, a catalogue older than 30 days. They never change a figure.
+    std::vector<std::string> inputNotes(CalculationTab tab) const;
+    // Every price the tab's last calculation used, as the report's assumptions page
+    // lists it; empty without a result.
+    std::vector<std::string> usedPrices(CalculationTab tab) const;
+
     // What the screen draws its texts and chart labels from: the same country and
     // string table as the figures.
     LocalizationSystem& localizationSystem() const { return localization; }
@@ -148,7 +178,7 @@ private:
     void showCases();
     void show(CalculationTab tab, const ScenarioCost& cost);
     void refuse(CalculationTab tab);
-    void calculationFinished(CalculationTab tab, const ScenarioCost& cost);
+    void calculationFinished(CalculationTab tab, const ScenarioCost& cost, ScenarioFigures figures);
     std::uint64_t& runsOf(CalculationTab tab);
 
     std::shared_ptr<ScenarioRunner> runner;
@@ -162,4 +192,6 @@ private:
     // so a slow result never overwrites a later one or a later refusal.
     std::uint64_t currentRuns = 0;
     std::uint64_t futureRuns = 0;
+    // The case text as last confirmed, for its note after the fields show its count.
+    std::string casesTyped;
 };

@@ -4,6 +4,7 @@
 
 #include "calculation/CalculationTab.h"
 #include "calculation/ScenarioCost.h"
+#include "calculation/ScenarioFigures.h"
 #include "calculation/ScenarioInputs.h"
 
 // Runs one scenario's calculation for a view model. Start it on the main thread;
@@ -11,7 +12,8 @@
 // started the run has gone meanwhile (it holds its own owner weakly).
 class ScenarioRunner {
 public:
-    using Completion = std::function<void(ScenarioCost)>;
+    // The five results and the figures they were made of.
+    using Completion = std::function<void(ScenarioCost, ScenarioFigures)>;
 
     virtual ~ScenarioRunner() = default;
     virtual void calculate(CalculationTab tab, const ScenarioInputs& inputs,

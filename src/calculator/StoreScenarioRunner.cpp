@@ -12,7 +12,9 @@ void StoreScenarioRunner::calculate(CalculationTab tab, const ScenarioInputs& in
     auto run = std::make_shared<int>(0);
     const auto kept = country->countryModel();
     ScenarioCalculation(store, defaults, kept ? kept->currency : "")
-        .calculate(tab, inputs, run, [run, completion = std::move(completion)](ScenarioCost cost) {
-            completion(cost);
-        });
+        .calculateWithFigures(
+            tab, inputs, run,
+            [run, completion = std::move(completion)](ScenarioCost cost, ScenarioFigures figures) {
+                completion(cost, std::move(figures));
+            });
 }

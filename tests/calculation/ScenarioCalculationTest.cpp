@@ -330,3 +330,74 @@ TEST_F(ScenarioCalculationTest, NothingIsDeliveredWhenTheCallerIsGone) {
     loop.runUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_FALSE(delivered);
 }
+
+namespace {
+
+std::optional<std::pair<ScenarioCost, ScenarioFigures>> calculateWithFigures(
+    RunLoop& loop, CalculationTab tab, const ScenarioInputs& inputs) {
+    auto caller = std::make_shared<int>(0);
+    std::optional<std::pair<ScenarioCost, ScenarioFigures>> delivered;
+    WorkedExamples::standardCalculation().calculateWithFigures(
+        tab, inputs, caller,
+        [&](ScenarioCost cost, ScenarioFigures figures) { delivered.emplace(cost, figures); });
+    loop.runUntil([&] { return delivered.has_value(); });
+    return delivered;
+}
+
+void expectSameFigures(const ScenarioFigures& actual, const ScenarioFigures& expected) {
+    EXPECT_EQ(actual.tab, expected.tab);
+    EXPECT_EQ(actual.monthsInYear, 12);
+    EXPECT_EQ(actual.capital, expected.capital);
+    EXPECT_EQ(actual.cleaning, expected.cleaning);
+    EXPECT_EQ(actual.singleUsePrice, expected.singleUsePrice);
+    EXPECT_EQ(actual.mtr, expected.mtr);
+    EXPECT_EQ(actual.exchange, expected.exchange);
+    EXPECT_EQ(actual.transactional, expected.transactional);
+}
+
+}  // namespace
+
+// The figures a run delivers are those worked by hand, and their arithmetic gives the
+// run's own result again: what break-even and sensitivity build on.
+TEST_F(ScenarioCalculationTest, DeliversTheFiguresItMultiplied) {
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+    const auto current = calculateWithFigures(loop, CalculationTab::current, currentExample);
+    ASSERT_TRUE(current);
+    expectSameFigures(current->second, WorkedExamples::currentFigures());
+    EXPECT_EQ(current->second.cost(240), current->first);
+    expectCost(current->first, currentCost);
+    ASSERT_EQ(current->second.prices.size(), 12u);
+    EXPECT_EQ(current->second.prices[0].title,
+              "VELMORA Reusable / Dodadir AZ / Current Usage / Current Capital Cost + VELMORA "
+              "Reusable / Ridiv(O4) / Current Usage / Current Capital Cost + Competitor Reusable "
+              "/ Dodadir AZ / Current Usage / Current Capital Cost");
+    EXPECT_EQ(current->second.prices[0].value, 75000);
+    EXPECT_FALSE(current->second.prices[0].edited);
+
+    const auto future = calculateWithFigures(loop, CalculationTab::future, futureExample);
+    ASSERT_TRUE(future);
+    expectSameFigures(future->second, WorkedExamples::futureFigures());
+    EXPECT_EQ(future->second.cost(240), future->first);
+    // Capital, three cleaning figures, one single-use price, six service figures.
+    EXPECT_EQ(future->second.prices.size(), 11u);
+    // The competitor's cleaning is fetched but carries no weight in the future mix.
+    EXPECT_FALSE(future->second.prices[3].used);
+}
+
+TEST_F(ScenarioCalculationTest, EditedFiguresAreListedUnderTheFormsHeadings) {
+    CatalogueFixture::write(exchangeAndTransactionalOnly());
+    UserEditedPriceInput(UserDefaults::standard()).setCurrentEditedPrice(currentForm());
+    const auto current = calculateWithFigures(loop, CalculationTab::current, currentExample);
+    ASSERT_TRUE(current);
+    const auto& prices = current->second.prices;
+    ASSERT_EQ(prices.size(), 12u);
+    EXPECT_TRUE(prices[0].edited);
+    EXPECT_EQ(prices[0].value, 75000);
+    const auto& form = currentForm();
+    EXPECT_EQ(prices[1].title, form.sections[0].title + " / " + form.sections[0].rows[0].heading +
+                                   " + " + form.sections[0].title + " / " +
+                                   form.sections[0].rows[1].heading);
+    // Exchange prices have no row: from the catalogue whatever the form holds.
+    EXPECT_FALSE(prices[8].edited);
+    EXPECT_EQ(prices[8].value, 5000);
+}

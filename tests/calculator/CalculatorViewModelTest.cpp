@@ -6,6 +6,7 @@
 
 #include "CalculatorStoreTest.h"
 #include "CatalogueFixture.h"
+#include "NamedCase.h"
 #include "WorkedExamples.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/EditPriceViewModel.h"
@@ -369,4 +370,171 @@ TEST_F(CalculatorViewModelTest, TabButtonImagesFollowTheLanguageAndTheSelectedTa
     localized->currentButtonPressed();
     EXPECT_EQ(localized->tabImageName(current), "current_fr_selected");
     EXPECT_EQ(localized->tabImageFallbackName(future), "future_en_notSelected");
+}
+
+// Savings, break-even and sensitivity need both tabs' results; a refusal takes its tab's
+// figures away again, as it takes its cost per procedure to 0.
+TEST_F(CalculatorViewModelTest, ComparisonFiguresFollowBothResults) {
+    typeWorkedExamples();
+    calculate(current);
+    EXPECT_FALSE(model->savings());
+    EXPECT_TRUE(model->sensitivity().empty());
+    calculate(future);
+
+    const auto savings = model->savings();
+    ASSERT_TRUE(savings);
+    EXPECT_EQ(savings->threeYear, 144720);
+    EXPECT_EQ(savings->perProcedure, 201);
+    const FiguresText texts = model->figuresText();
+    EXPECT_EQ(texts.threeYearSaving(*savings), "3-year saving: €144720 (35.5 %)");
+    EXPECT_EQ(texts.perProcedureSaving(*savings), "Saving per procedure: €201 (35.5 %)");
+    EXPECT_EQ(model->breakEvenCasesPerMonth(), std::nullopt);
+    EXPECT_EQ(texts.breakEven(model->breakEvenCasesPerMonth()),
+              "Break-even volume: none in 1–1,000 cases a month");
+    EXPECT_EQ(texts.breakEven(1500000.0 / 3136), "Break-even volume: 478.3 cases a month");
+    EXPECT_EQ(texts.breakEven(100.0), "Break-even volume: 100 cases a month");
+    const auto rows = model->sensitivity();
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows.front().savingPerProcedure, 206);
+    EXPECT_EQ(texts.sensitivityRow(rows.front()), "Repair interval (MTR) \u221250 %");
+    EXPECT_EQ(model->usedPrices(current).size(), 12u);
+
+    const auto exported = model->comparisonExport();
+    EXPECT_TRUE(exported.current && exported.future);
+    EXPECT_EQ(exported.currency, "€");
+
+    model->currentFields.digitalQN = "";
+    model->calculateButtonPressed(current);
+    EXPECT_FALSE(model->savings());
+    EXPECT_FALSE(model->comparisonExport().current);
+    EXPECT_TRUE(model->usedPrices(current).empty());
+}
+
+// A dearer future mix is an extra cost, said as such with the amount it adds.
+TEST_F(CalculatorViewModelTest, NegativeSavingIsShownAsExtraCost) {
+    typeWorkedExamples();
+    model->futureFields = {"0", "0", "100", "", true};
+    calculate(current);
+    calculate(future);
+    const auto savings = model->savings();
+    ASSERT_TRUE(savings);
+    ASSERT_TRUE(savings->isExtraCost());
+    // Future: 30000 / 240 + 850 = 975 per procedure against 566.
+    EXPECT_EQ(savings->perProcedure, 566 - 975);
+    EXPECT_EQ(model->figuresText().perProcedureSaving(*savings),
+              "Extra cost per procedure: €409 (72.3 %)");
+    EXPECT_EQ(model->figuresText().threeYearSaving(*savings),
+              "3-year extra cost: €294480 (72.3 %)");
+}
+
+// Notes about figures: an MTR outside 5 to 200 and a price of 0 the calculation uses,
+// from the tab's last result; an old catalogue on both tabs. None changes a figure.
+TEST_F(CalculatorViewModelTest, NotesFromTheFiguresAndTheCatalogueAge) {
+    typeWorkedExamples();
+    EXPECT_TRUE(model->inputNotes(current).empty());
+    UserDefaults::standard().setString("lastUpdate", "12.11.2020, 09:15 AM");
+    UserEditedPriceInput(UserDefaults::standard())
+        .setCurrentEditedPrice(CatalogueFixture::form({{0, 0, "20"},
+                                                       {0, 1, "30"},
+                                                       {0, 2, "2"},
+                                                       {0, 3, "30000"},
+                                                       {1, 0, "15"},
+                                                       {1, 1, "25"},
+                                                       {1, 2, "50"},
+                                                       {1, 3, "20000"},
+                                                       {2, 0, "900"},
+                                                       {3, 0, "25"},
+                                                       {3, 1, "35"},
+                                                       {3, 3, "25000"},
+                                                       {4, 0, ""}}));
+    calculate(current);
+    const auto notes = model->inputNotes(current);
+    ASSERT_EQ(notes.size(), 3u) << testing::PrintToString(notes);
+    EXPECT_EQ(notes[0],
+              "MTR of 2 procedures per repair is outside 5–200 (published series: about 8–29)");
+    EXPECT_EQ(notes[1].rfind("a price of 0 is used: ", 0), 0u) << notes[1];
+    EXPECT_EQ(notes[2], "Prices of 12.11.2020");
+    EXPECT_EQ(model->inputNotes(future), std::vector<std::string>{"Prices of 12.11.2020"});
+}
+
+// A text typed into one field of a tab, and the note the tab shows for it.
+struct TypedNote {
+    const char* rule;
+    CalculationTab tab;
+    std::string CalculatorViewModel::CurrentFields::*currentField;
+    std::string CalculatorViewModel::FutureFields::*futureField;
+    const char* typed;
+    std::vector<std::string> notes;
+};
+
+namespace {
+
+class InputNotesTest : public CalculatorViewModelTest,
+                       public testing::WithParamInterface<TypedNote> {};
+
+}  // namespace
+
+TEST_P(InputNotesTest, TypedTextsReadAsZeroSayWhatToWrite) {
+    typeWorkedExamples();
+    const TypedNote& row = GetParam();
+    if (row.tab == current) {
+        model->currentFields.*row.currentField = row.typed;
+    } else {
+        model->futureFields.*row.futureField = row.typed;
+    }
+    EXPECT_EQ(model->inputNotes(row.tab), row.notes);
+}
+
+namespace {
+using CF = CalculatorViewModel::CurrentFields;
+using FF = CalculatorViewModel::FutureFields;
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, InputNotesTest,
+    testing::Values(
+        TypedNote{"CasesWithThousandsComma",
+                  current,
+                  &CF::noOfCases,
+                  nullptr,
+                  "1,200",
+                  {"Cases per Month: read as 0: write 1200"}},
+        TypedNote{"ShareWithSpace",
+                  current,
+                  &CF::digitalQN,
+                  nullptr,
+                  "4 0",
+                  {"Dodadir AZ Digital Scope: read as 0: write 40"}},
+        TypedNote{"CompetitorShareWithSurroundingSpace",
+                  current,
+                  &CF::compititorSingleUse,
+                  nullptr,
+                  " 10",
+                  {"Competitor Single-Use Scope: read as 0: write 10"}},
+        TypedNote{"FutureCasesWithThousandsPoint",
+                  future,
+                  nullptr,
+                  &FF::noOfCases,
+                  "1.200",
+                  {"Cases per Month: read as 0: write 1200"}},
+        TypedNote{"FutureShareWithNoBreakSpace",
+                  future,
+                  nullptr,
+                  &FF::fiber,
+                  "2\xC2\xA0"
+                  "0",
+                  {"Ridiv(O4) Fibre Scope: read as 0: write 20"}},
+        TypedNote{"PlainNumberHasNoNote", current, &CF::noOfCases, nullptr, "1200", {}},
+        TypedNote{"DecimalShareHasNoNote", future, nullptr, &FF::velmoraStoreSingleUse, "20.5", {}},
+        TypedNote{"WordHasNoNote", current, &CF::fiber, nullptr, "thirty", {}}),
+    NamedCase());
+
+// Ending the edit shows the count, 0 here; the note stays while the 0 does.
+TEST_F(CalculatorViewModelTest, CaseNoteOutlivesTheEdit) {
+    model->caseFieldDidEndEditing("1,200");
+    EXPECT_EQ(model->currentFields.noOfCases, "0");
+    EXPECT_EQ(model->inputNotes(future),
+              std::vector<std::string>{"Cases per Month: read as 0: write 1200"});
+    model->addCaseButtonPressed();
+    EXPECT_TRUE(model->inputNotes(future).empty());
 }

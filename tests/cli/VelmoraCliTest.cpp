@@ -293,3 +293,44 @@ TEST(VelmoraCli, EditedPricesAreStoredAndReadByTheCalculation) {
     EXPECT_EQ(figures["currentCPP"], 566);
     EXPECT_EQ(figures["futureCPP"], 259);
 }
+
+// The figures beyond the five results, on the worked examples: the future mix is
+// cheaper at every volume, so there is no break-even; the sensitivity rows are the
+// ones worked by hand in SensitivityTest; the CSV holds every price used.
+TEST(VelmoraCli, CompareAndSensitivityCarryTheComparisonFigures) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+    ASSERT_EQ(cli("select-country France").status, 0);
+
+    const auto compared =
+        nlohmann::json::parse(cli("compare --json " + currentFlags + " " + futureFlags).output);
+    ASSERT_TRUE(compared.contains("breakEvenCasesPerMonth"));
+    EXPECT_TRUE(compared["breakEvenCasesPerMonth"].is_null());
+    EXPECT_EQ(compared["savings"]["threeYear"], 407520 - 262800);
+    EXPECT_EQ(compared["prices"]["current"].size(), 12u);
+
+    const auto csv = cli("compare --csv " + currentFlags + " " + futureFlags);
+    EXPECT_EQ(csv.status, 0) << csv.errors;
+    EXPECT_EQ(csv.output.rfind("section,scenario,name,value,source\r\n", 0), 0u) << csv.output;
+    EXPECT_NE(csv.output.find("saving,,perProcedure,201,\r\n"), std::string::npos) << csv.output;
+    EXPECT_NE(csv.output.find("comparison,,breakEvenCasesPerMonth,,\r\n"), std::string::npos);
+
+    const auto text = cli("compare " + currentFlags + " " + futureFlags);
+    EXPECT_NE(text.output.find("€144720 (35.5 %)"), std::string::npos) << text.output;
+
+    const auto sensitivity = cli("sensitivity --json " + currentFlags + " " + futureFlags);
+    EXPECT_EQ(sensitivity.status, 0) << sensitivity.errors;
+    const auto table = nlohmann::json::parse(sensitivity.output);
+    EXPECT_EQ(table["savingPerProcedure"], 201);
+    ASSERT_EQ(table["rows"].size(), 8u);
+    EXPECT_EQ(table["rows"][0]["factor"], "mtr");
+    EXPECT_EQ(table["rows"][0]["change"], -0.5);
+    EXPECT_EQ(table["rows"][0]["savingPerProcedure"], 206);
+    EXPECT_EQ(table["rows"][7]["factor"], "casesPerMonth");
+    EXPECT_EQ(table["rows"][7]["savingPerProcedure"], 139);
+
+    const auto refused = cli("sensitivity --json --digital 40 --cases 20 " + futureFlags);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output, "null\n");
+}

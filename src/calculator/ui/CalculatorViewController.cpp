@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -166,6 +168,30 @@ QWidget* resultView(QWidget* parent, const char* objectName, std::array<QLabel**
     return view;
 }
 
+// Notes beside the inputs: small, in the error colour, hidden while there are none.
+QLabel* noteLabel(QWidget* parent) {
+    auto* label = caption(parent);
+    label->setFont(FontCatalogue::systemFont(12));
+    setTextColor(*label, "errorColor");
+    label->hide();
+    return label;
+}
+
+// A figure line under the charts and in the sensitivity table; what it says is also
+// what a screen reader reads.
+QLabel* figureLabel(QWidget* parent, int size = 14) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setFont(FontCatalogue::boldSystemFont(size));
+    setTextColor(*label, "headingColor");
+    return label;
+}
+
+void setFigureText(QLabel& label, const std::string& text) {
+    label.setText(QString::fromStdString(text));
+    label.setAccessibleName(label.text());
+}
+
 QToolButton* imageButton(QWidget* parent, const char* image, int side) {
     auto* button = new QToolButton(parent);
     button->setIcon(ImageCatalogue::icon(image, QSize(side, side)));
@@ -271,6 +297,8 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
     toggle->setSpacing(8);
     toggle->addWidget(chartButton);
     toggle->addWidget(detailsButton);
+    sensitivityButton = new QPushButton(content);
+    toggle->addWidget(sensitivityButton);
     column->addLayout(toggle);
     column->addSpacing(10);
 
@@ -278,7 +306,12 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
     detailsView = new QWidget(content);
     buildDetails();
     chartAreaLayout->addWidget(detailsView);
+    buildSensitivity(content);
+    chartAreaLayout->addWidget(sensitivityView);
     column->addLayout(chartAreaLayout);
+    buildFigures(content);
+    column->addSpacing(10);
+    column->addWidget(figuresView);
     column->addStretch(1);
 
     connect(backButton, &QToolButton::clicked, this,
@@ -295,6 +328,10 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
             &CalculatorViewController::chartButtonPressed);
     connect(detailsButton, &QPushButton::clicked, this,
             &CalculatorViewController::detailsButtonPressed);
+    connect(sensitivityButton, &QPushButton::clicked, this,
+            &CalculatorViewController::sensitivityButtonPressed);
+    connect(exportCsvButton, &QPushButton::clicked, this, [this] { exportComparison(true); });
+    connect(exportJsonButton, &QPushButton::clicked, this, [this] { exportComparison(false); });
     connect(currentAddButton, &QToolButton::clicked, this,
             &CalculatorViewController::addCaseButtonPressed);
     connect(currentSubButton, &QToolButton::clicked, this,
@@ -335,6 +372,8 @@ void CalculatorViewController::buildCurrentTab() {
                                currentNoOfcasesTextField, currentAddButton));
     layout->addLayout(
         switchRow(currentView, currentServieContractLabel, currentServiceContractSwitch));
+    currentNotesLabel = noteLabel(currentView);
+    layout->addWidget(currentNotesLabel);
     currentCalculateButton = calculateButton(currentView);
     layout->addWidget(currentCalculateButton);
     currentResultView = resultView(
@@ -360,6 +399,8 @@ void CalculatorViewController::buildFutureTab() {
                                futureNoOfcasesTextField, futureAddButton));
     layout->addLayout(
         switchRow(futureView, futureServiceContractLabel, futureServiceContractSwitch));
+    futureNotesLabel = noteLabel(futureView);
+    layout->addWidget(futureNotesLabel);
     futureCalculateButton = calculateButton(futureView);
     layout->addWidget(futureCalculateButton);
     futureResultView = resultView(
@@ -378,6 +419,14 @@ void CalculatorViewController::buildDetails() {
     layout->setContentsMargins(0, 0, 0, 0);
     contentView = new QWidget(detailsView);
     layout->addWidget(contentView);
+    exportCsvButton = new QPushButton(detailsView);
+    exportJsonButton = new QPushButton(detailsView);
+    auto* exports = new QHBoxLayout;
+    exports->setContentsMargins(12, 0, 12, 12);
+    exports->addStretch(1);
+    exports->addWidget(exportCsvButton);
+    exports->addWidget(exportJsonButton);
+    layout->addLayout(exports);
 
     auto* grid = new QGridLayout(contentView);
     grid->setContentsMargins(12, 12, 12, 12);
@@ -411,6 +460,47 @@ void CalculatorViewController::buildDetails() {
     }
 }
 
+void CalculatorViewController::buildFigures(QWidget* parent) {
+    figuresView = new QWidget(parent);
+    setArea(*figuresView, "figuresView", "whiteColor", 12);
+    auto* layout = new QVBoxLayout(figuresView);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(6);
+    threeYearSavingLabel = figureLabel(figuresView);
+    perProcedureSavingLabel = figureLabel(figuresView);
+    breakEvenLabel = figureLabel(figuresView, 13);
+    for (QLabel* label : {threeYearSavingLabel, perProcedureSavingLabel, breakEvenLabel})
+        layout->addWidget(label);
+    figuresView->hide();
+}
+
+void CalculatorViewController::buildSensitivity(QWidget* parent) {
+    sensitivityView = new QWidget(parent);
+    setArea(*sensitivityView, "sensitivityView", "whiteColor", 12);
+    auto* grid = new QGridLayout(sensitivityView);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(0, 1);
+    sensitivityTitleLabel = figureLabel(sensitivityView);
+    sensitivityEmptyLabel = caption(sensitivityView);
+    sensitivityBaseLabel = caption(sensitivityView);
+    sensitivityBaseValueLabel = figureLabel(sensitivityView);
+    grid->addWidget(sensitivityTitleLabel, 0, 0, 1, 2);
+    grid->addWidget(sensitivityEmptyLabel, 1, 0, 1, 2);
+    grid->addWidget(sensitivityBaseLabel, 2, 0);
+    grid->addWidget(sensitivityBaseValueLabel, 2, 1);
+    for (size_t row = 0; row < sensitivityRowLabels.size(); ++row) {
+        sensitivityRowLabels[row] = caption(sensitivityView);
+        sensitivityValueLabels[row] = figureLabel(sensitivityView);
+        sensitivityValueLabels[row]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(sensitivityRowLabels[row], int(row) + 3, 0);
+        grid->addWidget(sensitivityValueLabels[row], int(row) + 3, 1);
+    }
+    sensitivityBaseValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sensitivityView->hide();
+}
+
 void CalculatorViewController::viewDidLoad() {
     Q_ASSERT(viewModel);
     shareButton->setEnabled(saveReportViewModel != nullptr);
@@ -426,6 +516,10 @@ void CalculatorViewController::viewDidLoad() {
                                                  std::int64_t cases) {
         if (self) self->showCharts(current, future, cases);
     };
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        for (QLineEdit* field : fields(tab))
+            connect(field, &QLineEdit::textChanged, this, &CalculatorViewController::showNotes);
+    }
     viewModel->observer.showToast = [self](const std::string& text) {
         if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
     };
@@ -554,6 +648,16 @@ void CalculatorViewController::viewWillAppear() {
     viewModel->viewWillAppear();
     editPriceLabel->setText(QString::fromStdString(viewModel->currencySymbol));
     chartMainView->updateTexts();
+    sensitivityButton->setText(text("Calculator.Sensitivity.Button"));
+    exportCsvButton->setText(text("Calculator.Export.CSV"));
+    exportJsonButton->setText(text("Calculator.Export.JSON"));
+    for (QPushButton* button : {sensitivityButton, exportCsvButton, exportJsonButton})
+        button->setAccessibleName(button->text());
+    setFigureText(*sensitivityTitleLabel, texts.localizedString(FiguresText::sensitivityTitleKey));
+    setFigureText(*sensitivityEmptyLabel, texts.localizedString("Calculator.Sensitivity.Empty"));
+    setFigureText(*sensitivityBaseLabel, texts.localizedString(FiguresText::sensitivityBaseKey));
+    showFigures();
+    showNotes();
 }
 
 void CalculatorViewController::viewDidAppear() {
@@ -613,18 +717,25 @@ void CalculatorViewController::futureButtonPressed() {
 }
 
 void CalculatorViewController::chartButtonPressed() {
-    chartMainView->show();
-    detailsView->hide();
-    setButtonColor(*chartButton, "enableButtonColor");
-    setButtonColor(*detailsButton, "disableButtonColor");
-    layOutNow();
+    showBelowTabs(chartMainView);
 }
 
 void CalculatorViewController::detailsButtonPressed() {
-    chartMainView->hide();
-    detailsView->show();
-    setButtonColor(*chartButton, "disableButtonColor");
-    setButtonColor(*detailsButton, "enableButtonColor");
+    showBelowTabs(detailsView);
+}
+
+void CalculatorViewController::sensitivityButtonPressed() {
+    showBelowTabs(sensitivityView);
+}
+
+void CalculatorViewController::showBelowTabs(QWidget* view) {
+    const std::pair<QWidget*, QPushButton*> choices[] = {{chartMainView, chartButton},
+                                                         {detailsView, detailsButton},
+                                                         {sensitivityView, sensitivityButton}};
+    for (const auto& [shown, button] : choices) {
+        shown->setVisible(shown == view);
+        setButtonColor(*button, shown == view ? "enableButtonColor" : "disableButtonColor");
+    }
     layOutNow();
 }
 
@@ -715,8 +826,70 @@ void CalculatorViewController::showResult(CalculationTab tab) {
         details[row]->setText(text);
     }
     editPriceButton->setEnabled(true);
+    showFigures();
+    showNotes();
     layOutNow();
     emit resultShown(tab);
+}
+
+void CalculatorViewController::showFigures() {
+    const FiguresText texts = viewModel->figuresText();
+    const auto savings = viewModel->savings();
+    figuresView->setVisible(savings.has_value());
+    if (savings) {
+        setFigureText(*threeYearSavingLabel, texts.threeYearSaving(*savings));
+        setFigureText(*perProcedureSavingLabel, texts.perProcedureSaving(*savings));
+        setFigureText(*breakEvenLabel, texts.breakEven(viewModel->breakEvenCasesPerMonth()));
+    }
+    const auto rows = viewModel->sensitivity();
+    sensitivityEmptyLabel->setVisible(rows.empty());
+    sensitivityBaseLabel->setVisible(!rows.empty());
+    sensitivityBaseValueLabel->setVisible(!rows.empty());
+    if (savings) setFigureText(*sensitivityBaseValueLabel, texts.amount(savings->perProcedure));
+    sensitivityBaseValueLabel->setAccessibleName(sensitivityBaseLabel->text() + ": " +
+                                                 sensitivityBaseValueLabel->text());
+    for (size_t row = 0; row < sensitivityRowLabels.size(); ++row) {
+        QLabel* heading = sensitivityRowLabels[row];
+        QLabel* value = sensitivityValueLabels[row];
+        heading->setVisible(row < rows.size());
+        value->setVisible(row < rows.size());
+        if (row >= rows.size()) continue;
+        setFigureText(*heading, texts.sensitivityRow(rows[row]));
+        value->setText(QString::fromStdString(texts.amount(rows[row].savingPerProcedure)));
+        value->setAccessibleName(heading->text() + ": " + value->text());
+    }
+}
+
+void CalculatorViewController::showNotes() {
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        QLabel* label = tab == CalculationTab::current ? currentNotesLabel : futureNotesLabel;
+        QStringList lines;
+        for (const auto& note : viewModel->inputNotes(tab))
+            lines << QString::fromStdString(note);
+        setFigureText(*label, lines.join('\n').toStdString());
+        label->setVisible(!lines.isEmpty());
+    }
+}
+
+void CalculatorViewController::exportComparison(bool csv) {
+    endEditing();
+    const ComparisonExport comparison = viewModel->comparisonExport();
+    const QString name = csv ? "Velmora comparison.csv" : "Velmora comparison.json";
+    const QString filter = csv ? "CSV (*.csv)" : "JSON (*.json)";
+    const QString path = chooseExportFile
+                             ? chooseExportFile(name, filter)
+                             : QFileDialog::getSaveFileName(this, QString(), name, filter);
+    if (path.isEmpty()) return;
+    const std::string bytes = csv ? comparison.csv() : comparison.jsonText(2) + "\n";
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
+                         file.commit();
+    const LocalizationSystem& texts = viewModel->localizationSystem();
+    showToast(QString::fromStdString(texts.localizedString(written ? "Calculator.Export.Saved"
+                                                                   : "Calculator.Export.Failed")),
+              FontCatalogue::boldSystemFont(14));
+    emit comparisonExported(written ? path : QString());
 }
 
 void CalculatorViewController::showCharts(double currentCPP, double futureCPP,
@@ -731,23 +904,27 @@ void CalculatorViewController::sendEvent(CalculatorEvent::Calculator event) {
 
 void CalculatorViewController::shareButtonPressed() {
     QPointer<CalculatorViewController> self = this;
-    present(SaveReportAlert::make([self](const std::string& name, const std::string& description) {
-        if (self) self->saveReport(name, description);
-    }));
+    present(SaveReportAlert::makeWithAssumptionsOption(
+        [self](const std::string& name, const std::string& description, bool assumptionsPage) {
+            if (self) self->saveReport(name, description, assumptionsPage);
+        }));
 }
 
-void CalculatorViewController::saveReport(const std::string& name, const std::string& description) {
+void CalculatorViewController::saveReport(const std::string& name, const std::string& description,
+                                          bool assumptionsPage) {
     if (!saveReportViewModel) return;
     saveReportViewModel->save(
         name, description,
-        [this] { return std::optional<std::string>(makeReport().toStdString()); },
+        [this, assumptionsPage] {
+            return std::optional<std::string>(makeReport(assumptionsPage).toStdString());
+        },
         [this](const std::string& text) {
             showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
         });
     emit reportSaved();
 }
 
-QByteArray CalculatorViewController::makeReport() {
+QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
     const auto values = [](const CalculatorViewModel::ResultTexts& texts) {
         return ContentTableViewCell::Values{
             QString::fromStdString(texts.avgCPP), QString::fromStdString(texts.capital),
@@ -761,5 +938,22 @@ QByteArray CalculatorViewController::makeReport() {
     const QImage details = ContentView::picture(
         int(screen.width()), values(viewModel->currentResult), values(viewModel->futureResult));
     const QImage chart = PDFCreator::snapshot(*chartMainView);
-    return PDFCreator(chart, QString(), details, screen).makePDFData();
+    PDFCreator creator(chart, QString(), details, screen);
+    if (assumptionsPage) {
+        const LocalizationSystem& texts = viewModel->localizationSystem();
+        creator.assumptionsTitle =
+            QString::fromStdString(texts.localizedString("PDF.Assumptions.Title"));
+        for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+            QStringList lines;
+            for (const auto& line : viewModel->usedPrices(tab))
+                lines << QString::fromStdString(line);
+            if (lines.isEmpty()) continue;
+            creator.assumptions.emplace_back(
+                QString::fromStdString(texts.localizedString(tab == CalculationTab::current
+                                                                 ? "Calculator.Current.Usage"
+                                                                 : "Calculator.Future.Usage")),
+                lines);
+        }
+    }
+    return creator.makePDFData();
 }

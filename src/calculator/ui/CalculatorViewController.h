@@ -131,6 +131,35 @@ public:
     std::array<QLabel*, 5> currentDetailValueLabels{};
     std::array<QLabel*, 5> futureDetailValueLabels{};
 
+    // Beside Chart and Details: how the saving moves with MTR and the case volume.
+    QPushButton* sensitivityButton;
+    QWidget* sensitivityView;
+    QLabel* sensitivityTitleLabel;
+    QLabel* sensitivityEmptyLabel;  // until both tabs have a result
+    QLabel* sensitivityBaseLabel;
+    QLabel* sensitivityBaseValueLabel;
+    // The rows of Sensitivity::table: MTR -50 % to +50 %, then cases.
+    std::array<QLabel*, 8> sensitivityRowLabels{};
+    std::array<QLabel*, 8> sensitivityValueLabels{};
+
+    // Under the chart area and the details: the saving (or extra cost) over three years
+    // and per procedure, and the break-even volume; empty until both tabs have a result.
+    QWidget* figuresView;
+    QLabel* threeYearSavingLabel;
+    QLabel* perProcedureSavingLabel;
+    QLabel* breakEvenLabel;
+
+    // In the details view: the comparison written to a file the user chooses.
+    QPushButton* exportCsvButton;
+    QPushButton* exportJsonButton;
+    // Asks where to write an export: the suggested file name and the dialog's filter
+    // in, the chosen path out (empty: cancelled). A file dialog unless set.
+    std::function<QString(const QString& suggestedName, const QString& filter)> chooseExportFile;
+
+    // Below each tab's inputs: what may be a slip in them (never changes a figure).
+    QLabel* currentNotesLabel;
+    QLabel* futureNotesLabel;
+
     // The field being edited, or none.
     QPointer<QLineEdit> activeField;
 
@@ -139,8 +168,9 @@ public:
     std::array<QLabel*, 5> resultLabels(CalculationTab tab) const;
 
     // The report of what the screen shows: the chart area and the details of both
-    // scenarios' last results, on a page sized after the window.
-    QByteArray makeReport();
+    // scenarios' last results, on a page sized after the window; with
+    // `assumptionsPage`, followed by a page of every price the results used.
+    QByteArray makeReport(bool assumptionsPage = false);
 
 signals:
     // A calculate action of either tab has been shown: its labels, the details table
@@ -149,6 +179,8 @@ signals:
     // The save dialog's save has been handled: the report written (or not) and its
     // record submitted to the store.
     void reportSaved();
+    // An export of the comparison has been written to `path`, or has failed (empty).
+    void comparisonExported(const QString& path);
 
 protected:
     void viewDidLoad() override;
@@ -169,12 +201,20 @@ private:
     void futureCalculateButtonPressed();
     void editPriceButtonPressed();
     void dismissButonPressed();
+    void sensitivityButtonPressed();
+    // One of the chart area, the details and the sensitivity view, its button lit.
+    void showBelowTabs(QWidget* view);
     void shareButtonPressed();
-    void saveReport(const std::string& name, const std::string& description);
+    void saveReport(const std::string& name, const std::string& description, bool assumptionsPage);
+    void exportComparison(bool csv);
 
     void buildCurrentTab();
     void buildFutureTab();
     void buildDetails();
+    void buildFigures(QWidget* parent);
+    void buildSensitivity(QWidget* parent);
+    void showFigures();
+    void showNotes();
     void connectFields();
     QList<QLineEdit*> fields(CalculationTab tab) const;
     void applyTabStyling();

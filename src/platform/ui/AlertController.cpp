@@ -1,5 +1,6 @@
 #include "platform/ui/AlertController.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,13 @@ void AlertController::addTextField(const std::function<void(QLineEdit*)>& config
     if (configure) configure(field);
     fieldsLayout->addWidget(field);
     fields.append(field);
+}
+
+QCheckBox* AlertController::addCheckBox(const QString& text) {
+    auto* box = new QCheckBox(text, this);
+    box->setAccessibleName(text);
+    fieldsLayout->addWidget(box);
+    return box;
 }
 
 QString AlertController::title() const {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <functional>
 
+class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,9 @@ public:
     void addAction(Action action);
     // `configure` sets the new field up (placeholder, text).
     void addTextField(const std::function<void(QLineEdit*)>& configure = {});
+    // An option below the text fields, off at first; its text is also its accessible
+    // name.
+    QCheckBox* addCheckBox(const QString& text);
 
     QString title() const;
     QString message() const;

@@ -137,9 +137,47 @@ QByteArray PDFCreator::makePDFData() const {
             }
             painter.restore();
         }
+        if (!assumptions.empty()) drawAssumptions(writer, painter);
     }
     buffer.close();
     return withAuthor(bytes, documentAuthor);
+}
+
+void PDFCreator::drawAssumptions(QPdfWriter& writer, QPainter& painter) const {
+    const qreal W = pageSize().width();
+    const qreal H = pageSize().height();
+    constexpr qreal margin = 25;
+    QFont heading = FontCatalogue::boldSystemFont(12);
+    heading.setPixelSize(12);
+    QFont body = FontCatalogue::systemFont(9);
+    body.setPixelSize(9);
+    qreal y = H;  // starts a page at the first line
+    const auto draw = [&](const QString& text, const QFont& font, qreal gapBefore) {
+        const QRectF room(margin, 0, W - 2 * margin, H);
+        const qreal height =
+            QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap, text).height();
+        if (y + gapBefore + height > H - margin) {
+            writer.newPage();
+            painter.setPen(Qt::black);
+            painter.setFont(heading);
+            y = margin;
+            const qreal titleHeight = QFontMetricsF(heading).height();
+            painter.drawText(QRectF(margin, y, W - 2 * margin, titleHeight),
+                             Qt::AlignLeft | Qt::AlignTop, assumptionsTitle);
+            y += titleHeight + 10;
+            gapBefore = 0;
+        }
+        y += gapBefore;
+        painter.setFont(font);
+        painter.drawText(QRectF(margin, y, W - 2 * margin, height),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        y += height;
+    };
+    for (const auto& [section, lines] : assumptions) {
+        draw(section, heading, 12);
+        for (const QString& line : lines)
+            draw(line, body, 3);
+    }
 }
 
 QImage PDFCreator::snapshot(QWidget& view, qreal scale) {

@@ -5,8 +5,13 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <string>
+#include <utility>
+#include <vector>
 
+class QPainter;
+class QPdfWriter;
 class QWidget;
 
 // Composes the one-page report: the logo, the title band, the chart picture, the details
@@ -14,7 +19,8 @@ class QWidget;
 // times up the page. The page is the screen's width by one and a half times its height,
 // in points. A picture is an image whose device pixel ratio gives its natural size in
 // points (QImage::deviceIndependentSize); pictures taken at ratio 2 print sharply and
-// are drawn at the same rectangles. Main thread.
+// are drawn at the same rectangles. With `assumptions`, the pages after the first list
+// them under their title; without, the report is the one page. Main thread.
 class PDFCreator final {
 public:
     static constexpr QSizeF defaultScreenSize{390, 844};
@@ -31,6 +37,10 @@ public:
     double headingFontSize = 18.0;
     // The image resource drawn as the logo.
     std::string logoName = "logo";
+    // The prices the figures rest on: a heading per scenario and its lines, under
+    // `assumptionsTitle`; drawn from the second page on when there are any.
+    QString assumptionsTitle;
+    std::vector<std::pair<QString, QStringList>> assumptions;
 
     QSizeF pageSize() const;
     // The title's font, sized in points of the page whatever the device.
@@ -46,5 +56,7 @@ public:
     static QImage snapshot(QWidget& view, qreal scale = 2);
 
 private:
+    void drawAssumptions(QPdfWriter& writer, QPainter& painter) const;
+
     QSizeF screenSize;
 };

@@ -1,5 +1,6 @@
 #include "reports/ui/SaveReportAlert.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,6 +26,16 @@ const OncePerRunTexts& oncePerRunTexts() {
 }  // namespace
 
 AlertController* SaveReportAlert::make(Save save) {
+    return build([save = std::move(save)](const std::string& name, const std::string& description,
+                                          bool) { save(name, description); },
+                 false);
+}
+
+AlertController* SaveReportAlert::makeWithAssumptionsOption(SaveWithAssumptions save) {
+    return build(std::move(save), true);
+}
+
+AlertController* SaveReportAlert::build(SaveWithAssumptions save, bool offered) {
     const OncePerRunTexts& texts = oncePerRunTexts();
     auto* alert = new AlertController(localized("PDF.Alert.EnterName"), QString());
     const QString blue = ColorCatalogue::named("blueColor", Qt::blue).name();
@@ -37,7 +48,8 @@ AlertController* SaveReportAlert::make(Save save) {
                           const std::string name = fields[0]->text().toStdString();
                           const std::string description = fields[1]->text().toStdString();
                           if (name.empty() || description.empty()) return;
-                          save(name, description);
+                          const auto* box = alert->findChild<QCheckBox*>("assumptionsOption");
+                          save(name, description, box && box->isChecked());
                       }});
     alert->addAction({texts.cancel, AlertController::Style::cancel, {}});
     QPushButton* saveButton = alert->button(saveTitle);
@@ -53,6 +65,9 @@ AlertController* SaveReportAlert::make(Save save) {
             saveButton->setEnabled(false);
             QObject::connect(field, &QLineEdit::textChanged, alert, refresh);
         });
+    }
+    if (offered) {
+        alert->addCheckBox(localized(assumptionsOptionKey))->setObjectName("assumptionsOption");
     }
     return alert;
 }

@@ -13,6 +13,15 @@ class AlertController;
 class SaveReportAlert final {
 public:
     using Save = std::function<void(const std::string& name, const std::string& description)>;
+    // The same, with the state of the "add a page with the prices used" option.
+    using SaveWithAssumptions = std::function<void(
+        const std::string& name, const std::string& description, bool assumptionsPage)>;
+    static constexpr const char* assumptionsOptionKey = "PDF.Assumptions.Option";
 
     static AlertController* make(Save save);
+    // The dialog with the option below the fields, off until the user ticks it.
+    static AlertController* makeWithAssumptionsOption(SaveWithAssumptions save);
+
+private:
+    static AlertController* build(SaveWithAssumptions save, bool offered);
 };

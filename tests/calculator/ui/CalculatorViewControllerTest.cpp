@@ -1,10 +1,15 @@
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSequentialAnimationGroup>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <array>
@@ -82,6 +87,8 @@ private slots:
     void textsTabsAndToggleFollowTheScreensRules();
     void returnAndTabWalkTheFieldsAndKeepTheEditedOneInView();
     void backLeavesTheCalculator();
+    void savingsBreakEvenSensitivityAndNotes();
+    void detailsExportTheComparisonAsCsvAndJson();
 };
 
 void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDetails() {
@@ -355,6 +362,113 @@ void CalculatorViewControllerTest::backLeavesTheCalculator() {
     tap(*screen->backButton);
     QCOMPARE(pops.count(), 1);
     QCOMPARE(flow.window.topViewController(), flow.home);
+}
+
+// What the comparison adds to the screen: the saving and break-even under the charts,
+// a third view with the sensitivity table, and notes beside the inputs; every one of
+// them read out in full by a screen reader.
+void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(!screen->figuresView->isVisible());
+    QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
+
+    QVERIFY(screen->figuresView->isVisible());
+    QCOMPARE(screen->threeYearSavingLabel->text(), QString("3-year saving: €144720 (35.5 %)"));
+    QCOMPARE(screen->perProcedureSavingLabel->text(),
+             QString("Saving per procedure: €201 (35.5 %)"));
+    QCOMPARE(screen->breakEvenLabel->text(),
+             QString("Break-even volume: none in 1–1,000 cases a month"));
+    for (QLabel* label :
+         {screen->threeYearSavingLabel, screen->perProcedureSavingLabel, screen->breakEvenLabel})
+        QCOMPARE(label->accessibleName(), label->text());
+
+    QCOMPARE(screen->sensitivityButton->text(), english("Calculator.Sensitivity.Button"));
+    QCOMPARE(screen->sensitivityButton->accessibleName(), screen->sensitivityButton->text());
+    tap(*screen->sensitivityButton);
+    QVERIFY(screen->sensitivityView->isVisible());
+    QVERIFY(!screen->chartMainView->isVisible());
+    QVERIFY(!screen->detailsView->isVisible());
+    QVERIFY(!screen->sensitivityEmptyLabel->isVisible());
+    QCOMPARE(screen->sensitivityBaseValueLabel->text(), QString("€201"));
+    QStringList rows;
+    for (size_t row = 0; row < screen->sensitivityValueLabels.size(); ++row)
+        rows << screen->sensitivityValueLabels[row]->text();
+    QCOMPARE(rows, QStringList({"€206", "€203", "€200", "€198", "€388", "€263", "€163", "€139"}));
+    QCOMPARE(screen->sensitivityValueLabels[0]->accessibleName(),
+             QString("Repair interval (MTR) \u221250 %: €206"));
+    QCOMPARE(screen->sensitivityValueLabels[7]->accessibleName(),
+             QString("Cases per month +50 %: €139"));
+    screen->scrollView->ensureWidgetVisible(screen->sensitivityView);
+    QVERIFY(UiTestSupport::screenshot(setup.flow.window, "CalculatorViewController-sensitivity"));
+    tap(*screen->chartButton);
+    QVERIFY(!screen->sensitivityView->isVisible());
+    QVERIFY(screen->chartMainView->isVisible());
+
+    // A count typed with a thousands separator is noted at once, before it is used.
+    QVERIFY(!screen->futureNotesLabel->isVisible());
+    type(*screen->futureNoOfcasesTextField, "1,200");
+    QVERIFY(screen->futureNotesLabel->isVisible());
+    QCOMPARE(screen->futureNotesLabel->text(), QString("Cases per Month: read as 0: write 1200"));
+    QCOMPARE(screen->futureNotesLabel->accessibleName(), screen->futureNotesLabel->text());
+    QVERIFY(UiTestSupport::screenshot(*screen->futureView, "CalculatorViewController-note"));
+    type(*screen->futureNoOfcasesTextField, "1200");
+    QVERIFY(!screen->futureNotesLabel->isVisible());
+}
+
+void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
+    tap(*screen->detailsButton);
+    QVERIFY(screen->exportCsvButton->isVisible());
+    QCOMPARE(screen->exportCsvButton->accessibleName(), english("Calculator.Export.CSV"));
+    QCOMPARE(screen->exportJsonButton->accessibleName(), english("Calculator.Export.JSON"));
+
+    QTemporaryDir folder;
+    QString offered;
+    screen->chooseExportFile = [&](const QString& name, const QString&) {
+        offered = name;
+        return name.endsWith(".csv") ? folder.filePath("out.csv") : folder.filePath("out.json");
+    };
+    QSignalSpy exported(screen, &CalculatorViewController::comparisonExported);
+    tap(*screen->exportCsvButton);
+    QCOMPARE(exported.count(), 1);
+    QCOMPARE(exported.at(0).at(0).toString(), folder.filePath("out.csv"));
+    QCOMPARE(offered, QString("Velmora comparison.csv"));
+    QFile csv(folder.filePath("out.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString table = QString::fromUtf8(csv.readAll());
+    QVERIFY(table.startsWith("section,scenario,name,value,source\r\n"));
+    QVERIFY2(table.contains("total,current,threeYear,407520,\r\n"), qPrintable(table));
+    QVERIFY(table.contains("price,future,"));
+
+    tap(*screen->exportJsonButton);
+    QCOMPARE(exported.count(), 2);
+    QFile json(folder.filePath("out.json"));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    const QJsonObject document = QJsonDocument::fromJson(json.readAll()).object();
+    QVERIFY(document.value("breakEvenCasesPerMonth").isNull());
+    QCOMPARE(document.value("futureCPP").toDouble(), 365.0);
+    QCOMPARE(document.value("prices").toObject().value("current").toArray().size(), 12);
+    QCOMPARE(document.value("inputs").toObject().value("current").toObject().value("digitalQN"),
+             QJsonValue("40"));
+
+    // Cancelled: nothing is written and nothing is said.
+    screen->chooseExportFile = [](const QString&, const QString&) { return QString(); };
+    tap(*screen->exportCsvButton);
+    QCOMPARE(exported.count(), 2);
+    // A folder that cannot be written: the failure is said, not hidden.
+    screen->chooseExportFile = [&](const QString&, const QString&) {
+        return folder.filePath("missing/out.csv");
+    };
+    tap(*screen->exportCsvButton);
+    QCOMPARE(exported.count(), 3);
+    QVERIFY(exported.at(2).at(0).toString().isEmpty());
 }
 
 VELMORA_UI_TEST_MAIN(CalculatorViewControllerTest)

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,7 @@ private slots:
     void saveNeedsACharacterInBothFields_data();
     void saveNeedsACharacterInBothFields();
     void aSavedReportIsFoundSearchedPreviewedSharedAndSynced();
+    void assumptionsPageIsAnOptionOffByDefault();
 };
 
 void ReportScreensTest::saveNeedsACharacterInBothFields_data() {
@@ -294,6 +296,86 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     tap(*bar->pdfHistoryButton);
     QVERIFY(QTest::qWaitFor([&] { return !history->syncButton->isEnabled(); },
                             UiTestSupport::patienceMs));
+}
+
+namespace {
+
+// The number of pages and the text of one page, as poppler reads the file.
+int pageCount(const QString& pdf) {
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished(UiTestSupport::patienceMs);
+    const auto match = QRegularExpression("Pages: +(\\d+)\n")
+                           .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString pageText(const QString& pdf, int page) {
+    QProcess text;
+    text.start("pdftotext",
+               {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
+    text.waitForFinished(UiTestSupport::patienceMs);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// Saves the calculated report through the share button's dialog, ticking the
+// assumptions option or leaving it; the saved file, or an empty path.
+QString saveThroughTheDialog(CalculatorScreens::Flow& flow, const QString& name,
+                             bool tickAssumptions) {
+    CalculatorViewController* calculator = flow.calculator();
+    tap(*calculator->shareButton);
+    AlertController* alert = openAlert(flow.window);
+    if (!alert) return {};
+    auto* option = alert->findChild<QCheckBox*>();
+    if (!option || option->isChecked()) return {};  // offered, and off until ticked
+    if (option->accessibleName() != "Add a page with the prices used") return {};
+    type(*alert->textFields()[0], name);
+    type(*alert->textFields()[1], "prices");
+    if (tickAssumptions) tap(*option);
+    QSignalSpy saved(calculator, &CalculatorViewController::reportSaved);
+    tap(*alert->button("Save"));
+    if (saved.count() == 0 && !saved.wait(UiTestSupport::patienceMs)) return {};
+    for (const auto& file : VelmoraFileManager::savedReportURLs()) {
+        const QString path = QString::fromStdString(file.string());
+        if (QString::fromStdString(file.filename().string()).startsWith(name + "_")) return path;
+    }
+    return {};
+}
+
+}  // namespace
+
+void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
+    signIn();
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    QVERIFY(CalculatorScreens::calculateBothExamples(*setup.flow.calculator()));
+
+    // Left off: the one page as before, with no list of prices.
+    const QString plain = saveThroughTheDialog(setup.flow, "Plain", false);
+    QVERIFY(!plain.isEmpty());
+    QCOMPARE(pageCount(plain), 1);
+    QVERIFY(!pageText(plain, 1).contains("Prices used"));
+
+    // Ticked: a second page lists every price each scenario used, under its scenario.
+    const QString listed = saveThroughTheDialog(setup.flow, "Listed", true);
+    QVERIFY(!listed.isEmpty());
+    QCOMPARE(pageCount(listed), 2);
+    fs::copy_file(listed.toStdString(),
+                  UiTestSupport::screenshotPath("report-with-prices.pdf").toStdString(),
+                  fs::copy_options::overwrite_existing);
+    // Compared by letters and digits: lines wrap where the page is full.
+    const auto letters = [](QString text) {
+        return text.remove(QRegularExpression("[^A-Za-z0-9]"));
+    };
+    const QString second = letters(pageText(listed, 2));
+    for (const QString& expected :
+         {QString("Prices used"), QString("Current Usage"), QString("Future Usage"),
+          QString("VELMORA Reusable / Dodadir AZ / Current Usage / MTR (Mean time to Repair): "
+                  "100 (catalogue)"),
+          QString("Price per Exchange with Service Contract: 5000 (catalogue)"),
+          QString("VELMORA Reusable / Single Use / Future Usage / Price per Scope: 850")}) {
+        QVERIFY2(second.contains(letters(expected)), qPrintable(expected));
+    }
 }
 
 VELMORA_UI_TEST_MAIN(ReportScreensTest)

@@ -1,0 +1,99 @@
+// Break-even volume plus the sensitivity table, as the calculator works them out after
+// a calculation: once with the figures gathered from a catalogue of 20,000 price rows
+// (both scenario runs included), once with the figures in hand. Each run's label says
+// whether its mean stays under the 5 ms the screen can spend on it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <optional>
+
+#include "BenchSupport.h"
+#include "calculation/BreakEven.h"
+#include "calculation/ScenarioCalculation.h"
+#include "calculation/Sensitivity.h"
+#include "platform/RunLoop.h"
+
+namespace {
+
+constexpr auto budget = std::chrono::milliseconds(5);
+
+const ScenarioInputs current{"40", "30", "10", "10", "10", 20, true};
+const ScenarioInputs future{"60", "20", "", "20", "", 20, true};
+
+// Times each iteration itself and labels the run with its mean against the budget.
+class MeanAgainstBudget final {
+public:
+    void add(std::chrono::steady_clock::duration elapsed) {
+        total += elapsed;
+        ++count;
+    }
+    void label(benchmark::State& state) const {
+        if (count == 0) return;
+        const double mean = std::chrono::duration<double, std::milli>(total).count() / count;
+        char text[96];
+        std::snprintf(text, sizeof text, "mean %.3f ms: %s 5 ms", mean,
+                      total / count < budget ? "under" : "NOT under");
+        state.SetLabel(text);
+    }
+
+private:
+    std::chrono::steady_clock::duration total{};
+    long count = 0;
+};
+
+double solve(const ScenarioFigures& currentFigures, const ScenarioFigures& futureFigures) {
+    const auto breakEven = BreakEven::casesPerMonth(currentFigures, futureFigures);
+    const auto rows = Sensitivity::table(currentFigures, futureFigures, 20);
+    return breakEven.value_or(0) + rows.back().savingPerProcedure;
+}
+
+void BM_BreakEvenAndSensitivityFromTheCatalogue(benchmark::State& state) {
+    fillLargeCatalogue();
+    RunLoop loop;
+    auto caller = std::make_shared<int>(0);
+    const ScenarioCalculation calculation(SharedDB::shared(), UserDefaults::standard(), "");
+    MeanAgainstBudget mean;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<ScenarioFigures> currentFigures;
+        std::optional<ScenarioFigures> futureFigures;
+        calculation.calculateWithFigures(
+            CalculationTab::current, current, caller,
+            [&](ScenarioCost, ScenarioFigures figures) { currentFigures = std::move(figures); });
+        calculation.calculateWithFigures(
+            CalculationTab::future, future, caller,
+            [&](ScenarioCost, ScenarioFigures figures) { futureFigures = std::move(figures); });
+        loop.runUntil([&] { return currentFigures && futureFigures; });
+        benchmark::DoNotOptimize(solve(*currentFigures, *futureFigures));
+        mean.add(std::chrono::steady_clock::now() - start);
+    }
+    mean.label(state);
+}
+BENCHMARK(BM_BreakEvenAndSensitivityFromTheCatalogue)->Unit(benchmark::kMicrosecond);
+
+// The same figures a run delivers on the worked example, without the store.
+void BM_BreakEvenAndSensitivityFiguresInHand(benchmark::State& state) {
+    ScenarioFigures currentFigures;
+    currentFigures.inputs = current;
+    currentFigures.capital = 75000;
+    currentFigures.cleaning = {50, 40, 60};
+    currentFigures.singleUsePrice = {900, 800};
+    currentFigures.mtr = {100, 50};
+    currentFigures.exchange = {5000, 4000};
+    currentFigures.transactional = {200, 150};
+    ScenarioFigures futureFigures = currentFigures;
+    futureFigures.tab = CalculationTab::future;
+    futureFigures.inputs = future;
+    // Dearer capital, so the search finds a crossing and halves down to it.
+    futureFigures.capital = 150000;
+    MeanAgainstBudget mean;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(solve(currentFigures, futureFigures));
+        mean.add(std::chrono::steady_clock::now() - start);
+    }
+    mean.label(state);
+}
+BENCHMARK(BM_BreakEvenAndSensitivityFiguresInHand)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

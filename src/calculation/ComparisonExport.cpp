@@ -1,0 +1,168 @@
+#include "calculation/ComparisonExport.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "calculation/NumberText.h"
+
+namespace {
+
+using nlohmann::json;
+
+json number(double value) {
+    return std::isfinite(value) ? json(value) : json(nullptr);
+}
+
+const char* scenarioName(CalculationTab tab) {
+    return tab == CalculationTab::current ? "current" : "future";
+}
+
+const char* source(const UsedPrice& price) {
+    return price.edited ? "edited" : "catalogue";
+}
+
+// The inputs a scenario has, as typed; the future one has no competitor shares.
+std::vector<std::pair<const char*, std::string>> typedInputs(const ScenarioFigures& figures) {
+    const ScenarioInputs& in = figures.inputs;
+    std::vector<std::pair<const char*, std::string>> inputs = {{"digitalQN", in.digitalQN},
+                                                               {"fiber", in.fiber}};
+    if (figures.tab == CalculationTab::current) {
+        inputs.emplace_back("compititorReuseable", in.compititorReuseable);
+    }
+    inputs.emplace_back("velmoraStoreSingleUse", in.velmoraStoreSingleUse);
+    if (figures.tab == CalculationTab::current) {
+        inputs.emplace_back("compititorSingleUse", in.compititorSingleUse);
+    }
+    return inputs;
+}
+
+std::array<std::pair<const char*, double>, 5> results(const ScenarioCost& cost) {
+    return {{{"avgCapital", cost.avgCapital},
+             {"avgCleaningCost", cost.avgCleaningCost},
+             {"avgSingleUse", cost.avgSingleUse},
+             {"avgCPP", cost.avgCPP},
+             {"avgServiceCost", cost.avgServiceCost}}};
+}
+
+class CsvWriter final {
+public:
+    void record(std::string_view section, std::string_view scenario, std::string_view name,
+                const std::string& valueCell, std::string_view sourceText = "") {
+        out += ComparisonExport::csvText(section) + ',' + ComparisonExport::csvText(scenario) +
+               ',' + ComparisonExport::csvText(name) + ',' + valueCell + ',' +
+               ComparisonExport::csvText(sourceText) + "\r\n";
+    }
+    std::string out;
+};
+
+}  // namespace
+
+std::string ComparisonExport::csvNumber(double value) {
+    if (!std::isfinite(value)) return "";
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+std::string ComparisonExport::csvText(std::string_view text) {
+    std::string cell(text);
+    // A spreadsheet reads these openings as a formula; a plain number stays a number.
+    const bool formulaLike =
+        !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
+    if (formulaLike && !NumberText::decimal(cell)) cell.insert(0, 1, '\'');
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+    std::string quoted = "\"";
+    for (const char c : cell) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string ComparisonExport::csv() const {
+    CsvWriter writer;
+    writer.record("section", "scenario", "name", "value", "source");
+    for (const auto* scenario : {&current, &future}) {
+        if (!*scenario) continue;
+        const ScenarioFigures& figures = (*scenario)->figures;
+        const char* name = scenarioName(figures.tab);
+        for (const auto& [input, text] : typedInputs(figures))
+            writer.record("input", name, input, csvText(text));
+        writer.record("input", name, "noOfCases", std::to_string(figures.inputs.noOfCases));
+        writer.record("input", name, "serviceContract",
+                      figures.inputs.serviceContract ? "on" : "off");
+        for (const auto& [result, value] : results((*scenario)->cost))
+            writer.record("result", name, result, csvNumber(value));
+    }
+    const auto [threeYearCurrent, threeYearFuture] = comparison.threeYearTotals();
+    writer.record("total", "current", "threeYear", csvNumber(threeYearCurrent));
+    writer.record("total", "future", "threeYear", csvNumber(threeYearFuture));
+    const auto savings = comparison.savings();
+    writer.record("saving", "", "threeYear", csvNumber(savings.threeYear));
+    writer.record("saving", "", "perProcedure", csvNumber(savings.perProcedure));
+    writer.record("saving", "", "percent", savings.percent ? csvNumber(*savings.percent) : "");
+    writer.record("comparison", "", "breakEvenCasesPerMonth",
+                  breakEvenCasesPerMonth ? csvNumber(*breakEvenCasesPerMonth) : "");
+    for (const auto* scenario : {&current, &future}) {
+        if (!*scenario) continue;
+        for (const auto& price : (*scenario)->figures.prices) {
+            if (!price.used) continue;
+            writer.record("price", scenarioName((*scenario)->figures.tab), price.title,
+                          csvNumber(price.value), source(price));
+        }
+    }
+    return writer.out;
+}
+
+json ComparisonExport::json() const {
+    const auto [threeYearCurrent, threeYearFuture] = comparison.threeYearTotals();
+    const auto savings = comparison.savings();
+    nlohmann::json out = {
+        {"currency", currency},
+        {"currentCPP", number(comparison.currentCPP)},
+        {"futureCPP", number(comparison.futureCPP)},
+        {"noOfcasesPerMonth", comparison.noOfcasesPerMonth},
+        {"threeYearCurrent", number(threeYearCurrent)},
+        {"threeYearFuture", number(threeYearFuture)},
+        {"savings",
+         {{"threeYear", number(savings.threeYear)},
+          {"perProcedure", number(savings.perProcedure)},
+          {"percent", savings.percent ? number(*savings.percent) : nlohmann::json(nullptr)}}},
+        {"breakEvenCasesPerMonth",
+         breakEvenCasesPerMonth ? number(*breakEvenCasesPerMonth) : nlohmann::json(nullptr)}};
+    for (const auto* scenario : {&current, &future}) {
+        const char* name = scenario == &current ? "current" : "future";
+        if (!*scenario) {
+            out[name] = nullptr;
+            out["inputs"][name] = nullptr;
+            out["prices"][name] = nlohmann::json::array();
+            continue;
+        }
+        const ScenarioFigures& figures = (*scenario)->figures;
+        nlohmann::json five = nlohmann::json::object();
+        for (const auto& [result, value] : results((*scenario)->cost))
+            five[result] = number(value);
+        out[name] = five;
+        nlohmann::json inputs = nlohmann::json::object();
+        for (const auto& [input, text] : typedInputs(figures))
+            inputs[input] = text;
+        inputs["noOfCases"] = figures.inputs.noOfCases;
+        inputs["serviceContract"] = figures.inputs.serviceContract;
+        out["inputs"][name] = inputs;
+        nlohmann::json prices = nlohmann::json::array();
+        for (const auto& price : figures.prices) {
+            if (!price.used) continue;
+            prices.push_back({{"title", price.title},
+                              {"value", number(price.value)},
+                              {"source", source(price)}});
+        }
+        out["prices"][name] = prices;
+    }
+    return out;
+}
+
+std::string ComparisonExport::jsonText(int indent) const {
+    return json().dump(indent);
+}

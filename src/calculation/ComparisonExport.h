@@ -1,0 +1,42 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calculation/ScenarioComparison.h"
+#include "calculation/ScenarioCost.h"
+#include "calculation/ScenarioFigures.h"
+
+// One comparison written out for a spreadsheet or a program: both scenarios' inputs,
+// their five results and three-year totals, the saving, the break-even volume and
+// every price each calculation used (given weight by its inputs), with its title. A scenario not
+// calculated (or refused) has no inputs, results or prices. No I/O; any thread.
+//
+// CSV: one record per line, "section,scenario,name,value,source", quoted where a cell
+// needs it (RFC 4180), and a text cell that a spreadsheet would run as a formula
+// (starting with = + - @, a tab or a carriage return) prefixed with an apostrophe;
+// numbers are written as numbers.
+struct ComparisonExport {
+    struct Scenario {
+        ScenarioFigures figures;
+        ScenarioCost cost;
+    };
+
+    std::optional<Scenario> current;
+    std::optional<Scenario> future;
+    ScenarioComparison comparison;
+    std::optional<double> breakEvenCasesPerMonth;
+    std::string currency;
+
+    std::string csv() const;
+    nlohmann::json json() const;
+    // The JSON as text, indented by `indent` spaces a level (-1: on one line).
+    std::string jsonText(int indent = -1) const;
+
+    // One CSV cell: a text guarded and quoted as needed.
+    static std::string csvText(std::string_view text);
+    // A number cell in the shortest form that reads back exactly; empty when not finite.
+    static std::string csvNumber(double value);
+};

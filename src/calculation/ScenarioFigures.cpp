@@ -1,0 +1,50 @@
+#include "calculation/ScenarioFigures.h"
+
+#include <cmath>
+
+#include "calculation/NumberText.h"
+
+namespace {
+
+double casesOfKind(const std::string& share, double annual) {
+    return NumberText::decimalOrZero(share) * annual / 100;
+}
+
+}  // namespace
+
+ScenarioCost ScenarioFigures::cost(double n) const {
+    const double nD = casesOfKind(inputs.digitalQN, n);
+    const double nF = casesOfKind(inputs.fiber, n);
+    const double nCR = casesOfKind(inputs.compititorReuseable, n);
+    const double nVS = casesOfKind(inputs.velmoraStoreSingleUse, n);
+    const double B = nD * cleaning[0] + nF * cleaning[1] + nCR * cleaning[2];
+    double C = nVS * singleUsePrice[0];
+    if (tab == CalculationTab::current) {
+        C = nVS * singleUsePrice[0] +
+            casesOfKind(inputs.compititorSingleUse, n) * singleUsePrice[1];
+    }
+    // The two exchange counts multiply in different orders; kept as the run has them.
+    const double xD = (NumberText::decimalOrZero(inputs.digitalQN) * n / 100) / mtr[0];
+    const double xF = (n * NumberText::decimalOrZero(inputs.fiber) / 100) / mtr[1];
+    const double D = xD * exchange[0] + xF * exchange[1];
+    const double F = xD * transactional[0] + xF * transactional[1];
+
+    ScenarioCost result;
+    result.avgCapital = capital / n;
+    result.avgCleaningCost = wholeUnits(B / n);
+    result.avgSingleUse = wholeUnits(C / n);
+    result.avgCPP = ((((capital + C) + B) + D) + F) / n;
+    result.avgServiceCost = D / n;
+    return result;
+}
+
+ScenarioFigures ScenarioFigures::withMtrScaled(double factor) const {
+    ScenarioFigures scaled = *this;
+    for (double& interval : scaled.mtr)
+        interval *= factor;
+    return scaled;
+}
+
+double ScenarioFigures::wholeUnits(double value) {
+    return std::isfinite(value) ? std::trunc(value) : 0.0;
+}

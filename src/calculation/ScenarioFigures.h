@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "calculation/CalculationTab.h"
+#include "calculation/ScenarioCost.h"
+#include "calculation/ScenarioInputs.h"
+#include "calculation/UsedPrice.h"
+
+// Everything one scenario's run multiplied, once all its prices are there: its inputs,
+// the months-per-year factor it read back, and the figures of its four cost parts. The
+// arithmetic of the run lives here, so the same costs can be had again for other case
+// volumes or repair intervals without asking the store. No I/O; any thread.
+struct ScenarioFigures {
+    CalculationTab tab = CalculationTab::current;
+    ScenarioInputs inputs;
+    double monthsInYear = 12;
+    // A: the capital of one year, already halved for the future scenario.
+    double capital = 0;
+    // Cleaning plus reprocessing per procedure: digital, fibre, competitor reusable.
+    std::array<double, 3> cleaning{};
+    // Price per single-use scope: the maker's, the competitor's (current only).
+    std::array<double, 2> singleUsePrice{};
+    // Procedures between repairs, price per repair exchange, transactional cost per
+    // exchange: the maker's digital scope, then its fibre scope.
+    std::array<double, 2> mtr{};
+    std::array<double, 2> exchange{};
+    std::array<double, 2> transactional{};
+    // Every figure above as it was looked up, in lookup order.
+    std::vector<UsedPrice> prices;
+
+    // The five results for `annualCases` procedures a year, in the run's order of
+    // operations: shares from the inputs' texts, A spread over the year.
+    ScenarioCost cost(double annualCases) const;
+    // The same for a number of cases per month (any real number above 0).
+    ScenarioCost costPerMonth(double casesPerMonth) const {
+        return cost(casesPerMonth * monthsInYear);
+    }
+    // A copy whose two repair intervals are `factor` times these.
+    ScenarioFigures withMtrScaled(double factor) const;
+
+    // A figure shown in whole units: truncated toward zero, 0 when not finite.
+    static double wholeUnits(double value);
+};

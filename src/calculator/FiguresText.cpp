@@ -1,0 +1,84 @@
+#include "calculator/FiguresText.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "calculation/ComparisonExport.h"
+#include "calculator/AmountText.h"
+
+std::string FiguresText::decimal(double value, int decimals) {
+    if (!std::isfinite(value)) return "0";
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, value + 0.0);
+    std::string text = digits;
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::string FiguresText::filled(std::string format, const std::string& value) {
+    if (const auto at = format.find("%@"); at != std::string::npos) format.replace(at, 2, value);
+    return format;
+}
+
+std::string FiguresText::saving(const char* savingKey, const char* extraCostKey, double value,
+                                const std::optional<double>& percent) const {
+    const bool extra = value < 0;
+    std::string line = text(extra ? extraCostKey : savingKey) + ": " +
+                       AmountText::shown(currency, std::fabs(value));
+    if (percent) line += " (" + decimal(std::fabs(*percent), 1) + " %)";
+    return line;
+}
+
+std::string FiguresText::threeYearSaving(const ScenarioComparison::Savings& savings) const {
+    return saving(threeYearSavingKey, threeYearExtraCostKey, savings.threeYear, savings.percent);
+}
+
+std::string FiguresText::perProcedureSaving(const ScenarioComparison::Savings& savings) const {
+    return saving(perProcedureSavingKey, perProcedureExtraCostKey, savings.perProcedure,
+                  savings.percent);
+}
+
+std::string FiguresText::breakEven(std::optional<double> casesPerMonth) const {
+    return text(breakEvenKey) + ": " +
+           (casesPerMonth ? filled(text(breakEvenValueKey), decimal(*casesPerMonth, 1))
+                          : text(breakEvenNoneKey));
+}
+
+std::string FiguresText::sensitivityRow(const Sensitivity::Row& row) const {
+    const char* factor =
+        row.factor == Sensitivity::Factor::mtr ? sensitivityMtrKey : sensitivityCasesKey;
+    const std::string sign = row.change < 0 ? "\u2212" : "+";
+    return text(factor) + " " + sign + decimal(std::fabs(row.change) * 100, 0) + " %";
+}
+
+std::string FiguresText::amount(double value) const {
+    const std::string whole = AmountText::shown(currency, std::fabs(value));
+    return value <= -1 ? "\u2212" + whole : whole;
+}
+
+std::string FiguresText::readAsZero(const std::string& caption,
+                                    const std::string& suggestion) const {
+    return caption + ": " + filled(text(readAsZeroKey), suggestion);
+}
+
+std::string FiguresText::mtrNote(double proceduresPerRepair) const {
+    return filled(text(mtrNoteKey), decimal(proceduresPerRepair, 2));
+}
+
+std::string FiguresText::zeroPriceNote(const std::string& title) const {
+    return filled(text(zeroPriceNoteKey), title);
+}
+
+std::string FiguresText::oldCatalogueNote(const std::string& day) const {
+    return filled(text(oldCatalogueNoteKey), day);
+}
+
+std::string FiguresText::usedPrice(const UsedPrice& price) const {
+    const std::string value = ComparisonExport::csvNumber(price.value);
+    return price.title + ": " + (value.empty() ? "0" : value) + " (" +
+           text(price.edited ? editedKey : catalogueKey) + ")";
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "calculation/ScenarioComparison.h"
+#include "calculation/Sensitivity.h"
+#include "calculation/UsedPrice.h"
+#include "session/LocalizationSystem.h"
+
+// The comparison figures beyond the five results, as the calculator, the report and
+// velmora-cli say them: savings (an extra cost said as such, never as a negative
+// saving), the break-even volume, the rows of the sensitivity table and the plausibility
+// notes, in the language in use. Texts only; no arithmetic of its own.
+class FiguresText final {
+public:
+    static constexpr const char* threeYearSavingKey = "Calculator.Figures.Saving.ThreeYears";
+    static constexpr const char* threeYearExtraCostKey = "Calculator.Figures.ExtraCost.ThreeYears";
+    static constexpr const char* perProcedureSavingKey = "Calculator.Figures.Saving.PerProcedure";
+    static constexpr const char* perProcedureExtraCostKey =
+        "Calculator.Figures.ExtraCost.PerProcedure";
+    static constexpr const char* breakEvenKey = "Calculator.Figures.BreakEven";
+    static constexpr const char* breakEvenValueKey = "Calculator.Figures.BreakEven.Value";
+    static constexpr const char* breakEvenNoneKey = "Calculator.Figures.BreakEven.None";
+    static constexpr const char* sensitivityTitleKey = "Calculator.Sensitivity.Title";
+    static constexpr const char* sensitivityMtrKey = "Calculator.Sensitivity.MTR";
+    static constexpr const char* sensitivityCasesKey = "Calculator.Sensitivity.Cases";
+    static constexpr const char* sensitivityBaseKey = "Calculator.Sensitivity.Base";
+    static constexpr const char* readAsZeroKey = "Calculator.Note.ReadAsZero";
+    static constexpr const char* mtrNoteKey = "Calculator.Note.MTR";
+    static constexpr const char* zeroPriceNoteKey = "Calculator.Note.ZeroPrice";
+    static constexpr const char* oldCatalogueNoteKey = "Calculator.Note.OldCatalogue";
+    static constexpr const char* editedKey = "PDF.Assumptions.Edited";
+    static constexpr const char* catalogueKey = "PDF.Assumptions.Catalogue";
+
+    FiguresText(const LocalizationSystem& localization, std::string currency)
+        : localization(localization), currency(std::move(currency)) {}
+
+    // "3-year saving: €144720 (35.5 %)"; "3-year extra cost: €…" when negative.
+    std::string threeYearSaving(const ScenarioComparison::Savings& savings) const;
+    std::string perProcedureSaving(const ScenarioComparison::Savings& savings) const;
+    // "Break-even volume: 478.3 cases a month", or "…: none in 1–1,000 cases a month".
+    std::string breakEven(std::optional<double> casesPerMonth) const;
+    // "Repair interval (MTR) −50 %".
+    std::string sensitivityRow(const Sensitivity::Row& row) const;
+    // The saving of a sensitivity row or the base, an extra cost with a minus sign.
+    std::string amount(double value) const;
+
+    std::string readAsZero(const std::string& caption, const std::string& suggestion) const;
+    std::string mtrNote(double proceduresPerRepair) const;
+    std::string zeroPriceNote(const std::string& title) const;
+    std::string oldCatalogueNote(const std::string& day) const;
+    // "title: 50 (catalogue)": the value as it was multiplied, without the currency
+    // (a repair interval is no amount).
+    std::string usedPrice(const UsedPrice& price) const;
+
+    // A figure with at most `decimals` places and no trailing zeros ("478.3", "8").
+    static std::string decimal(double value, int decimals);
+    // `format` with its "%@" replaced by `value`.
+    static std::string filled(std::string format, const std::string& value);
+
+private:
+    std::string text(const char* key) const { return localization.localizedString(key); }
+    std::string saving(const char* savingKey, const char* extraCostKey, double value,
+                       const std::optional<double>& percent) const;
+
+    const LocalizationSystem& localization;
+    std::string currency;
+};

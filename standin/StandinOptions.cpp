@@ -13,22 +13,17 @@ bool addFault(std::map<std::string, Fault>& faults, const std::string& spec, std
     const std::string route = spec.substr(0, equals);
     const std::string kind = spec.substr(equals + 1);
     Fault& fault = faults[route];
-    if (kind == "status500") {
-        fault.kind = Fault::Kind::status500;
-    } else if (kind == "empty") {
-        fault.kind = Fault::Kind::empty;
-    } else if (kind == "malformed") {
-        fault.kind = Fault::Kind::malformed;
-    } else if (kind == "drop") {
-        fault.kind = Fault::Kind::drop;
-    } else if (kind == "rejected") {
-        fault.kind = Fault::Kind::rejected;
-    } else if (kind == "truncated") {
-        fault.kind = Fault::Kind::truncated;
-    } else if (kind == "oversized") {
-        fault.kind = Fault::Kind::oversized;
-    } else if (kind == "deep") {
-        fault.kind = Fault::Kind::deep;
+    static const std::map<std::string, Fault::Kind> kinds = {
+        {"status500", Fault::Kind::status500}, {"status401", Fault::Kind::status401},
+        {"empty", Fault::Kind::empty},         {"malformed", Fault::Kind::malformed},
+        {"drop", Fault::Kind::drop},           {"rejected", Fault::Kind::rejected},
+        {"truncated", Fault::Kind::truncated}, {"cut", Fault::Kind::cut},
+        {"stall", Fault::Kind::stall},         {"drip", Fault::Kind::drip},
+        {"oversized", Fault::Kind::oversized}, {"gzipbomb", Fault::Kind::gzipBomb},
+        {"deep", Fault::Kind::deep},
+    };
+    if (const auto named = kinds.find(kind); named != kinds.end()) {
+        fault.kind = named->second;
     } else if (kind.rfind("hold:", 0) == 0 && kind.size() > 5) {
         fault.holdUntil = kind.substr(5);
     } else if (kind.rfind("delay:", 0) == 0) {

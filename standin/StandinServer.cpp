@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <zlib.h>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -138,6 +139,72 @@ bool safeName(const std::string& name) {
            name[0] != '.';
 }
 
+void appendLittleEndian(std::string& out, uLong value) {
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// A JSON reply of 256 MB, mostly blanks, as one gzip stream of about 256 KB. Only one
+// megabyte of blanks is compressed: flushed fully before and after, its compressed
+// block depends on nothing around it and is repeated; the trailer then counts every
+// copy.
+const std::string& gzipBombBody() {
+    static const std::string body = [] {
+        const std::string head = "{\"status\": true, \"data\": [";
+        const std::string blanks(1024 * 1024, ' ');
+        const std::string tail = "]}";
+        constexpr int copies = 256;
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+        const auto compressed = [&stream](const std::string& text, int flush) {
+            std::string out(deflateBound(&stream, text.size()) + 64, '\0');
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+            stream.avail_in = static_cast<uInt>(text.size());
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, flush);
+            out.resize(out.size() - stream.avail_out);
+            return out;
+        };
+        std::string joined = compressed(head, Z_FULL_FLUSH);
+        const std::string block = compressed(blanks, Z_FULL_FLUSH);
+        for (int i = 0; i < copies; ++i)
+            joined += block;
+        std::string end = compressed(tail, Z_FINISH);
+        deflateEnd(&stream);
+        // zlib's trailer counts one copy of the blanks: the stream's own replaces it.
+        end.resize(end.size() - 8);
+        const auto crcOf = [](const std::string& text) {
+            return crc32(0, reinterpret_cast<const Bytef*>(text.data()),
+                         static_cast<uInt>(text.size()));
+        };
+        uLong crc = crcOf(head);
+        const uLong blanksCrc = crcOf(blanks);
+        for (int i = 0; i < copies; ++i)
+            crc = crc32_combine(crc, blanksCrc, static_cast<z_off_t>(blanks.size()));
+        crc = crc32_combine(crc, crcOf(tail), static_cast<z_off_t>(tail.size()));
+        joined += end;
+        appendLittleEndian(joined, crc);
+        appendLittleEndian(
+            joined,
+            static_cast<uLong>((head.size() + copies * blanks.size() + tail.size()) & 0xffffffffu));
+        return joined;
+    }();
+    return body;
+}
+
+const std::string& oversizedBody() {
+    static const std::string body =
+        "{\"status\": true, \"data\": [" + std::string(80 * 1024 * 1024, ' ') + "]}";
+    return body;
+}
+
+// How long `drip` pauses between the pieces of an answer, and how many pieces it sends:
+// the whole takes 1.5 s, longer than the stall time-out of a second or two that tests
+// give the client, while no pause comes near it.
+constexpr auto dripPause = std::chrono::milliseconds(75);
+constexpr size_t dripPieces = 20;
+
 const std::map<std::string, std::string> catalogueFiles = {
     {"get-headers", "get-headers.json"},
     {"get-usages", "get-usages.json"},
@@ -160,6 +227,11 @@ StandinServer::StandinServer(StandinOptions opts)
     harden(*api);
     harden(*probeServer);
     routes();
+    // Made now, so that the first request for them does not wait while they are made.
+    for (const auto& [route, fault] : options.faults) {
+        if (fault.kind == Fault::Kind::oversized) oversizedBody();
+        if (fault.kind == Fault::Kind::gzipBomb) gzipBombBody();
+    }
 }
 
 StandinServer::~StandinServer() = default;
@@ -227,12 +299,31 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
     }
     switch (fault.kind) {
         case Fault::Kind::none:
-        case Fault::Kind::truncated:  // the route answers; cutShort() then cuts it off
+        case Fault::Kind::truncated:  // the route answers; cutShort() then shapes its answer
+        case Fault::Kind::cut:
+        case Fault::Kind::stall:
+        case Fault::Kind::drip:
             return false;
         case Fault::Kind::status500:
             response.status = 500;
             response.set_content(jsonError(500, "Internal Server Error"), "application/json");
             return true;
+        case Fault::Kind::status401:
+            response.status = 401;
+            response.set_content(jsonError(401, "Unauthorized"), "application/json");
+            return true;
+        case Fault::Kind::gzipBomb: {
+            // A provider with a length is sent as it is: the server compresses nothing.
+            const std::string& body = gzipBombBody();
+            response.status = 200;
+            response.set_header("Content-Encoding", "gzip");
+            response.set_content_provider(
+                body.size(), "application/json",
+                [&body](size_t offset, size_t length, httplib::DataSink& sink) {
+                    return sink.write(body.data() + offset, std::min(length, body.size() - offset));
+                });
+            return true;
+        }
         case Fault::Kind::empty:
             response.status = 200;
             response.set_content("", "application/json");
@@ -247,11 +338,14 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
                                           [](size_t, size_t, httplib::DataSink&) { return false; });
             return true;
         case Fault::Kind::oversized: {
-            // Mostly blanks, so that gzip makes a few hundred kilobytes of it.
-            static const std::string body =
-                "{\"status\": true, \"data\": [" + std::string(80 * 1024 * 1024, ' ') + "]}";
+            // 80 MB as they are: a provider with a length is sent uncompressed.
+            const std::string& body = oversizedBody();
             response.status = 200;
-            response.set_content(body, "application/json");
+            response.set_content_provider(
+                body.size(), "application/json",
+                [&body](size_t offset, size_t length, httplib::DataSink& sink) {
+                    return sink.write(body.data() + offset, std::min(length, body.size() - offset));
+                });
             return true;
         }
         case Fault::Kind::deep: {
@@ -274,18 +368,59 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
 
 void StandinServer::cutShort(const std::string& route, httplib::Response& response) const {
     const auto found = options.faults.find(route);
-    if (found == options.faults.end() || found->second.kind != Fault::Kind::truncated) return;
+    if (found == options.faults.end()) return;
+    const Fault::Kind kind = found->second.kind;
+    if (kind != Fault::Kind::truncated && kind != Fault::Kind::cut && kind != Fault::Kind::stall &&
+        kind != Fault::Kind::drip)
+        return;
     auto body = std::make_shared<std::string>(std::move(response.body));
     response.body.clear();
     const std::string type = response.get_header_value("Content-Type");
     response.headers.erase("Content-Type");
-    // Announces more than there is: after the whole answer the provider gives up,
-    // which closes the connection short of the announced length.
-    response.set_content_provider(
-        body->size() + 512, type, [body](size_t offset, size_t, httplib::DataSink& sink) {
-            if (offset >= body->size()) return false;
-            return sink.write(body->data() + offset, body->size() - offset);
-        });
+    switch (kind) {
+        case Fault::Kind::truncated:
+            // Announces more than there is: after the whole answer the provider gives
+            // up, which closes the connection short of the announced length.
+            response.set_content_provider(
+                body->size() + 512, type, [body](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset >= body->size()) return false;
+                    return sink.write(body->data() + offset, body->size() - offset);
+                });
+            break;
+        case Fault::Kind::cut:
+            response.set_content_provider(
+                body->size(), type, [body](size_t offset, size_t, httplib::DataSink& sink) {
+                    const size_t half = body->size() / 2;
+                    if (offset >= half) return false;
+                    return sink.write(body->data() + offset, half - offset);
+                });
+            break;
+        case Fault::Kind::stall:
+            // The headers go out with the first call; then nothing, until the server
+            // stops (bounded, so that a forgotten server does not hang for good).
+            response.set_content_provider(
+                body->size(), type, [this](size_t, size_t, httplib::DataSink&) {
+                    std::cout << "stalled" << std::endl;
+                    waitUnless(std::chrono::steady_clock::now() + std::chrono::minutes(10),
+                               [] { return false; });
+                    return false;
+                });
+            break;
+        default: {
+            const size_t piece = std::max<size_t>(1, (body->size() + dripPieces - 1) / dripPieces);
+            response.set_content_provider(
+                body->size(), type,
+                [this, body, piece](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset > 0) {
+                        waitUnless(std::chrono::steady_clock::now() + dripPause,
+                                   [] { return false; });
+                    }
+                    if (stopping) return false;
+                    return sink.write(body->data() + offset,
+                                      std::min(piece, body->size() - offset));
+                });
+        }
+    }
 }
 
 void StandinServer::serveFile(const std::string& route, const fs::path& file,

@@ -46,8 +46,8 @@ private:
     void waitUnless(std::chrono::steady_clock::time_point until, Done done) const;
     // Applies the route's fault; true when the fault has answered for it.
     bool applyFault(const std::string& route, httplib::Response& response) const;
-    // Applies a `truncated` fault to the answer the route has made; each route calls
-    // it last.
+    // Applies a fault that shapes the answer the route has made (`truncated`, `cut`,
+    // `stall`, `drip`); each route calls it last.
     void cutShort(const std::string& route, httplib::Response& response) const;
     void serveFile(const std::string& route, const std::filesystem::path& file,
                    httplib::Response& response) const;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <thread>
 
@@ -19,6 +20,19 @@ extern char** environ;
 std::filesystem::path StandinProcess::defaultData() {
     return VELMORA_STANDIN_DATA;
 }
+std::filesystem::path StandinProcess::changedData(
+    const std::string& name, const std::function<void(nlohmann::json&)>& change) {
+    const auto data = TestSupport::home() / name;
+    std::filesystem::copy(defaultData(), data, std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "catalogue")) {
+        if (!entry.is_regular_file()) continue;
+        auto reply = nlohmann::json::parse(TestSupport::readFile(entry.path()));
+        change(reply);
+        TestSupport::writeFile(entry.path(), reply.dump());
+    }
+    return data;
+}
+
 std::filesystem::path StandinProcess::certificate() {
     return VELMORA_DEV_CERT;
 }

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@ public:
     StandinProcess& operator=(const StandinProcess&) = delete;
 
     static std::filesystem::path defaultData();
+    // A copy of the sample data, in the test's home under `name`, with every catalogue
+    // reply passed through `change`.
+    static std::filesystem::path changedData(const std::string& name,
+                                             const std::function<void(nlohmann::json&)>& change);
     static std::filesystem::path certificate();
     // A certificate of the same kind that the stand-in does not use.
     static std::filesystem::path otherCertificate();

@@ -166,13 +166,13 @@ TEST(HttpTransport, AnExchangeThatReceivesNothingPastTheStallLimitFailsOnce) {
 }
 
 TEST(HttpTransport, ABodyOverTheLimitOnceDecompressedIsAbandonedAsAnError) {
-    StandinProcess standin({"--fault", "get-tiers=oversized"});
+    StandinProcess standin({"--fault", "get-tiers=gzipbomb"});
     ASSERT_TRUE(standin.running());
     HttpLimits limits;
     limits.maxBody = 1024 * 1024;
     HttpTransport transport(limits);
     Results results;
-    transport.send(api(standin, "get-tiers"), results.collect(transport, "oversized"));
+    transport.send(api(standin, "get-tiers"), results.collect(transport, "gzipbomb"));
     ASSERT_TRUE(results.waitFor(1));
     const HttpResult& result = results.results[0].second;
     ASSERT_TRUE(result.error);

@@ -129,16 +129,7 @@ void widenIdentifiers(nlohmann::json& value) {
 }
 
 std::filesystem::path wideCatalogue() {
-    const auto data = TestSupport::home() / "wide-identifiers";
-    std::filesystem::copy(StandinProcess::defaultData(), data,
-                          std::filesystem::copy_options::recursive);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "catalogue")) {
-        if (!entry.is_regular_file()) continue;
-        auto reply = nlohmann::json::parse(TestSupport::readFile(entry.path()));
-        widenIdentifiers(reply);
-        TestSupport::writeFile(entry.path(), reply.dump());
-    }
-    return data;
+    return StandinProcess::changedData("wide-identifiers", widenIdentifiers);
 }
 
 class CatalogueDownloadTest : public testing::Test {

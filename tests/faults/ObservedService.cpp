@@ -1,0 +1,59 @@
+#include "ObservedService.h"
+
+#include "platform/MainQueue.h"
+
+namespace {
+
+// Held by one completion and its copies; the last copy to go counts the exchange out.
+class Hold final {
+public:
+    explicit Hold(std::shared_ptr<std::atomic<int>> count) : count(std::move(count)) {
+        ++*this->count;
+    }
+    ~Hold() { --*count; }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    std::shared_ptr<std::atomic<int>> count;
+};
+
+}  // namespace
+
+ServiceCompletion ObservedService::observed(EndPointRouter::Case route,
+                                            ServiceCompletion completion) {
+    auto hold = std::make_shared<Hold>(held);
+    return [record = record, route, hold, completion = std::move(completion)](
+               std::shared_ptr<ResponseProtocol> response, std::optional<ServiceError> error) {
+        {
+            std::lock_guard lock(record->mutex);
+            record->delivered.push_back(
+                {route, error.has_value(), response != nullptr, MainQueue::isMainThread()});
+        }
+        completion(std::move(response), std::move(error));
+    };
+}
+
+void ObservedService::request(std::shared_ptr<RequestProtocol> request,
+                              ServiceCompletion completion) {
+    const auto route = request->route().route();
+    service.request(std::move(request), observed(route, std::move(completion)));
+}
+
+void ObservedService::sendJSON(std::shared_ptr<RequestProtocol> request,
+                               const nlohmann::json& record, ServiceCompletion completion) {
+    const auto route = request->route().route();
+    service.sendJSON(std::move(request), record, observed(route, std::move(completion)));
+}
+
+void ObservedService::checkConnectivity(std::function<void(bool)> completion) {
+    service.checkConnectivity(
+        [hold = std::make_shared<Hold>(held), completion = std::move(completion)](bool reachable) {
+            completion(reachable);
+        });
+}
+
+std::vector<ObservedService::Delivery> ObservedService::deliveries() const {
+    std::lock_guard lock(record->mutex);
+    return record->delivered;
+}

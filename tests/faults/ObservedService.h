@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+#include "service/EndPointRouter.h"
+#include "service/Service.h"
+
+// The real service client, with a record of what it hands back: every call of a
+// request's completion (which route, error or reply, on which thread), and how many
+// exchanges the client still holds a completion of. A test waits for that to reach
+// zero to know that no late call can come.
+class ObservedService final : public ServiceProtocol {
+public:
+    struct Delivery {
+        EndPointRouter::Case route;
+        bool error = false;  // with an error (and no reply)
+        bool reply = false;  // with a reply
+        bool onMainThread = false;
+    };
+
+    void request(std::shared_ptr<RequestProtocol> request, ServiceCompletion completion) override;
+    void sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann::json& record,
+                  ServiceCompletion completion) override;
+    void checkConnectivity(std::function<void(bool)> completion) override;
+
+    std::vector<Delivery> deliveries() const;
+    int outstanding() const { return *held; }
+
+private:
+    ServiceCompletion observed(EndPointRouter::Case route, ServiceCompletion completion);
+
+    // Shared with the completions, which may outlive this object.
+    struct Record {
+        std::mutex mutex;
+        std::vector<Delivery> delivered;
+    };
+    Service service;
+    std::shared_ptr<Record> record = std::make_shared<Record>();
+    std::shared_ptr<std::atomic<int>> held = std::make_shared<std::atomic<int>>(0);
+};

@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +44,62 @@ void fillLargeCatalogue() {
             [](bool) {});
     });
     db.updateQueue().waitUntilAllOperationsAreFinished();
+}
+
+namespace {
+
+// The process's processor time, all its threads: on a machine shared with other work
+// it drifts far less than the wall clock, and it counts the work a path hands to the
+// store's queues too, without the time those threads wait to be scheduled.
+std::chrono::nanoseconds processTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+struct Spent {
+    std::chrono::steady_clock::duration wall{};
+    std::chrono::nanoseconds processor{};
+};
+
+}  // namespace
+
+void compareWithFloor(benchmark::State& state, const std::function<void()>& measured,
+                      const std::function<void()>& floor, const std::function<void()>& prepare) {
+    Spent measuredTime;
+    Spent floorTime;
+    auto timed = [&](const std::function<void()>& path, Spent& total) {
+        if (prepare) {
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
+        const auto wallStart = std::chrono::steady_clock::now();
+        const auto processorStart = processTime();
+        path();
+        total.processor += processTime() - processorStart;
+        total.wall += std::chrono::steady_clock::now() - wallStart;
+    };
+    bool measuredFirst = true;
+    for (auto _ : state) {
+        if (measuredFirst) {
+            timed(measured, measuredTime);
+            timed(floor, floorTime);
+        } else {
+            timed(floor, floorTime);
+            timed(measured, measuredTime);
+        }
+        measuredFirst = !measuredFirst;
+    }
+    const auto microseconds = [&](auto total) {
+        return std::chrono::duration<double, std::micro>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["measured_us"] = microseconds(measuredTime.wall);
+    state.counters["floor_us"] = microseconds(floorTime.wall);
+    state.counters["ratio"] = microseconds(measuredTime.wall) / microseconds(floorTime.wall);
+    state.counters["cpu_ratio"] =
+        microseconds(measuredTime.processor) / microseconds(floorTime.processor);
 }
 
 // Benchmarks run in a fresh home folder, removed afterwards, like the tests.

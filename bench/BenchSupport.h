@@ -1,6 +1,20 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
 // Fills the store once per process with 20,000 price rows: the 264 rows of the
 // catalogue's real titles and, as a large catalogue holds them, the cost items of
 // other products.
 void fillLargeCatalogue();
+
+// Absolute times drift on a shared machine, so a path is measured against its floor
+// in the same run: each iteration times one call of `measured` and one of `floor`,
+// in alternating order, each after an untimed `prepare` when one is given. Reports
+// both mean wall times (µs), "ratio", measured over floor in wall time, and
+// "cpu_ratio", the same in the process's processor time (steadier on a loaded
+// machine, and blind to time spent waiting for a thread to be scheduled).
+void compareWithFloor(benchmark::State& state, const std::function<void()>& measured,
+                      const std::function<void()>& floor,
+                      const std::function<void()>& prepare = {});

@@ -1,20 +1,32 @@
 // A full catalogue download of 5,000 price rows from the stand-in over loopback
-// HTTPS, from the call to the last store write.
+// HTTPS, from the call to the last store write, and where its time goes: the
+// price reply's transfer (request to reply on the main thread, gzip on the wire as
+// the client asks for it), inflating that gzip, decoding the reply, and writing its
+// rows. Each phase is timed by itself, in the same iteration as the whole.
+// Decoding is parsing the JSON text and reading the rows out of it; parse_ms
+// shows the first part alone.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "StandinProcess.h"
 #include "TestSupport.h"
+#include "catalogue/ResultEnvelope.h"
 #include "catalogue/SharedDB.h"
+#include "platform/BoundedJson.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
+#include "service/Request.h"
 #include "service/Service.h"
 #include "session/CatalogueDownload.h"
 #include "session/UserSelectedCountry.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::filesystem::path largeCatalogue() {
     const auto data = TestSupport::home() / "large-catalogue";
@@ -35,6 +47,42 @@ std::filesystem::path largeCatalogue() {
     return data;
 }
 
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string gzipped(const std::string& bytes) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::size_t gunzippedSize(const std::string& bytes) {
+    z_stream stream{};
+    inflateInit2(&stream, 31);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    std::string chunk(64 * 1024, '\0');
+    std::size_t total = 0;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        stream.avail_out = static_cast<uInt>(chunk.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        total += chunk.size() - stream.avail_out;
+    }
+    inflateEnd(&stream);
+    return total;
+}
+
 void BM_DownloadCatalogue(benchmark::State& state) {
     StandinProcess standin({}, largeCatalogue());
     UserSelectedCountry(UserDefaults::standard())
@@ -42,15 +90,61 @@ void BM_DownloadCatalogue(benchmark::State& state) {
     Log::setSink([](std::string_view) {});  // the request lines
     RunLoop loop;
     auto& defaults = UserDefaults::standard();
-    CatalogueDownload download(std::make_shared<Service>(),
-                               std::make_shared<UserSelectedCountry>(defaults), SharedDB::shared(),
-                               defaults);
+    auto service = std::make_shared<Service>();
+    CatalogueDownload download(service, std::make_shared<UserSelectedCountry>(defaults),
+                               SharedDB::shared(), defaults);
+    double transfer = 0, decompress = 0, parse = 0, decode = 0, write = 0;
+    std::size_t replyBytes = 0;
     for (auto _ : state) {
         bool settled = false;
         download.downloadCatalogue([](bool) {}, [&] { settled = true; });
         loop.runUntil([&] { return settled; }, std::chrono::seconds(60));
         SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+
+        state.PauseTiming();
+        std::string bytes;
+        auto start = Clock::now();
+        bool replied = false;
+        service->request(
+            std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::price, "en"),
+                                      HTTPMethod::GET),
+            [&](std::shared_ptr<ResponseProtocol> response, std::optional<ServiceError>) {
+                if (response) bytes = response->data();
+                replied = true;
+            });
+        loop.runUntil([&] { return replied; }, std::chrono::seconds(60));
+        transfer += millisecondsSince(start);
+        replyBytes = bytes.size();
+
+        const auto compressed = gzipped(bytes);
+        start = Clock::now();
+        benchmark::DoNotOptimize(gunzippedSize(compressed));
+        decompress += millisecondsSince(start);
+
+        start = Clock::now();
+        benchmark::DoNotOptimize(BoundedJson::parse(bytes));
+        parse += millisecondsSince(start);
+
+        start = Clock::now();
+        auto envelope = PriceDataModel::decode(bytes);
+        decode += millisecondsSince(start);
+
+        start = Clock::now();
+        SharedDB::shared().update(
+            [&](Context& context) {
+                CatalogueDownload::replacePrices(context, envelope.value().data.value());
+            },
+            nullptr);
+        write += millisecondsSince(start);
+        state.ResumeTiming();
     }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["transfer_ms"] = transfer / n;
+    state.counters["decompress_ms"] = decompress / n;
+    state.counters["parse_ms"] = parse / n;
+    state.counters["decode_ms"] = decode / n;
+    state.counters["write_ms"] = write / n;
+    state.counters["reply_kB"] = static_cast<double>(replyBytes) / 1000;
 }
 BENCHMARK(BM_DownloadCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -1,7 +1,10 @@
 // velmora-cli: the calculator's session, catalogue and scenario logic without a
 // window, over the same folders (VELMORA_HOME) as the app.
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CommandLine.h"
@@ -9,7 +12,9 @@
 #include "ReportCommands.h"
 #include "ScenarioCommands.h"
 #include "SessionCommands.h"
+#include "platform/Configuration.h"
 #include "platform/RunLoop.h"
+#include "platform/StringTable.h"
 #include "session/UserAuthorization.h"
 #include "shell/AppDependencies.h"
 
@@ -44,9 +49,34 @@ commands:
   reports sync             upload the figures of the signed-in user's unsent reports
   sign-out                 sign out; the catalogue and the reports stay
   help                     this text
+  --version                the version, and the resources folder with its languages
 
 Every command takes --help.
 )";
+
+// The version, then where the string tables are read from and the languages that load
+// there: what support asks first of an installed copy.
+int version() {
+    std::cout << "velmora-cli " << Configuration::version() << '\n';
+    const std::filesystem::path folder = Configuration::resourcesDirectory();
+    std::vector<std::string> languages;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        const std::filesystem::path name = entry.path().filename();
+        if (name.extension() == ".lproj" && StringTable::load(entry.path() / "Localizable.strings"))
+            languages.push_back(name.stem().string());
+    }
+    std::sort(languages.begin(), languages.end());
+    std::cout << "resources " << folder.string();
+    for (const std::string& language : languages)
+        std::cout << ' ' << language;
+    std::cout << '\n';
+    if (languages.empty()) {
+        std::cerr << "no string table under " << folder.string() << '\n';
+        return 1;
+    }
+    return 0;
+}
 
 // Commands that act for the signed-in user: after sign-out the stored record is still
 // there (the app keeps it), but it is nobody's session any more.
@@ -87,6 +117,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = words[0];
+    if (command == "--version") return version();
     const CommandLine line({words.begin() + 1, words.end()}, {"json", "csv", "help", "clear"},
                            {"set"});
     if (command == "help" || command == "--help" || line.has("help")) {

@@ -2,12 +2,15 @@
 // coordinator for the whole run.
 
 #include <QApplication>
+#include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/BaseViewController.h"
+#include "platform/ui/FirstFrameReport.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
@@ -17,11 +20,17 @@
 #include "shell/ui/MainCoordinator.h"
 
 int main(int argc, char** argv) {
+    // Answered before the window system is opened, so that it works without a display.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "velmora " << Configuration::version() << '\n';
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
     Appearance::apply();
     QtMainQueue::bind();
+    FirstFrameReport::install(application);
 
     // The process-wide instances, wired here once and handed down by the coordinators.
     // The store is opened at launch, so that a store that cannot be opened stops the

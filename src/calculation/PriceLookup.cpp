@@ -54,16 +54,40 @@ double PriceLookup::editedValue(const EditPriceDataSource& form, size_t section,
     return NumberText::decimalOrZero(text);
 }
 
+std::optional<EditPriceDataSource> PriceLookup::editedForm(CalculationTab tab) const {
+    return UserEditedPriceInput(defaults).editedPrice(tab);
+}
+
+double PriceLookup::formFigure(const EditPriceDataSource& form,
+                               const std::vector<FormRow>& rows) const {
+    double figure = 0;
+    for (const auto& position : rows)
+        figure += editedValue(form, position.section, position.row, currency);
+    return figure;
+}
+
 void PriceLookup::priceFigure(CalculationTab tab, const std::vector<FormRow>& rows,
                               std::vector<PriceKey> keys, Completion completion) const {
-    if (const auto form = UserEditedPriceInput(defaults).editedPrice(tab)) {
-        double figure = 0;
-        for (const auto& position : rows)
-            figure += editedValue(*form, position.section, position.row, currency);
-        completion(figure);
+    if (const auto form = editedForm(tab)) {
+        completion(formFigure(*form, rows));
         return;
     }
     catalogueFigure(std::move(keys), std::move(completion));
+}
+
+void PriceLookup::catalogueFigures(std::vector<CatalogueRequest> requests) const {
+    if (requests.empty()) return;
+    store.readQueue().addOperation([store = &store, requests = std::move(requests)] {
+        std::vector<double> totals(requests.size(), 0.0);
+        store->read([&](Context& context) {
+            for (std::size_t i = 0; i < requests.size(); ++i) {
+                for (const auto& key : requests[i].keys)
+                    totals[i] += catalogueTotal(context, key);
+            }
+        });
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            requests[i].completion(totals[i]);
+    });
 }
 
 void PriceLookup::catalogueFigure(std::vector<PriceKey> keys, Completion completion) const {

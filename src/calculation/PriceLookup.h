@@ -50,6 +50,20 @@ public:
     // A figure that has no form row: always the catalogue, on readQueue.
     void catalogueFigure(std::vector<PriceKey> keys, Completion completion) const;
 
+    // The stored form of `tab`, if any: read once by a caller that takes many figures.
+    std::optional<EditPriceDataSource> editedForm(CalculationTab tab) const;
+    // The sum of `rows` of a form.
+    double formFigure(const EditPriceDataSource& form, const std::vector<FormRow>& rows) const;
+
+    // One catalogue figure of several asked for at once.
+    struct CatalogueRequest {
+        std::vector<PriceKey> keys;
+        Completion completion;
+    };
+    // The catalogue totals of every request, in one readQueue operation and one
+    // context, in order: a calculation's figures cost one hop, not one each.
+    void catalogueFigures(std::vector<CatalogueRequest> requests) const;
+
 private:
     SharedDB& store;
     UserDefaults& defaults;

@@ -23,8 +23,11 @@ struct Run {
     std::weak_ptr<const void> caller;
     ScenarioCalculation::FiguresCompletion completion;
     ScenarioFigures figures;
-    // The form the run's edited figures come from, for their titles.
+    // The scenario's stored form, read once: every edited figure of the run and its
+    // title come from it.
     std::optional<EditPriceDataSource> form;
+    // The run's catalogue figures, looked up together once every part has asked.
+    std::vector<PriceLookup::CatalogueRequest> pending;
     int partsOut = 0;
     bool allStarted = false;
 
@@ -41,11 +44,15 @@ struct Run {
                      PriceLookup::Completion slot) {
         const size_t at =
             list(form ? formTitle(*form, rows) : catalogueTitle(keys), form.has_value(), used);
-        lookup().priceFigure(tab(), rows, std::move(keys), record(at, std::move(slot)));
+        if (form) {
+            record(at, std::move(slot))(lookup().formFigure(*form, rows));
+        } else {
+            pending.push_back({std::move(keys), record(at, std::move(slot))});
+        }
     }
     void catalogueFigure(std::vector<PriceKey> keys, bool used, PriceLookup::Completion slot) {
         const size_t at = list(catalogueTitle(keys), false, used);
-        lookup().catalogueFigure(std::move(keys), record(at, std::move(slot)));
+        pending.push_back({std::move(keys), record(at, std::move(slot))});
     }
 
 private:
@@ -238,6 +245,7 @@ void run(const ScenarioCalculation& calculation, CalculationTab tab, const Scena
     startSingleUse(run);
     startService(run);
     run->allStarted = true;
+    run->lookup().catalogueFigures(std::move(run->pending));
     // Every part combines on a later turn of the main queue, so none has finished yet.
 }
 

@@ -12,11 +12,11 @@
 
 // The cost per procedure of a scenario and its four parts: capital, cleaning and
 // reprocessing, single use and service (repair exchanges). Start it on the main
-// thread. The parts start in that order and fetch their catalogue figures on
-// the store's readQueue in submission order; each part combines its figures on the
-// main queue once all are there, and the results are delivered there after all
-// four. A run holds its caller weakly: when the caller is gone by then, nothing is
-// delivered.
+// thread. The parts start in that order; the stored form is read once, and the
+// catalogue figures of all four are fetched together in one operation of the
+// store's readQueue; each part combines its figures on the main queue once all are
+// there, and the results are delivered there after all four. A run holds its caller weakly: when
+// the caller is gone by then, nothing is delivered.
 class ScenarioCalculation final {
 public:
     using Completion = std::function<void(ScenarioCost)>;

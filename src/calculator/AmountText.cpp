@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/CurrencyName.h"
+
 std::string AmountText::shown(const std::string& currency, double value) {
     return currency + wholeNumber(value);
 }
@@ -14,4 +16,9 @@ std::string AmountText::wholeNumber(double value) {
     char digits[400];
     std::snprintf(digits, sizeof digits, "%.0f", whole + 0.0);
     return digits;
+}
+
+std::string AmountText::spoken(const std::string& currency, double value,
+                               const std::string& languageCode) {
+    return CurrencyName::spoken(currency, wholeNumber(value), languageCode);
 }

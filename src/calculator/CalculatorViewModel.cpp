@@ -215,6 +215,13 @@ void CalculatorViewModel::show(CalculationTab tab, const ScenarioCost& cost) {
     texts.cleaningCost = AmountText::shown(currencySymbol, cost.avgCleaningCost);
     texts.service = AmountText::shown(currencySymbol, cost.avgServiceCost);
     texts.singleUse = AmountText::shown(currencySymbol, cost.avgSingleUse);
+    auto& spoken = tab == CalculationTab::current ? currentSpoken : futureSpoken;
+    const std::string language = localization.languageCode();
+    const auto say = [this, &language](double value) {
+        return AmountText::spoken(currencySymbol, value, language);
+    };
+    spoken = {say(cost.avgCPP), say(cost.avgCapital), say(cost.avgCleaningCost),
+              say(cost.avgServiceCost), say(cost.avgSingleUse)};
 }
 
 void CalculatorViewModel::methodOfReceivedNotificationWithNotification() {

@@ -103,6 +103,9 @@ public:
     FutureFields futureFields;
     ResultTexts currentResult;
     ResultTexts futureResult;
+    // The same results as a screen reader says them ("566 euros"), in the texts' language.
+    ResultTexts currentSpoken;
+    ResultTexts futureSpoken;
     Observer observer;
 
     // Screen loaded: removes both stored price forms, resets the report form, selects

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "catalogue/TextDigest.h"
+
 namespace {
 
 // Long enough for another connection's save to finish; saves are short.
@@ -15,6 +17,16 @@ constexpr int busyTimeoutMilliseconds = 10000;
 constexpr const char* connectionSetup =
     "PRAGMA page_size = 1024; PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 4000; "
     "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF;";
+
+void textDigest(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const auto size = static_cast<std::size_t>(sqlite3_value_bytes(arguments[0]));
+    sqlite3_result_int64(context, TextDigest::of(std::string_view(text, size)));
+}
 
 }  // namespace
 
@@ -31,6 +43,9 @@ StoreResult<std::unique_ptr<Connection>> Connection::open(const std::filesystem:
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
+    sqlite3_create_function_v2(handle, TextDigest::sqlFunction, 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               textDigest, nullptr, nullptr, nullptr);
     VELMORA_TRY(connection->executeScript(connectionSetup));
     return connection;
 }

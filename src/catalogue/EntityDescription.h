@@ -10,6 +10,7 @@
 
 #include "catalogue/EntityShape.h"
 #include "catalogue/StoreError.h"
+#include "catalogue/TextDigest.h"
 
 class Connection;
 class Statement;
@@ -67,9 +68,34 @@ public:
         return *this;
     }
 
+    // Keeps the digest of `attribute` of the record related through `relation` in the
+    // record's own row: see EntityShape::Mirror.
+    template <class Related>
+    EntityDescription& mirror(
+        std::string relationName, std::optional<Related> Record::*relation,
+        std::string attributeName,
+        std::type_identity_t<std::optional<std::string> Related::*> attribute) {
+        layout.mirrors.push_back({std::move(relationName), std::move(attributeName)});
+        mirrorAccess.push_back(
+            [relation, attribute](const Record& owner) -> std::optional<std::int64_t> {
+                if (!(owner.*relation) || !((*(owner.*relation)).*attribute)) return std::nullopt;
+                return TextDigest::of(*((*(owner.*relation)).*attribute));
+            });
+        return *this;
+    }
+
+    EntityDescription& index(std::string name, std::vector<std::string> columns) {
+        layout.indexes.push_back({std::move(name), std::move(columns)});
+        return *this;
+    }
+
     const EntityShape& shape() const { return layout; }
     const std::vector<Member>& members() const { return attributeMembers; }
     const std::vector<Relation>& relations() const { return relationAccess; }
+    // The values of the mirrors, in their order.
+    const std::vector<std::function<std::optional<std::int64_t>(const Record&)>>& mirrors() const {
+        return mirrorAccess;
+    }
 
 private:
     static EntityShape::Kind kindOf(const Member& member) {
@@ -87,4 +113,5 @@ private:
     EntityShape layout;
     std::vector<Member> attributeMembers;
     std::vector<Relation> relationAccess;
+    std::vector<std::function<std::optional<std::int64_t>(const Record&)>> mirrorAccess;
 };

@@ -20,3 +20,10 @@ const EntityShape::Relation* EntityShape::findRelation(std::string_view relation
     }
     return nullptr;
 }
+
+const EntityShape::Mirror* EntityShape::findMirror(std::string_view keyPath) const {
+    for (const auto& mirror : mirrors) {
+        if (mirror.keyPath() == keyPath) return &mirror;
+    }
+    return nullptr;
+}

@@ -22,14 +22,34 @@ struct EntityShape final {
         const EntityShape* target;
         Indexing indexing;
     };
+    // The digest (TextDigest) of a related record's text attribute, kept in the
+    // entity's own row and written with it, so that an index of the entity narrows
+    // conditions that go through relations. Its column is named after the key path
+    // ("header.title#").
+    struct Mirror {
+        std::string relation;
+        std::string attribute;
+        std::string keyPath() const { return relation + "." + attribute; }
+        std::string column() const { return keyPath() + "#"; }
+    };
+    // An index over several columns, in order: attributes, relations, or mirrors
+    // named by their key paths.
+    struct Index {
+        std::string name;
+        std::vector<std::string> columns;
+    };
 
     std::string name;
     std::vector<Attribute> attributes;
     std::vector<Relation> relations;
+    std::vector<Mirror> mirrors;
+    std::vector<Index> indexes;
 
     // How many columns a fetch selects for one record: its rowid, its attributes,
     // then each related record the same way, depth first.
     int selectedColumnCount() const;
     const Attribute* findAttribute(std::string_view attributeName) const;
     const Relation* findRelation(std::string_view relationName) const;
+    // The mirror of `keyPath`, if the entity keeps one.
+    const Mirror* findMirror(std::string_view keyPath) const;
 };

@@ -1,5 +1,7 @@
 #include "catalogue/EntitySql.h"
 
+#include "catalogue/TextDigest.h"
+
 namespace {
 
 std::string columnDefinition(const EntityShape::Attribute& attribute) {
@@ -15,18 +17,25 @@ std::string columnDefinition(const EntityShape::Attribute& attribute) {
     return " TEXT";
 }
 
-std::string indexStatement(const EntityShape& entity, const std::string& column) {
-    return "CREATE INDEX IF NOT EXISTS " + EntitySql::quoted(entity.name + "_" + column) + " ON " +
-           EntitySql::quoted(entity.name) + " (" + EntitySql::quoted(column) + ")";
+std::string indexStatement(const EntityShape& entity, const std::string& name,
+                           const std::vector<std::string>& columns) {
+    std::string list;
+    for (const auto& column : columns)
+        list += (list.empty() ? "" : ", ") + EntitySql::quoted(column);
+    return "CREATE INDEX IF NOT EXISTS " + EntitySql::quoted(entity.name + "_" + name) + " ON " +
+           EntitySql::quoted(entity.name) + " (" + list + ")";
 }
 
-// The attribute columns, then the relation columns: the order of the parameters.
+// The attribute columns, then the relation columns, then the mirrors: the order of
+// the parameters.
 std::vector<std::string> writtenColumns(const EntityShape& entity) {
     std::vector<std::string> columns;
     for (const auto& attribute : entity.attributes)
         columns.push_back(attribute.name);
     for (const auto& relation : entity.relations)
         columns.push_back(relation.name);
+    for (const auto& mirror : entity.mirrors)
+        columns.push_back(mirror.column());
     return columns;
 }
 
@@ -41,25 +50,63 @@ std::string EntitySql::quoted(std::string_view identifier) {
     return text + "\"";
 }
 
-std::vector<std::string> EntitySql::createStatements(const EntityShape& entity) {
+std::vector<EntitySql::Column> EntitySql::columns(const EntityShape& entity) {
+    std::vector<Column> all;
+    for (const auto& attribute : entity.attributes)
+        all.push_back({attribute.name, columnDefinition(attribute)});
+    for (const auto& relation : entity.relations)
+        all.push_back({relation.name, " INTEGER"});
+    for (const auto& mirror : entity.mirrors)
+        all.push_back({mirror.column(), " INTEGER"});
+    return all;
+}
+
+std::string EntitySql::createTableStatement(const EntityShape& entity) {
     std::string table = "CREATE TABLE IF NOT EXISTS " + quoted(entity.name) +
                         " (\"rowid\" INTEGER PRIMARY KEY AUTOINCREMENT";
-    std::vector<std::string> indexes;
+    for (const auto& column : columns(entity))
+        table += ", " + quoted(column.name) + column.definition;
+    return table + ")";
+}
+
+std::vector<EntitySql::NamedIndex> EntitySql::indexStatements(const EntityShape& entity) {
+    std::vector<NamedIndex> indexes;
     for (const auto& attribute : entity.attributes) {
-        table += ", " + quoted(attribute.name) + columnDefinition(attribute);
         if (attribute.indexing == EntityShape::Indexing::indexed) {
-            indexes.push_back(indexStatement(entity, attribute.name));
+            indexes.push_back({entity.name + "_" + attribute.name,
+                               indexStatement(entity, attribute.name, {attribute.name})});
         }
     }
     for (const auto& relation : entity.relations) {
-        table += ", " + quoted(relation.name) + " INTEGER";
         if (relation.indexing == EntityShape::Indexing::indexed) {
-            indexes.push_back(indexStatement(entity, relation.name));
+            indexes.push_back({entity.name + "_" + relation.name,
+                               indexStatement(entity, relation.name, {relation.name})});
         }
     }
-    std::vector<std::string> statements{table + ")"};
-    statements.insert(statements.end(), indexes.begin(), indexes.end());
-    return statements;
+    for (const auto& index : entity.indexes) {
+        std::vector<std::string> columns;
+        for (const auto& column : index.columns) {
+            const auto* mirror = entity.findMirror(column);
+            columns.push_back(mirror ? mirror->column() : column);
+        }
+        indexes.push_back(
+            {entity.name + "_" + index.name, indexStatement(entity, index.name, columns)});
+    }
+    return indexes;
+}
+
+std::string EntitySql::addColumnStatement(const EntityShape& entity, const Column& column) {
+    return "ALTER TABLE " + quoted(entity.name) + " ADD COLUMN " + quoted(column.name) +
+           column.definition;
+}
+
+std::string EntitySql::fillMirrorStatement(const EntityShape& entity,
+                                           const EntityShape::Mirror& mirror) {
+    const auto* relation = entity.findRelation(mirror.relation);
+    return "UPDATE " + quoted(entity.name) + " SET " + quoted(mirror.column()) + " = (SELECT " +
+           TextDigest::sqlFunction + "(" + quoted(mirror.attribute) + ") FROM " +
+           quoted(relation->target->name) + " WHERE \"rowid\" = " + quoted(entity.name) + "." +
+           quoted(relation->name) + ")";
 }
 
 std::string EntitySql::insertStatement(const EntityShape& entity) {

@@ -12,9 +12,28 @@
 // relation column can only point at the row it was linked to or at nothing.
 class EntitySql final {
 public:
+    struct Column {
+        std::string name;
+        std::string definition;  // " INTEGER NOT NULL DEFAULT 0", say
+    };
+    struct NamedIndex {
+        std::string name;
+        std::string create;
+    };
+
     static std::string quoted(std::string_view identifier);
-    static std::vector<std::string> createStatements(const EntityShape& entity);
-    // Parameters: the attributes in order, then the relations' rowids.
+    // Every column but the rowid: attributes, relations, then mirrors.
+    static std::vector<Column> columns(const EntityShape& entity);
+    static std::string createTableStatement(const EntityShape& entity);
+    static std::vector<NamedIndex> indexStatements(const EntityShape& entity);
+    // For a table made before `column` was part of the entity.
+    static std::string addColumnStatement(const EntityShape& entity, const Column& column);
+    // Writes the digest of the related records' attribute into the mirror's column of
+    // every row; needs TextDigest's SQL function on the connection.
+    static std::string fillMirrorStatement(const EntityShape& entity,
+                                           const EntityShape::Mirror& mirror);
+    // Parameters: the attributes in order, then the relations' rowids, then the
+    // mirrors' values.
     static std::string insertStatement(const EntityShape& entity);
     // Parameters as insertStatement, then the rowid of the row to change.
     static std::string updateStatement(const EntityShape& entity);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "catalogue/EntitySql.h"
+#include "catalogue/TextDigest.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ public:
 
     // Appends the SQL of `condition` and its values; gives the joins it needs.
     StoreResult<std::set<int>> render(const Condition& condition, std::string& sql,
-                                      std::vector<Condition::Value>& values) const {
+                                      std::vector<Value>& values) const {
         if (condition.isDisjunction()) return renderDisjunction(condition, sql, values);
         VELMORA_TRY(column, resolve(condition.keyPath()));
         const bool isText = std::holds_alternative<std::string>(condition.value());
@@ -77,8 +78,47 @@ public:
                               ""};
         }
         sql += column.sql + " = ?";
-        values.push_back(condition.value());
+        if (isText) {
+            values.emplace_back(std::in_place_type<std::string>,
+                                std::get<std::string>(condition.value()));
+        } else {
+            values.emplace_back(std::in_place_type<bool>, std::get<bool>(condition.value()));
+        }
         return column.joins;
+    }
+
+    // For a condition on a key path that the fetched entity mirrors (or a disjunction
+    // of such conditions on one key path), the comparison of the mirror's column with
+    // the texts' digests, which the entity's indexes cover; the digests are appended
+    // to the values. Nothing otherwise.
+    std::optional<std::string> mirrorFilter(const Condition& condition,
+                                            std::vector<Value>& values) const {
+        const auto& root = *layout.joins.front().entity;
+        const std::vector<Condition> single{condition};
+        const auto& compared = condition.isDisjunction() ? condition.alternatives() : single;
+        if (compared.empty()) return std::nullopt;
+        const auto& keyPath = compared.front().keyPath();
+        const auto* mirror = root.findMirror(keyPath);
+        if (!mirror) return std::nullopt;
+        for (const auto& alternative : compared) {
+            if (alternative.isDisjunction() || alternative.keyPath() != keyPath ||
+                !std::holds_alternative<std::string>(alternative.value())) {
+                return std::nullopt;
+            }
+        }
+        std::string sql = layout.joins.front().alias + "." + EntitySql::quoted(mirror->column());
+        if (compared.size() == 1) {
+            sql += " = ?";
+        } else {
+            sql += " IN (";
+            for (std::size_t i = 0; i < compared.size(); ++i)
+                sql += i == 0 ? "?" : ", ?";
+            sql += ")";
+        }
+        for (const auto& alternative : compared)
+            values.emplace_back(std::in_place_type<std::int64_t>,
+                                TextDigest::of(std::get<std::string>(alternative.value())));
+        return sql;
     }
 
     const Layout& layout;
@@ -102,7 +142,7 @@ private:
     // A row with an absent related record can still meet a disjunction through
     // another alternative, so it needs only the joins that every alternative needs.
     StoreResult<std::set<int>> renderDisjunction(const Condition& condition, std::string& sql,
-                                                 std::vector<Condition::Value>& values) const {
+                                                 std::vector<Value>& values) const {
         if (condition.alternatives().empty()) {
             sql += "0";
             return std::set<int>();
@@ -134,6 +174,11 @@ StoreResult<FetchQuery> FetchQuery::build(const Layout& layout,
     std::string where;
     for (const auto& condition : conditions) {
         if (!where.empty()) where += " AND ";
+        // The mirror narrows the rows through an index; the related record's own
+        // attribute is still compared, so the result is the same with or without it.
+        if (auto narrowed = builder.mirrorFilter(condition, query.values)) {
+            where += *narrowed + " AND ";
+        }
         VELMORA_TRY(needed, builder.render(condition, where, query.values));
         for (int join : needed)
             builder.required[join] = true;
@@ -159,8 +204,10 @@ void FetchQuery::bind(Statement& statement) const {
     for (const auto& value : values) {
         if (const auto* text = std::get_if<std::string>(&value)) {
             statement.bindText(parameter++, std::string_view(*text));
+        } else if (const auto* flag = std::get_if<bool>(&value)) {
+            statement.bindInteger(parameter++, std::int64_t(*flag ? 1 : 0));
         } else {
-            statement.bindInteger(parameter++, std::int64_t(std::get<bool>(value) ? 1 : 0));
+            statement.bindInteger(parameter++, std::get<std::int64_t>(value));
         }
     }
 }

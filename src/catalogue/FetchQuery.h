@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "catalogue/Condition.h"
@@ -14,6 +16,8 @@
 // first, the order RecordTable reads them in). A relation that a condition requires
 // is an inner join, so the query planner may start from that relation's index;
 // every other one is a left join and an absent related record reads as absent.
+// A condition on a related attribute that the entity mirrors (EntityShape::Mirror)
+// is put on the mirror's digest too, so that the entity's index serves it.
 // The conditions' values become parameters, bound by `bind`.
 class FetchQuery final {
 public:
@@ -48,8 +52,10 @@ public:
 
 private:
     class Builder;
+    // A text or flag of a condition, or a digest for a mirror.
+    using Value = std::variant<std::string, bool, std::int64_t>;
     FetchQuery() = default;
 
     std::string text;
-    std::vector<Condition::Value> values;
+    std::vector<Value> values;
 };

@@ -1,8 +1,8 @@
 #include "catalogue/PersistentContainer.h"
 
 #include "catalogue/AnnualExchangeData.h"
-#include "catalogue/EntitySql.h"
 #include "catalogue/PriceData.h"
+#include "catalogue/StoreSchema.h"
 #include "catalogue/User.h"
 #include "platform/Log.h"
 
@@ -33,7 +33,7 @@ StoreResult<std::unique_ptr<PersistentContainer>> PersistentContainer::open(
     const std::filesystem::path& file) {
     VELMORA_TRY(connection, Connection::open(file));
     std::unique_ptr<PersistentContainer> container(new PersistentContainer(file));
-    VELMORA_TRY(container->createSchema(*connection));
+    VELMORA_TRY(StoreSchema::apply(*connection, model()));
     container->idle.push_back(std::move(connection));
     return container;
 }
@@ -61,20 +61,6 @@ bool PersistentContainer::takeMovedAsideNotice(UserDefaults& defaults) {
     if (!defaults.boolValue(movedAsideKey).value_or(false)) return false;
     defaults.removeObject(movedAsideKey);
     return true;
-}
-
-StoreResult<void> PersistentContainer::createSchema(Connection& connection) {
-    std::string script = "BEGIN IMMEDIATE;";
-    for (const auto* entity : model()) {
-        for (const auto& statement : EntitySql::createStatements(*entity))
-            script += statement + ";";
-    }
-    script += "COMMIT;";
-    if (auto created = connection.executeScript(script); !created) {
-        (void)connection.executeScript("ROLLBACK;");
-        return created;
-    }
-    return {};
 }
 
 Context PersistentContainer::newBackgroundContext() {

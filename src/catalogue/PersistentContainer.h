@@ -48,7 +48,6 @@ private:
     friend class Context;
 
     explicit PersistentContainer(std::filesystem::path file) : location(std::move(file)) {}
-    StoreResult<void> createSchema(Connection& connection);
     void checkIn(std::unique_ptr<Connection> connection);
 
     std::filesystem::path location;

@@ -45,6 +45,8 @@ public:
         }
         for (const auto& link : links)
             statement->bindInteger(parameter++, link);
+        for (const auto& mirror : entity.mirrors())
+            statement->bindInteger(parameter++, mirror(record));
         if (!inserting) statement->bindInteger(parameter++, record.rowid);
         if (statement->step() != Statement::Step::done) return connection.error(sql);
         if (inserting) {

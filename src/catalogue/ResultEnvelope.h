@@ -11,8 +11,8 @@
 #include "catalogue/ModelDetail.h"
 #include "catalogue/PriceDatum.h"
 #include "catalogue/WireObject.h"
-#include "platform/Decoded.h"
 #include "platform/BoundedJson.h"
+#include "platform/Decoded.h"
 #include "platform/Log.h"
 
 // The object with which the service answers every catalogue route. Every key may be

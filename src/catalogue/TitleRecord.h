@@ -9,8 +9,8 @@
 // The fields of the five title entities (Headers, MatarialText, Usage,
 // ItemDescription, Tiers): the service's identifier and the title as sent. Each
 // title entity derives from it with its own name, so the five are kept apart in
-// the store with one shape; `titleIndexing` says whether lookups start from it.
-template <class Title, EntityShape::Indexing titleIndexing = EntityShape::Indexing::none>
+// the store with one shape.
+template <class Title>
 struct TitleRecord {
     std::int64_t rowid = 0;  // the stored row; 0 until saved
     std::int16_t id = 0;
@@ -22,7 +22,7 @@ struct TitleRecord {
         static const EntityDescription<Title> description =
             EntityDescription<Title>(Title::entityName)
                 .attribute("id", &TitleRecord::id)
-                .attribute("title", &TitleRecord::title, titleIndexing);
+                .attribute("title", &TitleRecord::title);
         return description;
     }
 };

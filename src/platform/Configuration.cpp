@@ -1,6 +1,8 @@
 #include "platform/Configuration.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -17,6 +19,18 @@ std::chrono::milliseconds duration(const char* name, std::chrono::milliseconds f
     const long long number = std::strtoll(value, &end, 10);
     if (*end != '\0' || number <= 0) return fallback;
     return std::chrono::milliseconds(number);
+}
+
+// <prefix>/share/velmora for a program in <prefix>/bin, when that folder holds the English
+// string table; empty otherwise (a program run from the build tree).
+std::string installedResources() {
+    std::error_code failed;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) return {};
+    const std::filesystem::path folder = program.parent_path().parent_path() / "share" / "velmora";
+    if (!std::filesystem::is_regular_file(folder / "en.lproj" / "Localizable.strings", failed))
+        return {};
+    return folder.string();
 }
 
 }  // namespace
@@ -38,7 +52,11 @@ std::string Configuration::serviceCredential() {
 }
 
 std::string Configuration::resourcesDirectory() {
-    return setting("VELMORA_RESOURCES_DIR", VELMORA_DEFAULT_RESOURCES_DIR);
+    const char* value = std::getenv("VELMORA_RESOURCES_DIR");
+    if (value && *value) return value;
+    // The program does not move while it runs.
+    static const std::string installed = installedResources();
+    return installed.empty() ? VELMORA_DEFAULT_RESOURCES_DIR : installed;
 }
 
 std::string Configuration::version() {

@@ -7,11 +7,14 @@
 // name (tests and the demo point them at the stand-in service).
 class Configuration final {
 public:
-    static std::string serviceHost();         // VELMORA_SERVICE_HOST
-    static std::string probeUrl();            // VELMORA_PROBE_URL
-    static std::string caBundle();            // VELMORA_CA_BUNDLE, empty for none
-    static std::string serviceCredential();   // VELMORA_SERVICE_CREDENTIAL; never log it
-    static std::string resourcesDirectory();  // VELMORA_RESOURCES_DIR
+    static std::string serviceHost();        // VELMORA_SERVICE_HOST
+    static std::string probeUrl();           // VELMORA_PROBE_URL
+    static std::string caBundle();           // VELMORA_CA_BUNDLE, empty for none
+    static std::string serviceCredential();  // VELMORA_SERVICE_CREDENTIAL; never log it
+    // VELMORA_RESOURCES_DIR; else share/velmora beside the program's bin/ folder when the
+    // program is installed (/usr/bin -> /usr/share/velmora, wherever the tree was unpacked);
+    // else the folder the build was configured with.
+    static std::string resourcesDirectory();
     static std::string version();
 
     // How long the HTTP client waits on the network, in milliseconds: for a

@@ -40,7 +40,7 @@ std::set<std::string> listedKeys() {
 // real key family, spelling included.
 std::map<std::string, std::string> keysInSources() {
     static const std::regex literal(
-        R"re("((?:Login|UserRegistration|Calculator|Calcualtro|Edit|PDF|TabBar|Home|Product|)re"
+        R"re("((?:Login|UserRegistration|Calculator|Calcualtro|Edit|PDF|TabBar|Home|Product|Accessibility|)re"
         R"re(Logout|Maintainance|DownloadingViewController|TextField|TRX)(?:\.[A-Za-z0-9_]+)+)")re");
     std::map<std::string, std::string> keys;  // key -> a file that uses it
     for (const auto& entry : fs::recursive_directory_iterator(sourceDirectory() / "src")) {

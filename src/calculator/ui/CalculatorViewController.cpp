@@ -5,11 +5,14 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -35,6 +38,11 @@ constexpr int amountWidth = 100;
 constexpr int detailAmountWidth = 76;
 // Room kept below the field being edited when it is scrolled into view.
 constexpr int fieldVisibleMargin = 70;
+
+// What a screen reader says before each result, in the order of resultHeadingKeys.
+const char* const resultSpokenKeys[] = {
+    "Accessibility.Result.CPP", "Accessibility.Result.Capital", "Accessibility.Result.Cleaning",
+    "Accessibility.Result.Service", "Accessibility.Result.SingleUse"};
 
 const char* const resultHeadingKeys[] = {"Calcualtro.AVG.Total.CPP", "Calcualtro.Capital",
                                          "Calcualtro.Cleaning.And.Reprocessing",
@@ -265,54 +273,53 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
 
     auto* content = new QWidget;
     content->setObjectName("calculatorContent");
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(margin, 4, margin, margin);
-    column->setSpacing(0);
+    scenarioGrid = new QGridLayout(content);
+    scenarioGrid->setContentsMargins(margin, 4, margin, margin);
+    scenarioGrid->setSpacing(0);
     scrollView->setFrameShape(QFrame::NoFrame);
     scrollView->setWidgetResizable(true);
     scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls inside, each scrolled into view as it comes.
+    scrollView->setFocusPolicy(Qt::NoFocus);
     scrollView->setWidget(content);
     scrollView->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
 
     currentButton = tabButton(content);
     futureButton = tabButton(content);
-    auto* tabs = new QHBoxLayout;
-    tabs->setSpacing(4);
-    tabs->addWidget(currentButton);
-    tabs->addWidget(futureButton);
-    column->addLayout(tabs);
-
     currentView = new QWidget(content);
     futureView = new QWidget(content);
     buildCurrentTab();
     buildFutureTab();
-    column->addWidget(currentView);
-    column->addWidget(futureView);
-    column->addSpacing(16);
 
-    chartButton = new QPushButton(content);
-    detailsButton = new QPushButton(content);
+    // The chart and details toggle over the chart area: below the scenarios on a narrow
+    // window, beside them on a wide one.
+    chartColumn = new QWidget(content);
+    auto* charts = new QVBoxLayout(chartColumn);
+    charts->setSpacing(0);
+    chartButton = new QPushButton(chartColumn);
+    detailsButton = new QPushButton(chartColumn);
     auto* toggle = new QHBoxLayout;
     toggle->setSpacing(8);
     toggle->addWidget(chartButton);
     toggle->addWidget(detailsButton);
-    sensitivityButton = new QPushButton(content);
+    sensitivityButton = new QPushButton(chartColumn);
     toggle->addWidget(sensitivityButton);
-    column->addLayout(toggle);
-    column->addSpacing(10);
+    charts->addLayout(toggle);
+    charts->addSpacing(10);
 
     chartAreaLayout = new QVBoxLayout;
-    detailsView = new QWidget(content);
+    detailsView = new QWidget(chartColumn);
     buildDetails();
     chartAreaLayout->addWidget(detailsView);
-    buildSensitivity(content);
+    buildSensitivity(chartColumn);
     chartAreaLayout->addWidget(sensitivityView);
-    column->addLayout(chartAreaLayout);
-    buildFigures(content);
-    column->addSpacing(10);
-    column->addWidget(figuresView);
-    column->addStretch(1);
+    charts->addLayout(chartAreaLayout);
+    buildFigures(chartColumn);
+    charts->addSpacing(10);
+    charts->addWidget(figuresView);
+    charts->addStretch(1);
+    placeScenarios(false);
 
     connect(backButton, &QToolButton::clicked, this,
             &CalculatorViewController::dismissButonPressed);
@@ -344,9 +351,70 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
             &CalculatorViewController::currentCalculateButtonPressed);
     connect(futureCalculateButton, &QPushButton::clicked, this,
             &CalculatorViewController::futureCalculateButtonPressed);
+
+    // Keyboard: Escape goes back; Ctrl+Return calculates the selected scenario, wherever
+    // the focus is; Ctrl+S saves the report, as the share button does.
+    setEscapeButton(backButton);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
+            if (viewModel->selectedCalculationTab == CalculationTab::current) {
+                currentCalculateButtonPressed();
+            } else {
+                futureCalculateButtonPressed();
+            }
+        });
+    }
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] {
+        if (shareButton->isEnabled()) shareButtonPressed();
+    });
 }
 
 CalculatorViewController::~CalculatorViewController() = default;
+
+bool CalculatorViewController::isWideLayout() const {
+    return wideLayout;
+}
+
+void CalculatorViewController::placeScenarios(bool wide) {
+    wideLayout = wide;
+    for (QWidget* part : {static_cast<QWidget*>(currentButton), static_cast<QWidget*>(futureButton),
+                          currentView, futureView, chartColumn})
+        scenarioGrid->removeWidget(part);
+    scenarioGrid->setHorizontalSpacing(4);
+    scenarioGrid->addWidget(currentButton, 0, 0);
+    scenarioGrid->addWidget(futureButton, 0, 1);
+    if (wide) {
+        // Each scenario under its own tab, the charts in a third column beside them.
+        scenarioGrid->addWidget(currentView, 1, 0, Qt::AlignTop);
+        scenarioGrid->addWidget(futureView, 1, 1, Qt::AlignTop);
+        // In the scenarios' row, not spanning rows: a grid weighs the height of wrapped
+        // texts (the figures under the charts) only for an item in one row.
+        scenarioGrid->addWidget(chartColumn, 1, 2);
+        chartColumn->layout()->setContentsMargins(margin, 0, 0, 0);
+    } else {
+        // The phone's column: the tabs over the selected scenario, the charts below.
+        scenarioGrid->addWidget(currentView, 1, 0, 1, 2);
+        scenarioGrid->addWidget(futureView, 1, 0, 1, 2);
+        scenarioGrid->addWidget(chartColumn, 2, 0, 1, 2);
+        chartColumn->layout()->setContentsMargins(0, 16, 0, 0);
+    }
+    scenarioGrid->setColumnStretch(0, 1);
+    scenarioGrid->setColumnStretch(1, 1);
+    scenarioGrid->setColumnStretch(2, wide ? 1 : 0);
+    scenarioGrid->setRowStretch(3, 1);
+}
+
+void CalculatorViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    const bool wide = width() >= wideLayoutWidth;
+    if (wide == wideLayout) return;
+    placeScenarios(wide);
+    if (isViewLoaded()) {
+        applyTabStyling();
+        layOutNow();
+    }
+}
 
 void CalculatorViewController::buildCurrentTab() {
     setArea(*currentView, "currentView", "disableViewBackgroundColor", 12);
@@ -524,9 +592,8 @@ void CalculatorViewController::viewDidLoad() {
         if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
     };
 
-    chartMainView =
-        new ChartMainView(viewModel->selectedCountry(), viewModel->localizationSystem(),
-                          ChartMainView::systemLocaleName(), detailsView->parentWidget());
+    chartMainView = new ChartMainView(viewModel->selectedCountry(), viewModel->localizationSystem(),
+                                      ChartMainView::systemLocaleName(), chartColumn);
     setArea(*chartMainView, "chartMainView", "whiteColor", 12);
     chartMainView->setContentsMargins(8, 10, 8, 10);
     chartAreaLayout->insertWidget(0, chartMainView);
@@ -658,6 +725,76 @@ void CalculatorViewController::viewWillAppear() {
     setFigureText(*sensitivityBaseLabel, texts.localizedString(FiguresText::sensitivityBaseKey));
     showFigures();
     showNotes();
+    nameControls();
+}
+
+QString CalculatorViewController::localizedText(const char* key) const {
+    return QString::fromStdString(viewModel->localizationSystem().localizedString(key));
+}
+
+void CalculatorViewController::nameControls() {
+    const auto text = [this](const char* key) { return localizedText(key); };
+    backButton->setAccessibleName(text("Accessibility.Back"));
+    editPriceButton->setAccessibleName(text("Accessibility.EditPrices"));
+    editPriceLabel->setAccessibleName(text("Accessibility.EditPrices"));
+    shareButton->setAccessibleName(text("Accessibility.SaveReport"));
+    shareButton->setAccessibleDescription(text("Accessibility.SaveReport.Description"));
+    currentButton->setAccessibleName(text("Calculator.Current.Button"));
+    futureButton->setAccessibleName(text("Calculator.Future.Button"));
+    for (QToolButton* tab : {currentButton, futureButton})
+        tab->setAccessibleDescription(text("Accessibility.Tab.Description"));
+    const std::pair<QLineEdit*, QLabel*> shares[] = {
+        {currentDigitalQNTextField, currentDigitalQNCaptionLabel},
+        {currentFiberTextField, currentFiberCaptionLabel},
+        {currentVelmorSingleUseTextField, currentVelmorSingleUseCaptionLabel},
+        {currentCompititorReuseableTextField, currentCompititorReuseableCaptionLabel},
+        {currentCompititorSingleUseTextField, currentCompititorSingleUseCaptionLabel},
+        {futureDigitalQNTextField, futureDigitalQNCaptionLabel},
+        {futureFiberTextField, futureFiberCaptionLabel},
+        {futureSingleUseTextField, futureSingleUseCaptionLabel},
+    };
+    for (const auto& [field, caption] : shares) {
+        field->setAccessibleName(caption->text());
+        field->setAccessibleDescription(text("Accessibility.Share.Description"));
+    }
+    for (QLineEdit* cases : {currentNoOfcasesTextField, futureNoOfcasesTextField}) {
+        cases->setAccessibleName(text(CharstsViewModel::casesPerMonthKey));
+        cases->setAccessibleDescription(text("Accessibility.Cases.Description"));
+    }
+    for (QToolButton* add : {currentAddButton, futureAddButton})
+        add->setAccessibleName(text("Accessibility.Cases.Add"));
+    for (QToolButton* sub : {currentSubButton, futureSubButton})
+        sub->setAccessibleName(text("Accessibility.Cases.Remove"));
+    for (Switch* contract : {currentServiceContractSwitch, futureServiceContractSwitch})
+        contract->setAccessibleName(text("Calcualtro.Service"));
+    for (QPushButton* calculate : {currentCalculateButton, futureCalculateButton})
+        calculate->setAccessibleDescription(text("Accessibility.Calculate.Description"));
+    chartMainView->setAccessibleName(text("Accessibility.Chart"));
+    nameResults(CalculationTab::current);
+    nameResults(CalculationTab::future);
+}
+
+void CalculatorViewController::nameResults(CalculationTab tab) {
+    const auto text = [this](const char* key) { return localizedText(key); };
+    const bool isCurrent = tab == CalculationTab::current;
+    const CalculatorViewModel::ResultTexts& spoken =
+        isCurrent ? viewModel->currentSpoken : viewModel->futureSpoken;
+    const std::array<const std::string*, 5> amounts = {
+        &spoken.avgCPP, &spoken.capital, &spoken.cleaningCost, &spoken.service, &spoken.singleUse};
+    const QString pattern =
+        text(isCurrent ? "Accessibility.Scenario.Current" : "Accessibility.Scenario.Future");
+    const std::array<QLabel*, 5> labels = resultLabels(tab);
+    const std::array<QLabel*, 5>& details =
+        isCurrent ? currentDetailValueLabels : futureDetailValueLabels;
+    for (int row = 0; row < 5; ++row) {
+        const QString amount = amounts[row]->empty() ? text("Accessibility.Result.None")
+                                                     : QString::fromStdString(*amounts[row]);
+        const QString name = pattern.arg(text(resultSpokenKeys[row]), amount);
+        for (QLabel* label : {labels[row], details[row]}) {
+            label->setAccessibleName(name);
+            label->setAccessibleDescription(text("Accessibility.Result.Description"));
+        }
+    }
 }
 
 void CalculatorViewController::viewDidAppear() {
@@ -670,7 +807,31 @@ bool CalculatorViewController::eventFilter(QObject* watched, QEvent* event) {
         return BaseViewController::eventFilter(watched, event);
     }
     auto* field = qobject_cast<QLineEdit*>(watched);
+    const bool isCases = field == currentNoOfcasesTextField || field == futureNoOfcasesTextField;
+    if (isCases && event->type() == QEvent::KeyPress) {
+        // Up and Down step the count, as + and − do, and the field keeps the focus.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            viewModel->caseFieldDidEndEditing(field->text().toStdString());
+            if (key == Qt::Key_Up) {
+                viewModel->addCaseButtonPressed();
+            } else {
+                viewModel->subCaseButtonPressed();
+            }
+            return true;
+        }
+    }
     if (field && event->type() == QEvent::FocusIn) {
+        // Side by side, the scenario being typed in is the selected one.
+        const CalculationTab tab =
+            currentView->isAncestorOf(field) ? CalculationTab::current : CalculationTab::future;
+        if (tab != viewModel->selectedCalculationTab) {
+            if (tab == CalculationTab::current) {
+                currentButtonPressed();
+            } else {
+                futureButtonPressed();
+            }
+        }
         activeField = field;
         scrollView->ensureWidgetVisible(field, margin, fieldVisibleMargin);
     } else if (field && event->type() == QEvent::FocusOut && activeField == field) {
@@ -681,8 +842,8 @@ bool CalculatorViewController::eventFilter(QObject* watched, QEvent* event) {
 
 void CalculatorViewController::applyTabStyling() {
     const CalculationTab selected = viewModel->selectedCalculationTab;
-    currentView->setVisible(selected == CalculationTab::current);
-    futureView->setVisible(selected == CalculationTab::future);
+    currentView->setVisible(wideLayout || selected == CalculationTab::current);
+    futureView->setVisible(wideLayout || selected == CalculationTab::future);
     for (QToolButton* button : {currentButton, futureButton}) {
         const bool isSelected = (button == currentButton) == (selected == CalculationTab::current);
         button->setStyleSheet(
@@ -825,6 +986,7 @@ void CalculatorViewController::showResult(CalculationTab tab) {
         labels[row]->setText(text);
         details[row]->setText(text);
     }
+    nameResults(tab);
     editPriceButton->setEnabled(true);
     showFigures();
     showNotes();
@@ -933,8 +1095,9 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
     };
     // The window stands for the phone's screen, so a report does not depend on the
     // monitor.
-    const QSizeF screen =
-        window()->size().isEmpty() ? PDFCreator::defaultScreenSize : QSizeF(window()->size());
+    // Side by side on a wide window, the page stays the phone's.
+    const QSizeF screen = window()->size().isEmpty() || wideLayout ? PDFCreator::defaultScreenSize
+                                                                   : QSizeF(window()->size());
     const QImage details = ContentView::picture(
         int(screen.width()), values(viewModel->currentResult), values(viewModel->futureResult));
     const QImage chart = PDFCreator::snapshot(*chartMainView);

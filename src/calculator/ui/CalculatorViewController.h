@@ -31,16 +31,28 @@ class Switch;
 // didSendEventClosure. The coordinator sets `viewModel` before the screen is loaded.
 //
 // Keyboard: Tab and Return move to the tab's next field; Return in the last field (the
-// cases) ends editing, the desktop's "Done". The field being edited is scrolled into view
-// when the window is too short for the whole screen.
+// cases) ends editing, the desktop's "Done"; Up and Down in a case field step the count.
+// Ctrl+Return calculates the selected scenario, Ctrl+S saves the report, Escape goes back.
+// The field being edited is scrolled into view when the window is too short for the whole
+// screen. Every control and result has a localised accessible name; a result is named as
+// it is said ("Current cost per procedure: 566 euros").
+//
+// A window at least wideLayoutWidth wide shows both scenarios side by side, each under
+// its tab, with the charts in a column beside them; a narrower one shows the phone's
+// column.
 //
 // Main thread only; the view model's callbacks arrive there.
 class CalculatorViewController final : public BaseViewController {
     Q_OBJECT
 
 public:
+    static constexpr int wideLayoutWidth = 1000;
+
     explicit CalculatorViewController(QWidget* parent = nullptr);
     ~CalculatorViewController() override;
+
+    // Both scenarios side by side, the charts beside them.
+    bool isWideLayout() const;
 
     std::shared_ptr<CalculatorViewModel> viewModel;
     // Saves the report the share button's dialog asks for; without it the share button
@@ -119,6 +131,7 @@ public:
     // Below the tabs: the chart area or the details of both scenarios.
     QPushButton* chartButton;
     QPushButton* detailsButton;
+    QWidget* chartColumn;                    // the toggle over the chart area
     ChartMainView* chartMainView = nullptr;  // made when the screen is loaded
     QWidget* detailsView;
     QWidget* contentView;  // the details table inside detailsView
@@ -187,6 +200,7 @@ protected:
     void viewWillAppear() override;
     void viewDidAppear() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void currentButtonPressed();
@@ -215,6 +229,10 @@ private:
     void buildSensitivity(QWidget* parent);
     void showFigures();
     void showNotes();
+    void placeScenarios(bool wide);
+    QString localizedText(const char* key) const;
+    void nameControls();
+    void nameResults(CalculationTab tab);
     void connectFields();
     QList<QLineEdit*> fields(CalculationTab tab) const;
     void applyTabStyling();
@@ -227,6 +245,8 @@ private:
     void sendEvent(CalculatorEvent::Calculator event);
 
     QVBoxLayout* chartAreaLayout;
+    QGridLayout* scenarioGrid;
+    bool wideLayout = false;
 };
 
 Q_DECLARE_METATYPE(CalculationTab)

@@ -188,6 +188,7 @@ void ChartMainView::configureBarChart(BarChart& chart, bool isThreeYearChart) {
     view.setRubberBand(QChartView::NoRubberBand);
     view.setInteractive(false);
     view.setFocusPolicy(Qt::NoFocus);
+    view.viewport()->setFocusPolicy(Qt::NoFocus);  // no Tab stop that shows nothing
     view.setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

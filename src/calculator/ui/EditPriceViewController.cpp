@@ -15,6 +15,7 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/TableView.h"
+#include "session/ui/Localized.h"
 
 namespace {
 
@@ -92,6 +93,8 @@ EditPriceViewController::~EditPriceViewController() = default;
 void EditPriceViewController::viewDidLoad() {
     Q_ASSERT(viewModel && viewModel->activeCalculationTab == activeCalculationTab);
     backButton->setText(QString());
+    backButton->setAccessibleName(localized("Accessibility.Back"));
+    setEscapeButton(backButton);
     titleLabel->setText(QString::fromStdString(viewModel->title()));
 
     QPointer<EditPriceViewController> self = this;

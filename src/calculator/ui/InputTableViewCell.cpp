@@ -43,6 +43,7 @@ void InputTableViewCell::configure(int tag, const QString& heading, const QStrin
                                    bool editable) {
     inputTextField->setProperty("tag", tag);
     headingLabel->setText(heading);
+    inputTextField->setAccessibleName(heading);
     if (inputTextField->text() != value && !inputTextField->hasFocus())
         inputTextField->setText(value);
     inputTextField->setReadOnly(!editable);

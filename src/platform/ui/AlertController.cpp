@@ -39,6 +39,7 @@ void AlertController::addAction(Action action) {
     button->setAutoDefault(false);
     if (action.style == Style::defaultStyle) button->setDefault(true);
     if (action.style == Style::cancel) {
+        cancelButton = button;
         buttonsLayout->insertWidget(0, button);
     } else {
         buttonsLayout->addWidget(button);
@@ -53,6 +54,7 @@ void AlertController::addAction(Action action) {
 void AlertController::addTextField(const std::function<void(QLineEdit*)>& configure) {
     auto* field = new QLineEdit(this);
     if (configure) configure(field);
+    if (field->accessibleName().isEmpty()) field->setAccessibleName(field->placeholderText());
     fieldsLayout->addWidget(field);
     fields.append(field);
 }
@@ -62,6 +64,31 @@ QCheckBox* AlertController::addCheckBox(const QString& text) {
     box->setAccessibleName(text);
     fieldsLayout->addWidget(box);
     return box;
+}
+
+void AlertController::reject() {
+    // Escape (or closing the window) is the Cancel action, handler included.
+    if (cancelButton) {
+        cancelButton->click();
+    } else {
+        QDialog::reject();
+    }
+}
+
+void AlertController::showEvent(QShowEvent* event) {
+    // Tab goes through the fields and boxes first, then the buttons as they stand; typing
+    // starts in the first field.
+    QList<QWidget*> order;
+    for (int at = 0; at < fieldsLayout->count(); ++at) {
+        if (QWidget* field = fieldsLayout->itemAt(at)->widget()) order.append(field);
+    }
+    for (int at = 0; at < buttonsLayout->count(); ++at) {
+        if (QWidget* button = buttonsLayout->itemAt(at)->widget()) order.append(button);
+    }
+    for (qsizetype at = 1; at < order.size(); ++at)
+        setTabOrder(order[at - 1], order[at]);
+    if (!fields.isEmpty()) fields.first()->setFocus(Qt::TabFocusReason);
+    QDialog::showEvent(event);
 }
 
 QString AlertController::title() const {

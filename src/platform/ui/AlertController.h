@@ -13,7 +13,9 @@ class QVBoxLayout;
 
 // A modal alert with a title, a message, optional text fields and actions; choosing an
 // action closes the alert and then runs the action's handler. Shown with
-// BaseViewController::present. Main thread only.
+// BaseViewController::present. Keyboard: Tab goes through the fields, then the buttons;
+// Return presses the default action, Escape presses Cancel (or closes the alert when it
+// has none). Main thread only.
 class AlertController final : public QDialog {
     Q_OBJECT
 
@@ -42,10 +44,16 @@ public:
     // The action's button, or nothing without an action of that title.
     QPushButton* button(const QString& title) const;
 
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* titleLabel;
     QLabel* messageLabel;
     QVBoxLayout* fieldsLayout;
     QHBoxLayout* buttonsLayout;
     QList<QLineEdit*> fields;
+    QPushButton* cancelButton = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/BaseViewController.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
@@ -147,8 +149,46 @@ QColor BaseViewController::screenTitleColor() {
 }
 
 void BaseViewController::present(AlertController* alert) {
-    alert->setParent(window(), Qt::Dialog);
+    QWidget* owner = window();
+    alert->setParent(owner, Qt::Dialog);
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->open();
+    // Keys go to the alert at once, its first field or default button, and back to the
+    // window when it closes.
+    alert->activateWindow();
+    connect(alert, &QDialog::finished, owner, [owner] { owner->activateWindow(); });
+}
+
+void BaseViewController::setEscapeButton(QAbstractButton* button) {
+    escape = button;
+}
+
+QAbstractButton* BaseViewController::escapeTarget() const {
+    for (BaseViewController* child : childViewControllers()) {
+        if (!child->isVisible()) continue;
+        if (QAbstractButton* button = child->escapeTarget()) return button;
+    }
+    return escape && escape->isVisible() && escape->isEnabled() ? escape.data() : nullptr;
+}
+
+void BaseViewController::rememberFocus() {
+    QWidget* current = QApplication::focusWidget();
+    focused = current && isAncestorOf(current) ? current : nullptr;
+}
+
+void BaseViewController::restoreFocus() {
+    if (focused && focused->isVisible() && focused->isEnabled()) {
+        focused->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The first control that Tab would reach inside the screen.
+    for (QWidget* next = nextInFocusChain(); next && next != this;
+         next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }

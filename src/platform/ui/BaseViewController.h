@@ -9,6 +9,7 @@
 
 class AlertController;
 class NavigationController;
+class QAbstractButton;
 // The coordinator roles are the shell's; a screen only holds them.
 class Coordinator;
 class TabCoordinatorProtocol;
@@ -65,6 +66,18 @@ public:
     // Shows an alert over the window, modal to it; the alert deletes itself when closed.
     void present(AlertController* alert);
 
+    // The button that Escape presses: this screen's back (or close) button, whatever
+    // going back means for it. A screen embedded over another one, in view, takes
+    // precedence over the screen it is embedded in.
+    void setEscapeButton(QAbstractButton* button);
+    // The escape button of the deepest screen in view, this one or an embedded one;
+    // nothing when none of them has one in view and enabled.
+    QAbstractButton* escapeTarget() const;
+    // Gives the keyboard focus back to the control that had it when the screen was left,
+    // else to its first control in the Tab order.
+    void restoreFocus();
+    void rememberFocus();
+
 signals:
     void screenTitleChanged();
 
@@ -78,6 +91,8 @@ protected:
 private:
     bool loaded = false;
     QString title;
+    QPointer<QAbstractButton> escape;
+    QPointer<QWidget> focused;
     QPointer<BaseViewController> parentScreen;
     QList<QPointer<BaseViewController>> children;
 };

@@ -41,6 +41,9 @@ QPixmap ImageCatalogue::pixmap(const std::string& name, QSize size) {
 }
 
 QIcon ImageCatalogue::icon(const std::string& name, QSize size) {
+    // Drawn from the SVG at every size and pixel ratio a button asks for, so an icon stays
+    // sharp on a screen at 200 % and on a window moved between screens.
+    if (contains(name)) return QIcon(pathOf(name));
     return QIcon(pixmap(name, size));
 }
 

@@ -14,6 +14,8 @@ public:
     static bool contains(const std::string& name);
     // A transparent pixmap of that size when there is no such image.
     static QPixmap pixmap(const std::string& name, QSize size);
+    // Drawn from the SVG itself at whatever size and device pixel ratio it is shown; `size`
+    // only matters for the empty icon of a name that has no image.
     static QIcon icon(const std::string& name, QSize size);
     // The image at its natural size in points (QImage::deviceIndependentSize), drawn at
     // `scale` pixels per point; a null image when there is no such image.

@@ -1,5 +1,6 @@
 #include "platform/ui/LinkLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLine>
@@ -9,6 +10,8 @@ LinkLabel::LinkLabel(QWidget* parent) : QWidget(parent) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // Reached by Tab only: a click goes to the words under it, not to the whole label.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void LinkLabel::setText(const QString& text, const QString& link) {
@@ -16,6 +19,7 @@ void LinkLabel::setText(const QString& text, const QString& link) {
     start = link.isEmpty() ? -1 : text.indexOf(link);
     length = start < 0 ? 0 : int(link.size());
     if (start < 0) start = 0;
+    setAccessibleName(text);
     layOut(laidOut, width());
     updateGeometry();
     update();
@@ -92,6 +96,23 @@ void LinkLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     laidOut.draw(&painter, origin());
+    if (hasFocus() && length > 0) {
+        // The link's words, boxed, show where Return goes.
+        QRect box = characterRect(start);
+        for (int at = start + 1; at < start + length; ++at)
+            box |= characterRect(at);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(box.adjusted(-2, 0, 1, -1));
+    }
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (length > 0 && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        emit linkTapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {

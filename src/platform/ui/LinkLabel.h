@@ -5,8 +5,9 @@
 
 // A centred, wrapping text with one underlined run: the first occurrence of the link words
 // in it, or none when they do not occur. A single tap reports linkTapped when the
-// character under the touch lies inside that run; a tap elsewhere is ignored. Main thread
-// only.
+// character under the touch lies inside that run; a tap elsewhere is ignored. Tab reaches
+// it, and Return or Space then reports linkTapped; a screen reader reads the whole text.
+// Main thread only.
 class LinkLabel final : public QWidget {
     Q_OBJECT
 
@@ -34,6 +35,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

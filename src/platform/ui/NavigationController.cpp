@@ -1,7 +1,10 @@
 #include "platform/ui/NavigationController.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QToolButton>
@@ -46,6 +49,7 @@ NavigationController::NavigationController(QWidget* parent)
 void NavigationController::pushViewController(BaseViewController* screen, bool animated) {
     finishAnimation();
     QPointer<BaseViewController> previous = topViewController();
+    if (previous) previous->rememberFocus();
     stack.append(screen);
     screen->setParent(content);
     screen->setGeometry(content->rect());
@@ -60,7 +64,10 @@ void NavigationController::pushViewController(BaseViewController* screen, bool a
     QPointer<BaseViewController> pushed = screen;
     auto done = [previous, pushed] {
         if (previous && previous != pushed) previous->hide();
-        if (pushed) pushed->endAppearance();
+        if (pushed) {
+            pushed->endAppearance();
+            pushed->restoreFocus();
+        }
     };
     if (animated && isVisible()) {
         slide(screen, QPoint(content->width(), 0), QPoint(0, 0), done);
@@ -85,7 +92,10 @@ void NavigationController::popViewController(bool animated) {
 
     auto done = [popped, revealed] {
         if (popped) popped->deleteLater();
-        if (revealed) revealed->endAppearance();
+        if (revealed) {
+            revealed->endAppearance();
+            revealed->restoreFocus();
+        }
     };
     if (animated && isVisible() && popped) {
         slide(popped, QPoint(0, 0), QPoint(content->width(), 0), done);
@@ -97,6 +107,10 @@ void NavigationController::popViewController(bool animated) {
 
 void NavigationController::setNavigationBarHidden(bool hidden) {
     bar->setHidden(hidden);
+}
+
+void NavigationController::setBackButtonName(const QString& name) {
+    backButton->setAccessibleName(name);
 }
 
 bool NavigationController::isNavigationBarHidden() const {
@@ -131,6 +145,30 @@ bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void NavigationController::goBack() {
+    BaseViewController* top = topViewController();
+    if (QAbstractButton* button = top ? top->escapeTarget() : nullptr) {
+        button->click();
+    } else if (!bar->isHidden() && backButton->isVisible()) {
+        backButton->click();
+    }
+}
+
+void NavigationController::keyPressEvent(QKeyEvent* event) {
+    // Keys the focused control left alone arrive here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        goBack();
+        return;
+    }
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (isReturn && button && isAncestorOf(button) && button->isEnabled()) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void NavigationController::finishAnimation() {

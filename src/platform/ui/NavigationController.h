@@ -13,7 +13,12 @@ class QToolButton;
 // sliding animation, under a navigation bar (back button and the top screen's title) that
 // can be hidden. It owns the screens on it; a popped screen is deleted once it is off
 // screen. The stack changes at once; an animation only moves the pictures, and a new
-// push or pop finishes a running one first. Main thread only.
+// push or pop finishes a running one first.
+//
+// Keyboard: Escape presses the top screen's escape button (its back or close button), or
+// the bar's back button; Return presses the focused button, as Space does. A screen that
+// comes into view gets the focus back where it was, else on its first control.
+// Main thread only.
 class NavigationController final : public QWidget {
     Q_OBJECT
 
@@ -28,12 +33,16 @@ public:
 
     void setNavigationBarHidden(bool hidden);
     bool isNavigationBarHidden() const;
+    // What a screen reader calls the bar's back button, in the language in use.
+    void setBackButtonName(const QString& name);
 
     BaseViewController* topViewController() const;
     QList<BaseViewController*> viewControllers() const;
     bool isAnimating() const;
     // Ends a running slide at once, in its end position, as a new push or pop does.
     void finishAnimation();
+    // What Escape does: the top screen's escape button, else the bar's back button.
+    void goBack();
 
 signals:
     void didPush(BaseViewController* screen, bool animated);
@@ -41,6 +50,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void slide(QWidget* moving, QPoint from, QPoint to, std::function<void()> done);

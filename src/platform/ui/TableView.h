@@ -10,7 +10,8 @@ class QVBoxLayout;
 // the data source gives the number of rows and each row's widget, and reloadData asks
 // again. A row keeps its widget when the data source hands the same one back, so a
 // redraw does not take the focus from a field. A click on a row's background reports
-// didSelectRow. Main thread only.
+// didSelectRow. With selectable rows, each row is also reached by Tab and reports
+// didSelectRow on Return or Space, its frame drawn while it has the focus. Main thread only.
 class TableView final : public QScrollArea {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ public:
 
     void setDataSource(NumberOfRows numberOfRows, CellForRow cellForRow);
     void reloadData();
+    // Rows that a keyboard can choose (a list of things to open), not rows of fields.
+    void setRowsSelectable(bool selectable);
 
     int numberOfRows() const { return int(cells.size()); }
     QWidget* cellForRow(int row) const;
@@ -41,4 +44,6 @@ private:
     QWidget* rows;
     QVBoxLayout* rowsLayout;
     QList<QWidget*> cells;
+    bool selectable = false;
+    QWidget* focusFrame;
 };

@@ -56,6 +56,7 @@ PDFHistoryViewController::PDFHistoryViewController(QWidget* parent)
 
     spinner->setColor(ColorCatalogue::named("blueColor", Qt::gray));
     connect(syncButton, &QToolButton::clicked, this, &PDFHistoryViewController::syncButtonPressed);
+    tableView->setRowsSelectable(true);
     connect(tableView, &TableView::didSelectRow, this, &PDFHistoryViewController::didSelectRow);
     // Any end of editing takes the text; Return also shows the result.
     connect(searchTextField, &QLineEdit::editingFinished, this, [this] {
@@ -97,6 +98,8 @@ void PDFHistoryViewController::viewWillAppear() {
     titleLabel->setText(localized("TabBar.pdfHistory.Button"));
     searchTextField->setPlaceholderText(localized("PDF.Search"));
     syncButton->setText(QString());
+    syncButton->setAccessibleName(localized("Accessibility.Sync"));
+    searchTextField->setAccessibleName(localized("Accessibility.Search.Reports"));
 }
 
 void PDFHistoryViewController::viewDidAppear() {
@@ -112,6 +115,9 @@ QWidget* PDFHistoryViewController::cellForRow(int row, QWidget* current) {
     cell->labelPdfName->setText(QString::fromStdString(info.name));
     cell->labelPdfDescription->setText(QString::fromStdString(info.description));
     cell->labelDate->setText(QString::fromStdString(info.date));
+    cell->setAccessibleName(QString::fromStdString(info.name));
+    cell->setAccessibleDescription(QString::fromStdString(info.description + ", " + info.date) +
+                                   ". " + localized("Accessibility.Row.Description"));
     return cell;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/ShareMenu.h"
+#include "session/ui/Localized.h"
 
 namespace {
 
@@ -80,7 +81,12 @@ PDFPreviewViewController::~PDFPreviewViewController() = default;
 void PDFPreviewViewController::viewDidLoad() {
     backButton->setText(QString());
     shareButton->setText(QString());
+    backButton->setAccessibleName(localized("Accessibility.Back"));
+    shareButton->setAccessibleName(localized("Accessibility.Share"));
+    setEscapeButton(backButton);
     if (!pdfUrl) return;
+    // The page scrolls by keys; a screen reader names it after the report's file.
+    pdfView->setAccessibleName(QString::fromStdString(pdfUrl->stem().string()));
     if (document->load(QString::fromStdString(pdfUrl->string())) != QPdfDocument::Error::None)
         return;
     pdfView->setDocument(document);

@@ -64,7 +64,8 @@ LoginViewController::LoginViewController(QWidget* parent)
         SessionLooks::applyButton(*signInButton, LoginViewModel::buttonState(text.toStdString()));
         SessionLooks::applyTextColor(*emailTextField, "primaryTextColor");
     });
-    connect(emailTextField, &QLineEdit::returnPressed, emailTextField, &QWidget::clearFocus);
+    // Return signs in, as the screen's one button.
+    connect(emailTextField, &QLineEdit::returnPressed, this, &LoginViewController::signInPressed);
     connect(doNotHaveAccountLabel, &LinkLabel::linkTapped, this,
             [this] { sendEvent(Event::Login::didShowUserRegistration()); });
 }
@@ -79,6 +80,9 @@ void LoginViewController::viewDidLoad() {
 
 void LoginViewController::viewWillAppear() {
     emailCaptionLabel->setText(localized("UserRegistration.email"));
+    emailTextField->setAccessibleName(localized("UserRegistration.email"));
+    emailTextField->setAccessibleDescription(localized("Accessibility.Login.Email.Description"));
+    logoImageView->setAccessibleName("Velmora");
     const QString heading = localized("Login.heading");
     setScreenTitle(heading);
     headingLabel->setText(heading);

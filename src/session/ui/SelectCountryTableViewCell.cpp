@@ -6,6 +6,7 @@
 
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "session/ui/Localized.h"
 
 SelectCountryTableViewCell::SelectCountryTableViewCell(QWidget* parent)
     : QWidget(parent), nameLabel(new QLabel(this)), markButton(new QPushButton(this)) {
@@ -28,6 +29,9 @@ void SelectCountryTableViewCell::configure(const SelectCountryCellViewModel& ite
     nameLabel->setText(QString::fromStdString(item.name));
     mark = markImage;
     markButton->setIcon(ImageCatalogue::icon(markImage, QSize(24, 24)));
+    markButton->setAccessibleName(QString::fromStdString(item.name));
+    markButton->setAccessibleDescription(
+        localized(markImage == "tick" ? "Accessibility.Selected" : "Accessibility.NotSelected"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window,
                      item.isSelectable

@@ -14,6 +14,7 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "session/ui/Localized.h"
 #include "session/ui/SelectCountryTableViewCell.h"
 
 SelectCountryViewController::SelectCountryViewController(QWidget* parent)
@@ -40,6 +41,7 @@ SelectCountryViewController::SelectCountryViewController(QWidget* parent)
 
     backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
     backButton->setAutoRaise(true);
+    setEscapeButton(backButton);
     searchTextField->setMinimumHeight(36);
     searchTextField->setClearButtonEnabled(true);
     searchTextField->addAction(ImageCatalogue::icon("search", QSize(18, 18)),
@@ -53,7 +55,7 @@ SelectCountryViewController::SelectCountryViewController(QWidget* parent)
     connect(doneButton, &QPushButton::clicked, this, &SelectCountryViewController::donePressed);
     connect(searchTextField, &QLineEdit::editingFinished, this, [this] {
         viewModel->searchedText = searchTextField->text().toStdString();
-        tableView->reloadData();
+        reloadRows();
     });
     connect(searchTextField, &QLineEdit::returnPressed, searchTextField, &QWidget::clearFocus);
 }
@@ -71,7 +73,7 @@ void SelectCountryViewController::viewDidLoad() {
                                  cell->configure(*viewModel->item(row), viewModel->markImage(row));
                                  return cell;
                              });
-    tableView->reloadData();
+    reloadRows();
 }
 
 void SelectCountryViewController::viewDidAppear() {
@@ -79,6 +81,8 @@ void SelectCountryViewController::viewDidAppear() {
     backButton->setText(QString());
     doneButton->setText("Done");
     doneButton->setFont(FontCatalogue::boldSystemFont(16));
+    backButton->setAccessibleName(localized("Accessibility.Back"));
+    searchTextField->setAccessibleName(localized("Accessibility.Search.Countries"));
 }
 
 void SelectCountryViewController::resizeEvent(QResizeEvent* event) {
@@ -96,7 +100,20 @@ void SelectCountryViewController::choose(int row) {
     if (!choice) return;
     QApplication::setLayoutDirection(choice->rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     doneButton->setEnabled(choice->isDoneEnabled);
+    reloadRows();
+}
+
+void SelectCountryViewController::reloadRows() {
     tableView->reloadData();
+    // Tab goes from the search to the countries in their order, then to Done.
+    QWidget* previous = searchTextField;
+    for (int row = 0; row < tableView->numberOfRows(); ++row) {
+        if (auto* country = cell(row)) {
+            setTabOrder(previous, country->markButton);
+            previous = country->markButton;
+        }
+    }
+    setTabOrder(previous, doneButton);
 }
 
 void SelectCountryViewController::donePressed() {

@@ -43,6 +43,7 @@ protected:
 private:
     void choose(int row);
     void donePressed();
+    void reloadRows();
     void setDoneAcceptsTouches(bool accepts);
     void sendEvent(Event::SelectCountry event);
 };

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ImageCatalogue.h"
+#include "session/ui/Localized.h"
 #include "session/ui/SessionLooks.h"
 
 UserRegistrationTableViewCell::UserRegistrationTableViewCell(QWidget* parent)
@@ -45,6 +46,10 @@ void UserRegistrationTableViewCell::configure(const QString& caption, const QStr
                                               const QString& text, bool isCountryRow,
                                               const char* textColorName) {
     captionLabel->setText(caption);
+    textField->setAccessibleName(caption);
+    countryButton->setAccessibleName(caption);
+    countryButton->setAccessibleDescription(
+        localized("Accessibility.Registration.Country.Description"));
     textField->setPlaceholderText(placeholder);
     if (textField->text() != text) textField->setText(text);
     textField->setReadOnly(isCountryRow);

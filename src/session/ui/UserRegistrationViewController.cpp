@@ -1,5 +1,6 @@
 #include "session/ui/UserRegistrationViewController.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@ UserRegistrationViewController::UserRegistrationViewController(QWidget* parent)
     layout->setSpacing(16);
     auto* logo = new QLabel(this);
     logo->setPixmap(ImageCatalogue::pixmap("logo", QSize(200, 54)));
+    logo->setAccessibleName("Velmora");
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addWidget(tableView, 1);
 }
@@ -83,6 +85,15 @@ QWidget* UserRegistrationViewController::cellForRow(int row, QWidget* current) {
                     row == int(UserRegistrationViewModel::countryRow),
                     viewModel->stringAttributeName.empty() ? "primaryTextColor" : "errorColor");
     return cell;
+}
+
+void UserRegistrationViewController::keyPressEvent(QKeyEvent* event) {
+    // Escape goes back to sign-in, as the "sign in" words under the button do.
+    if (event->key() == Qt::Key_Escape) {
+        sendEvent(Event::Registration::openLoginScreen);
+        return;
+    }
+    BaseViewController::keyPressEvent(event);
 }
 
 void UserRegistrationViewController::sendEvent(Event::Registration event) {

@@ -13,7 +13,8 @@ class UserRegistrationTableViewCell;
 
 // The registration screen: four field rows and the button row, drawn from its view model.
 // Typing goes to the view model; Save, a chosen country and each appearance redraw the
-// rows. It tells its coordinator through didSendEventClosure. Main thread only.
+// rows. It tells its coordinator through didSendEventClosure; Escape goes back to sign-in.
+// Main thread only.
 class UserRegistrationViewController final : public BaseViewController {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* cellForRow(int row, QWidget* current);

@@ -37,6 +37,9 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
     profileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
     profileButton->setIconSize(QSize(28, 28));
     profileButton->setAutoRaise(true);
+    setEscapeButton(backButton);
+    setTabOrder(backButton, profileButton);
+    setTabOrder(profileButton, flexibleButton1);
     selectProductLabel->setFont(screenTitleFont());
     flexibleButton1->setMinimumHeight(56);
     flexibleButton1->setStyleSheet(
@@ -65,6 +68,8 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
 void FlexibleUreteroscopyViewController::viewWillAppear() {
     backButton->setText(QString());
     profileButton->setText(QString());
+    backButton->setAccessibleName(localized("Accessibility.Back"));
+    profileButton->setAccessibleName(localized("Accessibility.Profile"));
     selectProductLabel->setText(localized("Product.Select"));
     flexibleButton1->setText(productTitle);
     trxCalculatorButton->setText(localized("Product.TRX.Calculator"));

@@ -51,4 +51,5 @@ void HomeTableViewCell::configure(const QString& title, const QString& flexible,
     titleLabel->setText(title);
     flexibleLabel->setText(flexible);
     ureteroLabel->setText(uretero);
+    setAccessibleName(flexible + " " + uretero);
 }

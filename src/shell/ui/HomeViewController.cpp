@@ -1,5 +1,6 @@
 #include "shell/ui/HomeViewController.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -22,6 +23,7 @@ HomeViewController::HomeViewController(QWidget* parent)
           MainScreenCatalogue::shared().instantiate<FlexibleUreteroscopyViewController>()) {
     flexibleUreteroscopyViewController->setParent(this);
     flexibleUreteroscopyViewController->hide();
+    flexibleUreteroscopyViewController->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 0);
@@ -44,32 +46,49 @@ HomeViewController::HomeViewController(QWidget* parent)
     connect(userProfileButton, &QToolButton::clicked, this, [this] {
         if (auto tabs = tabBarCoordinator.lock()) tabs->showProfile();
     });
+    homeTableView->setRowsSelectable(true);
     connect(homeTableView, &TableView::didSelectRow, this, [this] { openProductSelection(); });
 }
 
 void HomeViewController::viewDidLoad() {
-    homeTableView->setDataSource([] { return 1; },
-                                 [](int, QWidget* current) -> QWidget* {
-                                     auto* cell = qobject_cast<HomeTableViewCell*>(current);
-                                     if (!cell) cell = new HomeTableViewCell;
-                                     cell->configure(localized("Home.Screen.Title"),
-                                                     localized("Home.Screen.Flexible"),
-                                                     localized("Home.Screen.Uretero"));
-                                     return cell;
-                                 });
+    homeTableView->setDataSource(
+        [] { return 1; },
+        [](int, QWidget* current) -> QWidget* {
+            auto* cell = qobject_cast<HomeTableViewCell*>(current);
+            if (!cell) cell = new HomeTableViewCell;
+            cell->configure(localized("Home.Screen.Title"), localized("Home.Screen.Flexible"),
+                            localized("Home.Screen.Uretero"));
+            cell->setAccessibleDescription(localized("Accessibility.Row.Description"));
+            return cell;
+        });
 }
 
 void HomeViewController::viewWillAppear() {
     screenTitalLabel->setText(localized("Home.Screen.Title"));
     userProfileButton->setText(QString());
+    userProfileButton->setAccessibleName(localized("Accessibility.Profile"));
 }
 
 void HomeViewController::viewDidAppear() {
     homeTableView->reloadData();
 }
 
+bool HomeViewController::eventFilter(QObject* watched, QEvent* event) {
+    // While the product selection lies over the list, Tab stays on it: the controls
+    // underneath are out of reach until it goes.
+    if (watched == flexibleUreteroscopyViewController &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        const bool covered = event->type() == QEvent::Show;
+        userProfileButton->setEnabled(!covered);
+        homeTableView->setEnabled(!covered);
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
 void HomeViewController::openProductSelection() {
     flexibleUreteroscopyViewController->coordinator = coordinator;
     flexibleUreteroscopyViewController->tabBarCoordinator = tabBarCoordinator;
     addChildViewController(flexibleUreteroscopyViewController, this);
+    // The keyboard moves on to the screen now over the list.
+    flexibleUreteroscopyViewController->restoreFocus();
 }

@@ -28,6 +28,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewDidAppear() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openProductSelection();

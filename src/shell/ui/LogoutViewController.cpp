@@ -71,6 +71,7 @@ LogoutViewController::LogoutViewController(QWidget* parent)
     backButton->setAutoRaise(true);
     selectCountry->setIcon(ImageCatalogue::icon("rightArrow", QSize(22, 22)));
     selectCountry->setAutoRaise(true);
+    setEscapeButton(backButton);
     nameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     emailIdLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     logoutButton->setMinimumHeight(44);
@@ -99,6 +100,8 @@ void LogoutViewController::viewDidAppear() {
 void LogoutViewController::fill() {
     backButton->setText(QString());
     selectCountry->setText(QString());
+    backButton->setAccessibleName(localized("Accessibility.Back"));
+    selectCountry->setAccessibleName(localized("Accessibility.Country.Change"));
     logoutButton->setText(localized("Logout.Logout.Button"));
     nameHeadingLabel->setText(localized("Logout.User.Name"));
     emailIdHeadingLebel->setText(localized("UserRegistration.email"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "session/UserAuthorization.h"
+#include "session/ui/Localized.h"
 #include "session/ui/LoginViewController.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/ui/LoginCoordinator.h"
@@ -49,6 +50,7 @@ void MainCoordinator::showSelectCountry() {
                 break;
         }
     };
+    navigationController->setBackButtonName(localized("Accessibility.Back"));
     navigationController->setNavigationBarHidden(false);
     navigationController->pushViewController(screen, false);
 }

@@ -51,6 +51,12 @@ TRXCalculatorViewController::TRXCalculatorViewController(QWidget* parent)
     profileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
     profileButton->setIconSize(QSize(28, 28));
     profileButton->setAutoRaise(true);
+    // Made when it is shown, in the language in use.
+    backButton->setAccessibleName(localized("Accessibility.Back"));
+    profileButton->setAccessibleName(localized("Accessibility.Profile"));
+    setEscapeButton(backButton);
+    setTabOrder(backButton, profileButton);
+    setTabOrder(profileButton, webview);
     spinner->setColor(ColorCatalogue::named("blueColor", Qt::gray));
     spinner->resize(spinner->sizeHint());
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The Debian package of a build, unpacked into a folder of its own with dpkg -x: it holds
+# the programs, the string tables, the desktop entry with its icon and the manual page, not
+# the stand-in; both programs answer --version with the project's version, and velmora-cli
+# finds the string tables in the unpacked tree.
+set -euo pipefail
+cpack="${1:?usage: PackageTest.sh CPACK BUILD_DIR VERSION}"
+build="${2:?}"
+version="${3:?}"
+folder="$(mktemp -d)"
+trap 'rm -rf "$folder"' EXIT
+fail() { echo "$*"; exit 1; }
+
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$folder/out" >"$folder/cpack.log" 2>&1 ||
+  { cat "$folder/cpack.log"; fail "cpack failed"; }
+deb=("$folder"/out/*.deb)
+[[ -f "${deb[0]}" ]] || fail "no .deb made"
+[[ "$(dpkg-deb -f "${deb[0]}" Package)" == velmora ]] || fail "package name"
+[[ "$(dpkg-deb -f "${deb[0]}" Version)" == "$version" ]] || fail "package version"
+dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "no Qt dependency found"
+
+root="$folder/root"
+dpkg -x "${deb[0]}" "$root"
+for file in usr/bin/velmora usr/bin/velmora-cli \
+  usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
+  usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
+  usr/share/man/man1/velmora-cli.1.gz; do
+  [[ -f "$root/$file" ]] || fail "missing /$file"
+done
+if dpkg-deb -c "${deb[0]}" | grep -q standin; then fail "the stand-in is in the package"; fi
+[[ "$(ls "$root/usr/share/velmora")" == "$(printf '%s\n' de.lproj en.lproj es.lproj fr.lproj)" ]] ||
+  fail "share/velmora holds more than the string tables: $(ls "$root/usr/share/velmora")"
+grep -q '^Exec=velmora$' "$root/usr/share/applications/velmora.desktop" || fail "desktop entry"
+zcat "$root/usr/share/man/man1/velmora-cli.1.gz" | grep -q "^\.TH VELMORA-CLI 1 .*$version" ||
+  fail "manual page"
+
+# Run as from an installed tree: nothing points at the source tree's resources.
+run() { env -u VELMORA_RESOURCES_DIR HOME="$folder/home" VELMORA_HOME="$folder/home" "$@"; }
+[[ "$(run "$root/usr/bin/velmora" --version)" == "velmora $version" ]] || fail "velmora --version"
+expected="velmora-cli $version
+resources $root/usr/share/velmora de en es fr"
+[[ "$(run "$root/usr/bin/velmora-cli" --version)" == "$expected" ]] ||
+  fail "velmora-cli --version: $(run "$root/usr/bin/velmora-cli" --version 2>&1)"
+run "$root/usr/bin/velmora-cli" --help | grep -q "^usage: velmora-cli" || fail "velmora-cli --help"
+echo "the package installs and its programs run from the unpacked tree"

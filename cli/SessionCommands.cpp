@@ -23,7 +23,8 @@ int SessionCommands::signIn(const std::vector<std::string>& words) {
         std::cerr << "usage: velmora-cli sign-in ADDRESS\n";
         return 2;
     }
-    auto viewModel = LoginViewModel::create(dependencies.service, dependencies.defaults);
+    auto viewModel = LoginViewModel::create(dependencies.service, dependencies.defaults,
+                                            dependencies.localization);
     std::optional<LoginViewModel::Outcome> outcome;
     viewModel->attempt(words[0], [&](LoginViewModel::Outcome result) { outcome = result; });
     if (!loop.runUntil([&] { return outcome.has_value(); }, networkWait)) {
@@ -36,7 +37,9 @@ int SessionCommands::signIn(const std::vector<std::string>& words) {
         std::cout << outcome->user->data.name << '\n';
         return 0;
     }
-    std::cerr << (outcome->error ? outcome->error->description() : "sign-in failed") << '\n';
+    std::cerr << (outcome->error ? outcome->error->description(dependencies.localization)
+                                 : "sign-in failed")
+              << '\n';
     return 1;
 }
 

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     auto coordinator = std::make_shared<MainCoordinator>(window, dependencies);
     coordinator->start();
     window.show();
-    if (PersistentContainer::takeMovedAsideNotice()) {
+    if (PersistentContainer::takeMovedAsideNotice(dependencies.defaults)) {
         if (auto* screen = window.topViewController())
             screen->showToast(localized("Store.MovedAside.Message"),
                               FontCatalogue::boldSystemFont(14));

@@ -5,7 +5,6 @@
 #include "catalogue/StoreSchema.h"
 #include "catalogue/User.h"
 #include "platform/Log.h"
-#include "platform/UserDefaults.h"
 
 #include <sqlite3.h>
 
@@ -40,7 +39,7 @@ StoreResult<std::unique_ptr<PersistentContainer>> PersistentContainer::open(
 }
 
 StoreResult<std::unique_ptr<PersistentContainer>> PersistentContainer::openOrStartAfresh(
-    const std::filesystem::path& file) {
+    const std::filesystem::path& file, UserDefaults& defaults) {
     auto opened = open(file);
     if (opened || !notAStore(opened.error())) return opened;
     const StoreError failure = opened.error();
@@ -54,12 +53,11 @@ StoreResult<std::unique_ptr<PersistentContainer>> PersistentContainer::openOrSta
     }
     Log::write("Store " + file.string() + " cannot be opened (" + failure.text() +
                "), starting empty; kept as " + aside.string());
-    UserDefaults::standard().setBool(movedAsideKey, true);
+    defaults.setBool(movedAsideKey, true);
     return open(file);
 }
 
-bool PersistentContainer::takeMovedAsideNotice() {
-    auto& defaults = UserDefaults::standard();
+bool PersistentContainer::takeMovedAsideNotice(UserDefaults& defaults) {
     if (!defaults.boolValue(movedAsideKey).value_or(false)) return false;
     defaults.removeObject(movedAsideKey);
     return true;

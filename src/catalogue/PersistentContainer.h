@@ -9,6 +9,7 @@
 #include "catalogue/Context.h"
 #include "catalogue/EntityShape.h"
 #include "catalogue/StoreError.h"
+#include "platform/UserDefaults.h"
 
 // The opened store: one SQLite file holding the data model "Velmora" (the seven
 // catalogue entities and the two report entities), and the pool of connections
@@ -23,13 +24,13 @@ public:
     // As open, but a file that is not a store at all (garbage, a store damaged past
     // opening) is moved aside as FILE.unopenable, with its journal files, and an
     // empty store is opened in its place: the catalogue downloads again and nothing
-    // is overwritten. The move is remembered for `takeMovedAsideNotice`.
+    // is overwritten. The move is remembered in `defaults` for `takeMovedAsideNotice`.
     static StoreResult<std::unique_ptr<PersistentContainer>> openOrStartAfresh(
-        const std::filesystem::path& file);
+        const std::filesystem::path& file, UserDefaults& defaults);
     // Whether a store was moved aside since the last call, which the app tells the
     // user once. The notice is kept in the user defaults, so that it reaches the
     // app also when another program (the CLI) moved the store.
-    static bool takeMovedAsideNotice();
+    static bool takeMovedAsideNotice(UserDefaults& defaults);
     static constexpr const char* movedAsideKey = "storeMovedAside";
 
     // The entities of the data model.

@@ -16,8 +16,7 @@ constexpr const char* storeFileName = "Velmora.sqlite";
 SharedDB& SharedDB::shared() {
     // The queues' last operations read the user defaults (the current country) while
     // the store shuts down at exit, so the defaults must be made first and outlive it.
-    UserDefaults::standard();
-    static SharedDB instance;
+    static SharedDB instance(UserDefaults::standard());
     return instance;
 }
 
@@ -48,7 +47,7 @@ const std::optional<std::filesystem::path>& SharedDB::storeDescription() {
 PersistentContainer& SharedDB::persistentContainer() {
     std::call_once(containerMade, [this] {
         const auto file = storeDescription().value_or(defaultStoreLocation());
-        auto opened = PersistentContainer::openOrStartAfresh(file);
+        auto opened = PersistentContainer::openOrStartAfresh(file, defaults);
         if (!opened) {
             Log::write("Error creating Core Data Container " + opened.error().description + ", " +
                        opened.error().detail);

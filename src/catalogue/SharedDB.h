@@ -9,6 +9,7 @@
 #include "catalogue/Context.h"
 #include "catalogue/PersistentContainer.h"
 #include "platform/SerialQueue.h"
+#include "platform/UserDefaults.h"
 
 // The one owner of the local store, "Velmora.sqlite" in the application-support
 // folder. Every read and write of the system passes through its two serial queues:
@@ -29,7 +30,8 @@ public:
     // the same place).
     const std::optional<std::filesystem::path>& storeDescription();
     // The opened store. A file that is no store is moved aside and an empty store
-    // opened instead (PersistentContainer::openOrStartAfresh). When even that cannot
+    // opened instead (PersistentContainer::openOrStartAfresh, which leaves its notice in
+    // the user defaults the store was made with). When even that cannot
     // be opened the program stops, after logging "Error creating Core Data Container "
     // with the reason.
     PersistentContainer& persistentContainer();
@@ -53,7 +55,9 @@ public:
     void finishQueuedWork(const std::function<void()>& runMainQueue);
 
 private:
-    SharedDB() = default;
+    explicit SharedDB(UserDefaults& defaults) : defaults(defaults) {}
+
+    UserDefaults& defaults;
 
     std::once_flag descriptionMade;
     std::optional<std::filesystem::path> description;

@@ -47,16 +47,19 @@ std::function<void(Arguments...)> orNothing(std::function<void(Arguments...)> ca
 
 std::shared_ptr<ReportHistory> ReportHistory::create(std::shared_ptr<ServiceProtocol> service,
                                                      SharedDB& store, UserDefaults& defaults,
+                                                     const LocalizationSystem& localization,
                                                      Display display) {
     return std::shared_ptr<ReportHistory>(
-        new ReportHistory(std::move(service), store, defaults, std::move(display)));
+        new ReportHistory(std::move(service), store, defaults, localization, std::move(display)));
 }
 
 ReportHistory::ReportHistory(std::shared_ptr<ServiceProtocol> service, SharedDB& store,
-                             UserDefaults& defaults, Display shown)
+                             UserDefaults& defaults, const LocalizationSystem& localization,
+                             Display shown)
     : service(std::move(service)),
       store(store),
       defaults(defaults),
+      localization(localization),
       display{orNothing(std::move(shown.setSyncEnabled)),
               [this, start = orNothing(std::move(shown.startSpinner))] {
                   spinning = true;
@@ -135,7 +138,8 @@ void ReportHistory::send(const std::vector<User>& reports,
                 self->display.stopSpinner();
                 // Sending again cannot help this one: the user is told.
                 if (failure == ValidationError::custom(ReportUpload::notEncodable))
-                    self->display.showToast(ReportUpload::notEncodable);
+                    self->display.showToast(
+                        self->localization.localizedString(ReportUpload::notEncodableKey));
             });
     }
 }

@@ -13,6 +13,7 @@
 #include "reports/PDFHistoryViewModel.h"
 #include "reports/ReportDisplayInfo.h"
 #include "service/ServiceProtocol.h"
+#include "session/LocalizationSystem.h"
 
 // The history screen's logic beneath its widgets: the list of report files with its
 // search, the sync button's state, and the upload of the signed-in user's unsent
@@ -43,9 +44,11 @@ public:
     };
     using SyncFinished = std::function<void(SyncSummary)>;
 
-    // Reports are read from and marked in `store`; `defaults` hold the signed-in user.
+    // Reports are read from and marked in `store`; `defaults` hold the signed-in user;
+    // `localization` gives the texts of the toasts that have a key.
     static std::shared_ptr<ReportHistory> create(std::shared_ptr<ServiceProtocol> service,
                                                  SharedDB& store, UserDefaults& defaults,
+                                                 const LocalizationSystem& localization,
                                                  Display display);
 
     std::shared_ptr<ServiceProtocol> service;
@@ -80,7 +83,7 @@ private:
     struct SyncRound;
 
     ReportHistory(std::shared_ptr<ServiceProtocol> service, SharedDB& store, UserDefaults& defaults,
-                  Display display);
+                  const LocalizationSystem& localization, Display display);
 
     std::string signedInAddress() const;
     void send(const std::vector<User>& reports, const std::shared_ptr<SyncRound>& round);
@@ -89,6 +92,7 @@ private:
 
     SharedDB& store;
     UserDefaults& defaults;
+    const LocalizationSystem& localization;
     Display display;
     bool spinning = false;  // between display.startSpinner and display.stopSpinner
     std::optional<PDFHistoryViewModel> model;

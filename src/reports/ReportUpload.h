@@ -16,9 +16,11 @@ class ReportUpload final {
 public:
     static constexpr const char* invalidResponse = "Invalid Response";
     // Why a report was not sent when its payload cannot be encoded (a figure that is
-    // infinite or not a number, which JSON cannot carry); also what the user is told.
+    // infinite or not a number, which JSON cannot carry), as logged; the user is told
+    // the text of `notEncodableKey` in their language.
     static constexpr const char* notEncodable =
         "This report cannot be sent: one of its figures is not a number.";
+    static constexpr const char* notEncodableKey = "PDF.Sync.NotEncodable";
 
     // Nothing when accepted, else why not.
     using UploadCompletion = std::function<void(std::optional<ValidationError> failure)>;

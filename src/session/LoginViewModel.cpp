@@ -73,12 +73,15 @@ private:
 }  // namespace
 
 std::shared_ptr<LoginViewModel> LoginViewModel::create(std::shared_ptr<ServiceProtocol> service,
-                                                       UserDefaults& defaults) {
-    return std::shared_ptr<LoginViewModel>(new LoginViewModel(std::move(service), defaults));
+                                                       UserDefaults& defaults,
+                                                       const LocalizationSystem& localization) {
+    return std::shared_ptr<LoginViewModel>(
+        new LoginViewModel(std::move(service), defaults, localization));
 }
 
-LoginViewModel::LoginViewModel(std::shared_ptr<ServiceProtocol> service, UserDefaults& defaults)
-    : service(std::move(service)), defaults(defaults) {}
+LoginViewModel::LoginViewModel(std::shared_ptr<ServiceProtocol> service, UserDefaults& defaults,
+                               const LocalizationSystem& localization)
+    : service(std::move(service)), defaults(defaults), localization(localization) {}
 
 LoginViewModel::Validation LoginViewModel::validate(const std::string& email) {
     if (email.empty()) return {false, ValidationError::empty(emailFieldName)};

@@ -7,6 +7,7 @@
 
 #include "platform/UserDefaults.h"
 #include "service/ServiceProtocol.h"
+#include "session/LocalizationSystem.h"
 #include "session/LoginUser.h"
 #include "session/ValidationError.h"
 #include "session/ViewState.h"
@@ -37,9 +38,10 @@ public:
     static constexpr const char* emailFieldName = "Email-Id";
     static constexpr const char* emailRequirement = "'@' & '.'";
 
-    // `defaults` keeps the signed-in flag.
+    // `defaults` keeps the signed-in flag; `localization` describes the errors.
     static std::shared_ptr<LoginViewModel> create(std::shared_ptr<ServiceProtocol> service,
-                                                  UserDefaults& defaults);
+                                                  UserDefaults& defaults,
+                                                  const LocalizationSystem& localization);
 
     std::shared_ptr<ServiceProtocol> service;
     std::optional<std::string> doNotHaveAccountButtonTitle = "Login.doNotHaveAccount";
@@ -65,8 +67,15 @@ public:
     // queue. An invalid address is reported without sending anything.
     void attempt(const std::optional<std::string>& text, std::function<void(Outcome)> show);
 
+    // The text the screen shows for an error.
+    std::string describe(const ValidationError& error) const {
+        return error.description(localization);
+    }
+
 private:
-    LoginViewModel(std::shared_ptr<ServiceProtocol> service, UserDefaults& defaults);
+    LoginViewModel(std::shared_ptr<ServiceProtocol> service, UserDefaults& defaults,
+                   const LocalizationSystem& localization);
 
     UserDefaults& defaults;
+    const LocalizationSystem& localization;
 };

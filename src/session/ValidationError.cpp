@@ -21,8 +21,7 @@ ValidationError ValidationError::custom(std::optional<std::string> message) {
     return {Case::custom, std::move(message)};
 }
 
-std::string ValidationError::description() const {
-    const auto& strings = LocalizationSystem::shared();
+std::string ValidationError::description(const LocalizationSystem& strings) const {
     switch (which) {
         case Case::empty:
             // The whole sentence is the key, field name included.

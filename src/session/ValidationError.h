@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 
+class LocalizationSystem;
+
 // The error carried to the sign-in screen (and to the report upload). Its description is
-// looked up in the default string table with the text itself as the key, so a text
-// without a translation shows exactly as written.
+// looked up in the default string table of the tables it is given, with the text itself
+// as the key, so a text without a translation shows exactly as written.
 class ValidationError final {
 public:
     enum class Case { empty, invalidCharacterFound, custom };
@@ -22,7 +24,7 @@ public:
     // without a message.
     const std::optional<std::string>& payload() const { return value; }
 
-    std::string description() const;
+    std::string description(const LocalizationSystem& strings) const;
 
     bool operator==(const ValidationError&) const = default;
 

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
+
+#include "NamedCase.h"
 
 using nlohmann::json;
 
@@ -61,82 +64,103 @@ TEST(EditPriceDataSource, EncodedFormUsesTheStoredKeys) {
                    "type": {"button": {}}}]}]})"));
 }
 
-TEST(EditPriceDataSource, RowTypeIsAnObjectWithExactlyOneKnownKey) {
+namespace {
+
+struct RowTypeCase {
+    const char* rule;
+    std::optional<json> type;  // none: the row has no "type"
+    std::optional<EditPriceRowType> expected;
+    std::string reason;
+    std::string path;
+};
+
+class EditPriceRowTypeTest : public testing::TestWithParam<RowTypeCase> {};
+
+std::vector<RowTypeCase> rowTypeCases() {
     const std::string wrongCount = "Invalid number of keys found, expected one.";
-    struct Case {
-        const char* rule;
-        std::optional<json> type;  // none: the row has no "type"
-        std::optional<EditPriceRowType> expected;
-        std::string reason;
-        std::string path;
-    };
-    const Case cases[] = {
-        {"detail key", json{{"detail", json::object()}}, EditPriceRowType::detail, "", ""},
-        {"button key", json{{"button", json::object()}}, EditPriceRowType::button, "", ""},
-        {"two keys",
+    return {
+        {"DetailKey", json{{"detail", json::object()}}, EditPriceRowType::detail, "", ""},
+        {"ButtonKey", json{{"button", json::object()}}, EditPriceRowType::button, "", ""},
+        {"TwoKeys",
          json{{"detail", json::object()}, {"button", json::object()}},
          {},
          wrongCount,
          "sections[0].rows[0].type"},
-        {"zero keys", json::object(), {}, wrongCount, "sections[0].rows[0].type"},
-        {"unknown key", json{{"save", json::object()}}, {}, wrongCount, "sections[0].rows[0].type"},
-        {"known and unknown key",
+        {"ZeroKeys", json::object(), {}, wrongCount, "sections[0].rows[0].type"},
+        {"UnknownKey", json{{"save", json::object()}}, {}, wrongCount, "sections[0].rows[0].type"},
+        {"KnownAndUnknownKey",
          json{{"detail", json::object()}, {"save", json::object()}},
          {},
          wrongCount,
          "sections[0].rows[0].type"},
-        {"missing type",
+        {"MissingType",
          std::nullopt,
          {},
          "No value associated with key \"type\"",
          "sections[0].rows[0].type"},
-        {"type is a string",
+        {"TypeIsAString",
          json("detail"),
          {},
          "Expected an object but found string",
          "sections[0].rows[0].type"},
-        {"type is an array",
+        {"TypeIsAnArray",
          json::array({"detail"}),
          {},
          "Expected an object but found array",
          "sections[0].rows[0].type"},
-        {"type is null",
+        {"TypeIsNull",
          json(nullptr),
          {},
          "Expected an object but found null",
          "sections[0].rows[0].type"},
-        {"value under the key is not empty",
+        {"ValueUnderTheKeyIsNotEmpty",
          json{{"detail", {{"x", 1}}}},
          {},
          "Expected an empty object but found an object with keys",
          "sections[0].rows[0].type.detail"},
-        {"value under the key is not an object",
+        {"ValueUnderTheKeyIsNotAnObject",
          json{{"button", json::array()}},
          {},
          "Expected an empty object but found array",
          "sections[0].rows[0].type.button"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        json row = detailRow();
-        if (c.type) {
-            row["type"] = *c.type;
-        } else {
-            row.erase("type");
-        }
-        const auto decoded = decodeEditPriceDataSource(bytesOf(formWithRow(row)));
-        if (c.expected) {
-            ASSERT_TRUE(decoded) << decoded.error().describe();
-            EXPECT_EQ(decoded.value().sections[0].rows[0].type, *c.expected);
-        } else {
-            ASSERT_FALSE(decoded);
-            EXPECT_EQ(decoded.error().reason, c.reason);
-            EXPECT_EQ(decoded.error().path, c.path);
-        }
+}
+
+}  // namespace
+
+TEST_P(EditPriceRowTypeTest, RowTypeIsAnObjectWithExactlyOneKnownKey) {
+    const RowTypeCase& c = GetParam();
+    json row = detailRow();
+    if (c.type) {
+        row["type"] = *c.type;
+    } else {
+        row.erase("type");
+    }
+    const auto decoded = decodeEditPriceDataSource(bytesOf(formWithRow(row)));
+    if (c.expected) {
+        ASSERT_TRUE(decoded) << decoded.error().describe();
+        EXPECT_EQ(decoded.value().sections[0].rows[0].type, *c.expected);
+    } else {
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().reason, c.reason);
+        EXPECT_EQ(decoded.error().path, c.path);
     }
 }
 
-TEST(EditPriceDataSource, AnyMissingKeyOrWrongTypeFailsTheWholeForm) {
+INSTANTIATE_TEST_SUITE_P(EditPriceDataSource, EditPriceRowTypeTest,
+                         testing::ValuesIn(rowTypeCases()), NamedCase());
+
+namespace {
+
+struct MalformedCase {
+    const char* rule;
+    Bytes stored;
+    std::string path;
+};
+
+class EditPriceMalformedTest : public testing::TestWithParam<MalformedCase> {};
+
+std::vector<MalformedCase> malformedCases() {
     auto rowWith = [](const char* key, const json& value) {
         json row = detailRow();
         row[key] = value;
@@ -152,38 +176,38 @@ TEST(EditPriceDataSource, AnyMissingKeyOrWrongTypeFailsTheWholeForm) {
         form["sections"][0][key] = value;
         return form;
     };
-    struct Case {
-        const char* rule;
-        Bytes stored;
-        std::string path;
-    };
-    const Case cases[] = {
-        {"not JSON", bytesOf(std::string("{\"sections\": [")), ""},
-        {"no bytes", Bytes{}, ""},
-        {"not an object", bytesOf(json::array()), ""},
-        {"no sections", bytesOf(json::object()), "sections"},
-        {"sections not an array", bytesOf(json{{"sections", json::object()}}), "sections"},
-        {"section not an object", bytesOf(json{{"sections", {1}}}), "sections[0]"},
-        {"section without title", bytesOf(sectionWith("title", nullptr)), "sections[0].title"},
-        {"section index as text", bytesOf(sectionWith("index", "0")), "sections[0].index"},
-        {"rows not an array", bytesOf(sectionWith("rows", json::object())), "sections[0].rows"},
-        {"row without index", bytesOf(rowWithout("index")), "sections[0].rows[0].index"},
-        {"row without heading", bytesOf(rowWithout("heading")), "sections[0].rows[0].heading"},
-        {"row without value", bytesOf(rowWithout("value")), "sections[0].rows[0].value"},
-        {"row without isHidden", bytesOf(rowWithout("isHidden")), "sections[0].rows[0].isHidden"},
-        {"fractional index", bytesOf(rowWith("index", 1.5)), "sections[0].rows[0].index"},
-        {"index beyond an integer", bytesOf(rowWith("index", 4294967296LL)),
+    return {
+        {"NotJSON", bytesOf(std::string("{\"sections\": [")), ""},
+        {"NoBytes", Bytes{}, ""},
+        {"NotAnObject", bytesOf(json::array()), ""},
+        {"NoSections", bytesOf(json::object()), "sections"},
+        {"SectionsNotAnArray", bytesOf(json{{"sections", json::object()}}), "sections"},
+        {"SectionNotAnObject", bytesOf(json{{"sections", {1}}}), "sections[0]"},
+        {"SectionWithoutTitle", bytesOf(sectionWith("title", nullptr)), "sections[0].title"},
+        {"SectionIndexAsText", bytesOf(sectionWith("index", "0")), "sections[0].index"},
+        {"RowsNotAnArray", bytesOf(sectionWith("rows", json::object())), "sections[0].rows"},
+        {"RowWithoutIndex", bytesOf(rowWithout("index")), "sections[0].rows[0].index"},
+        {"RowWithoutHeading", bytesOf(rowWithout("heading")), "sections[0].rows[0].heading"},
+        {"RowWithoutValue", bytesOf(rowWithout("value")), "sections[0].rows[0].value"},
+        {"RowWithoutIsHidden", bytesOf(rowWithout("isHidden")), "sections[0].rows[0].isHidden"},
+        {"FractionalIndex", bytesOf(rowWith("index", 1.5)), "sections[0].rows[0].index"},
+        {"IndexBeyondAnInteger", bytesOf(rowWith("index", 4294967296LL)),
          "sections[0].rows[0].index"},
-        {"value as number", bytesOf(rowWith("value", 12)), "sections[0].rows[0].value"},
-        {"isHidden as number", bytesOf(rowWith("isHidden", 0)), "sections[0].rows[0].isHidden"},
+        {"ValueAsNumber", bytesOf(rowWith("value", 12)), "sections[0].rows[0].value"},
+        {"IsHiddenAsNumber", bytesOf(rowWith("isHidden", 0)), "sections[0].rows[0].isHidden"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        std::optional<Decoded<EditPriceDataSource>> decoded;
-        EXPECT_NO_THROW(decoded = decodeEditPriceDataSource(c.stored));
-        ASSERT_TRUE(decoded);
-        EXPECT_FALSE(*decoded);
-        EXPECT_FALSE(decoded->error().reason.empty());
-        EXPECT_EQ(decoded->error().path, c.path);
-    }
 }
+
+}  // namespace
+
+TEST_P(EditPriceMalformedTest, AnyMissingKeyOrWrongTypeFailsTheWholeForm) {
+    std::optional<Decoded<EditPriceDataSource>> decoded;
+    EXPECT_NO_THROW(decoded = decodeEditPriceDataSource(GetParam().stored));
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(*decoded);
+    EXPECT_FALSE(decoded->error().reason.empty());
+    EXPECT_EQ(decoded->error().path, GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditPriceDataSource, EditPriceMalformedTest,
+                         testing::ValuesIn(malformedCases()), NamedCase());

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CatalogueFixture.h"
+#include "NamedCase.h"
 #include "WorkedExamples.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "catalogue/SharedDB.h"
@@ -122,31 +123,37 @@ TEST_F(ScenarioCalculationTest, FormOfOneScenarioLeavesTheOtherOnTheCatalogue) {
     expectCost(calculate(CalculationTab::future, futureExample), futureCost);
 }
 
-TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
-    struct Case {
-        const char* rule;
-        std::vector<CataloguePrice> catalogue;
-        CalculationTab tab;
-        ScenarioInputs inputs;
-        ScenarioCost expected;
-    };
+namespace {
+
+struct EdgeCase {
+    const char* rule;
+    std::vector<CataloguePrice> catalogue;
+    CalculationTab tab;
+    ScenarioInputs inputs;
+    ScenarioCost expected;  // NAN: not finite
+};
+
+class ScenarioCatalogueEdgeTest : public ScenarioCalculationTest,
+                                  public testing::WithParamInterface<EdgeCase> {};
+
+std::vector<EdgeCase> edgeCases() {
     const std::string cur = K::currentUsage, fut = K::futureUsage;
     const std::vector<CataloguePrice> capital = {
         {cur, K::velmora, K::digital, K::currentCapitalCost, "24000"}};
-    const Case cases[] = {
-        {"duplicate records add up",
+    return {
+        {"DuplicateRecordsAddUp",
          {{cur, K::competitor, K::singleUse, K::pricePerScope, "10"},
           {cur, K::competitor, K::singleUse, K::pricePerScope, "2.5"}},
          CalculationTab::current,
          {"", "", "", "", "100", 10, false},
          // 120 cases of 12.5 each; the mtr figures are 0 but no case uses those scopes.
          {0, 0, 12, NAN, NAN}},
-        {"thousands separator counts 0",
+        {"ThousandsSeparatorCounts0",
          {{cur, K::competitor, K::singleUse, K::pricePerScope, "1,200"}},
          CalculationTab::current,
          {"", "", "", "", "100", 10, false},
          {0, 0, 0, NAN, NAN}},
-        {"a price past the range of a double is infinite, not 0",
+        {"APricePastTheRangeOfADoubleIsInfiniteNot0",
          {{cur, K::competitor, K::singleUse, K::pricePerScope, "1e400"},
           {cur, K::velmora, K::digital, K::meanTimeToRepair, "1"},
           {cur, K::velmora, K::fibre, K::meanTimeToRepair, "1"}},
@@ -154,21 +161,21 @@ TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
          {"", "", "", "", "100", 10, false},
          // The truncated part is shown as 0; the total is not finite.
          {0, 0, 0, NAN, 0}},
-        {"a price too small for a double counts 0",
+        {"APriceTooSmallForADoubleCounts0",
          {{cur, K::competitor, K::singleUse, K::pricePerScope, "1e-400"},
           {cur, K::velmora, K::digital, K::meanTimeToRepair, "1"},
           {cur, K::velmora, K::fibre, K::meanTimeToRepair, "1"}},
          CalculationTab::current,
          {"", "", "", "", "100", 10, false},
          {0, 0, 0, 0, 0}},
-        {"cleaning alone when reprocessing is missing",
+        {"CleaningAloneWhenReprocessingIsMissing",
          {{cur, K::velmora, K::digital, K::cleaningCost, "30"},
           {cur, K::velmora, K::digital, K::meanTimeToRepair, "1000000"},
           {cur, K::velmora, K::fibre, K::meanTimeToRepair, "1"}},
          CalculationTab::current,
          {"100", "", "", "", "", 10, false},
          {0, 30, 0, 30, 0}},
-        {"absent price counts 0",
+        {"AbsentPriceCounts0",
          {{cur, K::velmora, K::digital, K::cleaningCost, std::nullopt},
           {cur, K::velmora, K::digital, K::reprocessingCost, "45"},
           {cur, K::velmora, K::digital, K::meanTimeToRepair, "1000000"},
@@ -176,12 +183,12 @@ TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
          CalculationTab::current,
          {"100", "", "", "", "", 10, false},
          {0, 45, 0, 45, 0}},
-        {"capital is not scaled by shares",
+        {"CapitalIsNotScaledByShares",
          capital,
          CalculationTab::current,
          {"", "", "", "", "100", 10, false},
          {200, 0, 0, NAN, NAN}},
-        {"the future reads current-usage exchange prices by its own switch",
+        {"TheFutureReadsCurrentUsageExchangePricesByItsOwnSwitch",
          {{fut, K::velmora, K::digital, K::meanTimeToRepair, "120"},
           {fut, K::velmora, K::fibre, K::meanTimeToRepair, "1"},
           {cur, K::velmora, K::digital, K::exchangeWithoutContract, "600"},
@@ -191,7 +198,7 @@ TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
          {"100", "", "", "", "", 10, false},
          // 120 cases, one exchange at 600.
          {0, 0, 0, 5, 5}},
-        {"single-use share parsed as a decimal",
+        {"SingleUseShareParsedAsADecimal",
          {{fut, K::velmora, K::singleUse, K::pricePerScope, "100"},
           {fut, K::velmora, K::digital, K::meanTimeToRepair, "1"},
           {fut, K::velmora, K::fibre, K::meanTimeToRepair, "1"}},
@@ -199,26 +206,31 @@ TEST_F(ScenarioCalculationTest, CatalogueEdgeCases) {
          {"60", "40", "", "50.5", "", 10, false},
          {0, 0, 50, 50.5, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        CatalogueFixture::write(c.catalogue);
-        const auto cost = calculate(c.tab, c.inputs);
-        ASSERT_TRUE(cost);
-        const double got[] = {cost->avgCapital, cost->avgCleaningCost, cost->avgSingleUse,
-                              cost->avgCPP, cost->avgServiceCost};
-        const double want[] = {c.expected.avgCapital, c.expected.avgCleaningCost,
-                               c.expected.avgSingleUse, c.expected.avgCPP,
-                               c.expected.avgServiceCost};
-        for (size_t i = 0; i < 5; ++i) {
-            if (std::isnan(want[i])) {
-                EXPECT_FALSE(std::isfinite(got[i])) << "figure " << i;
-            } else {
-                EXPECT_DOUBLE_EQ(got[i], want[i]) << "figure " << i;
-            }
+}
+
+}  // namespace
+
+TEST_P(ScenarioCatalogueEdgeTest, CatalogueEdgeCases) {
+    const EdgeCase& c = GetParam();
+    CatalogueFixture::clear();
+    CatalogueFixture::write(c.catalogue);
+    const auto cost = calculate(c.tab, c.inputs);
+    ASSERT_TRUE(cost);
+    const double got[] = {cost->avgCapital, cost->avgCleaningCost, cost->avgSingleUse, cost->avgCPP,
+                          cost->avgServiceCost};
+    const double want[] = {c.expected.avgCapital, c.expected.avgCleaningCost,
+                           c.expected.avgSingleUse, c.expected.avgCPP, c.expected.avgServiceCost};
+    for (size_t i = 0; i < 5; ++i) {
+        if (std::isnan(want[i])) {
+            EXPECT_FALSE(std::isfinite(got[i])) << "figure " << i;
+        } else {
+            EXPECT_DOUBLE_EQ(got[i], want[i]) << "figure " << i;
         }
-        CatalogueFixture::clear();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ScenarioCalculation, ScenarioCatalogueEdgeTest,
+                         testing::ValuesIn(edgeCases()), NamedCase());
 
 TEST_F(ScenarioCalculationTest, ServiceContractSwitchChangesOnlyTheExchangeCost) {
     CatalogueFixture::write(CatalogueFixture::workedExample());
@@ -233,40 +245,44 @@ TEST_F(ScenarioCalculationTest, ServiceContractSwitchChangesOnlyTheExchangeCost)
     EXPECT_DOUBLE_EQ(cost->avgCleaningCost, currentCost.avgCleaningCost);
 }
 
-TEST_F(ScenarioCalculationTest, AllCasesOnAScopeWithoutServiceGiveAServiceCostOfExactlyZero) {
+namespace {
+
+struct NoServiceCase {
+    const char* rule;
+    CalculationTab tab;
+    ScenarioInputs inputs;
+};
+
+class ScenarioNoServiceTest : public ScenarioCalculationTest,
+                              public testing::WithParamInterface<NoServiceCase> {};
+
+const NoServiceCase noServiceCases[] = {
+    {"CurrentAllCompetitorReusable",
+     CalculationTab::current,
+     {"0", "0", "100", "0", "0", 20, true}},
+    {"CurrentAllMakerSingleUse", CalculationTab::current, {"0", "0", "0", "100", "0", 20, true}},
+    {"CurrentAllCompetitorSingleUse", CalculationTab::current, {"", "", "", "", "100", 20, false}},
+    {"FutureAllMakerSingleUse", CalculationTab::future, {"0", "0", "", "100", "", 20, true}},
+    {"FutureAllMakerSingleUseNoContract",
+     CalculationTab::future,
+     {"", "", "", "100", "", 20, false}},
+};
+
+}  // namespace
+
+TEST_P(ScenarioNoServiceTest, AllCasesOnAScopeWithoutServiceGiveAServiceCostOfExactlyZero) {
     // The repair intervals are not 0, so no exchange count is 0 / 0.
+    CatalogueFixture::clear();
     CatalogueFixture::write(CatalogueFixture::workedExample());
-    struct Case {
-        const char* rule;
-        CalculationTab tab;
-        ScenarioInputs inputs;
-    };
-    const Case cases[] = {
-        {"current, all competitor reusable",
-         CalculationTab::current,
-         {"0", "0", "100", "0", "0", 20, true}},
-        {"current, all maker single use",
-         CalculationTab::current,
-         {"0", "0", "0", "100", "0", 20, true}},
-        {"current, all competitor single use",
-         CalculationTab::current,
-         {"", "", "", "", "100", 20, false}},
-        {"future, all maker single use",
-         CalculationTab::future,
-         {"0", "0", "", "100", "", 20, true}},
-        {"future, all maker single use, no contract",
-         CalculationTab::future,
-         {"", "", "", "100", "", 20, false}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        const auto cost = calculate(c.tab, c.inputs);
-        ASSERT_TRUE(cost);
-        EXPECT_FALSE(std::isnan(cost->avgServiceCost));
-        EXPECT_EQ(cost->avgServiceCost, 0.0);
-        EXPECT_TRUE(std::isfinite(cost->avgCPP));
-    }
+    const auto cost = calculate(GetParam().tab, GetParam().inputs);
+    ASSERT_TRUE(cost);
+    EXPECT_FALSE(std::isnan(cost->avgServiceCost));
+    EXPECT_EQ(cost->avgServiceCost, 0.0);
+    EXPECT_TRUE(std::isfinite(cost->avgCPP));
 }
+
+INSTANTIATE_TEST_SUITE_P(ScenarioCalculation, ScenarioNoServiceTest,
+                         testing::ValuesIn(noServiceCases), NamedCase());
 
 TEST_F(ScenarioCalculationTest, ZeroRepairIntervalGivesFiguresTheScreenShowsAsZero) {
     CatalogueFixture::write(CatalogueFixture::workedExample());

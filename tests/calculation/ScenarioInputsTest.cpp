@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
+
+#include "NamedCase.h"
 
 #include "calculation/CalculationProperty.h"
 #include "calculation/CalculationTab.h"
@@ -61,28 +64,66 @@ TEST(CalculationTab, OneKeyJsonForm) {
     EXPECT_EQ(nlohmann::json(CalculationTab::future), nlohmann::json::parse(R"({"future": {}})"));
     EXPECT_EQ(decodeCalculationTab(nlohmann::json::parse(R"({"current": {}})")).value(),
               CalculationTab::current);
-    // Every other form fails as SingleKeyEnum says (SingleKeyEnumTest).
-    for (const char* text : {R"({"current": {}, "future": {}})", "{}", R"({"past": {}})"}) {
-        SCOPED_TRACE(text);
-        auto decoded = decodeCalculationTab(nlohmann::json::parse(text));
-        ASSERT_FALSE(decoded);
-        EXPECT_EQ(decoded.error().reason, "Invalid number of keys found, expected one.");
-    }
 }
 
-TEST(CalculationTab, DecodesAsEveryStoredEnumDoes) {
-    // One reader for every enum kept as {"case": {}}: the same faults, the same reasons.
-    for (const nlohmann::json& source :
-         {nlohmann::json::object(), nlohmann::json("current"), nlohmann::json::array(),
-          nlohmann::json{{"detail", nlohmann::json::object()}, {"x", 1}}}) {
-        SCOPED_TRACE(source.dump());
-        const auto tab = decodeCalculationTab(source);
-        const auto rowType = decodeEditPriceRowType(source);
-        ASSERT_FALSE(tab);
-        ASSERT_FALSE(rowType);
-        EXPECT_EQ(tab.error(), rowType.error());
-    }
+namespace {
+
+struct RefusedTabCase {
+    const char* rule;
+    const char* text;
+};
+
+class CalculationTabRefusedTest : public testing::TestWithParam<RefusedTabCase> {};
+
+// Every other form fails as SingleKeyEnum says (SingleKeyEnumTest).
+const RefusedTabCase refusedTabCases[] = {
+    {"BothKeys", R"({"current": {}, "future": {}})"},
+    {"NoKey", "{}"},
+    {"UnknownKey", R"({"past": {}})"},
+};
+
+}  // namespace
+
+TEST_P(CalculationTabRefusedTest, OnlyOneKnownKeyDecodes) {
+    auto decoded = decodeCalculationTab(nlohmann::json::parse(GetParam().text));
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().reason, "Invalid number of keys found, expected one.");
 }
+
+INSTANTIATE_TEST_SUITE_P(CalculationTab, CalculationTabRefusedTest,
+                         testing::ValuesIn(refusedTabCases), NamedCase());
+
+namespace {
+
+struct StoredEnumCase {
+    const char* rule;
+    nlohmann::json source;
+};
+
+class CalculationTabAsStoredEnumTest : public testing::TestWithParam<StoredEnumCase> {};
+
+std::vector<StoredEnumCase> storedEnumCases() {
+    return {
+        {"EmptyObject", nlohmann::json::object()},
+        {"Text", nlohmann::json("current")},
+        {"Array", nlohmann::json::array()},
+        {"KnownKeyBesideAnother", nlohmann::json{{"detail", nlohmann::json::object()}, {"x", 1}}},
+    };
+}
+
+}  // namespace
+
+TEST_P(CalculationTabAsStoredEnumTest, DecodesAsEveryStoredEnumDoes) {
+    // One reader for every enum kept as {"case": {}}: the same faults, the same reasons.
+    const auto tab = decodeCalculationTab(GetParam().source);
+    const auto rowType = decodeEditPriceRowType(GetParam().source);
+    ASSERT_FALSE(tab);
+    ASSERT_FALSE(rowType);
+    EXPECT_EQ(tab.error(), rowType.error());
+}
+
+INSTANTIATE_TEST_SUITE_P(CalculationTab, CalculationTabAsStoredEnumTest,
+                         testing::ValuesIn(storedEnumCases()), NamedCase());
 
 TEST(CalculationProperty, FactorIsWrittenThenReadBack) {
     auto& defaults = UserDefaults::standard();

@@ -187,50 +187,61 @@ TEST_F(CalculatorViewModelTest, CurrentCalculationReadsItsOwnCaseField) {
     EXPECT_EQ(reportForm.read().cases_per_month, 25);
 }
 
-TEST_F(CalculatorViewModelTest, RefusedCalculationShowsZerosAndTheToast) {
-    struct Case {
-        const char* rule;
-        CalculationTab tab;
-        std::function<void(CalculatorViewModel&)> mistype;
-    };
-    const Case cases[] = {
-        {"current shares add up to 90", current,
-         [](auto& m) { m.currentFields.compititorSingleUse = ""; }},
-        {"current cases 0", current, [](auto& m) { m.currentFields.noOfCases = "0"; }},
-        {"current cases with a blank", current, [](auto& m) { m.currentFields.noOfCases = "20 "; }},
-        {"future shares as decimals count 0", future,
-         [](auto& m) { m.futureFields.velmoraStoreSingleUse = "20.0"; }},
-        {"future with no cases", future, [](auto& m) { m.caseFieldDidEndEditing("0"); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        screen = {};
-        model = make();
-        typeWorkedExamples();
-        // A successful calculation of the other tab first: its figure stays.
-        const CalculationTab other = c.tab == current ? future : current;
-        calculate(other);
-        const double otherCPP = other == current ? model->currentCPP : model->futureCPP;
-        ASSERT_GT(otherCPP, 0);
-        const SyncPDF before = reportForm.read();
+namespace {
 
-        c.mistype(*model);
-        model->calculateButtonPressed(c.tab);
-        EXPECT_EQ(c.tab == current ? model->currentCPP : model->futureCPP, 0);
-        EXPECT_EQ(c.tab == current ? model->currentResult : model->futureResult, zeros);
-        EXPECT_EQ(other == current ? model->currentCPP : model->futureCPP, otherCPP);
-        EXPECT_FALSE(model->canUserEditPrice);
-        EXPECT_EQ(screen.toasts,
-                  std::vector<std::string>{
-                      LocalizationSystem::shared().localizedString("TextField.Invalid.Entry")});
-        EXPECT_EQ(screen.results.back(), c.tab);
-        const auto [chartCurrent, chartFuture, chartCases] = screen.charts.back();
-        EXPECT_EQ(chartCurrent, model->currentCPP);
-        EXPECT_EQ(chartFuture, model->futureCPP);
-        EXPECT_EQ(chartCases, model->noOfcasesPerMonth);
-        EXPECT_EQ(reportForm.read(), before);
-    }
+struct RefusedCase {
+    const char* rule;
+    CalculationTab tab;
+    std::function<void(CalculatorViewModel&)> mistype;
+};
+
+class CalculatorRefusedTest : public CalculatorViewModelTest,
+                              public testing::WithParamInterface<RefusedCase> {};
+
+std::vector<RefusedCase> refusedCases() {
+    return {
+        {"CurrentSharesAddUpTo90", current,
+         [](auto& m) { m.currentFields.compititorSingleUse = ""; }},
+        {"CurrentCases0", current, [](auto& m) { m.currentFields.noOfCases = "0"; }},
+        {"CurrentCasesWithABlank", current, [](auto& m) { m.currentFields.noOfCases = "20 "; }},
+        {"FutureSharesAsDecimalsCount0", future,
+         [](auto& m) { m.futureFields.velmoraStoreSingleUse = "20.0"; }},
+        {"FutureWithNoCases", future, [](auto& m) { m.caseFieldDidEndEditing("0"); }},
+    };
 }
+
+}  // namespace
+
+TEST_P(CalculatorRefusedTest, RefusedCalculationShowsZerosAndTheToast) {
+    const RefusedCase& c = GetParam();
+    screen = {};
+    model = make();
+    typeWorkedExamples();
+    // A successful calculation of the other tab first: its figure stays.
+    const CalculationTab other = c.tab == current ? future : current;
+    calculate(other);
+    const double otherCPP = other == current ? model->currentCPP : model->futureCPP;
+    ASSERT_GT(otherCPP, 0);
+    const SyncPDF before = reportForm.read();
+
+    c.mistype(*model);
+    model->calculateButtonPressed(c.tab);
+    EXPECT_EQ(c.tab == current ? model->currentCPP : model->futureCPP, 0);
+    EXPECT_EQ(c.tab == current ? model->currentResult : model->futureResult, zeros);
+    EXPECT_EQ(other == current ? model->currentCPP : model->futureCPP, otherCPP);
+    EXPECT_FALSE(model->canUserEditPrice);
+    EXPECT_EQ(screen.toasts, std::vector<std::string>{LocalizationSystem::shared().localizedString(
+                                 "TextField.Invalid.Entry")});
+    EXPECT_EQ(screen.results.back(), c.tab);
+    const auto [chartCurrent, chartFuture, chartCases] = screen.charts.back();
+    EXPECT_EQ(chartCurrent, model->currentCPP);
+    EXPECT_EQ(chartFuture, model->futureCPP);
+    EXPECT_EQ(chartCases, model->noOfcasesPerMonth);
+    EXPECT_EQ(reportForm.read(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(CalculatorViewModel, CalculatorRefusedTest,
+                         testing::ValuesIn(refusedCases()), NamedCase());
 
 TEST_F(CalculatorViewModelTest, ResultPressedLaterWinsOverAnEarlierOneStillRunning) {
     typeWorkedExamples();

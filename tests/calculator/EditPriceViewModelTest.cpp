@@ -5,6 +5,7 @@
 
 #include "CalculatorStoreTest.h"
 #include "CatalogueFixture.h"
+#include "NamedCase.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/StoreDefaultPriceLookup.h"
 #include "catalogue/SharedDB.h"
@@ -64,46 +65,55 @@ protected:
 
 }  // namespace
 
-TEST_F(EditPriceViewModelTest, DefaultsComeFromTheTabsCatalogueKeysInRowOrder) {
+namespace {
+
+struct DefaultsCase {
+    const char* rule;
+    CalculationTab tab;
+    Values values;
+};
+
+class EditPriceDefaultsTest : public EditPriceViewModelTest,
+                              public testing::WithParamInterface<DefaultsCase> {};
+
+const DefaultsCase defaultsCases[] = {
+    {"CurrentUsageCurrentCapital",
+     CalculationTab::current,
+     {"20", "30", "100", "30000", "15", "25", "50", "20000", "900", "12", "0", "25", "35", "0",
+      "25000", "800", "0", "0"}},
+    {"FutureUsageNewCapitalFibreCapitalUnderAnyHeader",
+     CalculationTab::future,
+     {"15", "25", "120", "30000", "15", "20", "60", "25000", "850", "0", "0", "25", "35", "0",
+      "10000", "800", "0", "0"}},
+};
+
+}  // namespace
+
+TEST_P(EditPriceDefaultsTest, DefaultsComeFromTheTabsCatalogueKeysInRowOrder) {
     // Prices that only the odd keys pick up: the future fibre capital has no header
     // condition, so the competitor's fibre capital joins it; the current one does not.
     CatalogueFixture::write(
         {{K::futureUsage, K::competitor, K::fibre, K::newCapitalCost, "5000"},
          {K::currentUsage, K::competitor, K::fibre, K::currentCapitalCost, "7000"}});
-    struct Case {
-        const char* rule;
-        CalculationTab tab;
-        Values values;
+    auto model = make(GetParam().tab);
+    std::vector<int> written;
+    bool loaded = false;
+    model->onValueChanged = [&](int index) {
+        EXPECT_TRUE(MainQueue::isMainThread());
+        written.push_back(index);
     };
-    const Case cases[] = {
-        {"current usage, current capital",
-         CalculationTab::current,
-         {"20", "30", "100", "30000", "15", "25", "50", "20000", "900", "12", "0", "25", "35", "0",
-          "25000", "800", "0", "0"}},
-        {"future usage, new capital, fibre capital under any header",
-         CalculationTab::future,
-         {"15", "25", "120", "30000", "15", "20", "60", "25000", "850", "0", "0", "25", "35", "0",
-          "10000", "800", "0", "0"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        auto model = make(c.tab);
-        std::vector<int> written;
-        bool loaded = false;
-        model->onValueChanged = [&](int index) {
-            EXPECT_TRUE(MainQueue::isMainThread());
-            written.push_back(index);
-        };
-        model->onDefaultsLoaded = [&] { loaded = true; };
-        model->load();
-        EXPECT_EQ(values(*model), Values(18, ""));  // nothing waits for the lookups
-        ASSERT_TRUE(loop.runUntil([&] { return loaded; }));
-        EXPECT_EQ(values(*model), c.values);
-        std::vector<int> rowOrder(18);
-        std::iota(rowOrder.begin(), rowOrder.end(), 0);
-        EXPECT_EQ(written, rowOrder);
-    }
+    model->onDefaultsLoaded = [&] { loaded = true; };
+    model->load();
+    EXPECT_EQ(values(*model), Values(18, ""));  // nothing waits for the lookups
+    ASSERT_TRUE(loop.runUntil([&] { return loaded; }));
+    EXPECT_EQ(values(*model), GetParam().values);
+    std::vector<int> rowOrder(18);
+    std::iota(rowOrder.begin(), rowOrder.end(), 0);
+    EXPECT_EQ(written, rowOrder);
 }
+
+INSTANTIATE_TEST_SUITE_P(EditPriceViewModel, EditPriceDefaultsTest,
+                         testing::ValuesIn(defaultsCases), NamedCase());
 
 TEST_F(EditPriceViewModelTest, DefaultIsTheWholeNumberTowardZero) {
     CatalogueFixture::clear();
@@ -118,45 +128,58 @@ TEST_F(EditPriceViewModelTest, DefaultIsTheWholeNumberTowardZero) {
     EXPECT_EQ(Values(all.begin(), all.begin() + 5), (Values{"1234", "0", "-2", "0", "0"}));
 }
 
-TEST_F(EditPriceViewModelTest, FormLayoutAndWhatEachTabShows) {
-    struct Case {
-        const char* rule;
-        CalculationTab tab;
-        std::vector<std::string> sectionKeys;
-        std::vector<std::vector<int>> rowIndices;
-    };
-    const Case cases[] = {
-        {"current: no maker single-use section",
-         CalculationTab::current,
-         {"Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S", "Edit.Input.Competitor",
-          "Edit.Input.Single.Use.Competitor", ""},
-         {{1, 2}, {5, 6}, {12}, {15}, {0}}},
-        {"future: no competitor sections",
-         CalculationTab::future,
-         {"Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S", "Edit.Input.SingleUse.Velmora", ""},
-         {{1, 2}, {5, 6}, {8}, {0}}},
-    };
+namespace {
+
+struct LayoutCase {
+    const char* rule;
+    CalculationTab tab;
+    std::vector<std::string> sectionKeys;
+    std::vector<std::vector<int>> rowIndices;
+};
+
+class EditPriceLayoutTest : public EditPriceViewModelTest,
+                            public testing::WithParamInterface<LayoutCase> {};
+
+const LayoutCase layoutCases[] = {
+    {"CurrentHasNoMakerSingleUseSection",
+     CalculationTab::current,
+     {"Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S", "Edit.Input.Competitor",
+      "Edit.Input.Single.Use.Competitor", ""},
+     {{1, 2}, {5, 6}, {12}, {15}, {0}}},
+    {"FutureHasNoCompetitorSections",
+     CalculationTab::future,
+     {"Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S", "Edit.Input.SingleUse.Velmora", ""},
+     {{1, 2}, {5, 6}, {8}, {0}}},
+};
+
+}  // namespace
+
+TEST_P(EditPriceLayoutTest, WhatEachTabShows) {
+    const LayoutCase& c = GetParam();
     auto& text = LocalizationSystem::shared();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        const auto model = open(c.tab);
-        ASSERT_EQ(model->numberOfSections(), c.sectionKeys.size());
-        for (size_t section = 0; section < c.sectionKeys.size(); ++section) {
-            const auto& key = c.sectionKeys[section];
-            EXPECT_EQ(model->sectionAt(section)->title,
-                      key.empty() ? "" : text.localizedString(key));
-            std::vector<int> shown;
-            for (size_t row = 0; row < model->numberOfRows(section); ++row)
-                shown.push_back(model->rowAt(section, row)->index);
-            EXPECT_EQ(shown, c.rowIndices[section]);
-        }
-        EXPECT_EQ(model->sectionAt(c.sectionKeys.size()), nullptr);
-        const auto* save = model->rowAt(c.sectionKeys.size() - 1, 0);
-        EXPECT_EQ(save->type, EditPriceRowType::button);
-        EXPECT_EQ(save->heading, text.localizedString("Edit.Input.Save"));
-        EXPECT_EQ(model->isShown(8), c.tab == CalculationTab::future);
-        EXPECT_FALSE(model->isShown(0));  // cleaning is stored, never shown
+    const auto model = open(c.tab);
+    ASSERT_EQ(model->numberOfSections(), c.sectionKeys.size());
+    for (size_t section = 0; section < c.sectionKeys.size(); ++section) {
+        const auto& key = c.sectionKeys[section];
+        EXPECT_EQ(model->sectionAt(section)->title, key.empty() ? "" : text.localizedString(key));
+        std::vector<int> shown;
+        for (size_t row = 0; row < model->numberOfRows(section); ++row)
+            shown.push_back(model->rowAt(section, row)->index);
+        EXPECT_EQ(shown, c.rowIndices[section]);
     }
+    EXPECT_EQ(model->sectionAt(c.sectionKeys.size()), nullptr);
+    const auto* save = model->rowAt(c.sectionKeys.size() - 1, 0);
+    EXPECT_EQ(save->type, EditPriceRowType::button);
+    EXPECT_EQ(save->heading, text.localizedString("Edit.Input.Save"));
+    EXPECT_EQ(model->isShown(8), c.tab == CalculationTab::future);
+    EXPECT_FALSE(model->isShown(0));  // cleaning is stored, never shown
+}
+
+INSTANTIATE_TEST_SUITE_P(EditPriceViewModel, EditPriceLayoutTest, testing::ValuesIn(layoutCases),
+                         NamedCase());
+
+TEST_F(EditPriceViewModelTest, FormLayoutHoldsEverySection) {
+    auto& text = LocalizationSystem::shared();
     // Every section is in the form whichever tab shows it: six, with every row of the
     // layout, input rows numbered across the form.
     const auto form = EditPriceViewModel::makeForm(text);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "NamedCase.h"
 #include "StoreFixtures.h"
 #include "platform/Log.h"
 
@@ -22,8 +23,12 @@ const std::string reprocessing = "Reprocessing Cost Per Procedure";
 
 class CoreDataUtilityTest : public testing::Test {
 protected:
-    std::unique_ptr<PersistentContainer> store =
-        openStore(testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A store file per test; a row's name ("Test/Rule") becomes "Test-Rule".
+    std::unique_ptr<PersistentContainer> store = openStore([] {
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
+    }());
 
     template <class Record>
     void saveAll(const std::vector<Record>& records) {
@@ -204,36 +209,51 @@ TEST_F(CoreDataUtilityTest, ADisjunctionStillFindsRecordsWithoutTheRelationOfAno
     EXPECT_EQ(fetched->front().usage, std::nullopt);
 }
 
-TEST_F(CoreDataUtilityTest, TextsThatLookLikeSqlAreOnlyEverCompared) {
-    const std::vector<std::string> hostile{
-        "x' OR '1'='1",
-        "\"; DROP TABLE \"PriceData\"; --",
-        "Robert'); DELETE FROM Headers; --",
-        "%",
-        "_",
-        "a\\b",
-        "?1",
-        std::string("nul\0inside", 10),
-        "",
-    };
+namespace {
+
+struct HostileCase {
+    const char* rule;
+    std::string text;
+};
+
+class CoreDataUtilityHostileTest : public CoreDataUtilityTest,
+                                   public testing::WithParamInterface<HostileCase> {};
+
+const HostileCase hostileCases[] = {
+    {"AlwaysTrueOr", "x' OR '1'='1"},
+    {"DropTable", "\"; DROP TABLE \"PriceData\"; --"},
+    {"DeleteAfterAClosedCall", "Robert'); DELETE FROM Headers; --"},
+    {"PercentWildcard", "%"},
+    {"UnderscoreWildcard", "_"},
+    {"Backslash", "a\\b"},
+    {"ParameterMarker", "?1"},
+    {"NulInside", std::string("nul\0inside", 10)},
+    {"Empty", ""},
+};
+
+}  // namespace
+
+TEST_P(CoreDataUtilityHostileTest, TextsThatLookLikeSqlAreOnlyEverCompared) {
+    // Every hostile text is stored, so that one that ran as SQL would spoil the others.
     std::vector<PriceData> prices;
-    for (const auto& text : hostile)
-        prices.push_back(price(text, digital, current, cleaning, text));
+    for (const auto& row : hostileCases)
+        prices.push_back(price(row.text, digital, current, cleaning, row.text));
     saveAll(prices);
 
-    for (const auto& text : hostile) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(pricesWhere({Condition::equals("header.title", text)}),
-                  std::vector<std::string>{text});
-        const auto user = fetch<User>({Condition::equals("email", text)});
-        ASSERT_TRUE(user.has_value());
-        EXPECT_TRUE(user->empty());
-    }
+    const std::string& text = GetParam().text;
+    EXPECT_EQ(pricesWhere({Condition::equals("header.title", text)}),
+              std::vector<std::string>{text});
+    const auto user = fetch<User>({Condition::equals("email", text)});
+    ASSERT_TRUE(user.has_value());
+    EXPECT_TRUE(user->empty());
     EXPECT_EQ(pricesWhere({Condition::equals("header.title", "' OR ''='")}),
               std::vector<std::string>{});
-    EXPECT_EQ(fetch<PriceData>()->size(), hostile.size());
-    EXPECT_EQ(fetch<Headers>()->size(), hostile.size());
+    EXPECT_EQ(fetch<PriceData>()->size(), std::size(hostileCases));
+    EXPECT_EQ(fetch<Headers>()->size(), std::size(hostileCases));
 }
+
+INSTANTIATE_TEST_SUITE_P(CoreDataUtility, CoreDataUtilityHostileTest,
+                         testing::ValuesIn(hostileCases), NamedCase());
 
 TEST_F(CoreDataUtilityTest, ReportConditionsCompareTheAddressAndTheFlag) {
     auto sent = report("nurse@example.org", "01.02.2024", "a.pdf");

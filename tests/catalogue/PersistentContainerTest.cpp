@@ -5,6 +5,7 @@
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "catalogue/CoreDataUtility.h"
+#include "platform/UserDefaults.h"
 
 using namespace StoreFixtures;
 
@@ -36,4 +37,18 @@ TEST(PersistentContainer, AFileThatIsNoStoreDoesNotOpenAndSaysWhy) {
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.error().description, "file is not a database");
     EXPECT_EQ(TestSupport::readFile(file), std::string(4096, 'x'));
+}
+
+TEST(PersistentContainer, TheMovedAsideNoticeGoesToTheUserDefaultsItIsGiven) {
+    const auto file = TestSupport::home() / "notice.sqlite";
+    TestSupport::writeFile(file, std::string(4096, 'x'));
+    UserDefaults given(TestSupport::home() / "notice-defaults.json");
+    UserDefaults::standard().removeObject(PersistentContainer::movedAsideKey);
+
+    auto opened = PersistentContainer::openOrStartAfresh(file, given);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(TestSupport::readFile(file.string() + ".unopenable"), std::string(4096, 'x'));
+    EXPECT_FALSE(PersistentContainer::takeMovedAsideNotice(UserDefaults::standard()));
+    EXPECT_TRUE(PersistentContainer::takeMovedAsideNotice(given));
+    EXPECT_FALSE(PersistentContainer::takeMovedAsideNotice(given));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NamedCase.h"
 #include "StoreFixtures.h"
 #include "platform/Log.h"
 
@@ -47,98 +48,122 @@ TEST(ResultEnvelope, APriceReplyDecodesEveryKey) {
     EXPECT_EQ(envelope->data->front(), StoreFixtures::fullPriceDatum());
 }
 
-TEST(ResultEnvelope, MissingAndNullKeysAreAbsentValues) {
-    struct Case {
-        const char* rule;
-        std::string reply;
-        std::optional<std::size_t> rows;  // none: no list at all
-    };
+namespace {
+
+struct AbsentCase {
+    const char* rule;
+    std::string reply;
+    std::optional<std::size_t> rows;  // none: no list at all
+};
+
+class ResultEnvelopeAbsentTest : public testing::TestWithParam<AbsentCase> {};
+
+std::vector<AbsentCase> absentCases() {
     auto nulls = priceRow();
     for (auto& [key, value] : nulls.items())
         value = nullptr;
-    const Case cases[] = {
-        {"data null gives no rows", R"({"status": true, "data": null})", std::nullopt},
-        {"data missing gives no rows", R"({"status": true})", std::nullopt},
-        {"data empty gives an empty list", R"({"data": []})", 0},
-        {"every key of a row null", reply({nulls}), 1},
-        {"a row without keys", reply({nlohmann::json::object()}), 1},
-        {"an envelope of nulls", R"({"status": null, "code": null, "message": null})",
-         std::nullopt},
+    return {
+        {"DataNullGivesNoRows", R"({"status": true, "data": null})", std::nullopt},
+        {"DataMissingGivesNoRows", R"({"status": true})", std::nullopt},
+        {"DataEmptyGivesAnEmptyList", R"({"data": []})", 0},
+        {"EveryKeyOfARowNull", reply({nulls}), 1},
+        {"ARowWithoutKeys", reply({nlohmann::json::object()}), 1},
+        {"AnEnvelopeOfNulls", R"({"status": null, "code": null, "message": null})", std::nullopt},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        const auto result = PriceDataModel::decode(c.reply);
-        const auto* envelope = decoded(result);
-        if (!envelope) continue;
-        ASSERT_EQ(envelope->data.has_value(), c.rows.has_value());
-        if (!c.rows) continue;
-        ASSERT_EQ(envelope->data->size(), *c.rows);
-        for (const auto& row : *envelope->data)
-            EXPECT_EQ(row, PriceDatum{});
-    }
 }
 
-TEST(ResultEnvelope, AValueOfTheWrongTypeFailsTheWholeReply) {
-    struct Case {
-        const char* rule;
-        std::string key;
-        nlohmann::json value;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"a price sent as a number", "latest_price", 12.5,
-         R"(data[1]: "latest_price" is not a text)"},
-        {"a number sent as text", "id", "11", R"(data[1]: "id" is not a number)"},
-        {"a fraction where a whole number belongs", "country_id", 49.5,
+}  // namespace
+
+TEST_P(ResultEnvelopeAbsentTest, MissingAndNullKeysAreAbsentValues) {
+    const auto result = PriceDataModel::decode(GetParam().reply);
+    const auto* envelope = decoded(result);
+    ASSERT_TRUE(envelope);
+    ASSERT_EQ(envelope->data.has_value(), GetParam().rows.has_value());
+    if (!GetParam().rows) return;
+    ASSERT_EQ(envelope->data->size(), *GetParam().rows);
+    for (const auto& row : *envelope->data)
+        EXPECT_EQ(row, PriceDatum{});
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultEnvelope, ResultEnvelopeAbsentTest, testing::ValuesIn(absentCases()),
+                         NamedCase());
+
+namespace {
+
+struct WrongTypeCase {
+    const char* rule;
+    std::string key;
+    nlohmann::json value;
+    const char* reason;
+};
+
+class ResultEnvelopeWrongTypeTest : public testing::TestWithParam<WrongTypeCase> {};
+
+std::vector<WrongTypeCase> wrongTypeCases() {
+    return {
+        {"APriceSentAsANumber", "latest_price", 12.5, R"(data[1]: "latest_price" is not a text)"},
+        {"ANumberSentAsText", "id", "11", R"(data[1]: "id" is not a number)"},
+        {"AFractionWhereAWholeNumberBelongs", "country_id", 49.5,
          R"(data[1]: "country_id" is not a whole number)"},
-        {"a language other than the five", "language", "it",
+        {"ALanguageOtherThanTheFive", "language", "it",
          R"(data[1]: "language" "it" is not a catalogue language)"},
-        {"a language code in capitals", "language", "EN",
+        {"ALanguageCodeInCapitals", "language", "EN",
          R"(data[1]: "language" "EN" is not a catalogue language)"},
-        {"a nested title that is not an object", "header_data", "VELMORA Reusable",
+        {"ANestedTitleThatIsNotAnObject", "header_data", "VELMORA Reusable",
          R"(data[1]: "header_data" is not an object)"},
-        {"a nested title of the wrong type",
+        {"ANestedTitleOfTheWrongType",
          "usages_data",
          {{"id", 3}, {"title", 3}},
          R"(data[1]: "usages_data.title" is not a text)"},
-        {"a flag where a number belongs", "usage_id", true,
-         R"(data[1]: "usage_id" is not a number)"},
+        {"AFlagWhereANumberBelongs", "usage_id", true, R"(data[1]: "usage_id" is not a number)"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        auto spoiled = priceRow();
-        spoiled[c.key] = c.value;
-        const auto result = PriceDataModel::decode(reply({priceRow(), spoiled, priceRow()}));
-        ASSERT_FALSE(result);
-        EXPECT_EQ(result.error().reason, c.reason);
-    }
 }
 
-TEST(ResultEnvelope, AReplyThatIsNoEnvelopeFails) {
-    struct Case {
-        const char* rule;
-        std::string reply;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"an HTML error page", "<html><body>502 Bad Gateway</body></html>",
-         "the reply is not JSON"},
-        {"an empty body", "", "the reply is not JSON"},
-        {"a bare list", "[]", "the reply is not a JSON object"},
-        {"a status that is text", R"({"status": "true", "data": []})",
-         R"(reply: "status" is not a boolean)"},
-        {"a code that is text", R"({"code": "200"})", R"(reply: "code" is not a number)"},
-        {"data that is an object", R"({"data": {"id": 1}})", R"(reply: "data" is not an array)"},
-        {"a row that is not an object", R"({"data": [{"id": 1}, 2]})", "data[1] is not an object"},
-        {"a null row", R"({"data": [null]})", "data[0] is not an object"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        const auto result = HeaderDataModel::decode(c.reply);
-        ASSERT_FALSE(result);
-        EXPECT_EQ(result.error().reason, c.reason);
-    }
+}  // namespace
+
+TEST_P(ResultEnvelopeWrongTypeTest, AValueOfTheWrongTypeFailsTheWholeReply) {
+    auto spoiled = priceRow();
+    spoiled[GetParam().key] = GetParam().value;
+    const auto result = PriceDataModel::decode(reply({priceRow(), spoiled, priceRow()}));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().reason, GetParam().reason);
 }
+
+INSTANTIATE_TEST_SUITE_P(ResultEnvelope, ResultEnvelopeWrongTypeTest,
+                         testing::ValuesIn(wrongTypeCases()), NamedCase());
+
+namespace {
+
+struct NoEnvelopeCase {
+    const char* rule;
+    const char* reply;
+    const char* reason;
+};
+
+class ResultEnvelopeNoEnvelopeTest : public testing::TestWithParam<NoEnvelopeCase> {};
+
+const NoEnvelopeCase noEnvelopeCases[] = {
+    {"AnHTMLErrorPage", "<html><body>502 Bad Gateway</body></html>", "the reply is not JSON"},
+    {"AnEmptyBody", "", "the reply is not JSON"},
+    {"ABareList", "[]", "the reply is not a JSON object"},
+    {"AStatusThatIsText", R"({"status": "true", "data": []})",
+     R"(reply: "status" is not a boolean)"},
+    {"ACodeThatIsText", R"({"code": "200"})", R"(reply: "code" is not a number)"},
+    {"DataThatIsAnObject", R"({"data": {"id": 1}})", R"(reply: "data" is not an array)"},
+    {"ARowThatIsNotAnObject", R"({"data": [{"id": 1}, 2]})", "data[1] is not an object"},
+    {"ANullRow", R"({"data": [null]})", "data[0] is not an object"},
+};
+
+}  // namespace
+
+TEST_P(ResultEnvelopeNoEnvelopeTest, AReplyThatIsNoEnvelopeFails) {
+    const auto result = HeaderDataModel::decode(GetParam().reply);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().reason, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultEnvelope, ResultEnvelopeNoEnvelopeTest,
+                         testing::ValuesIn(noEnvelopeCases), NamedCase());
 
 TEST(ResultEnvelope, AnIdentifierBeyondSixteenBitsIsStoredAsZeroAndTheRowKept) {
     auto tooLarge = priceRow();

@@ -226,8 +226,9 @@ TEST(SharedDBDeathTest, AFileThatIsNoStoreIsMovedAsideAndTheLaunchGoesOn) {
             });
             const bool kept =
                 TestSupport::readFile(file.string() + ".unopenable") == std::string(4096, 'x');
-            const bool toldOnce = PersistentContainer::takeMovedAsideNotice() &&
-                                  !PersistentContainer::takeMovedAsideNotice();
+            auto& defaults = UserDefaults::standard();
+            const bool toldOnce = PersistentContainer::takeMovedAsideNotice(defaults) &&
+                                  !PersistentContainer::takeMovedAsideNotice(defaults);
             std::fprintf(stderr, "stored %zu kept %d told once %d\n", stored, kept, toldOnce);
             std::_Exit(0);
         },

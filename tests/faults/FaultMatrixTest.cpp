@@ -30,6 +30,7 @@
 #include "platform/UserDefaults.h"
 #include "reports/ReportHistory.h"
 #include "session/CatalogueDownload.h"
+#include "session/LocalizationSystem.h"
 #include "session/LoginViewModel.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
@@ -468,7 +469,7 @@ protected:
         };
         switch (group) {
             case Group::signin:
-                login = LoginViewModel::create(service, defaults);
+                login = LoginViewModel::create(service, defaults, LocalizationSystem::shared());
                 login->attempt(signedInAddress, [done](LoginViewModel::Outcome result) {
                     done(result.user.has_value());
                 });
@@ -483,7 +484,8 @@ protected:
                                        [done] { done(false); });
                 break;
             case Group::upload:
-                history = ReportHistory::create(service, SharedDB::shared(), defaults, {});
+                history = ReportHistory::create(service, SharedDB::shared(), defaults,
+                                                LocalizationSystem::shared(), {});
                 history->appeared();
                 history->syncUnsentReports(
                     [done](ReportHistory::SyncSummary summary) { done(summary.marked == 1); });

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "NamedCase.h"
+
 namespace {
 
 struct Parsed {
@@ -78,33 +80,41 @@ TEST(Result, VoidResultIsSuccessUnlessItHoldsAnError) {
     EXPECT_EQ(failed.error(), "no");
 }
 
-TEST(Result, TryReturnsTheFirstFailureAndRunsNothingAfterIt) {
-    struct Case {
-        const char* rule;
-        std::string first;
-        std::string second;
-        std::optional<int> sum;
-        std::string error;
-        std::vector<std::string> attempts;
-    };
-    const Case cases[] = {
-        {"both read and checked", "40", "2", 42, "", {"40", "2"}},
-        {"the first fails to read", "x", "2", std::nullopt, "not a number: x", {"x"}},
-        {"the first fails its check", "400", "2", std::nullopt, "too large: 400", {"400"}},
-        {"the second fails to read", "40", "", std::nullopt, "not a number: ", {"40", ""}},
-        {"the second fails its check", "40", "101", std::nullopt, "too large: 101", {"40", "101"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        Parsed parsed;
-        const auto result = parsed.sum(c.first, c.second);
-        if (c.sum) {
-            ASSERT_TRUE(result) << result.error();
-            EXPECT_EQ(result.value(), *c.sum);
-        } else {
-            ASSERT_FALSE(result);
-            EXPECT_EQ(result.error(), c.error);
-        }
-        EXPECT_EQ(parsed.attempts, c.attempts);
+namespace {
+
+struct TryCase {
+    const char* rule;
+    std::string first;
+    std::string second;
+    std::optional<int> sum;
+    std::string error;
+    std::vector<std::string> attempts;
+};
+
+class ResultTryTest : public testing::TestWithParam<TryCase> {};
+
+const TryCase tryCases[] = {
+    {"BothReadAndChecked", "40", "2", 42, "", {"40", "2"}},
+    {"TheFirstFailsToRead", "x", "2", std::nullopt, "not a number: x", {"x"}},
+    {"TheFirstFailsItsCheck", "400", "2", std::nullopt, "too large: 400", {"400"}},
+    {"TheSecondFailsToRead", "40", "", std::nullopt, "not a number: ", {"40", ""}},
+    {"TheSecondFailsItsCheck", "40", "101", std::nullopt, "too large: 101", {"40", "101"}},
+};
+
+}  // namespace
+
+TEST_P(ResultTryTest, TryReturnsTheFirstFailureAndRunsNothingAfterIt) {
+    const TryCase& c = GetParam();
+    Parsed parsed;
+    const auto result = parsed.sum(c.first, c.second);
+    if (c.sum) {
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(result.value(), *c.sum);
+    } else {
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), c.error);
     }
+    EXPECT_EQ(parsed.attempts, c.attempts);
 }
+
+INSTANTIATE_TEST_SUITE_P(Result, ResultTryTest, testing::ValuesIn(tryCases), NamedCase());

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
 #include <thread>
 
 #include "TestSupport.h"
@@ -129,7 +130,10 @@ TEST(UserDefaults, ConcurrentWritersLoseNoKey) {
 
 TEST(UserDefaults, TwoProcessesOnOneFileLoseNoKey) {
     // The app and the CLI on one home: each writes its own keys into the one file.
-    const auto file = storeFile("shared");
+    // A folder of its own, so that it holds nothing but what the two writers leave.
+    const auto folder = TestSupport::home() / "two-writers";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "shared.json";
     constexpr int keys = 100;
     const auto writeKeys = [&](const std::string& prefix) {
         UserDefaults defaults(file);
@@ -151,9 +155,12 @@ TEST(UserDefaults, TwoProcessesOnOneFileLoseNoKey) {
         missing += !reopened.integer("parent" + std::to_string(i));
     }
     EXPECT_EQ(missing, 0);
-    // No temporary is left beside the file.
-    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
-        EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
+    // Nothing but the file and the writers' lock is left: no temporary (AtomicFile's
+    // ".vtmpXXXXXX"), whatever its name.
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"shared.json", "shared.json.lock"}));
 }
 
 TEST(UserDefaults, UnwritableFolderIsLoggedNotFatal) {

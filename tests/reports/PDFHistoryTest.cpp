@@ -90,6 +90,7 @@ TEST_F(ReportHistoryTest, RowsFollowTheFolderAndTheSearchUntilTheNextAppearance)
     std::vector<bool> syncEnabled;
     auto history = ReportHistory::create(
         std::make_shared<Service>(), SharedDB::shared(), UserDefaults::standard(),
+        LocalizationSystem::shared(),
         {.setSyncEnabled = [&](bool enabled) { syncEnabled.push_back(enabled); }});
     EXPECT_FALSE(history->viewModel());
     EXPECT_EQ(history->numberOfRows(), 0u);
@@ -122,9 +123,10 @@ TEST_F(ReportHistoryTest, TheSyncButtonFollowsTheSignedInUsersUnsentRecordsOnly)
     other.email = "bob@example.com";
     store({other});
     std::optional<bool> syncEnabled;
-    auto history = ReportHistory::create(
-        std::make_shared<Service>(), SharedDB::shared(), UserDefaults::standard(),
-        {.setSyncEnabled = [&](bool enabled) { syncEnabled = enabled; }});
+    auto history =
+        ReportHistory::create(std::make_shared<Service>(), SharedDB::shared(),
+                              UserDefaults::standard(), LocalizationSystem::shared(),
+                              {.setSyncEnabled = [&](bool enabled) { syncEnabled = enabled; }});
 
     signIn("Ann@Example.com");
     history->appeared();

@@ -38,11 +38,12 @@ struct Screen {
     }
 };
 
-// The history as the screen holds it once it has appeared.
+// The history as the screen holds it once it has appeared, in the app's language.
 std::shared_ptr<ReportHistory> shownHistory(
-    Screen& screen, std::shared_ptr<ServiceProtocol> service = std::make_shared<Service>()) {
+    Screen& screen, std::shared_ptr<ServiceProtocol> service = std::make_shared<Service>(),
+    const LocalizationSystem& localization = LocalizationSystem::shared()) {
     auto history = ReportHistory::create(std::move(service), SharedDB::shared(),
-                                         UserDefaults::standard(), screen.display());
+                                         UserDefaults::standard(), localization, screen.display());
     history->appeared();
     return history;
 }
@@ -324,7 +325,25 @@ TEST_F(ReportSyncTest, TheSpinnerStopsWhenTheFirstRecordIsIncomplete) {
     EXPECT_TRUE(uploads(standin).empty());
 }
 
-TEST_F(ReportSyncTest, AFigureThatIsNotANumberIsNeverSentAndTheUserIsTold) {
+namespace {
+
+struct ToldCase {
+    const char* rule;
+    const char* language;
+    const char* told;
+};
+
+class ReportSyncToldTest : public ReportsFixture, public testing::WithParamInterface<ToldCase> {};
+
+const ToldCase toldCases[] = {
+    {"English", "en", "This report cannot be sent: one of its figures is not a number."},
+    {"GermanFromItsOwnTable", "de",
+     "Dieser Bericht kann nicht gesendet werden: Einer seiner Werte ist keine Zahl."},
+};
+
+}  // namespace
+
+TEST_P(ReportSyncToldTest, AFigureThatIsNotANumberIsNeverSentAndTheUserIsToldInTheirLanguage) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
     RunLoop loop;
@@ -335,9 +354,13 @@ TEST_F(ReportSyncTest, AFigureThatIsNotANumberIsNeverSentAndTheUserIsTold) {
     User infiniteFuture = complete("future.pdf");
     infiniteFuture.future = PDFCalculator{.avgCPP = -HUGE_VAL};
     store({infinite, infiniteFuture, complete("plain.pdf")});
+    UserDefaults languageDefaults(TestSupport::home() /
+                                  (std::string("language-") + GetParam().language + ".json"));
+    LocalizationSystem localization(languageDefaults);
+    localization.setLanguage(GetParam().language);
 
     Screen screen;
-    auto history = shownHistory(screen);
+    auto history = shownHistory(screen, std::make_shared<Service>(), localization);
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.sent, 3u);
     EXPECT_EQ(summary.marked, 1u);
@@ -346,11 +369,12 @@ TEST_F(ReportSyncTest, AFigureThatIsNotANumberIsNeverSentAndTheUserIsTold) {
     EXPECT_EQ(bodies[0]["pdf_id"], "plain.pdf");
     auto toasts = screen.toasts;
     std::sort(toasts.begin(), toasts.end());
-    EXPECT_EQ(toasts,
-              (std::vector<std::string>{ReportHistory::allPushedMessage, ReportUpload::notEncodable,
-                                        ReportUpload::notEncodable}));
+    EXPECT_EQ(toasts, (std::vector<std::string>{ReportHistory::allPushedMessage, GetParam().told,
+                                                GetParam().told}));
     EXPECT_EQ(unsentCount(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(ReportSync, ReportSyncToldTest, testing::ValuesIn(toldCases), NamedCase());
 
 TEST_F(ReportSyncTest, RepliesAfterTheScreenIsGoneChangeNothing) {
     // The replies wait until the screen is gone.
@@ -385,7 +409,8 @@ TEST_F(ReportSyncTest, BeforeTheFirstAppearanceNothingIsSent) {
     store({complete("first.pdf")});
     Screen screen;
     auto history = ReportHistory::create(std::make_shared<Service>(), SharedDB::shared(),
-                                         UserDefaults::standard(), screen.display());
+                                         UserDefaults::standard(), LocalizationSystem::shared(),
+                                         screen.display());
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.found, 1u);
     EXPECT_EQ(summary.sent, 0u);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "NamedCase.h"
 #include "ReportsFixture.h"
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
@@ -127,50 +128,56 @@ TEST_F(SaveReportViewModelTest, TheSameNameTwelveHoursApartKeepsBothFilesAndName
                                                 evening->location->filename().string()}));
 }
 
-TEST_F(SaveReportViewModelTest, LongNamesAreShortenedToAFileNameTheFolderTakes) {
-    struct Case {
-        const char* rule;
-        std::string name;
-        std::string description;
+namespace {
+
+struct LongNameCase {
+    const char* rule;
+    std::string name;
+    std::string description;
+};
+
+class SaveReportLongNameTest : public ReportsFixture,
+                               public testing::WithParamInterface<LongNameCase> {};
+
+std::vector<LongNameCase> longNameCases() {
+    std::string umlauts;
+    for (int i = 0; i < 200; ++i)
+        umlauts += "\xC3\xBC";  // ü, two bytes
+    return {
+        {"AName255Bytes", std::string(255, 'n'), "Q3"},
+        {"ADescription250Bytes", "Ward", std::string(250, 'd')},
+        {"BothLong", std::string(300, 'n'), std::string(300, 'd')},
+        {"DotsCountAsThreeBytes", std::string(120, '.'), "Q3"},
+        {"TwoByteCharactersAreKeptWhole", umlauts, umlauts + "x"},
     };
-    const std::string umlauts = [] {
-        std::string text;
-        for (int i = 0; i < 200; ++i)
-            text += "\xC3\xBC";  // ü, two bytes
-        return text;
-    }();
-    const Case cases[] = {
-        {"a name of 255 bytes", std::string(255, 'n'), "Q3"},
-        {"a description of 250 bytes", "Ward", std::string(250, 'd')},
-        {"both long", std::string(300, 'n'), std::string(300, 'd')},
-        {"dots count as three bytes", std::string(120, '.'), "Q3"},
-        {"two-byte characters are kept whole", umlauts, umlauts + "x"},
-    };
-    signIn("ann@example.com");
-    int minute = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        ReportForm form;
-        SaveReportViewModel viewModel = saveReportViewModel(form);
-        std::vector<std::string> toasts;
-        const auto saved = viewModel.save(
-            c.name, c.description, [] { return std::optional<std::string>("%PDF"); },
-            [&](const std::string& text) { toasts.push_back(text); },
-            localTime(2026, 12, 5, 9, minute++, 0));
-        ASSERT_TRUE(saved && saved->location);
-        EXPECT_TRUE(saved->written);
-        EXPECT_EQ(toasts, std::vector<std::string>{"The report has been saved."});
-        const std::string fileName = saved->location->filename().string();
-        EXPECT_LE(fileName.size(), VelmoraFileManager::maxFileNameBytes);
-        EXPECT_TRUE(isWholeUtf8(fileName));
-        EXPECT_EQ(form.read().pdf_id, fileName);
-        const ReportDisplayInfo shown = reportDisplayInfo(*saved->location);
-        EXPECT_FALSE(shown.name.empty());
-        EXPECT_FALSE(shown.description.empty());
-        EXPECT_EQ(shown.date.substr(0, 10), "05.12.2026");
-    }
-    EXPECT_EQ(storedReports().size(), std::size(cases));
 }
+
+}  // namespace
+
+TEST_P(SaveReportLongNameTest, LongNamesAreShortenedToAFileNameTheFolderTakes) {
+    signIn("ann@example.com");
+    ReportForm form;
+    SaveReportViewModel viewModel = saveReportViewModel(form);
+    std::vector<std::string> toasts;
+    const auto saved = viewModel.save(
+        GetParam().name, GetParam().description, [] { return std::optional<std::string>("%PDF"); },
+        [&](const std::string& text) { toasts.push_back(text); }, localTime(2026, 12, 5, 9, 0, 0));
+    ASSERT_TRUE(saved && saved->location);
+    EXPECT_TRUE(saved->written);
+    EXPECT_EQ(toasts, std::vector<std::string>{"The report has been saved."});
+    const std::string fileName = saved->location->filename().string();
+    EXPECT_LE(fileName.size(), VelmoraFileManager::maxFileNameBytes);
+    EXPECT_TRUE(isWholeUtf8(fileName));
+    EXPECT_EQ(form.read().pdf_id, fileName);
+    const ReportDisplayInfo shown = reportDisplayInfo(*saved->location);
+    EXPECT_FALSE(shown.name.empty());
+    EXPECT_FALSE(shown.description.empty());
+    EXPECT_EQ(shown.date.substr(0, 10), "05.12.2026");
+    EXPECT_EQ(storedReports().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveReport, SaveReportLongNameTest, testing::ValuesIn(longNameCases()),
+                         NamedCase());
 
 TEST_F(SaveReportViewModelTest, AReportThatCannotBeWrittenSaysSoAndStoresNoRecord) {
     // A user tag past the file system's limit leaves no name that can be written.

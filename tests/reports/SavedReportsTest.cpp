@@ -8,6 +8,7 @@
 #include <cmath>
 #include <future>
 
+#include "NamedCase.h"
 #include "ReportsFixture.h"
 #include "catalogue/SharedDB.h"
 #include "platform/Log.h"
@@ -167,7 +168,31 @@ TEST_F(SavedReportsTest, SaveReportWithoutACountryStoresEmptyCountryTexts) {
     EXPECT_EQ(reports[0].currency, "");
 }
 
-TEST_F(SavedReportsTest, FetchReportsGivesTheUnsentRecordsOfTheLowerCasedAddress) {
+namespace {
+
+struct FetchCase {
+    const char* rule;
+    std::string email;
+    std::optional<std::string> date;
+    std::vector<std::string> files;
+};
+
+class SavedReportsFetchTest : public ReportsFixture,
+                              public testing::WithParamInterface<FetchCase> {};
+
+const FetchCase fetchCases[] = {
+    {"EveryUnsentRecordOfTheAddress", "ann@example.com", std::nullopt, {"first.pdf", "second.pdf"}},
+    {"TheAddressGivenInCapitalsIsLowerCased",
+     "ANN@Example.COM",
+     std::nullopt,
+     {"first.pdf", "second.pdf"}},
+    {"ADateNarrowsToThatDay", "ann@example.com", "06.12.2026", {"second.pdf"}},
+    {"AnAddressWithoutRecords", "carol@example.com", std::nullopt, {}},
+};
+
+}  // namespace
+
+TEST_P(SavedReportsFetchTest, FetchReportsGivesTheUnsentRecordsOfTheLowerCasedAddress) {
     User sent = unsent("ann@example.com", "05.12.2026", "sent.pdf");
     sent.isSynced = true;
     store({unsent("ann@example.com", "05.12.2026", "first.pdf"), sent,
@@ -175,33 +200,15 @@ TEST_F(SavedReportsTest, FetchReportsGivesTheUnsentRecordsOfTheLowerCasedAddress
            unsent("ann@example.com", "06.12.2026", "second.pdf"),
            unsent("Ann@Example.com", "05.12.2026", "stored-mixed.pdf")});
 
-    struct Case {
-        const char* rule;
-        std::string email;
-        std::optional<std::string> date;
-        std::vector<std::string> files;
-    };
-    const Case cases[] = {
-        {"every unsent record of the address",
-         "ann@example.com",
-         std::nullopt,
-         {"first.pdf", "second.pdf"}},
-        {"the address given in capitals is lower-cased",
-         "ANN@Example.COM",
-         std::nullopt,
-         {"first.pdf", "second.pdf"}},
-        {"a date narrows to that day", "ann@example.com", "06.12.2026", {"second.pdf"}},
-        {"an address without records", "carol@example.com", std::nullopt, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        auto reports = fetched(c.email, c.date);
-        ASSERT_TRUE(reports);
-        auto files = filesOf(*reports);
-        std::sort(files.begin(), files.end());
-        EXPECT_EQ(files, c.files);
-    }
+    auto reports = fetched(GetParam().email, GetParam().date);
+    ASSERT_TRUE(reports);
+    auto files = filesOf(*reports);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, GetParam().files);
 }
+
+INSTANTIATE_TEST_SUITE_P(SavedReports, SavedReportsFetchTest, testing::ValuesIn(fetchCases),
+                         NamedCase());
 
 TEST_F(SavedReportsTest, MarkReportSyncedMatchesTheAddressUnchangedAndCompletesOnce) {
     store({unsent("ann@example.com", "05.12.2026", "same.pdf"),

@@ -65,10 +65,13 @@ TEST(SyncPDF, DecodesItsOwnEncodingAndRequiresEveryKeyWithItsType) {
         wrongType[key] = value.is_string() ? nlohmann::json(1) : nlohmann::json("1");
         auto null = encoded;
         null[key] = nullptr;
+        // Every key and fault is tried, whichever fails first.
         for (const auto& faulty : {missing, wrongType, null}) {
             const auto decoded = decodeSyncPDF(faulty.dump());
-            ASSERT_FALSE(decoded);
-            EXPECT_EQ(decoded.error().path, key);
+            EXPECT_FALSE(decoded) << faulty.dump();
+            if (!decoded) {
+                EXPECT_EQ(decoded.error().path, key);
+            }
         }
     }
 

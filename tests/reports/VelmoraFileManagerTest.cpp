@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "NamedCase.h"
 #include "ReportsFixture.h"
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
@@ -71,30 +72,48 @@ TEST_F(VelmoraFileManagerTest, FileNamesJoinTheTextsTimeAndUserTagWithoutDots) {
     EXPECT_EQ(VelmoraFileManager::userTag(std::nullopt), "");
 }
 
-TEST_F(VelmoraFileManagerTest, ReportFileURLMakesTheFolderAndNeverLeavesIt) {
+namespace {
+
+struct LocationCase {
+    const char* rule;
+    std::string name;
+    std::string description;
+};
+
+class VelmoraFileManagerLocationTest : public ReportsFixture,
+                                       public testing::WithParamInterface<LocationCase> {};
+
+const LocationCase locationCases[] = {
+    {"PlainTexts", "Dr. Who", "Q3 review"},
+    {"ClimbingOut", "../../../escaped", "x"},
+    {"AbsolutePaths", "/absolute/path", "/y"},
+    {"BackslashAndColon", "a\\b", "c:d"},
+};
+
+}  // namespace
+
+TEST_P(VelmoraFileManagerLocationTest, ReportFileURLMakesTheFolderAndNeverLeavesIt) {
     ASSERT_FALSE(fs::exists(reportFolder()));
     const auto time = localTime(2026, 12, 5, 14, 7, 9);
-    const std::pair<std::string, std::string> texts[] = {
-        {"Dr. Who", "Q3 review"},
-        {"../../../escaped", "x"},
-        {"/absolute/path", "/y"},
-        {"a\\b", "c:d"},
-    };
-    for (const auto& [name, description] : texts) {
-        SCOPED_TRACE(name);
-        const auto location = VelmoraFileManager::reportFileURL(name, description, "u", time);
-        ASSERT_TRUE(location);
-        EXPECT_EQ(location->parent_path(), reportFolder());
-        EXPECT_TRUE(VelmoraFileManager::writeReport("%PDF-1.4", *location));
-        EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
-    }
-    EXPECT_EQ(listedNames().size(), std::size(texts));
+    const auto location =
+        VelmoraFileManager::reportFileURL(GetParam().name, GetParam().description, "u", time);
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->parent_path(), reportFolder());
+    EXPECT_TRUE(VelmoraFileManager::writeReport("%PDF-1.4", *location));
+    EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
+    EXPECT_EQ(listedNames().size(), 1u);
     for (const auto& entry : fs::recursive_directory_iterator(FileLocations::home())) {
         if (entry.path().extension() == ".pdf") {
             EXPECT_EQ(entry.path().parent_path(), reportFolder());
         }
     }
+}
 
+INSTANTIATE_TEST_SUITE_P(VelmoraFileManager, VelmoraFileManagerLocationTest,
+                         testing::ValuesIn(locationCases), NamedCase());
+
+TEST_F(VelmoraFileManagerTest, AClimbingNameIsShownAsThePlainNameItBecame) {
+    const auto time = localTime(2026, 12, 5, 14, 7, 9);
     const auto shown = reportDisplayInfo(
         *VelmoraFileManager::reportFileURL("../../../escaped", "Q3/Q4", "u", time));
     EXPECT_EQ(shown.name, "dotdot\u2215dotdot\u2215dotdot\u2215escaped");
@@ -117,25 +136,44 @@ TEST_F(VelmoraFileManagerTest, WritingReplacesTheFileAndLeavesNothingElse) {
     EXPECT_TRUE(log.contains("Cannot write the report"));
 }
 
-TEST_F(VelmoraFileManagerTest, NamesAsLongAsTheFolderAllowsWrite) {
+namespace {
+
+struct LengthCase {
+    const char* rule;
+    std::size_t length;
+};
+
+class VelmoraFileManagerLengthTest : public ReportsFixture,
+                                     public testing::WithParamInterface<LengthCase> {};
+
+const LengthCase lengthCases[] = {
+    {"Length250", 250},
+    {"Length254", 254},
+    {"Length255TheLongestAFileNameCanBe", 255},
+};
+
+}  // namespace
+
+TEST_P(VelmoraFileManagerLengthTest, NamesAsLongAsTheFolderAllowsWrite) {
     // The file is written through a temporary beside it, whose name must fit as well.
     const auto time = localTime(2026, 12, 5, 14, 7, 9);
     // The file name without the report's name; the name makes up the rest of the length.
     const std::size_t rest = VelmoraFileManager::reportFileName("", "B", time, "u").size();
-    for (const std::size_t length : {250u, 254u, 255u}) {
-        SCOPED_TRACE(length);
-        const auto location =
-            VelmoraFileManager::reportFileURL(std::string(length - rest, 'W'), "B", "u", time);
-        ASSERT_TRUE(location);
-        ASSERT_EQ(location->filename().string().size(), length);
-        Log::Capture log;
-        EXPECT_TRUE(VelmoraFileManager::writeReport("%PDF-1.4", *location));
-        EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
-        EXPECT_TRUE(log.lines().empty());
-    }
-    // The three reports and no temporary beside them, hidden or not.
-    EXPECT_EQ(std::distance(fs::directory_iterator(reportFolder()), fs::directory_iterator()), 3);
+    const std::size_t length = GetParam().length;
+    const auto location =
+        VelmoraFileManager::reportFileURL(std::string(length - rest, 'W'), "B", "u", time);
+    ASSERT_TRUE(location);
+    ASSERT_EQ(location->filename().string().size(), length);
+    Log::Capture log;
+    EXPECT_TRUE(VelmoraFileManager::writeReport("%PDF-1.4", *location));
+    EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
+    EXPECT_TRUE(log.lines().empty());
+    // The report and no temporary beside it, hidden or not.
+    EXPECT_EQ(std::distance(fs::directory_iterator(reportFolder()), fs::directory_iterator()), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(VelmoraFileManager, VelmoraFileManagerLengthTest,
+                         testing::ValuesIn(lengthCases), NamedCase());
 
 TEST_F(VelmoraFileManagerTest, TheNextSaveRemovesWhatKilledSavesLeftBehind) {
     const auto location = VelmoraFileManager::reportFileURL("A", "B", "u").value();
@@ -155,8 +193,8 @@ TEST_F(VelmoraFileManagerTest, TheNextSaveRemovesWhatKilledSavesLeftBehind) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{location.filename().string(), ".vtmpEf34Gh",
-                                            ".hidden.pdf"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{location.filename().string(), ".vtmpEf34Gh", ".hidden.pdf"}));
 }
 
 TEST_F(VelmoraFileManagerTest, TheFolderListsEveryVisibleEntryOfEveryUser) {

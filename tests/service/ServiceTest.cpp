@@ -154,14 +154,18 @@ TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
         {"request: the reply on the main thread", request, true, user},
         {"sendJSON: both on the transport thread", upload, false, R"({"code":200,"status":true})"},
     };
+    // Both calls ran at once on one stand-in; each row is checked whatever the other gives.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        ASSERT_EQ(c.made.calls.size(), 2u);
+        EXPECT_EQ(c.made.calls.size(), 2u);
+        if (c.made.calls.size() != 2u) continue;
         const auto& error = c.made.calls[0];
         EXPECT_FALSE(error.onMain);
         EXPECT_FALSE(error.body);
-        ASSERT_TRUE(error.error);
-        EXPECT_TRUE(log.contains(error.error->description));
+        EXPECT_TRUE(error.error);
+        if (error.error) {
+            EXPECT_TRUE(log.contains(error.error->description));
+        }
         const auto& reply = c.made.calls[1];
         EXPECT_EQ(reply.onMain, c.replyOnMain);
         EXPECT_FALSE(reply.error);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "NamedCase.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "WorkedExamples.h"
@@ -341,42 +342,54 @@ TEST_F(CatalogueDownloadTest, OfflineEndsAtOnceAndSendsNothing) {
     EXPECT_EQ(counts(), (StoreCounts{}));
 }
 
-TEST_F(CatalogueDownloadTest, PriceAndBandRoutesNameTheKeptCountrysCode) {
-    struct Case {
-        const char* rule;
-        std::optional<Bytes> stored;  // the "countryModel" bytes; none: the key is absent
-        std::string code;
-    };
-    const Case cases[] = {
-        {"the country's own code, not the interface language",
+namespace {
+
+struct KeptCountryCase {
+    const char* rule;
+    std::optional<Bytes> stored;  // the "countryModel" bytes; none: the key is absent
+    std::string code;
+};
+
+class CatalogueDownloadKeptCountryTest : public CatalogueDownloadTest,
+                                         public testing::WithParamInterface<KeptCountryCase> {};
+
+std::vector<KeptCountryCase> keptCountryCases() {
+    return {
+        {"TheCountrysOwnCodeNotTheInterfaceLanguage",
          encodeCountryModel({"Australia", true, true, "au", "A$"}), "au"},
-        {"no country kept", std::nullopt, "en"},
-        {"an undecodable country counts as none", Bytes{'{', 'x'}, "en"},
+        {"NoCountryKept", std::nullopt, "en"},
+        {"AnUndecodableCountryCountsAsNone", Bytes{'{', 'x'}, "en"},
     };
-    auto& defaults = UserDefaults::standard();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        if (c.stored) {
-            defaults.setData(UserSelectedCountry::countryModelKey, *c.stored);
-        } else {
-            defaults.removeObject(UserSelectedCountry::countryModelKey);
-        }
-        auto service = std::make_shared<RecordingService>();
-        bool settled = false;
-        CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults),
-                          SharedDB::shared(), defaults)
-            .downloadCatalogue({}, [&] { settled = true; });
-        ASSERT_TRUE(loop.runUntil([&] { return settled; }));
-        std::vector<std::string> codes;
-        for (const auto& route : service->routes) {
-            if (route.route() == EndPointRouter::Case::price ||
-                route.route() == EndPointRouter::Case::annualExchangeData) {
-                codes.push_back(route.languageCode());
-            }
-        }
-        EXPECT_EQ(codes, (std::vector<std::string>{c.code, c.code}));
-    }
 }
+
+}  // namespace
+
+TEST_P(CatalogueDownloadKeptCountryTest, PriceAndBandRoutesNameTheKeptCountrysCode) {
+    const KeptCountryCase& c = GetParam();
+    auto& defaults = UserDefaults::standard();
+    if (c.stored) {
+        defaults.setData(UserSelectedCountry::countryModelKey, *c.stored);
+    } else {
+        defaults.removeObject(UserSelectedCountry::countryModelKey);
+    }
+    auto service = std::make_shared<RecordingService>();
+    bool settled = false;
+    CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults), SharedDB::shared(),
+                      defaults)
+        .downloadCatalogue({}, [&] { settled = true; });
+    ASSERT_TRUE(loop.runUntil([&] { return settled; }));
+    std::vector<std::string> codes;
+    for (const auto& route : service->routes) {
+        if (route.route() == EndPointRouter::Case::price ||
+            route.route() == EndPointRouter::Case::annualExchangeData) {
+            codes.push_back(route.languageCode());
+        }
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{c.code, c.code}));
+}
+
+INSTANTIATE_TEST_SUITE_P(CatalogueDownload, CatalogueDownloadKeptCountryTest,
+                         testing::ValuesIn(keptCountryCases()), NamedCase());
 
 TEST_F(CatalogueDownloadTest, EachHandledReplyRewritesLastUpdate) {
     for (const char* route : allRoutes) {

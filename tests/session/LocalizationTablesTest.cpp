@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "NamedCase.h"
 #include "TestSupport.h"
 #include "platform/StringTable.h"
 
@@ -82,9 +83,9 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(sourceDirectory().empty()) << "VELMORA_SOURCE_DIR is not set";
         tables = allTables();
-        for (const char* code : {"en", "fr", "de", "es"}) {
-            ASSERT_TRUE(tables.count(code)) << "no table for " << code;
-        }
+        // The other languages' tables are checked one by one (LocalizationTableOfLanguage);
+        // every text is compared with the development language's.
+        ASSERT_TRUE(tables.count("en")) << "no table for en";
     }
 
     const std::string& text(const std::string& code, const std::string& key) {
@@ -96,7 +97,29 @@ protected:
     std::map<std::string, StringTable> tables;
 };
 
+struct LanguageCase {
+    const char* rule;
+    const char* code;
+};
+
+class LocalizationTableOfLanguage : public LocalizationTables,
+                                    public testing::WithParamInterface<LanguageCase> {};
+
+const LanguageCase languages[] = {
+    {"English", "en"},
+    {"French", "fr"},
+    {"German", "de"},
+    {"Spanish", "es"},
+};
+
 }  // namespace
+
+TEST_P(LocalizationTableOfLanguage, HasATable) {
+    EXPECT_TRUE(tables.count(GetParam().code)) << "no table for " << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalizationTables, LocalizationTableOfLanguage,
+                         testing::ValuesIn(languages), NamedCase());
 
 TEST_F(LocalizationTables, EveryListedKeyHasATextInEveryTable) {
     const auto keys = listedKeys();

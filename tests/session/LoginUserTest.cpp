@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "NamedCase.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
@@ -57,48 +58,62 @@ TEST(LoginUser, DecodesTheServiceReplyAndEncodesItBackWithTheSameKeys) {
     EXPECT_EQ(json::parse(textOf(*encoded)), expected);
 }
 
-TEST(LoginUser, EveryKeyIsRequiredWithItsType) {
-    struct Case {
-        const char* rule;
-        json::json_pointer at;
-        std::optional<json> replacement;  // none: the key is removed
-        const char* error;                // part of the failure's description
-    };
-    const Case cases[] = {
-        {"status missing", json::json_pointer("/status"), std::nullopt, "status: "},
-        {"status as number", json::json_pointer("/status"), json(1), "status: "},
-        {"code as text", json::json_pointer("/code"), json("200"), "code: "},
-        {"code as fraction", json::json_pointer("/code"), json(200.5), "code: "},
-        {"code beyond 64 bits", json::json_pointer("/code"), json(18446744073709551615u), "code: "},
-        {"data null", json::json_pointer("/data"), json(nullptr), "data: "},
-        {"lang missing", json::json_pointer("/data/lang"), std::nullopt, "data.lang: "},
-        {"email null", json::json_pointer("/data/email"), json(nullptr), "email: "},
-        {"country as object", json::json_pointer("/data/country"), json::object(), "country: "},
-        {"country id missing", json::json_pointer("/data/country/2/id"), std::nullopt,
+namespace {
+
+struct RequiredCase {
+    const char* rule;
+    json::json_pointer at;
+    std::optional<json> replacement;  // none: the key is removed
+    const char* error;                // part of the failure's description
+};
+
+class LoginUserRequiredTest : public testing::TestWithParam<RequiredCase> {};
+
+std::vector<RequiredCase> requiredCases() {
+    return {
+        {"StatusMissing", json::json_pointer("/status"), std::nullopt, "status: "},
+        {"StatusAsNumber", json::json_pointer("/status"), json(1), "status: "},
+        {"CodeAsText", json::json_pointer("/code"), json("200"), "code: "},
+        {"CodeAsFraction", json::json_pointer("/code"), json(200.5), "code: "},
+        {"CodeBeyond64Bits", json::json_pointer("/code"), json(18446744073709551615u), "code: "},
+        {"DataNull", json::json_pointer("/data"), json(nullptr), "data: "},
+        {"LangMissing", json::json_pointer("/data/lang"), std::nullopt, "data.lang: "},
+        {"EmailNull", json::json_pointer("/data/email"), json(nullptr), "email: "},
+        {"CountryAsObject", json::json_pointer("/data/country"), json::object(), "country: "},
+        {"CountryIdMissing", json::json_pointer("/data/country/2/id"), std::nullopt,
          "data.country[2].id: "},
-        {"user_id as text", json::json_pointer("/data/country/0/user_id"), json("7"), "user_id: "},
-        {"languages as array", json::json_pointer("/data/country/1/languages"),
+        {"UserIdAsText", json::json_pointer("/data/country/0/user_id"), json("7"), "user_id: "},
+        {"LanguagesAsArray", json::json_pointer("/data/country/1/languages"),
          json::array({json::object()}), "languages: "},
-        {"currency_code missing", json::json_pointer("/data/country/3/languages/currency_code"),
+        {"CurrencyCodeMissing", json::json_pointer("/data/country/3/languages/currency_code"),
          std::nullopt, "data.country[3].languages.currency_code: "},
-        {"language_code as number", json::json_pointer("/data/country/0/languages/language_code"),
+        {"LanguageCodeAsNumber", json::json_pointer("/data/country/0/languages/language_code"),
          json(33), "language_code: "},
-        {"country entry not an object", json::json_pointer("/data/country/0"), json("France"),
+        {"CountryEntryNotAnObject", json::json_pointer("/data/country/0"), json("France"),
          "Expected an object but found string"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        json reply = annasReply();
-        if (c.replacement) {
-            reply[c.at] = *c.replacement;
-        } else {
-            reply[c.at.parent_pointer()].erase(c.at.back());
-        }
-        const auto decoded = decodeLoginUser(reply.dump());
-        ASSERT_FALSE(decoded);
-        EXPECT_NE(decoded.error().describe().find(c.error), std::string::npos)
-            << decoded.error().describe();
+}
+
+}  // namespace
+
+TEST_P(LoginUserRequiredTest, EveryKeyIsRequiredWithItsType) {
+    const RequiredCase& c = GetParam();
+    json reply = annasReply();
+    if (c.replacement) {
+        reply[c.at] = *c.replacement;
+    } else {
+        reply[c.at.parent_pointer()].erase(c.at.back());
     }
+    const auto decoded = decodeLoginUser(reply.dump());
+    ASSERT_FALSE(decoded);
+    EXPECT_NE(decoded.error().describe().find(c.error), std::string::npos)
+        << decoded.error().describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(LoginUser, LoginUserRequiredTest, testing::ValuesIn(requiredCases()),
+                         NamedCase());
+
+TEST(LoginUser, AReplyThatIsNoObjectDoesNotDecode) {
     for (const char* text : {"", "<html>Bad gateway</html>", "[]", "{\"status\": true"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(decodeLoginUser(text));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 
+#include "NamedCase.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
@@ -65,8 +66,8 @@ protected:
     }
 
     RunLoop loop;
-    std::shared_ptr<LoginViewModel> model =
-        LoginViewModel::create(std::make_shared<Service>(), UserDefaults::standard());
+    std::shared_ptr<LoginViewModel> model = LoginViewModel::create(
+        std::make_shared<Service>(), UserDefaults::standard(), LocalizationSystem::shared());
 };
 
 // Reports an error and then a reply for the same call, as a transport error with a body
@@ -122,36 +123,110 @@ TEST_F(LoginViewModelTest, AddressMustMatchAsAWholeWithoutTrimming) {
         EXPECT_EQ(LoginViewModel::buttonState(c.text),
                   c.error ? ViewState::disable : ViewState::enable);
     }
-    EXPECT_EQ(malformed.description(),
+    EXPECT_EQ(malformed.description(LocalizationSystem::shared()),
               "Your email id is invalid, Email id must contain the ''@' & '.''.");
 }
 
-TEST_F(LoginViewModelTest, InvalidAddressIsReportedWithoutAskingTheService) {
+namespace {
+
+struct RefusedCase {
+    const char* rule;
+    std::optional<std::string> text;
+    ValidationError error;
+};
+
+class LoginViewModelRefusedTest : public LoginViewModelTest,
+                                  public testing::WithParamInterface<RefusedCase> {};
+
+const RefusedCase refusedCases[] = {
+    {"NoTextCountsAsEmpty", std::nullopt, ValidationError::empty("Email-Id")},
+    {"Malformed", "anna.berger@velmora-demo.c",
+     ValidationError::invalidCharacterFound("'@' & '.'")},
+};
+
+}  // namespace
+
+TEST_P(LoginViewModelRefusedTest, InvalidAddressIsReportedWithoutAskingTheService) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
-    struct Case {
-        const char* rule;
-        std::optional<std::string> text;
-        ValidationError error;
-    };
-    const Case cases[] = {
-        {"no text counts as empty", std::nullopt, ValidationError::empty("Email-Id")},
-        {"malformed", "anna.berger@velmora-demo.c",
-         ValidationError::invalidCharacterFound("'@' & '.'")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        const auto outcome = attempt(*model, c.text);
-        ASSERT_TRUE(outcome);
-        EXPECT_FALSE(outcome->user);
-        EXPECT_EQ(outcome->error, c.error);
-    }
+    const auto outcome = attempt(*model, GetParam().text);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->user);
+    EXPECT_EQ(outcome->error, GetParam().error);
     EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
     EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
-TEST_F(LoginViewModelTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
+INSTANTIATE_TEST_SUITE_P(LoginViewModel, LoginViewModelRefusedTest, testing::ValuesIn(refusedCases),
+                         NamedCase());
+
+namespace {
+
+struct ReplyCase {
+    const char* rule;
+    std::vector<std::string> faults;
+    std::string typed;
+    bool flagBefore;
+    const char* acceptedName;  // null when rejected
+    std::optional<ValidationError> error;
+    bool flagAfter;
+};
+
+class LoginViewModelReplyTest : public LoginViewModelTest,
+                                public testing::WithParamInterface<ReplyCase> {};
+
+const ReplyCase replyCases[] = {
+    {"Accepted", {}, "anna.berger@velmora-demo.com", false, "Anna Berger", {}, true},
+    {"TypedInUpperCaseSentInLowerCase",
+     {},
+     "Anna.Berger@Velmora-Demo.COM",
+     false,
+     "Anna Berger",
+     {},
+     true},
+    {"CountriesAreNotExamined", {}, "nocountry@velmora-demo.com", false, "Anna Berger", {}, true},
+    {"Code201IsRejected", {}, "code201@velmora-demo.com", true, nullptr, invalidAddress, false},
+    {"StatusFalseIsRejected",
+     {},
+     "inactive@velmora-demo.com",
+     true,
+     nullptr,
+     invalidAddress,
+     false},
+    {"EmptyAddressInTheReplyIsRejected",
+     {},
+     "noaddress@velmora-demo.com",
+     true,
+     nullptr,
+     invalidAddress,
+     false},
+    {"ReplyWithoutLangDoesNotDecode",
+     {},
+     "nolang@velmora-demo.com",
+     true,
+     nullptr,
+     invalidAddress,
+     true},
+    {"UnknownUserARecordWithoutDataDoesNotDecode",
+     {},
+     "nobody@velmora-demo.com",
+     true,
+     nullptr,
+     invalidAddress,
+     true},
+    {"Status500WithABodyDoesNotDecode",
+     {"--fault", "check-user=status500"},
+     "anna.berger@velmora-demo.com",
+     true,
+     nullptr,
+     invalidAddress,
+     true},
+};
+
+}  // namespace
+
+TEST_P(LoginViewModelReplyTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
     const fs::path data = dataWithUsers({
         {"code201@velmora-demo.com", [](json& r) { r["code"] = 201; }},
         {"inactive@velmora-demo.com", [](json& r) { r["status"] = false; }},
@@ -159,93 +234,26 @@ TEST_F(LoginViewModelTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
         {"nolang@velmora-demo.com", [](json& r) { r["data"].erase("lang"); }},
         {"nocountry@velmora-demo.com", [](json& r) { r["data"]["country"] = json::array(); }},
     });
-    struct Case {
-        const char* rule;
-        std::vector<std::string> faults;
-        std::string typed;
-        bool flagBefore;
-        const char* acceptedName;  // null when rejected
-        std::optional<ValidationError> error;
-        bool flagAfter;
-    };
-    const Case cases[] = {
-        {"accepted", {}, "anna.berger@velmora-demo.com", false, "Anna Berger", {}, true},
-        {"typed in upper case, sent in lower case",
-         {},
-         "Anna.Berger@Velmora-Demo.COM",
-         false,
-         "Anna Berger",
-         {},
-         true},
-        {"countries are not examined",
-         {},
-         "nocountry@velmora-demo.com",
-         false,
-         "Anna Berger",
-         {},
-         true},
-        {"code 201 is rejected",
-         {},
-         "code201@velmora-demo.com",
-         true,
-         nullptr,
-         invalidAddress,
-         false},
-        {"status false is rejected",
-         {},
-         "inactive@velmora-demo.com",
-         true,
-         nullptr,
-         invalidAddress,
-         false},
-        {"empty address in the reply is rejected",
-         {},
-         "noaddress@velmora-demo.com",
-         true,
-         nullptr,
-         invalidAddress,
-         false},
-        {"reply without lang does not decode",
-         {},
-         "nolang@velmora-demo.com",
-         true,
-         nullptr,
-         invalidAddress,
-         true},
-        {"unknown user: a record without data does not decode",
-         {},
-         "nobody@velmora-demo.com",
-         true,
-         nullptr,
-         invalidAddress,
-         true},
-        {"status 500 with a body does not decode",
-         {"--fault", "check-user=status500"},
-         "anna.berger@velmora-demo.com",
-         true,
-         nullptr,
-         invalidAddress,
-         true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        StandinProcess standin(c.faults, data);
-        ASSERT_TRUE(standin.running());
-        UserAuthorization(UserDefaults::standard()).setAuthrozied(c.flagBefore);
+    const ReplyCase& c = GetParam();
+    StandinProcess standin(c.faults, data);
+    ASSERT_TRUE(standin.running());
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(c.flagBefore);
 
-        const auto outcome = attempt(*model, c.typed);
-        ASSERT_TRUE(outcome);
-        if (c.acceptedName) {
-            ASSERT_TRUE(outcome->user);
-            EXPECT_EQ(outcome->user->data.name, c.acceptedName);
-            EXPECT_FALSE(outcome->error);
-        } else {
-            EXPECT_FALSE(outcome->user);
-            EXPECT_EQ(outcome->error, c.error);
-        }
-        EXPECT_EQ(UserAuthorization(UserDefaults::standard()).isAuthrozied(), c.flagAfter);
+    const auto outcome = attempt(*model, c.typed);
+    ASSERT_TRUE(outcome);
+    if (c.acceptedName) {
+        ASSERT_TRUE(outcome->user);
+        EXPECT_EQ(outcome->user->data.name, c.acceptedName);
+        EXPECT_FALSE(outcome->error);
+    } else {
+        EXPECT_FALSE(outcome->user);
+        EXPECT_EQ(outcome->error, c.error);
     }
+    EXPECT_EQ(UserAuthorization(UserDefaults::standard()).isAuthrozied(), c.flagAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(LoginViewModel, LoginViewModelReplyTest, testing::ValuesIn(replyCases),
+                         NamedCase());
 
 TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndKeepsTheFlag) {
     StandinProcess standin({"--fault", "check-user=drop"});
@@ -268,7 +276,7 @@ TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndK
     EXPECT_FALSE(onMain);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), ValidationError::Case::custom);
-    EXPECT_FALSE(error->description().empty());
+    EXPECT_FALSE(error->description(LocalizationSystem::shared()).empty());
     EXPECT_NE(error, invalidAddress);
     EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
@@ -303,7 +311,7 @@ TEST_F(LoginViewModelTest, RejectionAfterTheViewModelIsGoneShowsTheEmptyText) {
     model.reset();
     ASSERT_TRUE(loop.runUntil([&] { return error.has_value(); }));
     EXPECT_EQ(error, ValidationError::custom(std::nullopt));
-    EXPECT_EQ(error->description(), "");
+    EXPECT_EQ(error->description(LocalizationSystem::shared()), "");
     // The flag belongs to the session, not to the screen.
     EXPECT_FALSE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
@@ -323,8 +331,8 @@ TEST_F(LoginViewModelTest, AttemptEndsWhenTheServiceGivesNeitherReplyNorError) {
 }
 
 TEST_F(LoginViewModelTest, CompletionRunsOnceWhenTheServiceReportsAnErrorAndThenAReply) {
-    auto scripted =
-        LoginViewModel::create(std::make_shared<ErrorThenReplyService>(), UserDefaults::standard());
+    auto scripted = LoginViewModel::create(std::make_shared<ErrorThenReplyService>(),
+                                           UserDefaults::standard(), LocalizationSystem::shared());
     UserAuthorization(UserDefaults::standard()).setAuthrozied(false);
     int calls = 0;
     std::optional<ValidationError> error;

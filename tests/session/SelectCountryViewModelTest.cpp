@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NamedCase.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "catalogue/CoreDataUtility.h"
@@ -143,49 +144,58 @@ TEST_F(SelectCountryTest, SearchListsExactMatchesOfNameOrCode) {
     }
 }
 
-TEST_F(SelectCountryTest, ChoosingARowKeepsTheCountryAndSwitchesTheTexts) {
-    struct Case {
-        const char* rule;
-        std::string name;
-        std::string language;
-        bool rightToLeft;
-        CountryModel kept;
-    };
-    const Case cases[] = {
-        {"a country with texts of its own",
-         "Germany",
-         "de",
-         false,
-         {"Germany", true, true, "de", "€"}},
-        {"\"au\" reads English but keeps its code",
-         "Australia",
-         "en",
-         false,
-         {"Australia", true, true, "au", "A$"}},
-        {"\"ar\" lays the views out right to left",
-         "United Arab Emirates",
-         "ar",
-         true,
-         {"United Arab Emirates", true, true, "ar", "AED"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        auto model = makeModel();
-        model->searchedText = c.name;  // the row is found through the search, too
-        const auto choice = model->choose(0);
-        ASSERT_TRUE(choice);
-        EXPECT_EQ(choice->language, c.language);
-        EXPECT_EQ(choice->rightToLeft, c.rightToLeft);
-        EXPECT_TRUE(choice->isDoneEnabled);
-        EXPECT_TRUE(model->isDoneEnabled);
-        EXPECT_EQ(preferredLanguages().front(), c.language);
-        EXPECT_EQ(store->countryModel(), c.kept);
-        EXPECT_EQ(UserDefaults::standard().string("SelectedCountry"), c.name);
-        EXPECT_EQ(model->selectedCountry(), c.kept);
-    }
-    // Texts follow the language: "au" and "ar" have no table of their own.
-    EXPECT_EQ(LocalizationSystem::shared().languageCode(), "en");
+namespace {
+
+struct ChoiceCase {
+    const char* rule;
+    std::string name;
+    std::string language;
+    bool rightToLeft;
+    CountryModel kept;
+    const char* texts;  // the code of the string table in use afterwards
+};
+
+class SelectCountryChoiceTest : public SelectCountryTest,
+                                public testing::WithParamInterface<ChoiceCase> {};
+
+const ChoiceCase choiceCases[] = {
+    {"ACountryWithTextsOfItsOwn", "Germany", "de", false, {"Germany", true, true, "de", "€"}, "de"},
+    // "au" and "ar" have no table of their own.
+    {"AuReadsEnglishButKeepsItsCode",
+     "Australia",
+     "en",
+     false,
+     {"Australia", true, true, "au", "A$"},
+     "en"},
+    {"ArLaysTheViewsOutRightToLeft",
+     "United Arab Emirates",
+     "ar",
+     true,
+     {"United Arab Emirates", true, true, "ar", "AED"},
+     "en"},
+};
+
+}  // namespace
+
+TEST_P(SelectCountryChoiceTest, ChoosingARowKeepsTheCountryAndSwitchesTheTexts) {
+    const ChoiceCase& c = GetParam();
+    auto model = makeModel();
+    model->searchedText = c.name;  // the row is found through the search, too
+    const auto choice = model->choose(0);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->language, c.language);
+    EXPECT_EQ(choice->rightToLeft, c.rightToLeft);
+    EXPECT_TRUE(choice->isDoneEnabled);
+    EXPECT_TRUE(model->isDoneEnabled);
+    EXPECT_EQ(preferredLanguages().front(), c.language);
+    EXPECT_EQ(store->countryModel(), c.kept);
+    EXPECT_EQ(UserDefaults::standard().string("SelectedCountry"), c.name);
+    EXPECT_EQ(model->selectedCountry(), c.kept);
+    EXPECT_EQ(LocalizationSystem::shared().languageCode(), c.texts);
 }
+
+INSTANTIATE_TEST_SUITE_P(SelectCountry, SelectCountryChoiceTest, testing::ValuesIn(choiceCases),
+                         NamedCase());
 
 TEST_F(SelectCountryTest, OnlyTheLastChosenRowIsSelectedAndASecondTapUnselectsIt) {
     auto model = makeModel();

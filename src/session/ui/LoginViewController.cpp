@@ -107,7 +107,7 @@ void LoginViewController::showOutcome(const LoginViewModel::Outcome& outcome) {
     if (outcome.error) {
         SessionLooks::applyButton(*signInButton, ViewState::disable);
         errorImageView->show();
-        errorLabel->setText(QString::fromStdString(outcome.error->description()));
+        errorLabel->setText(QString::fromStdString(viewModel->describe(*outcome.error)));
         errorLabel->show();
         SessionLooks::applyTextColor(*emailTextField, "errorColor");
         gapView->setFixedHeight(gapWithError);

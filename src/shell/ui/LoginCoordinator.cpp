@@ -7,7 +7,8 @@
 
 void LoginCoordinator::start() {
     auto* screen = makeScreen<LoginViewController>();
-    screen->viewModel = LoginViewModel::create(dependencies.service, dependencies.defaults);
+    screen->viewModel = LoginViewModel::create(dependencies.service, dependencies.defaults,
+                                               dependencies.localization);
     adopt(*screen);
     navigationController->pushViewController(screen, true);
     navigationController->setNavigationBarHidden(true);

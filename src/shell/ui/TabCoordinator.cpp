@@ -21,7 +21,8 @@ void TabCoordinator::start() {
     if (auto* history = qobject_cast<PDFHistoryViewController*>(screen->pdfHistoryViewController)) {
         history->makeViewModel = [dependencies = dependencies](ReportHistory::Display display) {
             return ReportHistory::create(dependencies.service, dependencies.store,
-                                         dependencies.defaults, std::move(display));
+                                         dependencies.defaults, dependencies.localization,
+                                         std::move(display));
         };
     }
     navigationController->setNavigationBarHidden(true);

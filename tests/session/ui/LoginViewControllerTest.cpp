@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -23,16 +25,20 @@ constexpr const char* sampleAddress = "anna.berger@velmora-demo.com";
 
 struct LoginScreen : UiTestSupport::Presented<LoginViewController, Event::Login> {
     LoginScreen()
-        : Presented(LoginViewModel::create(std::make_shared<Service>(), UserDefaults::standard())) {
-    }
+        : Presented(LoginViewModel::create(std::make_shared<Service>(), UserDefaults::standard(),
+                                           LocalizationSystem::shared())) {}
     void type(const QString& text) {
         screen->emailTextField->setFocus();
         QTest::keyClicks(screen->emailTextField, text);
     }
     void signIn() { UiTestSupport::tap(*screen->signInButton); }
+    // The gap as the layouts settle on it. A layout places its widgets when the event
+    // loop next delivers its LayoutRequest; on a busy machine that may not have happened
+    // yet, for the window (which sizes the screen) or the screen. Both are delivered and
+    // laid out here, outer first, so the value read is the final one, whatever the timing.
     int gap() const {
-        // The layout places its widgets when the event loop next runs; the gap is read
-        // as the layout gives it, now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.layout()->activate();
         screen->layout()->activate();
         return screen->signInButton->geometry().top() -
                screen->emailTextField->geometry().bottom() - 1;
@@ -154,7 +160,8 @@ void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing() {
     auto service = std::make_shared<HeldService>();
     LoginScreen login;
     QVERIFY(login.shown);
-    login.screen->viewModel = LoginViewModel::create(service, UserDefaults::standard());
+    login.screen->viewModel =
+        LoginViewModel::create(service, UserDefaults::standard(), LocalizationSystem::shared());
     login.type(typed);
     login.signIn();
     QVERIFY(service->pending.empty());  // the address is checked before anything is sent
@@ -215,7 +222,8 @@ void LoginViewControllerTest::buttonTakesNoTouchesUntilTheOutcomeIsShown() {
     auto service = std::make_shared<HeldService>();
     LoginScreen login;
     QVERIFY(login.shown);
-    login.screen->viewModel = LoginViewModel::create(service, UserDefaults::standard());
+    login.screen->viewModel =
+        LoginViewModel::create(service, UserDefaults::standard(), LocalizationSystem::shared());
     login.type("nobody@velmora-demo.com");
     login.signIn();
     login.signIn();

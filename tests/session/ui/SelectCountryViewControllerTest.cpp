@@ -10,6 +10,7 @@
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "catalogue/SharedDB.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -194,11 +195,11 @@ void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {
     QVERIFY(!countries.screen->spinner->isAnimating());
     QVERIFY(!countries.screen->doneButton->testAttribute(Qt::WA_TransparentForMouseEvents));
     QCOMPARE(posted, std::vector<std::string>{"Germany"});
+    // Done waits for the price reply, not for its write; "lastUpdate" is stamped once the
+    // write is in the store.
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    QVERIFY(UserDefaults::standard().string("lastUpdate"));
     QVERIFY(standin.output().find("get-price-data") != std::string::npos);
-    // The stamp follows the catalogue's writes on the store's queue, which may still be
-    // running when the screen reports.
-    QTRY_VERIFY_WITH_TIMEOUT(UserDefaults::standard().string("lastUpdate"),
-                             UiTestSupport::patienceMs);
     NotificationCenter::defaultCenter().removeObserver(observer);
 }
 

@@ -11,6 +11,7 @@
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/ChartMainView.h"
+#include "catalogue/SharedDB.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -93,6 +94,9 @@ CustomTabBarViewController* waitForLoadedTabBar(App& app) {
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     const bool loaded = tabs && QTest::qWaitFor([tabs] { return !tabs->spinner->isAnimating(); },
                                                 UiTestSupport::patienceMs);
+    // The spinner stops at the price reply; its write, and the "lastUpdate" stamp that
+    // follows it, are in the store once the update queue has run.
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     return loaded ? tabs : nullptr;
 }
 
@@ -141,6 +145,8 @@ void AppFlowTest::signInChooseCountryAndReachHome() {
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     QVERIFY(tabs);
     QCOMPARE(app.window.viewControllers().size(), 3);  // sign-in and country stay beneath
+    // "lastUpdate" is stamped once the price reply's write is in the store.
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     QVERIFY(UserDefaults::standard().string("lastUpdate"));
     QCOMPARE(tabs->homeButton->text(), text("fr", "TabBar.Home.Button"));
     QCOMPARE(tabs->pdfHistoryButton->text(), text("fr", "TabBar.pdfHistory.Button"));

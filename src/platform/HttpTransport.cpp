@@ -86,9 +86,13 @@ X509_STORE* trustedAuthorities() {
     return store;
 }
 
-// Gives a connection's TLS context the authorities read at start.
+// Gives a connection's TLS context the trusted authorities (an X509_STORE* kept by the
+// transport), read by the first TLS connection: on the transport thread, and never when
+// only plain http is used.
 CURLcode useAuthorities(CURL*, void* context, void* authorities) {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), static_cast<X509_STORE*>(authorities));
+    void*& store = *static_cast<void**>(authorities);
+    if (!store) store = trustedAuthorities();
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), static_cast<X509_STORE*>(store));
     return CURLE_OK;
 }
 
@@ -240,13 +244,11 @@ void HttpTransport::run() {
             }
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-            // Verified against authorities read once, by the first exchange (off the caller's
-            // thread, so not before an app's first frame), not a file read per handshake.
-            if (!authorities) authorities = trustedAuthorities();
+            // Verified against authorities read once, not a file read per handshake.
             curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
             curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
             curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, useAuthorities);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, authorities);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &authorities);
             curl_easy_setopt(easy, CURLOPT_SHARE, share);
             curl_multi_add_handle(handle, easy);
             active.emplace(easy, std::move(exchange));

@@ -86,7 +86,7 @@ private:
     std::deque<std::unique_ptr<Exchange>> incoming;
     bool stopping = false;
     void* multi = nullptr;        // CURLM*, kept out of this header
-    void* authorities = nullptr;  // X509_STORE*, the trusted authorities
+    void* authorities = nullptr;  // X509_STORE*, the trusted authorities; transport thread
     void* share = nullptr;        // CURLSH*, the TLS sessions
     HttpLimits limits;
     std::thread worker;

@@ -18,6 +18,7 @@
 #include "session/ui/Localized.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
+#include "shell/ui/WebCalculatorModule.h"
 
 int main(int argc, char** argv) {
     // Answered before the window system is opened, so that it works without a display.
@@ -25,9 +26,20 @@ int main(int argc, char** argv) {
         std::cout << "velmora " << Configuration::version() << '\n';
         return 0;
     }
+    // Qt WebEngine, loaded with the web calculator module after the application starts,
+    // renders through a context shared with the application's; it asks for the sharing
+    // before the application is made.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
+    // Loads the web calculator module as an installation must find it, and says from where.
+    if (argc == 2 && std::string_view(argv[1]) == "--check-modules") {
+        const bool loaded = WebCalculatorModule::load();
+        std::cout << (loaded ? "loaded " : "cannot load ")
+                  << WebCalculatorModule::location().toStdString() << '\n';
+        return loaded ? 0 : 1;
+    }
     Appearance::apply();
     QtMainQueue::bind();
     FirstFrameReport::install(application);

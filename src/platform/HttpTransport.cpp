@@ -1,6 +1,9 @@
 #include "platform/HttpTransport.h"
 
 #include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <strings.h>
 
@@ -9,9 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/AtomicFile.h"
 #include "platform/Configuration.h"
-#include "platform/FileLocations.h"
 #include "platform/Log.h"
 
 struct HttpTransport::Exchange {
@@ -57,27 +58,42 @@ std::string readAll(const std::string& file) {
     return text.str();
 }
 
-// libcurl's CA option replaces the system's authorities; to add one, both go
-// into one bundle file that is trusted instead.
-std::string combinedCaBundle() {
+// The trusted authorities, read once for every connection rather than by each handshake:
+// the system's (libcurl's own default bundle and folder) and VELMORA_CA_BUNDLE's. Of that
+// file only its certificates count; a file that cannot be read is logged and the system's
+// are trusted alone.
+X509_STORE* trustedAuthorities() {
+    X509_STORE* store = X509_STORE_new();
+    const curl_version_info_data* version = curl_version_info(CURLVERSION_NOW);
+    if (version->cainfo) X509_STORE_load_file(store, version->cainfo);
+    if (version->capath) X509_STORE_load_path(store, version->capath);
     const std::string extra = Configuration::caBundle();
-    if (extra.empty()) return {};
-    std::string bundle;
-    if (const char* system = curl_version_info(CURLVERSION_NOW)->cainfo) bundle = readAll(system);
+    if (extra.empty()) return store;
     const std::string added = readAll(extra);
     if (added.empty()) {
         Log::write("HttpTransport: cannot read certificate authority file " + extra);
-        return {};
+        return store;
     }
-    bundle += "\n" + added;
-    // Replaced whole, as processes starting at once (the app, the CLI) each write it
-    // while the others may be reading it.
-    const auto file = FileLocations::temporary() / "ca-bundle.pem";
-    if (const auto written = AtomicFile::replace(file, bundle, 0644); !written) {
-        Log::write("HttpTransport: cannot write " + file.string() + ": " + written.error());
-        return {};
+    BIO* text = BIO_new_mem_buf(added.data(), static_cast<int>(added.size()));
+    if (STACK_OF(X509_INFO)* entries = PEM_X509_INFO_read_bio(text, nullptr, nullptr, nullptr)) {
+        for (int i = 0; i < sk_X509_INFO_num(entries); ++i) {
+            if (X509* certificate = sk_X509_INFO_value(entries, i)->x509)
+                X509_STORE_add_cert(store, certificate);
+        }
+        sk_X509_INFO_pop_free(entries, X509_INFO_free);
     }
-    return file.string();
+    BIO_free(text);
+    return store;
+}
+
+// Gives a connection's TLS context the trusted authorities (an X509_STORE* kept by the
+// transport), read by the first TLS connection: on the transport thread, and never when
+// only plain http is used.
+CURLcode useAuthorities(CURL*, void* context, void* authorities) {
+    void*& store = *static_cast<void**>(authorities);
+    if (!store) store = trustedAuthorities();
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), static_cast<X509_STORE*>(store));
+    return CURLE_OK;
 }
 
 bool allowedInUrl(unsigned char c) {
@@ -123,7 +139,10 @@ HttpTransport::HttpTransport(HttpLimits limits) : limits(limits) {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)initialised;
     multi = curl_multi_init();
-    caBundle = combinedCaBundle();
+    // TLS sessions are resumed across exchanges (the multi handle already keeps the
+    // connections); only the transport thread uses the share, so it needs no locks.
+    share = curl_share_init();
+    curl_share_setopt(static_cast<CURLSH*>(share), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     worker = std::thread([this] { run(); });
 }
 
@@ -135,6 +154,8 @@ HttpTransport::~HttpTransport() {
     curl_multi_wakeup(static_cast<CURLM*>(multi));
     worker.join();
     curl_multi_cleanup(static_cast<CURLM*>(multi));
+    curl_share_cleanup(static_cast<CURLSH*>(share));
+    X509_STORE_free(static_cast<X509_STORE*>(authorities));
 }
 
 bool HttpTransport::isValidUrl(const std::string& text) {
@@ -223,7 +244,12 @@ void HttpTransport::run() {
             }
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-            if (!caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle.c_str());
+            // Verified against authorities read once, not a file read per handshake.
+            curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, useAuthorities);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &authorities);
+            curl_easy_setopt(easy, CURLOPT_SHARE, share);
             curl_multi_add_handle(handle, easy);
             active.emplace(easy, std::move(exchange));
         }

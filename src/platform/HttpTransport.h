@@ -85,8 +85,9 @@ private:
     std::mutex mutex;
     std::deque<std::unique_ptr<Exchange>> incoming;
     bool stopping = false;
-    void* multi = nullptr;  // CURLM*, kept out of this header
-    std::string caBundle;
+    void* multi = nullptr;        // CURLM*, kept out of this header
+    void* authorities = nullptr;  // X509_STORE*, the trusted authorities; transport thread
+    void* share = nullptr;        // CURLSH*, the TLS sessions
     HttpLimits limits;
     std::thread worker;
 };

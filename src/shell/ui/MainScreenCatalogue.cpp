@@ -11,7 +11,7 @@
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/LogoutViewController.h"
-#include "shell/ui/TRXCalculatorViewController.h"
+#include "shell/ui/WebCalculatorModule.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ ScreenCatalogue makeMain() {
     catalogue.registerScreen<EditPriceViewController>();
     catalogue.registerScreen<PDFHistoryViewController>();
     catalogue.registerScreen<PDFPreviewViewController>();
-    catalogue.registerScreen<TRXCalculatorViewController>();
+    // In a module of its own, loaded on first use.
+    catalogue.add("TRXCalculatorViewController",
+                  [] { return WebCalculatorModule::makeScreen({}); });
     return catalogue;
 }
 

@@ -20,6 +20,7 @@
 #include "session/ui/Localized.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 #include "shell/ui/WKDownloadHelper.h"
+#include "shell/ui/WebCalculatorModule.h"
 
 TRXCalculatorViewController::TRXCalculatorViewController(QWidget* parent)
     : BaseViewController(parent),
@@ -135,3 +136,16 @@ void TRXCalculatorViewController::didDownloadFile(const QString& file) {
 void TRXCalculatorViewController::didFailDownloadingFile(const QString& error) {
     Log::write("error while downloading file " + error.toStdString());
 }
+
+namespace {
+
+BaseViewController* makeScreen(std::unique_ptr<TRXCalculatorViewModel> viewModel) {
+    auto* screen = new TRXCalculatorViewController;
+    screen->viewModel = std::move(viewModel);
+    return screen;
+}
+
+// Runs as the module is loaded (or, linked directly, as the program starts).
+[[maybe_unused]] const bool provided = (WebCalculatorModule::provide(&makeScreen), true);
+
+}  // namespace

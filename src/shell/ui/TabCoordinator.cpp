@@ -4,15 +4,18 @@
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
+#include "platform/HttpTransport.h"
+#include "platform/UserDefaults.h"
 #include "reports/PDFPreviewViewModel.h"
 #include "reports/ReportHistory.h"
 #include "reports/SaveReportViewModel.h"
 #include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/ui/SelectCountryViewController.h"
+#include "shell/TRXCalculatorViewModel.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/LogoutViewController.h"
-#include "shell/ui/TRXCalculatorViewController.h"
+#include "shell/ui/WebCalculatorModule.h"
 
 void TabCoordinator::start() {
     auto* screen = makeTabScreen<CustomTabBarViewController>();
@@ -100,8 +103,13 @@ void TabCoordinator::showPDFPreview(const std::optional<std::filesystem::path>& 
 }
 
 void TabCoordinator::showTRXCalculator() {
-    auto* screen = makeTabScreen<TRXCalculatorViewController>();
-    screen->viewModel =
-        std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard(), HttpTransport::shared());
+    // The screen comes from the web calculator module, loaded here the first time; without
+    // it (logged) the product screen stays.
+    BaseViewController* screen =
+        WebCalculatorModule::makeScreen(std::make_unique<TRXCalculatorViewModel>(
+            UserDefaults::standard(), HttpTransport::shared()));
+    if (!screen) return;
+    screen->coordinator = weak_from_this();
+    screen->tabBarCoordinator = weakSelf<TabCoordinatorProtocol>();
     navigationController->pushViewController(screen, true);
 }

@@ -1106,6 +1106,16 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
         const LocalizationSystem& texts = viewModel->localizationSystem();
         creator.assumptionsTitle =
             QString::fromStdString(texts.localizedString("PDF.Assumptions.Title"));
+        // The first page stays as it is; the comparison's figures lead the pages after it.
+        if (const auto savings = viewModel->savings()) {
+            const FiguresText figures = viewModel->figuresText();
+            creator.assumptions.emplace_back(
+                QString::fromStdString(texts.localizedString("PDF.Assumptions.Comparison")),
+                QStringList{QString::fromStdString(figures.threeYearSaving(*savings)),
+                            QString::fromStdString(figures.perProcedureSaving(*savings)),
+                            QString::fromStdString(
+                                figures.breakEven(viewModel->breakEvenCasesPerMonth()))});
+        }
         for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
             QStringList lines;
             for (const auto& line : viewModel->usedPrices(tab))

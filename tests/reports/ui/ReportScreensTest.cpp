@@ -356,7 +356,8 @@ void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
     QCOMPARE(pageCount(plain), 1);
     QVERIFY(!pageText(plain, 1).contains("Prices used"));
 
-    // Ticked: a second page lists every price each scenario used, under its scenario.
+    // Ticked: a second page carries the comparison's figures, then every price each
+    // scenario used, under its scenario.
     const QString listed = saveThroughTheDialog(setup.flow, "Listed", true);
     QVERIFY(!listed.isEmpty());
     QCOMPARE(pageCount(listed), 2);
@@ -369,7 +370,9 @@ void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
     };
     const QString second = letters(pageText(listed, 2));
     for (const QString& expected :
-         {QString("Prices used"), QString("Current Usage"), QString("Future Usage"),
+         {QString("Prices used"), QString("Comparison"), QString("3-year saving"),
+          QString("Saving per procedure"), QString("Break-even volume"), QString("Current Usage"),
+          QString("Future Usage"),
           QString("VELMORA Reusable / Dodadir AZ / Current Usage / MTR (Mean time to Repair): "
                   "100 (catalogue)"),
           QString("Price per Exchange with Service Contract: 5000 (catalogue)"),

@@ -1,9 +1,7 @@
 #include "shell/ui/WebCalculatorModule.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
-
 #include "platform/Log.h"
+#include "platform/ModuleLibrary.h"
 
 namespace {
 
@@ -17,17 +15,9 @@ void WebCalculatorModule::provide(Factory factory) {
 
 bool WebCalculatorModule::load() {
     if (provided) return true;
-    static bool tried = false;
-    if (tried) return false;
-    tried = true;
-    // Never unloaded: the screens it makes live in the app's widget tree.
-    QLibrary library(location());
-    if (!library.load()) {
-        Log::write("WebCalculatorModule: cannot load " + library.errorString().toStdString());
-        return false;
-    }
+    if (!ModuleLibrary::load(VELMORA_WEB_CALCULATOR_MODULE)) return false;
     if (!provided)
-        Log::write("WebCalculatorModule: " + location().toStdString() + " provides no screen");
+        Log::write("WebCalculatorModule: " VELMORA_WEB_CALCULATOR_MODULE " provides no screen");
     return provided != nullptr;
 }
 
@@ -37,5 +27,6 @@ BaseViewController* WebCalculatorModule::makeScreen(
 }
 
 QString WebCalculatorModule::location() {
-    return QCoreApplication::applicationDirPath() + "/" VELMORA_WEB_CALCULATOR_MODULE;
+    return QString::fromStdString(
+        (ModuleLibrary::folder() / VELMORA_WEB_CALCULATOR_MODULE).string());
 }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
@@ -33,12 +34,18 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
-    // Loads the web calculator module as an installation must find it, and says from where.
+    // Loads every module as an installation must find it, and says from where.
     if (argc == 2 && std::string_view(argv[1]) == "--check-modules") {
-        const bool loaded = WebCalculatorModule::load();
-        std::cout << (loaded ? "loaded " : "cannot load ")
-                  << WebCalculatorModule::location().toStdString() << '\n';
-        return loaded ? 0 : 1;
+        const std::pair<QString, bool (*)()> modules[] = {
+            {WebCalculatorModule::location(), &WebCalculatorModule::load},
+        };
+        bool loadedAll = true;
+        for (const auto& [location, load] : modules) {
+            const bool loaded = load();
+            std::cout << (loaded ? "loaded " : "cannot load ") << location.toStdString() << '\n';
+            loadedAll = loadedAll && loaded;
+        }
+        return loadedAll ? 0 : 1;
     }
     Appearance::apply();
     QtMainQueue::bind();

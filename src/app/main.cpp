@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calculator/ui/ChartsModule.h"
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/Appearance.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
+#include "reports/ui/PDFModule.h"
 #include "session/ui/Localized.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--check-modules") {
         const std::pair<QString, bool (*)()> modules[] = {
             {WebCalculatorModule::location(), &WebCalculatorModule::load},
+            {ChartsModule::location(), &ChartsModule::load},
+            {PDFModule::location(), &PDFModule::load},
         };
         bool loadedAll = true;
         for (const auto& [location, load] : modules) {

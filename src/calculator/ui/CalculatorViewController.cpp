@@ -17,8 +17,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "calculator/CharstsViewModel.h"
 #include "calculator/ui/CalculationTabImage.h"
-#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/ChartAreaView.h"
+#include "calculator/ui/ChartsModule.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -592,8 +594,9 @@ void CalculatorViewController::viewDidLoad() {
         if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
     };
 
-    chartMainView = new ChartMainView(viewModel->selectedCountry(), viewModel->localizationSystem(),
-                                      ChartMainView::systemLocaleName(), chartColumn);
+    // Loads the charts module the first time a calculator screen is loaded.
+    chartMainView = ChartsModule::makeView(viewModel->selectedCountry(),
+                                           viewModel->localizationSystem(), chartColumn);
     setArea(*chartMainView, "chartMainView", "whiteColor", 12);
     chartMainView->setContentsMargins(8, 10, 8, 10);
     chartAreaLayout->insertWidget(0, chartMainView);

@@ -11,7 +11,7 @@
 #include "platform/ui/BaseViewController.h"
 #include "reports/SaveReportViewModel.h"
 
-class ChartMainView;
+class ChartAreaView;
 class QByteArray;
 class QGridLayout;
 class QLabel;
@@ -132,7 +132,7 @@ public:
     QPushButton* chartButton;
     QPushButton* detailsButton;
     QWidget* chartColumn;                    // the toggle over the chart area
-    ChartMainView* chartMainView = nullptr;  // made when the screen is loaded
+    ChartAreaView* chartMainView = nullptr;  // made when the screen is loaded
     QWidget* detailsView;
     QWidget* contentView;  // the details table inside detailsView
     QLabel* costPerProcedureDetailLabel;

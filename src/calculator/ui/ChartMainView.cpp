@@ -14,8 +14,10 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <utility>
 
 #include "calculator/ChartYAxisScale.h"
+#include "calculator/ui/ChartsModule.h"
 #include "platform/Log.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
@@ -122,7 +124,7 @@ std::string ChartMainView::systemLocaleName() {
 ChartMainView::ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> country,
                              LocalizationSystem& localization, const std::string& localeName,
                              QWidget* parent)
-    : QWidget(parent),
+    : ChartAreaView(parent),
       costPerProcedureChartLabel(caption(this)),
       chartView(new QChartView(this)),
       threeYearsSavingChartLabel(caption(this)),
@@ -322,3 +324,16 @@ QStringList ChartMainView::yAxisLabels(const QChartView* chart) {
     }
     return labels;
 }
+
+namespace {
+
+ChartAreaView* makeView(std::shared_ptr<const SelecctedCountryProtocol> country,
+                        LocalizationSystem& localization, QWidget* parent) {
+    return new ChartMainView(std::move(country), localization, ChartMainView::systemLocaleName(),
+                             parent);
+}
+
+// Runs as the module is loaded (or, linked directly, as the program starts).
+[[maybe_unused]] const bool provided = (ChartsModule::provide(&makeView), true);
+
+}  // namespace

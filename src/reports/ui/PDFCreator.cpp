@@ -1,6 +1,5 @@
 #include "reports/ui/PDFCreator.h"
 
-#include <qpdf/qpdf-c.h>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,47 +8,17 @@
 #include <QPdfWriter>
 #include <QWidget>
 #include <cmath>
-#include <memory>
-#include <string>
-#include <type_traits>
 
-#include "platform/Log.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "reports/ui/PDFModule.h"
 #include "session/ui/Localized.h"
 
 namespace {
 
 constexpr const char* documentAuthor = "Velmora";
 constexpr qreal pictureScale = 2;  // pixels per point of the logo
-
-// QPdfWriter cannot name an author; qpdf adds it to the finished document's
-// information. Should qpdf refuse the bytes, they are returned without it. The C
-// interface keeps qpdf's C++ headers out, which clang cannot compile in C++20 (a
-// vector of an incomplete type in its JSON class).
-QByteArray withAuthor(const QByteArray& pdf, const char* author) {
-    std::unique_ptr<std::remove_pointer_t<qpdf_data>, void (*)(qpdf_data)> document(
-        qpdf_init(), [](qpdf_data data) { qpdf_cleanup(&data); });
-    qpdf_silence_errors(document.get());
-    qpdf_set_suppress_warnings(document.get(), QPDF_TRUE);
-    const auto failed = [&](QPDF_ERROR_CODE code = QPDF_SUCCESS) {
-        if (!(code & QPDF_ERRORS) && !qpdf_has_error(document.get())) return false;
-        const qpdf_error error = qpdf_get_error(document.get());
-        Log::write(std::string("The report's author could not be set: ") +
-                   (error ? qpdf_get_error_full_text(document.get(), error) : "unknown error"));
-        return true;
-    };
-    if (failed(qpdf_read_memory(document.get(), "report", pdf.constData(),
-                                static_cast<unsigned long long>(pdf.size()), nullptr)))
-        return pdf;
-    qpdf_set_info_key(document.get(), "/Author", author);
-    if (failed() || failed(qpdf_init_write_memory(document.get())) ||
-        failed(qpdf_write(document.get())))
-        return pdf;
-    return QByteArray(reinterpret_cast<const char*>(qpdf_get_buffer(document.get())),
-                      qsizetype(qpdf_get_buffer_length(document.get())));
-}
 
 }  // namespace
 
@@ -141,7 +110,8 @@ QByteArray PDFCreator::makePDFData() const {
         if (!assumptions.empty()) drawAssumptions(writer, painter);
     }
     buffer.close();
-    return withAuthor(bytes, documentAuthor);
+    // QPdfWriter cannot name an author; the PDF module adds it to the finished bytes.
+    return PDFModule::withAuthor(bytes, documentAuthor);
 }
 
 void PDFCreator::drawAssumptions(QPdfWriter& writer, QPainter& painter) const {

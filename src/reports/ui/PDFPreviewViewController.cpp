@@ -2,8 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -12,6 +10,8 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/ShareMenu.h"
+#include "reports/ui/PDFDocumentView.h"
+#include "reports/ui/PDFModule.h"
 #include "session/ui/Localized.h"
 
 namespace {
@@ -29,8 +29,8 @@ QToolButton* imageButton(QWidget* parent, const char* image) {
 
 PDFPreviewViewController::PDFPreviewViewController(QWidget* parent)
     : BaseViewController(parent),
-      pdfView(new QPdfView(this)),
-      document(new QPdfDocument(this)),
+      pageView(PDFModule::makeView(this)),
+      unavailableLabel(new QLabel(this)),
       dateLabel(new QLabel(this)),
       backButton(imageButton(this, "back")),
       shareButton(imageButton(this, "share")) {
@@ -48,7 +48,8 @@ PDFPreviewViewController::PDFPreviewViewController(QWidget* parent)
     top->addWidget(dateLabel, 1);
     top->addWidget(shareButton);
     layout->addLayout(top);
-    layout->addWidget(pdfView, 1);
+    layout->addWidget(pageView, 1);
+    layout->addWidget(unavailableLabel, 1);
 
     dateLabel->setAlignment(Qt::AlignCenter);
     dateLabel->setFont(screenTitleFont());
@@ -56,17 +57,9 @@ PDFPreviewViewController::PDFPreviewViewController(QWidget* parent)
     dateText.setColor(QPalette::WindowText, screenTitleColor());
     dateLabel->setPalette(dateText);
 
-    pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    pdfView->setPageSpacing(0);
-    pdfView->setDocumentMargins(QMargins());
-    pdfView->setFrameShape(QFrame::NoFrame);
-    QPalette white = pdfView->palette();
-    white.setColor(QPalette::Dark, Qt::white);
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    pdfView->setPalette(white);
-    pdfView->viewport()->setPalette(white);
+    unavailableLabel->setAlignment(Qt::AlignCenter);
+    unavailableLabel->setWordWrap(true);
+    unavailableLabel->hide();
 
     shareButton->setEnabled(false);
     connect(backButton, &QToolButton::clicked, this, [this] {
@@ -85,11 +78,13 @@ void PDFPreviewViewController::viewDidLoad() {
     shareButton->setAccessibleName(localized("Accessibility.Share"));
     setEscapeButton(backButton);
     if (!pdfUrl) return;
-    // The page scrolls by keys; a screen reader names it after the report's file.
-    pdfView->setAccessibleName(QString::fromStdString(pdfUrl->stem().string()));
-    if (document->load(QString::fromStdString(pdfUrl->string())) != QPdfDocument::Error::None)
+    shown = pageView->open(QString::fromStdString(pdfUrl->string()));
+    if (!shown) {
+        pageView->hide();
+        unavailableLabel->setText(localized("PDF.Preview.Unavailable"));
+        unavailableLabel->show();
         return;
-    pdfView->setDocument(document);
+    }
     dateLabel->setText(date);
 }
 
@@ -107,7 +102,7 @@ void PDFPreviewViewController::viewDidAppear() {
 }
 
 void PDFPreviewViewController::shareButtonPressed() {
-    if (pdfUrl && document->status() == QPdfDocument::Status::Ready) {
+    if (pdfUrl && shown) {
         shareMenu = new ShareMenu(QString::fromStdString(pdfUrl->string()), this);
         shareMenu->present(shareButton);
         emit shareMenuShown(shareMenu);

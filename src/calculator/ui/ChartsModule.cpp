@@ -1,0 +1,33 @@
+#include "calculator/ui/ChartsModule.h"
+
+#include "calculator/ui/ChartAreaView.h"
+#include "platform/Log.h"
+#include "platform/ModuleLibrary.h"
+
+namespace {
+
+ChartsModule::Factory provided = nullptr;
+
+}  // namespace
+
+void ChartsModule::provide(Factory factory) {
+    provided = factory;
+}
+
+bool ChartsModule::load() {
+    if (provided) return true;
+    if (!ModuleLibrary::load(VELMORA_CHARTS_MODULE)) return false;
+    if (!provided) Log::write("ChartsModule: " VELMORA_CHARTS_MODULE " provides no charts");
+    return provided != nullptr;
+}
+
+ChartAreaView* ChartsModule::makeView(std::shared_ptr<const SelecctedCountryProtocol> country,
+                                      LocalizationSystem& localization, QWidget* parent) {
+    if (load()) return provided(std::move(country), localization, parent);
+    Log::write("ChartsModule: the calculator screen shows no charts");
+    return new ChartAreaView(parent);
+}
+
+QString ChartsModule::location() {
+    return QString::fromStdString((ModuleLibrary::folder() / VELMORA_CHARTS_MODULE).string());
+}

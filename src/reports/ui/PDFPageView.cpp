@@ -1,0 +1,56 @@
+#include "reports/ui/PDFPageView.h"
+
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QVBoxLayout>
+
+#include "platform/Log.h"
+#include "reports/ui/PDFAuthor.h"
+#include "reports/ui/PDFModule.h"
+
+PDFPageView::PDFPageView(QWidget* parent)
+    : PDFDocumentView(parent), pdfView(new QPdfView(this)), document(new QPdfDocument(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pdfView);
+    setFocusProxy(pdfView);
+
+    pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    pdfView->setPageSpacing(0);
+    pdfView->setDocumentMargins(QMargins());
+    pdfView->setFrameShape(QFrame::NoFrame);
+    QPalette white = pdfView->palette();
+    white.setColor(QPalette::Dark, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    pdfView->setPalette(white);
+    pdfView->viewport()->setPalette(white);
+}
+
+PDFPageView::~PDFPageView() = default;
+
+bool PDFPageView::open(const QString& path) {
+    if (const auto error = document->load(path); error != QPdfDocument::Error::None) {
+        Log::write("PDFPageView: cannot read " + path.toStdString() + " (error " +
+                   std::to_string(static_cast<int>(error)) + ")");
+        return false;
+    }
+    pdfView->setDocument(document);
+    // The page scrolls by keys; a screen reader names it after the file.
+    pdfView->setAccessibleName(QFileInfo(path).completeBaseName());
+    return true;
+}
+
+namespace {
+
+PDFDocumentView* makeView(QWidget* parent) {
+    return new PDFPageView(parent);
+}
+
+// Runs as the module is loaded (or, linked directly, as the program starts).
+[[maybe_unused]] const bool provided =
+    (PDFModule::provide({.makeView = &makeView, .withAuthor = &PDFAuthor::withAuthor}), true);
+
+}  // namespace

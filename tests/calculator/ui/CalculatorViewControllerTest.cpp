@@ -42,6 +42,13 @@ using UiTestSupport::tap;
 
 namespace {
 
+// The screen's chart area, from the charts module linked into this test.
+const ChartMainView& charts(const CalculatorViewController* screen) {
+    const auto* view = qobject_cast<const ChartMainView*>(screen->chartMainView);
+    if (!view) qFatal("the calculator screen has no charts");
+    return *view;
+}
+
 QStringList texts(const std::array<QLabel*, 5>& labels) {
     QStringList shown;
     for (const QLabel* label : labels)
@@ -105,9 +112,8 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
     QVERIFY(waitForSignals(shown, 1));
     QCOMPARE(shown.at(0).at(0).value<CalculationTab>(), CalculationTab::current);
     QCOMPARE(texts(screen->resultLabels(CalculationTab::current)), currentExample);
-    QCOMPARE(ChartMainView::barValues(screen->chartMainView->chartView), bars({566, 0}));
-    QCOMPARE(ChartMainView::barValues(screen->chartMainView->annualChartView),
-             bars({566.0 * 36 * 20, 0}));
+    QCOMPARE(ChartMainView::barValues(charts(screen).chartView), bars({566, 0}));
+    QCOMPARE(ChartMainView::barValues(charts(screen).annualChartView), bars({566.0 * 36 * 20, 0}));
     QVERIFY(screen->viewModel->canUserEditPrice);
     QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-current"));
     QVERIFY(UiTestSupport::screenshot(*screen->scrollView->widget(),
@@ -121,8 +127,8 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
     QVERIFY(waitForSignals(shown, 2));
     QCOMPARE(texts(screen->resultLabels(CalculationTab::future)), futureExample);
     QCOMPARE(texts(screen->resultLabels(CalculationTab::current)), currentExample);
-    QCOMPARE(ChartMainView::barValues(screen->chartMainView->chartView), bars({566, 365}));
-    QCOMPARE(ChartMainView::barValues(screen->chartMainView->annualChartView),
+    QCOMPARE(ChartMainView::barValues(charts(screen).chartView), bars({566, 365}));
+    QCOMPARE(ChartMainView::barValues(charts(screen).annualChartView),
              bars({566.0 * 36 * 20, 365.0 * 36 * 20}));
     QVERIFY(UiTestSupport::screenshot(*screen->scrollView->widget(),
                                       "CalculatorViewController-future"));
@@ -197,7 +203,7 @@ void CalculatorViewControllerTest::editedPriceOnEachTabRecalculatesItsLabels() {
     // (30000 + 20000) / 2 over 240 cases is 104.17 where the catalogue gives 125.
     QCOMPARE(texts(calculator->resultLabels(CalculationTab::future)),
              QStringList({"€444", "€104", "€31", "€38", "€270"}));
-    QCOMPARE(ChartMainView::barValues(calculator->chartMainView->chartView), bars({666, 444}));
+    QCOMPARE(ChartMainView::barValues(charts(calculator).chartView), bars({666, 444}));
 }
 
 void CalculatorViewControllerTest::refusedInputShowsTheToastAndZeros() {
@@ -218,7 +224,7 @@ void CalculatorViewControllerTest::refusedInputShowsTheToastAndZeros() {
              QStringList({"€0", "€0", "€0", "€0", "€0"}));
     QCOMPARE(texts(screen->currentDetailValueLabels), QStringList({"€0", "€0", "€0", "€0", "€0"}));
     QCOMPARE(texts(screen->resultLabels(CalculationTab::future)), futureExample);
-    QCOMPARE(ChartMainView::barValues(screen->chartMainView->chartView), bars({0, 365}));
+    QCOMPARE(ChartMainView::barValues(charts(screen).chartView), bars({0, 365}));
     QVERIFY(!screen->viewModel->canUserEditPrice);
 
     auto* toast = screen->findChild<QLabel*>("toast");
@@ -287,7 +293,7 @@ void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
     QCOMPARE(screen->futureServiceContractLabel->text(), german("Calcualtro.Service"));
     QCOMPARE(screen->currentCleaningHeadingLabel->text(),
              german("Calcualtro.Cleaning.And.Reprocessing"));
-    QCOMPARE(screen->chartMainView->threeYearsSavingChartLabel->text(),
+    QCOMPARE(charts(screen).threeYearsSavingChartLabel->text(),
              german("Calculator.3.Years.Savings"));
     QCOMPARE(screen->editPriceLabel->text(), QString("€"));
     QVERIFY(screen->editPriceButton->text().isEmpty());
@@ -300,7 +306,7 @@ void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
     QVERIFY(!screen->futureView->isVisible());
     QVERIFY(screen->chartMainView->isVisible());
     QVERIFY(!screen->detailsView->isVisible());
-    QVERIFY(ChartMainView::barValues(screen->chartMainView->chartView).isEmpty());
+    QVERIFY(ChartMainView::barValues(charts(screen).chartView).isEmpty());
     const QPoint middle(screen->chartButton->width() / 2, 4);
     QCOMPARE(UiTestSupport::colorAt(*screen->chartButton, middle),
              *ColorCatalogue::named("enableButtonColor"));

@@ -26,6 +26,7 @@
 #include "reports/VelmoraFileManager.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
 #include "reports/ui/PDFHistoryViewController.h"
+#include "reports/ui/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/LoginUser.h"
 #include "session/UserAuthorization.h"
@@ -253,11 +254,14 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
     auto* preview = flow.waitForTop<PDFPreviewViewController>();
     QVERIFY(preview);
-    QCOMPARE(preview->document->pageCount(), 1);
-    QCOMPARE(preview->document->pagePointSize(0), QSizeF(390, 1266));
+    const auto* pages = qobject_cast<PDFPageView*>(preview->pageView);
+    QVERIFY(pages);
+    QCOMPARE(pages->document->pageCount(), 1);
+    QCOMPARE(pages->document->pagePointSize(0), QSizeF(390, 1266));
     QCOMPARE(preview->dateLabel->text(), today);
-    QCOMPARE(preview->pdfView->zoomMode(), QPdfView::ZoomMode::FitToWidth);
-    QCOMPARE(preview->pdfView->pageMode(), QPdfView::PageMode::MultiPage);
+    QCOMPARE(pages->pdfView->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    QCOMPARE(pages->pdfView->pageMode(), QPdfView::PageMode::MultiPage);
+    QVERIFY(!preview->unavailableLabel->isVisible());
     QVERIFY(QTest::qWaitFor([&] { return preview->shareButton->isEnabled(); },
                             UiTestSupport::patienceMs));
     QVERIFY(UiTestSupport::screenshot(flow.window, "PDFPreviewViewController"));

@@ -401,7 +401,8 @@ void AppFlowTest::signInAndCalculateFromTheProductButton() {
     tap(*calculator->currentCalculateButton);
     QVERIFY(shown.wait(UiTestSupport::patienceMs));
     QCOMPARE(calculator->currentAvgCPPLabel->text(), QString("€566"));
-    QCOMPARE(ChartMainView::barValues(calculator->chartMainView->chartView),
+    QCOMPARE(ChartMainView::barValues(
+                 qobject_cast<ChartMainView*>(calculator->chartMainView)->chartView),
              QList<qreal>({566, 0}));
 
     tap(*calculator->backButton);

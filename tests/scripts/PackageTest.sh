@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package of a build, unpacked into a folder of its own with dpkg -x: it holds
-# the programs, the web calculator module, the string tables, the desktop entry with its icon
-# and the manual page, not the stand-in; both programs answer --version with the project's
-# version, velmora-cli finds the string tables in the unpacked tree, and the app, which does
-# not link Qt WebEngine, loads the module from the unpacked tree.
+# the programs, the modules (web calculator, charts, PDF), the string tables, the desktop
+# entry with its icon and the manual page, not the stand-in; both programs answer --version
+# with the project's version, velmora-cli finds the string tables in the unpacked tree, and
+# the app, which needs none of the libraries its modules bring (Qt WebEngine, Qt Charts, Qt
+# Pdf, qpdf, Qt Network and what only they pull in), loads every module from the unpacked
+# tree.
 set -euo pipefail
 cpack="${1:?usage: PackageTest.sh CPACK BUILD_DIR VERSION}"
 build="${2:?}"
@@ -22,7 +24,8 @@ dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "no Qt dependen
 
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
-for file in usr/bin/velmora usr/bin/velmora-cli usr/lib/velmora/libvelmora_webcalculator.so \
+modules=(libvelmora_webcalculator.so libvelmora_charts.so libvelmora_pdf.so)
+for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/}" \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
   usr/share/man/man1/velmora-cli.1.gz; do
@@ -42,10 +45,12 @@ expected="velmora-cli $version
 resources $root/usr/share/velmora de en es fr"
 [[ "$(run "$root/usr/bin/velmora-cli" --version)" == "$expected" ]] ||
   fail "velmora-cli --version: $(run "$root/usr/bin/velmora-cli" --version 2>&1)"
-if readelf -d "$root/usr/bin/velmora" | grep -q WebEngine; then fail "velmora links Qt WebEngine"; fi
-modules="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||
+moved='WebEngine|Qt6Charts|Qt6Pdf|qpdf|Qt6Network|Qt6OpenGL|libjpeg|openjp2'
+needed="$(ldd "$root/usr/bin/velmora" | grep -E "$moved" || true)"
+[[ -z "$needed" ]] || fail "velmora needs a module's libraries: $needed"
+checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||
   true
-[[ "$modules" == "loaded $root/usr/bin/../lib/velmora/libvelmora_webcalculator.so" ]] ||
-  fail "velmora --check-modules: $modules $(cat "$folder/modules.log")"
+[[ "$checked" == "$(printf "loaded $root/usr/bin/../lib/velmora/%s\n" "${modules[@]}")" ]] ||
+  fail "velmora --check-modules: $checked $(cat "$folder/modules.log")"
 run "$root/usr/bin/velmora-cli" --help | grep -q "^usage: velmora-cli" || fail "velmora-cli --help"
 echo "the package installs and its programs run from the unpacked tree"

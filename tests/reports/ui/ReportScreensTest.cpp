@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorScreens.h"
 #include "platform/FileLocations.h"
+#include "platform/Log.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ShareMenu.h"
@@ -30,6 +33,7 @@
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/LoginUser.h"
 #include "session/UserAuthorization.h"
+#include "session/ui/Localized.h"
 #include "shell/ui/CustomTabBarViewController.h"
 
 // A report as a person makes and uses it, over the stand-in: the worked example
@@ -112,6 +116,7 @@ private slots:
     void saveNeedsACharacterInBothFields();
     void aSavedReportIsFoundSearchedPreviewedSharedAndSynced();
     void assumptionsPageIsAnOptionOffByDefault();
+    void aFileThatIsNoPDFIsPreviewedAsUnavailable();
 };
 
 void ReportScreensTest::saveNeedsACharacterInBothFields_data() {
@@ -383,6 +388,29 @@ void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
           QString("VELMORA Reusable / Single Use / Future Usage / Price per Scope: 850")}) {
         QVERIFY2(second.contains(letters(expected)), qPrintable(expected));
     }
+}
+
+void ReportScreensTest::aFileThatIsNoPDFIsPreviewedAsUnavailable() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Broken.pdf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 cut short");
+    file.close();
+
+    const Log::Capture log;
+    PDFPreviewViewController preview;
+    preview.pdfUrl = path.toStdString();
+    preview.date = "13 Dec 2026";
+    preview.loadViewIfNeeded();
+    QVERIFY(UiTestSupport::showPhoneSized(preview));
+    QVERIFY(log.contains("PDFPageView: cannot read " + path.toStdString()));
+    QVERIFY(preview.unavailableLabel->isVisible());
+    QCOMPARE(preview.unavailableLabel->text(), localized("PDF.Preview.Unavailable"));
+    QVERIFY(!preview.pageView->isVisible());
+    preview.shareButton->setEnabled(true);
+    tap(*preview.shareButton);
+    QVERIFY(!preview.shareMenu);
 }
 
 VELMORA_UI_TEST_MAIN(ReportScreensTest)

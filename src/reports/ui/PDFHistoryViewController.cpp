@@ -46,7 +46,12 @@ PDFHistoryViewController::PDFHistoryViewController(QWidget* parent)
     top->addWidget(syncButton);
     layout->addLayout(top);
 
-    searchTextField->setClearButtonEnabled(true);
+    // The clear button's icon comes from the style, whose loading probes every image-format
+    // plugin (and the libraries they pull in): asked for with the first text, since this
+    // tab is made before the tab bar's first frame.
+    connect(
+        searchTextField, &QLineEdit::textChanged, this,
+        [this] { searchTextField->setClearButtonEnabled(true); }, Qt::SingleShotConnection);
     searchTextField->addAction(ImageCatalogue::icon("search", QSize(18, 18)),
                                QLineEdit::LeadingPosition);
     searchTextField->setMinimumHeight(36);

@@ -256,6 +256,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
 
     // The preview.
     search(*history, "review");
+    QVERIFY(history->searchTextField->isClearButtonEnabled());
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
     auto* preview = flow.waitForTop<PDFPreviewViewController>();
     QVERIFY(preview);

@@ -9,6 +9,7 @@
 
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
+#include "platform/TransportModule.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/BaseViewController.h"
 #include "platform/ui/FirstFrameReport.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--check-modules") {
         const std::pair<QString, bool (*)()> modules[] = {
             {WebCalculatorModule::location(), &WebCalculatorModule::load},
+            {QString::fromStdString(TransportModule::location()), &TransportModule::load},
         };
         bool loadedAll = true;
         for (const auto& [location, load] : modules) {

@@ -23,8 +23,16 @@ public:
     static void provide(Factory factory);
 
     // Loads the module unless its factory is here already; false, logged, when it cannot
-    // be loaded or provides nothing. A failed load is not retried.
+    // be loaded or provides nothing. A failed load is not retried. While loads are held it
+    // waits for their release first.
     static bool load();
+
+    // The app holds loads from its start until its first frame is up, so that a start that
+    // sends at once (signed in, the catalogue download's probe) neither loads the module's
+    // libraries before that frame nor has them compete with it for the processor. Only
+    // HttpTransport's own thread waits on a hold, never the main thread, which releases it.
+    static void holdLoads();
+    static void releaseLoads();
 
     // A new engine, the module loaded first; nothing when it cannot be loaded.
     static std::unique_ptr<HttpEngine> makeEngine(const HttpEngineSettings& settings);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package of a build, unpacked into a folder of its own with dpkg -x: it holds
-# the programs, the web calculator module, the string tables, the desktop entry with its icon
-# and the manual page, not the stand-in; both programs answer --version with the project's
-# version, velmora-cli finds the string tables in the unpacked tree, and the app, which does
-# not link Qt WebEngine, loads the module from the unpacked tree.
+# the programs, the web calculator and transport modules, the string tables, the desktop
+# entry with its icon and the manual page, not the stand-in; both programs answer --version
+# with the project's version, velmora-cli (which links the transport module) finds the
+# module and the string tables in the unpacked tree, and the app, which links neither Qt
+# WebEngine nor libcurl and its TLS libraries, loads both modules from the unpacked tree.
 set -euo pipefail
 cpack="${1:?usage: PackageTest.sh CPACK BUILD_DIR VERSION}"
 build="${2:?}"
@@ -23,6 +24,7 @@ dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "no Qt dependen
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
 for file in usr/bin/velmora usr/bin/velmora-cli usr/lib/velmora/libvelmora_webcalculator.so \
+  usr/lib/velmora/libvelmora_transport.so \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
   usr/share/man/man1/velmora-cli.1.gz; do
@@ -43,9 +45,16 @@ resources $root/usr/share/velmora de en es fr"
 [[ "$(run "$root/usr/bin/velmora-cli" --version)" == "$expected" ]] ||
   fail "velmora-cli --version: $(run "$root/usr/bin/velmora-cli" --version 2>&1)"
 if readelf -d "$root/usr/bin/velmora" | grep -q WebEngine; then fail "velmora links Qt WebEngine"; fi
+# Nor does it need libcurl or its TLS libraries, directly or through another library.
+needed="$(ldd "$root/usr/bin/velmora")"
+if grep -E 'lib(curl|ssl|crypto)\.so' <<<"$needed"; then fail "velmora needs libcurl or OpenSSL"; fi
 modules="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||
   true
-[[ "$modules" == "loaded $root/usr/bin/../lib/velmora/libvelmora_webcalculator.so" ]] ||
+[[ "$modules" == "loaded $root/usr/bin/../lib/velmora/libvelmora_webcalculator.so
+loaded $root/usr/bin/../lib/velmora/libvelmora_transport.so" ]] ||
   fail "velmora --check-modules: $modules $(cat "$folder/modules.log")"
+# velmora-cli takes the transport module from the unpacked tree, not from the build.
+run ldd "$root/usr/bin/velmora-cli" | grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
+  fail "velmora-cli does not find the transport module in the unpacked tree: $(ldd "$root/usr/bin/velmora-cli")"
 run "$root/usr/bin/velmora-cli" --help | grep -q "^usage: velmora-cli" || fail "velmora-cli --help"
 echo "the package installs and its programs run from the unpacked tree"

@@ -1,25 +1,13 @@
 // Text -> HttpTransport::isValidUrl: the check runs without libcurl (so that no check
 // loads the transport module), yet whatever it takes, libcurl's own URL parser takes too,
-// as an http or https URL on the same host.
+// as an http or https URL with a host.
 #include <curl/curl.h>
-#include <strings.h>
 
 #include <string>
 
+#include "CurlUrlPart.h"
 #include "FuzzSupport.h"
 #include "platform/HttpTransport.h"
-
-namespace {
-
-std::string part(CURLU* url, CURLUPart which) {
-    char* value = nullptr;
-    if (curl_url_get(url, which, &value, 0) != CURLUE_OK) return {};
-    std::string text(value);
-    curl_free(value);
-    return text;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::silenceLog();
@@ -32,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CURLU* url = curl_url();
     fuzz::require(curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK,
                   "a valid URL is one libcurl parses");
-    const std::string scheme = part(url, CURLUPART_SCHEME);
+    const std::string scheme = fuzz::urlPart(url, CURLUPART_SCHEME);
     fuzz::require(scheme == "http" || scheme == "https", "a valid URL is http or https");
-    fuzz::require(!part(url, CURLUPART_HOST).empty(), "a valid URL has a host");
+    fuzz::require(!fuzz::urlPart(url, CURLUPART_HOST).empty(), "a valid URL has a host");
     curl_url_cleanup(url);
     return 0;
 }

@@ -133,7 +133,7 @@ void HttpTransport::forward(Pending exchange) {
 void HttpTransport::run() {
     const HttpEngineSettings settings{limits, Configuration::caBundle(),
                                       [](const std::string& line) { Log::write(line); }};
-    auto made = loader(settings);
+    auto made = loader ? loader(settings) : nullptr;
     std::unique_lock lock(mutex);
     if (made) {
         engine = std::move(made);

@@ -8,6 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <malloc.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -28,8 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path largeCatalogue() {
-    const auto data = TestSupport::home() / "large-catalogue";
+std::filesystem::path largeCatalogue(int prices) {
+    const auto data = TestSupport::home() / ("catalogue-" + std::to_string(prices));
     if (std::filesystem::exists(data)) return data;
     std::filesystem::copy(StandinProcess::defaultData(), data,
                           std::filesystem::copy_options::recursive);
@@ -38,7 +42,7 @@ std::filesystem::path largeCatalogue() {
     const auto sample = reply["data"];
     auto& rows = reply["data"];
     rows = nlohmann::json::array();
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < prices; ++i) {
         auto row = sample[static_cast<size_t>(i) % sample.size()];
         row["id"] = i + 1;
         rows.push_back(row);
@@ -84,7 +88,7 @@ std::size_t gunzippedSize(const std::string& bytes) {
 }
 
 void BM_DownloadCatalogue(benchmark::State& state) {
-    StandinProcess standin({}, largeCatalogue());
+    StandinProcess standin({}, largeCatalogue(5000));
     UserSelectedCountry(UserDefaults::standard())
         .setCountryModel({"United Kingdom", true, true, "en", "£"});
     Log::setSink([](std::string_view) {});  // the request lines
@@ -147,5 +151,46 @@ void BM_DownloadCatalogue(benchmark::State& state) {
     state.counters["reply_kB"] = static_cast<double>(replyBytes) / 1000;
 }
 BENCHMARK(BM_DownloadCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/statm");
+    long pages = 0, resident = 0;
+    status >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What a downloaded catalogue of 20,000 prices leaves in memory once the download has
+// settled: the heap still in use beyond SQLite's own (held_kB, which should be about
+// nothing: the rows are in the store, not in memory), SQLite's memory (its page caches,
+// bounded by their size), and the growth of resident memory since before the first download.
+void BM_CatalogueHeldInMemory(benchmark::State& state) {
+    StandinProcess standin({}, largeCatalogue(20000));
+    UserSelectedCountry(UserDefaults::standard())
+        .setCountryModel({"United Kingdom", true, true, "en", "£"});
+    Log::setSink([](std::string_view) {});
+    RunLoop loop;
+    auto& defaults = UserDefaults::standard();
+    CatalogueDownload download(std::make_shared<Service>(),
+                               std::make_shared<UserSelectedCountry>(defaults), SharedDB::shared(),
+                               defaults);
+    const auto settle = [&] {
+        bool settled = false;
+        download.downloadCatalogue([](bool) {}, [&] { settled = true; });
+        loop.runUntil([&] { return settled; }, std::chrono::seconds(120));
+        SharedDB::shared().finishQueuedWork([&] { loop.runUntil([] { return true; }); });
+    };
+    const auto residentBefore = residentKilobytes();
+    settle();  // connections, caches and the store's file made once
+    const auto heapBefore = static_cast<long>(mallinfo2().uordblks);
+    const auto sqliteBefore = sqlite3_memory_used();
+    for (auto _ : state)
+        settle();
+    const auto heapGrowth = static_cast<long>(mallinfo2().uordblks) - heapBefore;
+    const auto sqliteGrowth = sqlite3_memory_used() - sqliteBefore;
+    state.counters["held_kB"] = static_cast<double>(heapGrowth - sqliteGrowth) / 1024;
+    state.counters["sqlite_kB"] = static_cast<double>(sqlite3_memory_used()) / 1024;
+    state.counters["rss_growth_kB"] = static_cast<double>(residentKilobytes() - residentBefore);
+}
+BENCHMARK(BM_CatalogueHeldInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

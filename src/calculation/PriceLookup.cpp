@@ -79,11 +79,15 @@ void PriceLookup::catalogueFigures(std::vector<CatalogueRequest> requests) const
     if (requests.empty()) return;
     store.readQueue().addOperation([store = &store, requests = std::move(requests)] {
         std::vector<double> totals(requests.size(), 0.0);
-        store->read([&](Context& context) {
-            for (std::size_t i = 0; i < requests.size(); ++i) {
-                for (const auto& key : requests[i].keys)
-                    totals[i] += catalogueTotal(context, key);
-            }
+        // Every price of the run from one version of the catalogue, never some from the
+        // version a download is replacing and some from the new one.
+        store->read([&](Context& outer) {
+            outer.readOneVersion([&](Context& context) {
+                for (std::size_t i = 0; i < requests.size(); ++i) {
+                    for (const auto& key : requests[i].keys)
+                        totals[i] += catalogueTotal(context, key);
+                }
+            });
         });
         for (std::size_t i = 0; i < requests.size(); ++i)
             requests[i].completion(totals[i]);

@@ -2,6 +2,7 @@
 
 #include "catalogue/EntitySql.h"
 #include "catalogue/PersistentContainer.h"
+#include "platform/Log.h"
 
 Context::Context(PersistentContainer& container, StoreResult<std::unique_ptr<Connection>> opened)
     : container(&container) {
@@ -38,6 +39,23 @@ StoreResult<void> Context::save() {
     }
     pending.clear();
     return {};
+}
+
+void Context::readOneVersion(const std::function<void(Context&)>& reads) {
+    // A deferred transaction takes its snapshot at the first read and keeps it to the end.
+    bool began = false;
+    if (connection) {
+        const auto begun = connection->execute("BEGIN");
+        if (!begun) Log::write("Context: reading without one version: " + begun.error().text());
+        began = bool(begun);
+    }
+    reads(*this);
+    if (began) {
+        if (const auto ended = connection->execute("COMMIT"); !ended) {
+            Log::write("Context: ending a read: " + ended.error().text());
+            (void)connection->execute("ROLLBACK");
+        }
+    }
 }
 
 StoreResult<void> Context::deleteUnreferenced(const EntityShape& entity) {

@@ -69,6 +69,12 @@ public:
         deleteUnreferencedAtSave(Record::entity().shape());
     }
 
+    // Runs `reads` in one read transaction, so that every fetch it makes sees the same
+    // version of the store even while another connection commits a replace meanwhile
+    // (a lone fetch is consistent by itself). When the transaction cannot begin, the reads
+    // still run, each on its own version, and the failure is logged.
+    void readOneVersion(const std::function<void(Context&)>& reads);
+
     // The records meeting every condition, in the sort orders given (else in no
     // particular order), with their related records.
     template <class Record>

@@ -6,6 +6,7 @@
 #include "catalogue/ResultEnvelope.h"
 #include "platform/DateText.h"
 #include "platform/DeviceLocale.h"
+#include "platform/FreedMemory.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "service/Request.h"
@@ -100,9 +101,8 @@ void CatalogueDownload::submitWrite(std::function<void(Context&)> write,
 
 template <class Title>
 void CatalogueDownload::submitTitles(std::vector<ModelDetail> rows, std::function<void()> handled) {
-    submitWrite(
-        [rows = std::move(rows)](Context& context) { replaceTitles<Title>(context, rows); },
-        std::move(handled));
+    submitWrite([rows = std::move(rows)](Context& context) { replaceTitles<Title>(context, rows); },
+                std::move(handled));
 }
 
 void CatalogueDownload::storeTitles(Route route, const std::string& bytes,
@@ -141,7 +141,14 @@ void CatalogueDownload::stampLastUpdate() {
 
 void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
                                           std::function<void()> settled) {
-    auto finish = std::make_shared<Finish>(std::move(completion), std::move(settled));
+    // Once the download has settled, the replies and their rows are freed; the store's
+    // write queue gives their memory back after the last write, the catalogue being in the
+    // store now, not in memory.
+    auto giveBackAndSettle = [&store = store, settled = std::move(settled)] {
+        store.updateQueue().addOperation(FreedMemory::giveBack);
+        if (settled) settled();
+    };
+    auto finish = std::make_shared<Finish>(std::move(completion), std::move(giveBackAndSettle));
     // The download may outlive its owner's screen; the replies only need what it was
     // given, so they hold a copy of it.
     auto self = std::make_shared<CatalogueDownload>(*this);
@@ -168,8 +175,7 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
                     if (response->statusCode() < 200 || response->statusCode() > 299) {
                         Log::write("Catalogue reply of " +
                                    EndPointRouter::of(reply->route).routeName() +
-                                   " not stored: status " +
-                                   std::to_string(response->statusCode()));
+                                   " not stored: status " + std::to_string(response->statusCode()));
                         return;
                     }
                     // Stamped once the reply is in the store, not while its write waits.

@@ -30,6 +30,44 @@ TEST(PersistentContainer, ReopeningTheFileKeepsWhatWasSaved) {
     EXPECT_EQ(withoutRowids(CoreDataUtility::fetch<User>(context).value()), std::vector{report});
 }
 
+// A replace committed by another connection between two fetches: reads in one version see
+// the old catalogue in both; plain reads see the new one in the second.
+TEST(PersistentContainer, ReadsInOneVersionDoNotSeeACommitMadeBetweenThem) {
+    auto store = openStore("one-version");
+    const auto price = [](const char* value) {
+        return StoreFixtures::price("VELMORA Reusable", "Dodadir AZ", "Current Usage",
+                                    "Price per Scope", value);
+    };
+    {
+        auto context = store->newBackgroundContext();
+        context.insert(price("950.00"));
+        ASSERT_TRUE(context.save());
+    }
+    const auto replace = [&](const char* value) {
+        auto writer = store->newBackgroundContext();
+        writer.deleteAllAtSave<PriceData>();
+        writer.insert(price(value));
+        ASSERT_TRUE(writer.save());
+    };
+    const auto latest = [](Context& context) {
+        return context.fetch<PriceData>().value().at(0).latestPrice.value_or("");
+    };
+
+    auto reader = store->newBackgroundContext();
+    std::vector<std::string> seen;
+    reader.readOneVersion([&](Context& context) {
+        seen.push_back(latest(context));
+        replace("990.00");
+        seen.push_back(latest(context));
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"950.00", "950.00"}));
+    // After the transaction, and without one, each fetch sees the latest commit.
+    seen = {latest(reader)};
+    replace("1010.00");
+    seen.push_back(latest(reader));
+    EXPECT_EQ(seen, (std::vector<std::string>{"990.00", "1010.00"}));
+}
+
 TEST(PersistentContainer, AFileThatIsNoStoreDoesNotOpenAndSaysWhy) {
     const auto file = TestSupport::home() / "garbage.sqlite";
     TestSupport::writeFile(file, std::string(4096, 'x'));

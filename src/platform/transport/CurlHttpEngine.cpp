@@ -1,5 +1,6 @@
 #include "platform/transport/CurlHttpEngine.h"
 
+#include <openssl/crypto.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 
@@ -116,6 +117,10 @@ size_t CurlHttpEngine::collect(char* data, size_t size, size_t count, void* targ
 }
 
 CurlHttpEngine::CurlHttpEngine(HttpEngineSettings settings) : settings(std::move(settings)) {
+    // The engine is made later than the transport that holds it, so OpenSSL's clean-up at
+    // exit, registered by its first use, would run before the process-wide transport frees
+    // the engine's connections: that clean-up is left to the process's end.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)initialised;
     multi = curl_multi_init();

@@ -66,9 +66,11 @@ struct HttpEngineSettings;
 // background thread, in the transport module, see TransportModule). Nothing of the module
 // is loaded until the first send: that send starts a thread of the front's own, which
 // makes the engine (loading the module) and hands it what was sent meanwhile, in order, so
-// that no caller, the main thread least, waits for the load. An engine that cannot be made
-// is logged once, and every exchange then completes once with a transport error, on that
-// thread.
+// that no caller, the main thread least, waits for the load (the app also has the load
+// wait for its first frame, TransportModule::holdLoads). The engine is given all it needs
+// of the app (HttpEngineSettings), so that the module links none of it. An engine that
+// cannot be made is logged once, and every exchange then completes once with a transport
+// error, on that thread.
 class HttpTransport final {
 public:
     using Completion = std::function<void(HttpResult)>;

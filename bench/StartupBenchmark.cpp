@@ -1,6 +1,8 @@
 // The app's start-up against a bare Qt Widgets window started the same way: each
-// process starts offscreen in the same home folder, and the time runs from its start
-// to the first expose of its window (FirstFrameReport), pairs interleaved. Signed out
+// process starts offscreen in the same home folder, reports the first expose of its
+// window (FirstFrameReport) and quits, pairs interleaved. The benchmark's time (ratio)
+// runs from the start to the process's end; frame_ratio only to the first-frame line,
+// which leaves out what the process does after that frame before it ends. Signed out
 // the app shows sign-in; signed in, the tab bar, whose catalogue download then finds
 // the service unreachable. Also the resident memory of each at its first frame.
 #include <benchmark/benchmark.h>
@@ -8,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,11 +23,18 @@ extern char** environ;
 
 namespace {
 
-// Runs `program` until it reports its first frame and ends; gives the resident
-// memory it reported, 0 when it reported none.
-long startOnce(const char* program) {
+struct Start {
+    long residentKilobytes = 0;  // 0 when it reported no first frame
+    // From its start to its first-frame line; what follows (the process quits, a
+    // background load finishes, the process ends) counts only in the benchmark's time.
+    std::chrono::steady_clock::duration toFirstFrame{};
+};
+
+// Runs `program` until it reports its first frame and ends.
+Start startOnce(const char* program) {
     int out[2];
-    if (pipe(out) != 0) return 0;
+    if (pipe(out) != 0) return {};
+    const auto startedAt = std::chrono::steady_clock::now();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -36,12 +46,19 @@ long startOnce(const char* program) {
     close(out[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t n; started && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    Start start;
+    for (ssize_t n; started && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
+        if (start.toFirstFrame == std::chrono::steady_clock::duration{} &&
+            text.find("first-frame rss_kb=") != std::string::npos)
+            start.toFirstFrame = std::chrono::steady_clock::now() - startedAt;
+    }
     close(out[0]);
     if (started) waitpid(pid, nullptr, 0);
     const auto at = text.find("first-frame rss_kb=");
-    return at == std::string::npos ? 0 : std::strtol(text.c_str() + at + 19, nullptr, 10);
+    if (at != std::string::npos)
+        start.residentKilobytes = std::strtol(text.c_str() + at + 19, nullptr, 10);
+    return start;
 }
 
 void startup(benchmark::State& state, bool signedIn) {
@@ -53,9 +70,24 @@ void startup(benchmark::State& state, bool signedIn) {
     UserDefaults::standard().synchronize();
     long appMemory = 0;
     long bareMemory = 0;
+    std::chrono::steady_clock::duration appFrame{};
+    std::chrono::steady_clock::duration bareFrame{};
+    const auto run = [](const char* program, long& memory, auto& toFrame) {
+        const Start start = startOnce(program);
+        memory = start.residentKilobytes;
+        toFrame += start.toFirstFrame;
+    };
     compareWithFloor(
-        state, [&] { appMemory = startOnce(VELMORA_APP_BINARY); },
-        [&] { bareMemory = startOnce(VELMORA_BARE_WINDOW_BINARY); });
+        state, [&] { run(VELMORA_APP_BINARY, appMemory, appFrame); },
+        [&] { run(VELMORA_BARE_WINDOW_BINARY, bareMemory, bareFrame); });
+    const auto perStart = [&](auto total) {
+        return std::chrono::duration<double, std::milli>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["app_frame_ms"] = perStart(appFrame);
+    state.counters["bare_frame_ms"] = perStart(bareFrame);
+    state.counters["frame_ratio"] =
+        bareFrame.count() ? perStart(appFrame) / perStart(bareFrame) : 0;
     state.counters["app_rss_kB"] = static_cast<double>(appMemory);
     state.counters["bare_rss_kB"] = static_cast<double>(bareMemory);
     state.counters["rss_ratio"] =

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CurlUrlPart.h"
 #include "FuzzSupport.h"
 #include "service/EndPointRouter.h"
 
@@ -26,14 +27,6 @@ bool unreserved(const std::string& text) {
     return true;
 }
 
-std::string part(CURLU* url, CURLUPart which) {
-    char* value = nullptr;
-    if (curl_url_get(url, which, &value, 0) != CURLUE_OK) return {};
-    std::string text(value);
-    curl_free(value);
-    return text;
-}
-
 void check(const EndPointRouter& route, const std::string& path, const std::string& query) {
     const std::string text = route.urlText();
     const std::string opening = std::string("https://") + hostAndPort + path;
@@ -43,9 +36,12 @@ void check(const EndPointRouter& route, const std::string& path, const std::stri
     // A text that is no URL fails when sent, as a bad address; one that is a URL must
     // still reach the service's host at the route's path.
     if (curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
-        fuzz::require(part(url, CURLUPART_HOST) == host, "an address keeps the service's host");
-        fuzz::require(part(url, CURLUPART_PORT) == "8443", "an address keeps the service's port");
-        fuzz::require(part(url, CURLUPART_PATH) == path, "an address keeps the route's path");
+        fuzz::require(fuzz::urlPart(url, CURLUPART_HOST) == host,
+                      "an address keeps the service's host");
+        fuzz::require(fuzz::urlPart(url, CURLUPART_PORT) == "8443",
+                      "an address keeps the service's port");
+        fuzz::require(fuzz::urlPart(url, CURLUPART_PATH) == path,
+                      "an address keeps the route's path");
     }
     if (unreserved(route.email())) {
         fuzz::require(text == opening + "?" + query, "a plain address goes out as typed");

@@ -10,6 +10,8 @@
 #include "calculator/ui/ChartsModule.h"
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
+#include "platform/TransportModule.h"
+#include "platform/ui/AfterFirstFrame.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/BaseViewController.h"
 #include "platform/ui/FirstFrameReport.h"
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--check-modules") {
         const std::pair<QString, bool (*)()> modules[] = {
             {WebCalculatorModule::location(), &WebCalculatorModule::load},
+            {QString::fromStdString(TransportModule::location()), &TransportModule::load},
             {ChartsModule::location(), &ChartsModule::load},
             {PDFModule::location(), &PDFModule::load},
         };
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
     Appearance::apply();
     QtMainQueue::bind();
     FirstFrameReport::install(application);
+    // A signed-in start sends at once (the catalogue download's probe); the transport
+    // module, libcurl and its TLS stack load after the first frame, off the main thread.
+    TransportModule::holdLoads();
+    AfterFirstFrame::run(application, &TransportModule::releaseLoads);
 
     // The process-wide instances, wired here once and handed down by the coordinators.
     // The store is opened at launch, so that a store that cannot be opened stops the
@@ -83,6 +90,9 @@ int main(int argc, char** argv) {
                               FontCatalogue::boldSystemFont(14));
     }
     const int status = QApplication::exec();
+    // An exchange still waiting for a first frame that never came gets its engine now, so
+    // that the transport can end.
+    TransportModule::releaseLoads();
 
     coordinator.reset();
     // Work still queued finishes while the main queue can take what it posts.

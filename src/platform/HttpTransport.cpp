@@ -1,105 +1,52 @@
 #include "platform/HttpTransport.h"
 
-#include <curl/curl.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-
+#include <arpa/inet.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "platform/Configuration.h"
+#include "platform/HttpEngine.h"
 #include "platform/Log.h"
-
-struct HttpTransport::Exchange {
-    HttpRequest request;
-    Completion completion;
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    std::string body;
-    std::vector<std::pair<std::string, std::string>> replyHeaders;
-    std::size_t maxBody = 0;
-    bool overLimit = false;
-    char errorText[CURL_ERROR_SIZE] = {};
-
-    ~Exchange() {
-        if (headers) curl_slist_free_all(headers);
-        if (easy) curl_easy_cleanup(easy);
-    }
-};
+#include "platform/TransportModule.h"
 
 namespace {
-
-// One header line of the reply. A status line starts the headers afresh, so that only
-// the last reply's fields are kept (an interim "100 Continue" has its own).
-size_t collectHeader(char* data, size_t size, size_t count, void* target) {
-    auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(target);
-    std::string line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    if (line.rfind("HTTP/", 0) == 0) {
-        headers.clear();
-    } else if (const auto colon = line.find(':'); colon != std::string::npos && colon > 0) {
-        const auto start = line.find_first_not_of(" \t", colon + 1);
-        headers.emplace_back(line.substr(0, colon),
-                             start == std::string::npos ? std::string() : line.substr(start));
-    }
-    return size * count;
-}
-
-std::string readAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The trusted authorities, read once for every connection rather than by each handshake:
-// the system's (libcurl's own default bundle and folder) and VELMORA_CA_BUNDLE's. Of that
-// file only its certificates count; a file that cannot be read is logged and the system's
-// are trusted alone.
-X509_STORE* trustedAuthorities() {
-    X509_STORE* store = X509_STORE_new();
-    const curl_version_info_data* version = curl_version_info(CURLVERSION_NOW);
-    if (version->cainfo) X509_STORE_load_file(store, version->cainfo);
-    if (version->capath) X509_STORE_load_path(store, version->capath);
-    const std::string extra = Configuration::caBundle();
-    if (extra.empty()) return store;
-    const std::string added = readAll(extra);
-    if (added.empty()) {
-        Log::write("HttpTransport: cannot read certificate authority file " + extra);
-        return store;
-    }
-    BIO* text = BIO_new_mem_buf(added.data(), static_cast<int>(added.size()));
-    if (STACK_OF(X509_INFO)* entries = PEM_X509_INFO_read_bio(text, nullptr, nullptr, nullptr)) {
-        for (int i = 0; i < sk_X509_INFO_num(entries); ++i) {
-            if (X509* certificate = sk_X509_INFO_value(entries, i)->x509)
-                X509_STORE_add_cert(store, certificate);
-        }
-        sk_X509_INFO_pop_free(entries, X509_INFO_free);
-    }
-    BIO_free(text);
-    return store;
-}
-
-// Gives a connection's TLS context the trusted authorities (an X509_STORE* kept by the
-// transport), read by the first TLS connection: on the transport thread, and never when
-// only plain http is used.
-CURLcode useAuthorities(CURL*, void* context, void* authorities) {
-    void*& store = *static_cast<void**>(authorities);
-    if (!store) store = trustedAuthorities();
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), static_cast<X509_STORE*>(store));
-    return CURLE_OK;
-}
 
 bool allowedInUrl(unsigned char c) {
     if (std::isalnum(c)) return true;
     static const std::string allowed = "-._~:/?#[]@!$&'()*+,;=%";
     return allowed.find(static_cast<char>(c)) != std::string::npos;
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// A host name of letters, digits, '-', '.', '_' and '~', or an IPv6 address in brackets,
+// then an optional port up to 65535.
+bool validHostAndPort(std::string_view authority) {
+    std::string_view afterHost;
+    if (authority.starts_with('[')) {
+        const auto close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        const std::string address(authority.substr(1, close - 1));
+        in6_addr parsed;
+        if (inet_pton(AF_INET6, address.c_str(), &parsed) != 1) return false;
+        afterHost = authority.substr(close + 1);
+    } else {
+        const auto host = authority.substr(0, authority.find(':'));
+        if (host.empty() || !std::all_of(host.begin(), host.end(), [](unsigned char c) {
+                return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+            }))
+            return false;
+        afterHost = authority.substr(host.size());
+    }
+    if (afterHost.empty()) return true;
+    const auto port = afterHost.substr(1);
+    return afterHost.front() == ':' && !port.empty() && port.size() <= 5 && allDigits(port) &&
+           std::stoul(std::string(port)) <= 65535;
 }
 
 }  // namespace
@@ -118,169 +65,97 @@ HttpLimits HttpLimits::fromConfiguration() {
     return limits;
 }
 
-// Takes what arrived (after decompression) unless the body would grow past its
-// limit; returning short makes libcurl abort the exchange.
-size_t HttpTransport::collect(char* data, size_t size, size_t count, void* target) {
-    auto& exchange = *static_cast<Exchange*>(target);
-    if (exchange.body.size() + size * count > exchange.maxBody) {
-        exchange.overLimit = true;
-        return 0;
-    }
-    exchange.body.append(data, size * count);
-    return size * count;
-}
-
 HttpTransport& HttpTransport::shared() {
     static HttpTransport transport;
     return transport;
 }
 
-HttpTransport::HttpTransport(HttpLimits limits) : limits(limits) {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)initialised;
-    multi = curl_multi_init();
-    // TLS sessions are resumed across exchanges (the multi handle already keeps the
-    // connections); only the transport thread uses the share, so it needs no locks.
-    share = curl_share_init();
-    curl_share_setopt(static_cast<CURLSH*>(share), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    worker = std::thread([this] { run(); });
-}
+HttpTransport::HttpTransport(HttpLimits limits)
+    : HttpTransport(limits, &TransportModule::makeEngine) {}
+
+HttpTransport::HttpTransport(HttpLimits limits, EngineLoader loader)
+    : limits(limits), loader(std::move(loader)) {}
 
 HttpTransport::~HttpTransport() {
     {
         std::lock_guard lock(mutex);
         stopping = true;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi));
-    worker.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi));
-    curl_share_cleanup(static_cast<CURLSH*>(share));
-    X509_STORE_free(static_cast<X509_STORE*>(authorities));
+    arrived.notify_all();
+    if (worker.joinable()) worker.join();
 }
 
+bool HttpTransport::isTransportThread() const {
+    std::lock_guard lock(mutex);
+    return engine ? engine->isEngineThread() : std::this_thread::get_id() == worker.get_id();
+}
+
+// A strict subset of what libcurl's URL parser takes, so that a URL found valid here
+// is one the engine can send: a scheme of http or https (in any letter case), "//", an
+// authority with an optional user part, then anything.
 bool HttpTransport::isValidUrl(const std::string& text) {
-    for (unsigned char c : text) {
-        if (!allowedInUrl(c)) return false;
-    }
-    CURLU* url = curl_url();
-    const bool parsed = curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
-    curl_url_cleanup(url);
-    return parsed;
+    if (!std::all_of(text.begin(), text.end(), allowedInUrl)) return false;
+    const std::string_view url(text);
+    const auto schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return false;
+    const std::string scheme(url.substr(0, schemeEnd));
+    if (strcasecmp(scheme.c_str(), "http") != 0 && strcasecmp(scheme.c_str(), "https") != 0)
+        return false;
+    const auto rest = url.substr(schemeEnd + 3);
+    auto authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = authority.find('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    return validHostAndPort(authority);
 }
 
 void HttpTransport::send(HttpRequest request, Completion completion) {
-    auto exchange = std::make_unique<Exchange>();
-    exchange->request = std::move(request);
-    exchange->completion = std::move(completion);
-    {
-        std::lock_guard lock(mutex);
-        incoming.push_back(std::move(exchange));
+    std::lock_guard lock(mutex);
+    // Handed on under the lock, so that an exchange sent now cannot overtake one still
+    // waiting for the engine.
+    if (engine) return forward({std::move(request), std::move(completion)});
+    pending.push_back({std::move(request), std::move(completion)});
+    if (!worker.joinable())
+        worker = std::thread([this] { run(); });
+    else
+        arrived.notify_all();
+}
+
+void HttpTransport::forward(Pending exchange) {
+    std::vector<std::string> cookieLines;
+    for (const auto& cookie : exchange.request.cookies) {
+        if (auto line = cookie.netscapeLine()) cookieLines.push_back(std::move(*line));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi));
+    exchange.request.cookies.clear();
+    engine->send(std::move(exchange.request), std::move(cookieLines),
+                 std::move(exchange.completion));
 }
 
 void HttpTransport::run() {
-    auto* handle = static_cast<CURLM*>(multi);
-    std::map<CURL*, std::unique_ptr<Exchange>> active;
+    const HttpEngineSettings settings{limits, Configuration::caBundle(),
+                                      [](const std::string& line) { Log::write(line); }};
+    auto made = loader ? loader(settings) : nullptr;
+    std::unique_lock lock(mutex);
+    if (made) {
+        engine = std::move(made);
+        for (auto& exchange : pending)
+            forward(std::move(exchange));
+        pending.clear();
+        return;
+    }
+    const std::string error = "No HTTP engine: the transport module cannot be loaded";
+    Log::write("HttpTransport: " + error);
+    // Until the front goes, each exchange fails once, as it comes.
     while (true) {
-        std::deque<std::unique_ptr<Exchange>> started;
-        {
-            std::lock_guard lock(mutex);
-            if (stopping) break;
-            started.swap(incoming);
-        }
-        for (auto& exchange : started) {
-            CURL* easy = curl_easy_init();
-            exchange->easy = easy;
-            const HttpRequest& request = exchange->request;
-            curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-            if (request.body) {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                                 static_cast<curl_off_t>(request.body->size()));
-            }
-            for (const auto& [name, value] : request.headers) {
-                exchange->headers =
-                    curl_slist_append(exchange->headers, (name + ": " + value).c_str());
-            }
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, exchange->headers);
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-            exchange->maxBody = limits.maxBody;
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
-            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
-            curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange->replyHeaders);
-            for (const auto& cookie : request.cookies) {
-                if (const auto line = cookie.netscapeLine()) {
-                    curl_easy_setopt(easy, CURLOPT_COOKIELIST, line->c_str());
-                }
-            }
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            // A server that stops answering ends the exchange as a transport error
-            // instead of keeping its caller waiting for good.
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                             static_cast<long>(limits.connect.count()));
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(
-                easy, CURLOPT_LOW_SPEED_TIME,
-                std::max(
-                    1L,
-                    static_cast<long>(
-                        std::chrono::duration_cast<std::chrono::seconds>(limits.stall).count())));
-            if (request.timeout) {
-                curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                                 static_cast<long>(request.timeout->count()));
-            }
-            // gzip only: brotli at its default quality costs a server seconds on a large
-            // catalogue, for little gain over gzip.
-            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-            if (request.maxRedirects > 0) {
-                curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-                curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
-                const bool secure = strncasecmp(request.url.c_str(), "https:", 6) == 0;
-                curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                                 secure ? "https" : "http,https");
-            }
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-            // Verified against authorities read once, not a file read per handshake.
-            curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
-            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, useAuthorities);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &authorities);
-            curl_easy_setopt(easy, CURLOPT_SHARE, share);
-            curl_multi_add_handle(handle, easy);
-            active.emplace(easy, std::move(exchange));
-        }
-
-        int running = 0;
-        curl_multi_perform(handle, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(handle, &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            CURL* easy = message->easy_handle;
-            const CURLcode code = message->data.result;
-            curl_multi_remove_handle(handle, easy);
-            auto node = active.extract(easy);
-            Exchange& exchange = *node.mapped();
+        arrived.wait(lock, [&] { return stopping || !pending.empty(); });
+        if (pending.empty()) return;
+        auto failed = std::move(pending);
+        pending.clear();
+        lock.unlock();
+        for (auto& exchange : failed) {
             HttpResult result;
-            if (exchange.overLimit) {
-                result.error =
-                    "Reply larger than " + std::to_string(exchange.maxBody) + " bytes, abandoned";
-                exchange.body.clear();
-            } else if (code != CURLE_OK) {
-                const std::string detail = exchange.errorText[0] ? exchange.errorText : "";
-                result.error = std::string(curl_easy_strerror(code)) +
-                               (detail.empty() ? "" : " (" + detail + ")");
-            }
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-            result.body = std::move(exchange.body);
-            result.headers = std::move(exchange.replyHeaders);
+            result.error = error;
             exchange.completion(std::move(result));
         }
-        curl_multi_poll(handle, nullptr, 0, 1000, nullptr);
+        lock.lock();
     }
-    for (auto& [easy, exchange] : active)
-        curl_multi_remove_handle(handle, easy);
 }

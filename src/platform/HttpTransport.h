@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,38 +55,61 @@ struct HttpResult {
     std::optional<std::string> header(const std::string& name) const;
 };
 
-// The shared HTTP client: libcurl's multi interface on one background thread,
-// any number of exchanges in flight, each within its HttpLimits, certificate
-// verification always on (VELMORA_CA_BUNDLE adds an authority to the system's).
-// Completions run on that background thread.
+class HttpEngine;
+struct HttpEngineSettings;
+
+// The shared HTTP client: any number of exchanges in flight, each within its HttpLimits,
+// certificate verification always on (VELMORA_CA_BUNDLE adds an authority to the
+// system's). Completions run on a background thread of the client's.
+//
+// This is the front; the exchanges run in an HttpEngine (libcurl's multi interface on one
+// background thread, in the transport module, see TransportModule). Nothing of the module
+// is loaded until the first send: that send starts a thread of the front's own, which
+// makes the engine (loading the module) and hands it what was sent meanwhile, in order, so
+// that no caller, the main thread least, waits for the load (the app also has the load
+// wait for its first frame, TransportModule::holdLoads). The engine is given all it needs
+// of the app (HttpEngineSettings), so that the module links none of it. An engine that
+// cannot be made is logged once, and every exchange then completes once with a transport
+// error, on that thread.
 class HttpTransport final {
 public:
     using Completion = std::function<void(HttpResult)>;
+    // Makes the engine on the front's thread; nothing when there is none.
+    using EngineLoader = std::function<std::unique_ptr<HttpEngine>(const HttpEngineSettings&)>;
 
     static HttpTransport& shared();
+    // The engine of the transport module.
     explicit HttpTransport(HttpLimits limits = HttpLimits::fromConfiguration());
+    HttpTransport(HttpLimits limits, EngineLoader loader);
     ~HttpTransport();
     HttpTransport(const HttpTransport&) = delete;
     HttpTransport& operator=(const HttpTransport&) = delete;
 
     void send(HttpRequest request, Completion completion);
-    bool isTransportThread() const { return std::this_thread::get_id() == worker.get_id(); }
+    // Whether the caller runs on the thread that runs completions.
+    bool isTransportThread() const;
 
-    // Whether a text is a URL this client sends: it must parse, and hold only
-    // characters a URL may carry unescaped (a space, for one, makes it invalid).
+    // Whether a text is a URL this client sends: an http or https URL with a host, holding
+    // only characters a URL may carry unescaped (a space, for one, makes it invalid).
+    // Checked here, without the engine, so that no check loads the transport module.
     static bool isValidUrl(const std::string& text);
 
 private:
-    struct Exchange;
+    struct Pending {
+        HttpRequest request;
+        Completion completion;
+    };
     void run();
-    static size_t collect(char* data, size_t size, size_t count, void* exchange);
+    void forward(Pending exchange);
 
-    std::mutex mutex;
-    std::deque<std::unique_ptr<Exchange>> incoming;
+    const HttpLimits limits;
+    const EngineLoader loader;
+    mutable std::mutex mutex;
+    std::condition_variable arrived;
+    // What was sent before the engine was made, or with no engine.
+    std::deque<Pending> pending;
+    std::unique_ptr<HttpEngine> engine;
     bool stopping = false;
-    void* multi = nullptr;        // CURLM*, kept out of this header
-    void* authorities = nullptr;  // X509_STORE*, the trusted authorities; transport thread
-    void* share = nullptr;        // CURLSH*, the TLS sessions
-    HttpLimits limits;
+    // Makes the engine; without one, fails what is sent.
     std::thread worker;
 };

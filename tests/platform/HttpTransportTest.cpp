@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -10,7 +12,9 @@
 #include "NamedCase.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
+#include "platform/HttpEngine.h"
 #include "platform/Log.h"
+#include "platform/TransportModule.h"
 
 namespace {
 
@@ -60,10 +64,21 @@ TEST(HttpTransport, UrlValidity) {
     };
     const Case cases[] = {
         {"plain https", "https://host.example/vl/public/api/v1/get-headers", true},
+        {"plain http", "http://captive.example/", true},
+        {"scheme in any letter case", "HTTPS://host.example", true},
         {"plus sign in a query", "https://h.example/check-user?email=a+b@c.de", true},
         {"host with port", "https://127.0.0.1:8443/x?lang=fr", true},
+        {"bracketed IPv6 host with port", "https://[::1]:8443/x", true},
+        {"user part before the host", "https://user:secret@h.example/x", true},
         {"space in the address", "https://h.example/check-user?email=a b@c.de", false},
         {"no scheme", "check-user?email=a@b.c", false},
+        {"a scheme other than http", "ftp://h.example/file", false},
+        {"no host", "https:///x", false},
+        {"port above 65535", "https://h.example:65536/", false},
+        {"port not a number", "https://h.example:80a/", false},
+        {"empty port", "https://h.example:/", false},
+        {"not an IPv6 address", "https://[::g]/", false},
+        {"sign not allowed in a host", "https://h$.example/", false},
         {"quote", "https://h.example/x?e=\"a\"", false},
         {"non-ascii", "https://h.example/x?e=\xC3\xA9", false},
         {"empty", "", false},
@@ -249,4 +264,98 @@ TEST(HttpTransport, PostSendsItsBody) {
     ASSERT_TRUE(results.waitFor(1));
     EXPECT_EQ(results.results[0].second.body, R"({"code":200,"status":true})");
     EXPECT_NE(TestSupport::readFile(standin.uploads()).find("Ward 4"), std::string::npos);
+}
+
+// A transport without its engine (the module cannot be loaded) fails every exchange once,
+// as a transport error on its own thread, and says so in the log once.
+TEST(HttpTransport, WithoutAnEngineEveryExchangeFailsOnceAsATransportError) {
+    Log::Capture log;
+    int loads = 0;
+    HttpTransport transport(HttpLimits{}, [&](const HttpEngineSettings&) {
+        ++loads;
+        return std::unique_ptr<HttpEngine>();
+    });
+    Results results;
+    transport.send({"https://127.0.0.1:1/a", "GET", {}, {}}, results.collect(transport, "first"));
+    transport.send({"https://127.0.0.1:1/b", "GET", {}, {}}, results.collect(transport, "second"));
+    ASSERT_TRUE(results.waitFor(2));
+    // One sent once the engine is known to be missing fails the same way.
+    transport.send({"https://127.0.0.1:1/c", "GET", {}, {}}, results.collect(transport, "third"));
+    ASSERT_TRUE(results.waitFor(3));
+    std::lock_guard lock(results.mutex);
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(results.onTransportThread);
+    ASSERT_EQ(results.results.size(), 3u);
+    for (const auto& [name, result] : results.results) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(result.error);
+        EXPECT_NE(result.error->find("transport module"), std::string::npos) << *result.error;
+    }
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("HttpTransport: No HTTP engine") !=
+                                       std::string::npos;
+                            }),
+              1);
+}
+
+// What is sent while the engine is being made reaches it once made, with the front's
+// limits and the extra authority file.
+TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    std::mutex mutex;
+    std::condition_variable sent;
+    bool allSent = false;
+    HttpLimits limits;
+    limits.maxBody = 12345;
+    std::optional<HttpEngineSettings> given;
+    HttpTransport transport(limits, [&](const HttpEngineSettings& settings) {
+        std::unique_lock lock(mutex);
+        sent.wait(lock, [&] { return allSent; });
+        given = settings;
+        return TransportModule::makeEngine(settings);
+    });
+    Results results;
+    transport.send(api(standin, "get-headers"), results.collect(transport, "get-headers"));
+    transport.send(api(standin, "get-usages"), results.collect(transport, "get-usages"));
+    {
+        std::lock_guard lock(mutex);
+        allSent = true;
+    }
+    sent.notify_all();
+    ASSERT_TRUE(results.waitFor(2));
+    EXPECT_TRUE(results.onTransportThread);
+    for (const auto& [name, result] : results.results) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(result.error) << *result.error;
+        EXPECT_EQ(result.status, 200);
+    }
+    std::lock_guard lock(mutex);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->limits.maxBody, 12345u);
+    EXPECT_EQ(given->caBundle, StandinProcess::certificate().string());
+}
+
+// While the app holds loads (until its first frame), an engine asked for is made only
+// once they are released.
+TEST(HttpTransport, TheEngineIsMadeOnlyOnceHeldLoadsAreReleased) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    std::atomic<bool> releasing = false;
+    std::atomic<bool> madeBeforeRelease = false;
+    TransportModule::holdLoads();
+    HttpTransport transport(HttpLimits{}, [&](const HttpEngineSettings& settings) {
+        auto engine = TransportModule::makeEngine(settings);
+        madeBeforeRelease = !releasing;
+        return engine;
+    });
+    Results results;
+    transport.send(api(standin, "get-headers"), results.collect(transport, "get-headers"));
+    releasing = true;
+    TransportModule::releaseLoads();
+    ASSERT_TRUE(results.waitFor(1));
+    EXPECT_FALSE(madeBeforeRelease);
+    EXPECT_EQ(results.results[0].second.status, 200);
 }

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package of a build, unpacked into a folder of its own with dpkg -x: it holds
-# the programs, the modules (web calculator, charts, PDF), the string tables, the desktop
-# entry with its icon and the manual page, not the stand-in; both programs answer --version
-# with the project's version, velmora-cli finds the string tables in the unpacked tree, and
-# the app, which needs none of the libraries its modules bring (Qt WebEngine, Qt Charts, Qt
-# Pdf, qpdf, Qt Network and what only they pull in), loads every module from the unpacked
-# tree.
+# the programs, the modules (web calculator, transport, charts, PDF), the string tables, the
+# desktop entry with its icon and the manual page, not the stand-in; both programs answer
+# --version with the project's version, velmora-cli (which links the transport module) finds
+# the module and the string tables in the unpacked tree, and the app, which needs none of the
+# libraries its modules bring (Qt WebEngine, libcurl and its TLS libraries, Qt Charts, Qt Pdf,
+# qpdf, Qt Network and what only they pull in), loads every module from the unpacked tree.
 set -euo pipefail
 cpack="${1:?usage: PackageTest.sh CPACK BUILD_DIR VERSION}"
 build="${2:?}"
@@ -24,7 +24,7 @@ dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "no Qt dependen
 
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
-modules=(libvelmora_webcalculator.so libvelmora_charts.so libvelmora_pdf.so)
+modules=(libvelmora_webcalculator.so libvelmora_transport.so libvelmora_charts.so libvelmora_pdf.so)
 for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/}" \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
@@ -45,12 +45,16 @@ expected="velmora-cli $version
 resources $root/usr/share/velmora de en es fr"
 [[ "$(run "$root/usr/bin/velmora-cli" --version)" == "$expected" ]] ||
   fail "velmora-cli --version: $(run "$root/usr/bin/velmora-cli" --version 2>&1)"
-moved='WebEngine|Qt6Charts|Qt6Pdf|qpdf|Qt6Network|Qt6OpenGL|libjpeg|openjp2'
+# Neither directly nor through another library.
+moved='WebEngine|lib(curl|ssl|crypto)\.so|Qt6Charts|Qt6Pdf|qpdf|Qt6Network|Qt6OpenGL|libjpeg|openjp2'
 needed="$(ldd "$root/usr/bin/velmora" | grep -E "$moved" || true)"
 [[ -z "$needed" ]] || fail "velmora needs a module's libraries: $needed"
 checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||
   true
 [[ "$checked" == "$(printf "loaded $root/usr/bin/../lib/velmora/%s\n" "${modules[@]}")" ]] ||
   fail "velmora --check-modules: $checked $(cat "$folder/modules.log")"
+# velmora-cli takes the transport module from the unpacked tree, not from the build.
+run ldd "$root/usr/bin/velmora-cli" | grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
+  fail "velmora-cli does not find the transport module in the unpacked tree: $(ldd "$root/usr/bin/velmora-cli")"
 run "$root/usr/bin/velmora-cli" --help | grep -q "^usage: velmora-cli" || fail "velmora-cli --help"
 echo "the package installs and its programs run from the unpacked tree"

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -27,13 +25,13 @@
 #include "platform/ui/ShareMenu.h"
 #include "platform/ui/TableView.h"
 #include "reports/VelmoraFileManager.h"
+#include "reports/ui/FilePreview.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
 #include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/LoginUser.h"
 #include "session/UserAuthorization.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/CustomTabBarViewController.h"
 
 // A report as a person makes and uses it, over the stand-in: the worked example
@@ -392,26 +390,11 @@ void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
 }
 
 void ReportScreensTest::aFileThatIsNoPDFIsPreviewedAsUnavailable() {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("Broken.pdf");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4 cut short");
-    file.close();
-
     const Log::Capture log;
-    PDFPreviewViewController preview;
-    preview.pdfUrl = path.toStdString();
-    preview.date = "13 Dec 2026";
-    preview.loadViewIfNeeded();
-    QVERIFY(UiTestSupport::showPhoneSized(preview));
-    QVERIFY(log.contains("PDFPageView: cannot read " + path.toStdString()));
-    QVERIFY(preview.unavailableLabel->isVisible());
-    QCOMPARE(preview.unavailableLabel->text(), localized("PDF.Preview.Unavailable"));
-    QVERIFY(!preview.pageView->isVisible());
-    preview.shareButton->setEnabled(true);
-    tap(*preview.shareButton);
-    QVERIFY(!preview.shareMenu);
+    FilePreview preview("%PDF-1.4 cut short");
+    QVERIFY(preview.shown);
+    QVERIFY(log.contains("PDFPageView: cannot read " + preview.path.toStdString()));
+    QVERIFY(preview.saysUnavailable());
 }
 
 VELMORA_UI_TEST_MAIN(ReportScreensTest)

@@ -1,6 +1,5 @@
 #include <QFile>
 #include <QImage>
-#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,12 +11,9 @@
 #include "calculator/ui/ChartAreaView.h"
 #include "calculator/ui/ChartsModule.h"
 #include "platform/Log.h"
-#include "platform/ui/ShareMenu.h"
+#include "reports/ui/FilePreview.h"
 #include "reports/ui/PDFCreator.h"
-#include "reports/ui/PDFDocumentView.h"
 #include "reports/ui/PDFModule.h"
-#include "reports/ui/PDFPreviewViewController.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/WebCalculatorModule.h"
 
 // The app where its modules cannot be loaded: this program links none of them and does not
@@ -91,29 +87,12 @@ void ModuleFallbackTest::reportIsWrittenWithoutItsAuthor() {
 }
 
 void ModuleFallbackTest::previewSaysItCannotShowTheReport() {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("Review.pdf");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(report());
-    file.close();
-
+    const QByteArray pdf = report();
     const Log::Capture log;
-    PDFPreviewViewController preview;
-    preview.pdfUrl = path.toStdString();
-    preview.date = "13 Dec 2026";
-    preview.loadViewIfNeeded();
-    QVERIFY(UiTestSupport::showPhoneSized(preview));
+    FilePreview preview(pdf);
+    QVERIFY(preview.shown);
     QVERIFY(log.contains("PDFDocumentView: without the PDF module"));
-
-    QVERIFY(preview.unavailableLabel->isVisible());
-    QCOMPARE(preview.unavailableLabel->text(), localized("PDF.Preview.Unavailable"));
-    QVERIFY(!preview.pageView->isVisible());
-    QVERIFY(preview.dateLabel->text().isEmpty());
-    // Nothing to share: the share button offers no menu.
-    preview.shareButton->setEnabled(true);
-    UiTestSupport::tap(*preview.shareButton);
-    QVERIFY(!preview.shareMenu);
+    QVERIFY(preview.saysUnavailable());
 }
 
 VELMORA_UI_TEST_MAIN(ModuleFallbackTest)

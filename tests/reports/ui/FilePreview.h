@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "UiTestSupport.h"
+#include "platform/ui/ShareMenu.h"
+#include "reports/ui/PDFDocumentView.h"
+#include "reports/ui/PDFPreviewViewController.h"
+#include "session/ui/Localized.h"
+
+// The preview screen over a file of its own holding `bytes`, loaded and shown phone-sized as
+// the history opens it.
+struct FilePreview {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Review.pdf");
+    PDFPreviewViewController screen;
+    bool shown = false;
+
+    explicit FilePreview(const QByteArray& bytes) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return;
+        file.close();
+        screen.pdfUrl = path.toStdString();
+        screen.date = "13 Dec 2026";
+        screen.loadViewIfNeeded();
+        shown = UiTestSupport::showPhoneSized(screen);
+    }
+
+    // Whether it says that the report cannot be shown: the message in place of the pages, no
+    // date, and a share press (the button enabled as a reachable service leaves it) that
+    // offers no menu.
+    bool saysUnavailable() {
+        if (!screen.unavailableLabel->isVisible() || screen.pageView->isVisible() ||
+            screen.unavailableLabel->text() != localized("PDF.Preview.Unavailable") ||
+            !screen.dateLabel->text().isEmpty())
+            return false;
+        screen.shareButton->setEnabled(true);
+        UiTestSupport::tap(*screen.shareButton);
+        return !screen.shareMenu;
+    }
+};

@@ -63,11 +63,7 @@ int main(int argc, char** argv) {
     AfterFirstFrame::run(application, &TransportModule::releaseLoads);
 
     // The process-wide instances, wired here once and handed down by the coordinators.
-    // The store is opened at launch, so that a store that cannot be opened stops the
-    // application before any screen shows; a file that is no store has been moved
-    // aside by then, which the first screen says once.
     const AppDependencies dependencies = AppDependencies::standard();
-    dependencies.store.persistentContainer();
 
     NavigationController window;
     window.setWindowTitle("Velmora");
@@ -84,11 +80,16 @@ int main(int argc, char** argv) {
     auto coordinator = std::make_shared<MainCoordinator>(window, dependencies);
     coordinator->start();
     window.show();
-    if (PersistentContainer::takeMovedAsideNotice(dependencies.defaults)) {
+    // The store opens after the first frame, unless a screen has read it before: a store
+    // that cannot be opened still stops the application, and a file that was no store has
+    // been moved aside by then, which the screen on top says once.
+    AfterFirstFrame::run(application, [&dependencies, &window] {
+        dependencies.store.persistentContainer();
+        if (!PersistentContainer::takeMovedAsideNotice(dependencies.defaults)) return;
         if (auto* screen = window.topViewController())
             screen->showToast(localized("Store.MovedAside.Message"),
                               FontCatalogue::boldSystemFont(14));
-    }
+    });
     const int status = QApplication::exec();
     // An exchange still waiting for a first frame that never came gets its engine now, so
     // that the transport can end.

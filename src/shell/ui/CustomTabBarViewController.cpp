@@ -87,7 +87,7 @@ void CustomTabBarViewController::viewDidLoad() {
             if (auto coordinator = tabs.lock()) coordinator->showPDFPreview(location, date);
         };
     }
-    embed(pdfHistoryViewController, myView);
+    // The history screen is embedded, and so loads its list, when its tab is first chosen.
     if (homeViewController) homeViewController->delegate = this;
     show(Tab::home);
     spinner->startAnimating();
@@ -115,9 +115,12 @@ void CustomTabBarViewController::show(Tab tab) {
     myView->setVisible(!home);
     tint(*homeButton, home ? "blueColor" : "secondaryTextColor");
     tint(*pdfHistoryButton, home ? "secondaryTextColor" : "blueColor");
-    // The screen of the tab that comes into view is told so, as on a first appearance.
+    // The screen of the tab that comes into view is told so, as on a first appearance;
+    // one embedded now is told so by embedding it.
     BaseViewController* shown = home ? homeViewController.data() : pdfHistoryViewController.data();
-    if (shown && isVisible()) {
+    if (shown && !shown->isViewLoaded()) {
+        embed(shown, home ? homeVIew : myView);
+    } else if (shown && isVisible()) {
         shown->beginAppearance();
         shown->endAppearance();
     }

@@ -7,8 +7,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/TransportModule.h"
@@ -116,12 +118,33 @@ size_t CurlHttpEngine::collect(char* data, size_t size, size_t count, void* targ
     return size * count;
 }
 
+namespace {
+
+// The engines alive now. The process-wide transport's engine is made after the transport
+// itself, so the transport's destructor at exit would run after OpenSSL's clean-up at exit
+// and free connections into a torn-down library; engines still alive at exit are closed
+// before that clean-up instead.
+// Never destroyed: an engine may end after the module's statics are gone.
+std::mutex& liveMutex = *new std::mutex;
+std::set<CurlHttpEngine*>& live = *new std::set<CurlHttpEngine*>;
+
+void closeLiveEngines() {
+    std::lock_guard lock(liveMutex);
+    for (auto* engine : live)
+        engine->close();
+}
+
+}  // namespace
+
 CurlHttpEngine::CurlHttpEngine(HttpEngineSettings settings) : settings(std::move(settings)) {
-    // The engine is made later than the transport that holds it, so OpenSSL's clean-up at
-    // exit, registered by its first use, would run before the process-wide transport frees
-    // the engine's connections: that clean-up is left to the process's end.
-    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    static const bool initialised = [] {
+        // OpenSSL registers its clean-up at exit as it starts; ours is registered after it,
+        // so it runs first.
+        OPENSSL_init_ssl(0, nullptr);
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        std::atexit(closeLiveEngines);
+        return true;
+    }();
     (void)initialised;
     multi = curl_multi_init();
     // TLS sessions are resumed across exchanges (the multi handle already keeps the
@@ -129,11 +152,22 @@ CurlHttpEngine::CurlHttpEngine(HttpEngineSettings settings) : settings(std::move
     share = curl_share_init();
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     worker = std::thread([this] { run(); });
+    std::lock_guard lock(liveMutex);
+    live.insert(this);
 }
 
 CurlHttpEngine::~CurlHttpEngine() {
     {
+        std::lock_guard lock(liveMutex);
+        live.erase(this);
+    }
+    close();
+}
+
+void CurlHttpEngine::close() {
+    {
         std::lock_guard lock(mutex);
+        if (stopping) return;
         stopping = true;
     }
     curl_multi_wakeup(multi);

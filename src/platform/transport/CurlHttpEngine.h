@@ -32,6 +32,10 @@ public:
               Completion completion) override;
     bool isEngineThread() const override { return std::this_thread::get_id() == worker.get_id(); }
 
+    // Ends the engine's thread and frees its connections; what is in flight is dropped.
+    // Once only: later calls, and the destructor after one, do nothing.
+    void close();
+
 private:
     struct Exchange;
     void run();

@@ -1,9 +1,12 @@
 #include "session/CatalogueDownload.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/ResultEnvelope.h"
+#include "catalogue/TextDigest.h"
 #include "platform/DateText.h"
 #include "platform/DeviceLocale.h"
 #include "platform/FreedMemory.h"
@@ -218,6 +221,25 @@ void CatalogueDownload::replaceExchangeData(Context& context,
 
 void CatalogueDownload::replacePrices(Context& context, const std::vector<PriceDatum>& rows) {
     context.deleteAllAtSave<PriceData>();
-    for (const auto& row : rows)
-        context.insert(toPriceData(row));
+    // Rows go in in the order of the lookup's index (the digests of usage, material, cost
+    // item and header), so that the index grows at its end instead of at random places all
+    // over it. The sort is stable: rows with the same four titles keep the reply's order,
+    // and with it the order a lookup adds their prices in.
+    std::vector<std::pair<std::array<std::int64_t, 4>, std::size_t>> order;
+    order.reserve(rows.size());
+    const auto digest = [](const auto& title) {
+        return title && title->title ? TextDigest::of(*title->title) : 0;
+    };
+    std::vector<PriceData> records;
+    records.reserve(rows.size());
+    for (const auto& row : rows) {
+        auto& record = records.emplace_back(toPriceData(row));
+        order.push_back({{digest(record.usage), digest(record.matarial),
+                          digest(record.itemDescription), digest(record.header)},
+                         order.size()});
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, at] : order)
+        context.insert(std::move(records[at]));
 }

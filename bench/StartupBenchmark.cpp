@@ -5,6 +5,8 @@
 // which leaves out what the process does after that frame before it ends. Signed out
 // the app shows sign-in; signed in, the tab bar, whose catalogue download then finds
 // the service unreachable. Also the resident memory of each at its first frame.
+// StartupTextWindow puts a window with a little text in the app's place, for what any
+// first screen pays over the bare window.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -61,7 +63,8 @@ Start startOnce(const char* program) {
     return start;
 }
 
-void startup(benchmark::State& state, bool signedIn) {
+// `program` started against the bare window, signed in or out.
+void startup(benchmark::State& state, const char* program, bool signedIn) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("VELMORA_FIRST_FRAME_REPORT", "quit", 1);
     // Nothing answers there: the signed-in download ends at its probe.
@@ -78,7 +81,7 @@ void startup(benchmark::State& state, bool signedIn) {
         toFrame += start.toFirstFrame;
     };
     compareWithFloor(
-        state, [&] { run(VELMORA_APP_BINARY, appMemory, appFrame); },
+        state, [&] { run(program, appMemory, appFrame); },
         [&] { run(VELMORA_BARE_WINDOW_BINARY, bareMemory, bareFrame); });
     const auto perStart = [&](auto total) {
         return std::chrono::duration<double, std::milli>(total).count() /
@@ -96,13 +99,20 @@ void startup(benchmark::State& state, bool signedIn) {
 }
 
 void StartupSignedOut(benchmark::State& state) {
-    startup(state, false);
+    startup(state, VELMORA_APP_BINARY, false);
 }
 BENCHMARK(StartupSignedOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void StartupSignedIn(benchmark::State& state) {
-    startup(state, true);
+    startup(state, VELMORA_APP_BINARY, true);
 }
 BENCHMARK(StartupSignedIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The reference window with a title, a field and a button (TextWindow.cpp) in the app's
+// place: what showing text at all costs over the bare window.
+void StartupTextWindow(benchmark::State& state) {
+    startup(state, VELMORA_TEXT_WINDOW_BINARY, false);
+}
+BENCHMARK(StartupTextWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace

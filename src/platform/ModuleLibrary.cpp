@@ -30,6 +30,13 @@ bool ModuleLibrary::load(const std::string& fileName) {
     return loaded;
 }
 
+bool ModuleLibrary::loadProviding(const std::string& fileName, bool (*provided)()) {
+    if (provided()) return true;
+    if (!load(fileName)) return false;
+    if (!provided()) Log::write("ModuleLibrary: " + fileName + " provides nothing");
+    return provided();
+}
+
 std::filesystem::path ModuleLibrary::folder() {
     std::error_code failed;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);

@@ -22,6 +22,10 @@ public:
     // cannot be loaded. Each file is tried once: later calls give the first outcome.
     static bool load(const std::string& fileName);
 
+    // Loads `fileName` unless `provided()` says its entry points are here already; false,
+    // logged, when it cannot be loaded or, loaded, has provided nothing.
+    static bool loadProviding(const std::string& fileName, bool (*provided)());
+
     // The module folder of the running program; empty when the program's own file is unknown.
     static std::filesystem::path folder();
 };

@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "platform/HttpEngine.h"
-#include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
 
 namespace {
@@ -42,9 +41,8 @@ bool TransportModule::load() {
         std::unique_lock lock(holdMutex);
         released.wait(lock, [] { return !held; });
     }
-    if (!ModuleLibrary::load(VELMORA_TRANSPORT_MODULE)) return false;
-    if (!provided) Log::write("TransportModule: " VELMORA_TRANSPORT_MODULE " provides no engine");
-    return provided != nullptr;
+    return ModuleLibrary::loadProviding(VELMORA_TRANSPORT_MODULE,
+                                        [] { return provided.load() != nullptr; });
 }
 
 std::unique_ptr<HttpEngine> TransportModule::makeEngine(const HttpEngineSettings& settings) {

@@ -15,10 +15,7 @@ void ChartsModule::provide(Factory factory) {
 }
 
 bool ChartsModule::load() {
-    if (provided) return true;
-    if (!ModuleLibrary::load(VELMORA_CHARTS_MODULE)) return false;
-    if (!provided) Log::write("ChartsModule: " VELMORA_CHARTS_MODULE " provides no charts");
-    return provided != nullptr;
+    return ModuleLibrary::loadProviding(VELMORA_CHARTS_MODULE, [] { return provided != nullptr; });
 }
 
 ChartAreaView* ChartsModule::makeView(std::shared_ptr<const SelecctedCountryProtocol> country,

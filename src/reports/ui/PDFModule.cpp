@@ -15,11 +15,8 @@ void PDFModule::provide(const Entries& entries) {
 }
 
 bool PDFModule::load() {
-    const auto complete = [] { return provided.makeView && provided.withAuthor; };
-    if (complete()) return true;
-    if (!ModuleLibrary::load(VELMORA_PDF_MODULE)) return false;
-    if (!complete()) Log::write("PDFModule: " VELMORA_PDF_MODULE " provides no entry points");
-    return complete();
+    return ModuleLibrary::loadProviding(VELMORA_PDF_MODULE,
+                                        [] { return provided.makeView && provided.withAuthor; });
 }
 
 PDFDocumentView* PDFModule::makeView(QWidget* parent) {

@@ -1,6 +1,5 @@
 #include "shell/ui/WebCalculatorModule.h"
 
-#include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
 
 namespace {
@@ -14,11 +13,8 @@ void WebCalculatorModule::provide(Factory factory) {
 }
 
 bool WebCalculatorModule::load() {
-    if (provided) return true;
-    if (!ModuleLibrary::load(VELMORA_WEB_CALCULATOR_MODULE)) return false;
-    if (!provided)
-        Log::write("WebCalculatorModule: " VELMORA_WEB_CALCULATOR_MODULE " provides no screen");
-    return provided != nullptr;
+    return ModuleLibrary::loadProviding(VELMORA_WEB_CALCULATOR_MODULE,
+                                        [] { return provided != nullptr; });
 }
 
 BaseViewController* WebCalculatorModule::makeScreen(

@@ -66,6 +66,11 @@ void BM_BothScenarios(benchmark::State& state) {
         });
     state.counters["lookups"] = static_cast<double>(keys.size());
 }
-BENCHMARK(BM_BothScenarios)->Unit(benchmark::kMicrosecond);
+// A hand-off between threads costs this shared machine anywhere from a few to a hundred
+// microseconds, so single runs spread widely (0.9-1.4 seen); the median of eight is the figure.
+BENCHMARK(BM_BothScenarios)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

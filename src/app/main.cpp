@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
     QtMainQueue::bind();
     FirstFrameReport::install(application);
     // A signed-in start sends at once (the catalogue download's probe); the transport
-    // module, libcurl and its TLS stack load after the first frame, off the main thread.
+    // module, libcurl and its TLS stack load after the first frame (below), off the main
+    // thread.
     TransportModule::holdLoads();
-    AfterFirstFrame::run(application, &TransportModule::releaseLoads);
 
     // The process-wide instances, wired here once and handed down by the coordinators.
     const AppDependencies dependencies = AppDependencies::standard();
@@ -80,10 +80,12 @@ int main(int argc, char** argv) {
     auto coordinator = std::make_shared<MainCoordinator>(window, dependencies);
     coordinator->start();
     window.show();
-    // The store opens after the first frame, unless a screen has read it before: a store
-    // that cannot be opened still stops the application, and a file that was no store has
-    // been moved aside by then, which the screen on top says once.
+    // After the first frame the transport module may load, and the store opens unless a
+    // screen has read it before: a store that cannot be opened still stops the
+    // application, and a file that was no store has been moved aside by then, which the
+    // screen on top says once.
     AfterFirstFrame::run(application, [&dependencies, &window] {
+        TransportModule::releaseLoads();
         dependencies.store.persistentContainer();
         if (!PersistentContainer::takeMovedAsideNotice(dependencies.defaults)) return;
         if (auto* screen = window.topViewController())

@@ -1,10 +1,11 @@
 // The app's start-up against a bare Qt Widgets window started the same way: each
-// process starts offscreen in the same home folder, reports the first expose of its
-// window (FirstFrameReport) and quits, pairs interleaved. The benchmark's time (ratio)
-// runs from the start to the process's end; frame_ratio only to the first-frame line,
-// which leaves out what the process does after that frame before it ends. Signed out
-// the app shows sign-in; signed in, the tab bar, whose catalogue download then finds
-// the service unreachable. Also the resident memory of each at its first frame.
+// process starts offscreen in the same home folder, reports its first painted frame
+// (FirstFrameReport) and quits, pairs interleaved. The benchmark's time (ratio) runs from
+// the start to the process's end; frame_ratio only to the first-frame line, which leaves
+// out what the process does after that frame before it ends. The app's first frame is
+// its launch picture; screen_ratio runs to its first screen painted after that: signed
+// out sign-in, signed in the tab bar, whose catalogue download then finds the service
+// unreachable. Also the resident memory of each, the app's with its first screen up.
 // StartupTextWindow puts a window with a little text in the app's place, for what any
 // first screen pays over the bare window.
 #include <benchmark/benchmark.h>
@@ -27,10 +28,19 @@ namespace {
 
 struct Start {
     long residentKilobytes = 0;  // 0 when it reported no first frame
-    // From its start to its first-frame line; what follows (the process quits, a
-    // background load finishes, the process ends) counts only in the benchmark's time.
+    // From its start to its first-frame line, and to its first-screen line (the first
+    // frame's where there is none); what follows (the process quits, a background load
+    // finishes, the process ends) counts only in the benchmark's time.
     std::chrono::steady_clock::duration toFirstFrame{};
+    std::chrono::steady_clock::duration toFirstScreen{};
 };
+
+// The resident memory on the last `line` in `text`, 0 when there is none.
+long residentOn(const std::string& text, const std::string& line) {
+    const auto at = text.rfind(line + " rss_kb=");
+    return at == std::string::npos ? 0
+                                   : std::strtol(text.c_str() + at + line.size() + 8, nullptr, 10);
+}
 
 // Runs `program` until it reports its first frame and ends.
 Start startOnce(const char* program) {
@@ -49,17 +59,22 @@ Start startOnce(const char* program) {
     std::string text;
     char buffer[256];
     Start start;
+    const auto mark = [&](auto& at, const char* line) {
+        if (at == std::chrono::steady_clock::duration{} && text.find(line) != std::string::npos)
+            at = std::chrono::steady_clock::now() - startedAt;
+    };
     for (ssize_t n; started && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
-        if (start.toFirstFrame == std::chrono::steady_clock::duration{} &&
-            text.find("first-frame rss_kb=") != std::string::npos)
-            start.toFirstFrame = std::chrono::steady_clock::now() - startedAt;
+        mark(start.toFirstFrame, "first-frame rss_kb=");
+        mark(start.toFirstScreen, "first-screen rss_kb=");
     }
     close(out[0]);
     if (started) waitpid(pid, nullptr, 0);
-    const auto at = text.find("first-frame rss_kb=");
-    if (at != std::string::npos)
-        start.residentKilobytes = std::strtol(text.c_str() + at + 19, nullptr, 10);
+    start.residentKilobytes = residentOn(text, "first-screen");
+    if (!start.residentKilobytes) {
+        start.residentKilobytes = residentOn(text, "first-frame");
+        start.toFirstScreen = start.toFirstFrame;
+    }
     return start;
 }
 
@@ -74,15 +89,18 @@ void startup(benchmark::State& state, const char* program, bool signedIn) {
     long appMemory = 0;
     long bareMemory = 0;
     std::chrono::steady_clock::duration appFrame{};
+    std::chrono::steady_clock::duration appScreen{};
     std::chrono::steady_clock::duration bareFrame{};
-    const auto run = [](const char* program, long& memory, auto& toFrame) {
+    std::chrono::steady_clock::duration bareScreen{};
+    const auto run = [](const char* program, long& memory, auto& toFrame, auto& toScreen) {
         const Start start = startOnce(program);
         memory = start.residentKilobytes;
         toFrame += start.toFirstFrame;
+        toScreen += start.toFirstScreen;
     };
     compareWithFloor(
-        state, [&] { run(program, appMemory, appFrame); },
-        [&] { run(VELMORA_BARE_WINDOW_BINARY, bareMemory, bareFrame); });
+        state, [&] { run(program, appMemory, appFrame, appScreen); },
+        [&] { run(VELMORA_BARE_WINDOW_BINARY, bareMemory, bareFrame, bareScreen); });
     const auto perStart = [&](auto total) {
         return std::chrono::duration<double, std::milli>(total).count() /
                static_cast<double>(state.iterations());
@@ -91,6 +109,9 @@ void startup(benchmark::State& state, const char* program, bool signedIn) {
     state.counters["bare_frame_ms"] = perStart(bareFrame);
     state.counters["frame_ratio"] =
         bareFrame.count() ? perStart(appFrame) / perStart(bareFrame) : 0;
+    state.counters["app_screen_ms"] = perStart(appScreen);
+    state.counters["screen_ratio"] =
+        bareFrame.count() ? perStart(appScreen) / perStart(bareFrame) : 0;
     state.counters["app_rss_kB"] = static_cast<double>(appMemory);
     state.counters["bare_rss_kB"] = static_cast<double>(bareMemory);
     state.counters["rss_ratio"] =

@@ -73,8 +73,9 @@ struct Presented {
     }
 };
 
-// The application as main.cpp builds it: a phone-sized window with the navigation stack,
-// the main coordinator over the process-wide instances started, the window shown.
+// The application as main.cpp builds it behind its launch picture: a phone-sized window
+// with the navigation stack, the main coordinator over the process-wide instances
+// started, the window shown.
 class App final {
 public:
     App();

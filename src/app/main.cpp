@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "platform/TransportModule.h"
 #include "platform/ui/AfterFirstFrame.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/BaseViewController.h"
 #include "platform/ui/FirstFrameReport.h"
 #include "platform/ui/FontCatalogue.h"
@@ -54,44 +56,54 @@ int main(int argc, char** argv) {
         }
         return loadedAll ? 0 : 1;
     }
-    Appearance::apply();
+    // The first frame shows the launch picture, which needs neither fonts, nor string
+    // tables, nor the store; the first screen is built behind it, after that frame.
+    Appearance::applyStyle();
     QtMainQueue::bind();
-    FirstFrameReport::install(application);
     // A signed-in start sends at once (the catalogue download's probe); the transport
     // module, libcurl and its TLS stack load after the first frame (below), off the main
     // thread.
     TransportModule::holdLoads();
 
-    // The process-wide instances, wired here once and handed down by the coordinators.
-    const AppDependencies dependencies = AppDependencies::standard();
-
-    NavigationController window;
+    ApplicationWindow window;
     window.setWindowTitle("Velmora");
-    window.setWindowIcon(ImageCatalogue::icon("icon", QSize(64, 64)));
     window.resize(390, 844);
-
-    // Every store write is saved by the update that makes it; what leaving the
-    // foreground must not lose is the user defaults.
-    QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                     [&defaults = dependencies.defaults](Qt::ApplicationState state) {
-                         if (state != Qt::ApplicationActive) defaults.synchronize();
-                     });
-
-    auto coordinator = std::make_shared<MainCoordinator>(window, dependencies);
-    coordinator->start();
     window.show();
-    // After the first frame the transport module may load, and the store opens unless a
-    // screen has read it before: a store that cannot be opened still stops the
-    // application, and a file that was no store has been moved aside by then, which the
-    // screen on top says once.
-    AfterFirstFrame::run(application, [&dependencies, &window] {
+
+    std::optional<AppDependencies> wired;
+    std::shared_ptr<MainCoordinator> coordinator;
+    // After the first frame: the first screen; then the transport module may load, and
+    // the store opens unless that screen has read it: a store that cannot be opened still
+    // stops the application, and a file that was no store has been moved aside by then,
+    // which the screen on top says once.
+    AfterFirstFrame::run(application, [&application, &wired, &window, &coordinator] {
+        // The process-wide instances, wired here once and handed down by the
+        // coordinators; the string table of the start-up language loads with them.
+        const AppDependencies& dependencies = wired.emplace(AppDependencies::standard());
+        // Every store write is saved by the update that makes it; what leaving the
+        // foreground must not lose is the user defaults.
+        QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+                         [&defaults = dependencies.defaults](Qt::ApplicationState state) {
+                             if (state != Qt::ApplicationActive) defaults.synchronize();
+                         });
+        Appearance::applyFonts();
+        // Started before it is shown, the first screen comes without a push animation.
+        auto* navigation = new NavigationController(&window);
+        coordinator = std::make_shared<MainCoordinator>(*navigation, dependencies);
+        coordinator->start();
+        window.setRootView(navigation);
+        window.setWindowIcon(ImageCatalogue::icon("icon", QSize(64, 64)));
+        FirstFrameReport::screenShown(window);
+
         TransportModule::releaseLoads();
         dependencies.store.persistentContainer();
         if (!PersistentContainer::takeMovedAsideNotice(dependencies.defaults)) return;
-        if (auto* screen = window.topViewController())
+        if (auto* screen = navigation->topViewController())
             screen->showToast(localized("Store.MovedAside.Message"),
                               FontCatalogue::boldSystemFont(14));
     });
+    // Last, so that its first line comes before the work queued on the same expose.
+    FirstFrameReport::install(application, FirstFrameReport::Until::firstScreen);
     const int status = QApplication::exec();
     // An exchange still waiting for a first frame that never came gets its engine now, so
     // that the transport can end.
@@ -99,7 +111,7 @@ int main(int argc, char** argv) {
 
     coordinator.reset();
     // Work still queued finishes while the main queue can take what it posts.
-    dependencies.store.finishQueuedWork([] { QCoreApplication::processEvents(); });
+    if (wired) wired->store.finishQueuedWork([] { QCoreApplication::processEvents(); });
     MainQueue::unbind();
     return status;
 }

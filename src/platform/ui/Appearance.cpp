@@ -8,6 +8,11 @@
 #include "platform/ui/FontCatalogue.h"
 
 void Appearance::apply() {
+    applyStyle();
+    applyFonts();
+}
+
+void Appearance::applyStyle() {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QPalette light;
     const QColor text = ColorCatalogue::named("primaryTextColor", Qt::black);
@@ -23,5 +28,8 @@ void Appearance::apply() {
                    ColorCatalogue::named("secondaryTextColor", Qt::gray));
     light.setColor(QPalette::Highlight, ColorCatalogue::named("blueColor", Qt::blue));
     QApplication::setPalette(light);
+}
+
+void Appearance::applyFonts() {
     QApplication::setFont(FontCatalogue::namedOrSystem("SFProText-Regular", 14));
 }

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <string>
 
 namespace {
+
+QPointer<FirstFrameReport> installed;
 
 long residentKilobytes() {
     std::ifstream status("/proc/self/status");
@@ -21,19 +25,30 @@ long residentKilobytes() {
 
 }  // namespace
 
-void FirstFrameReport::install(QApplication& application) {
+void FirstFrameReport::install(QApplication& application, Until until) {
     const char* setting = std::getenv("VELMORA_FIRST_FRAME_REPORT");
     if (!setting) return;
-    application.installEventFilter(
-        new FirstFrameReport(&application, std::string(setting) == "quit"));
+    installed = new FirstFrameReport(&application, std::string(setting) == "quit", until);
+    application.installEventFilter(installed);
+}
+
+void FirstFrameReport::screenShown(QWidget& window) {
+    if (!installed) return;
+    window.repaint();
+    installed->write("first-screen", Until::firstScreen);
 }
 
 bool FirstFrameReport::eventFilter(QObject* watched, QEvent* event) {
     if (!reported && event->type() == QEvent::Expose && qobject_cast<QWindow*>(watched)) {
         reported = true;
-        std::printf("first-frame rss_kb=%ld\n", residentKilobytes());
-        std::fflush(stdout);
-        if (quit) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // The window paints its frame when the expose reaches it, after this filter.
+        QTimer::singleShot(0, this, [this] { write("first-frame", Until::firstFrame); });
     }
     return false;
+}
+
+void FirstFrameReport::write(const char* line, Until reached) {
+    std::printf("%s rss_kb=%ld\n", line, residentKilobytes());
+    std::fflush(stdout);
+    if (quit && reached == until) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

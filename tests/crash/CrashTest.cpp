@@ -171,7 +171,8 @@ protected:
 
     // Runs the writer `kills` times from version `from` on, each time killing it a random
     // moment after its first finished write, then calls `check` with the lines it
-    // printed; `check` returns the last version whose write is known to be on disk.
+    // printed and the version the run started from; `check` returns the last version
+    // whose write is known to be on disk.
     template <class Check>
     void killRepeatedly(const std::string& kind, const std::string& doneVerb, long from,
                         Check check) {
@@ -193,7 +194,7 @@ protected:
             writer.kill();
             for (auto& line : writer.rest())
                 lines.push_back(std::move(line));
-            from = check(lines) + 1;
+            from = check(lines, from) + 1;
             if (HasFatalFailure() || HasFailure()) return;
             ++survived;
         }
@@ -255,44 +256,53 @@ TEST_F(CrashTest, CatalogueReplaceKilledLeavesEachTableOldOrNew) {
     for (Route route : catalogueRoutes)
         committed[route] = 1;
 
-    killRepeatedly("catalogue", "committed", 2, [&](const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-            const std::string what = subjectOf(line, "committed");
-            if (what.empty()) continue;
-            const auto space = what.rfind(' ');
+    killRepeatedly(
+        "catalogue", "committed", 2, [&](const std::vector<std::string>& lines, long from) {
+            // A run starts from the version after the last one any table is known to hold, so
+            // a table's unseen write may skip versions: it is the one after its last line in
+            // this run, or the run's first when it has none.
+            std::map<Route, long> unseen;
+            for (Route route : catalogueRoutes)
+                unseen[route] = from;
+            for (const auto& line : lines) {
+                const std::string what = subjectOf(line, "committed");
+                if (what.empty()) continue;
+                const auto space = what.rfind(' ');
+                for (Route route : catalogueRoutes) {
+                    if (EndPointRouter::of(route).routeName() == what.substr(0, space)) {
+                        committed[route] = std::stol(what.substr(space + 1));
+                        unseen[route] = committed[route] + 1;
+                    }
+                }
+            }
+            // The app's own opener takes the file as it is (nothing moved aside).
+            if (auto opened = PersistentContainer::open(store); !opened)
+                ADD_FAILURE() << "the store does not open: " << opened.error().text();
+            EXPECT_EQ(StoreSnapshot::integrity(store), "ok");
+            const auto snapshot = StoreSnapshot::read(store);
+            long last = 0;
             for (Route route : catalogueRoutes) {
-                if (EndPointRouter::of(route).routeName() == what.substr(0, space))
-                    committed[route] = std::stol(what.substr(space + 1));
+                // The last write the writer saw committed, or its unseen one, whole.
+                const long version = committed[route];
+                const auto held = routeView(snapshot, route);
+                if (held == versionView(route, unseen[route])) {
+                    committed[route] = unseen[route];
+                } else {
+                    EXPECT_EQ(held, versionView(route, version))
+                        << EndPointRouter::of(route).routeName() << " holds " << held.size()
+                        << " rows, neither version " << version << " nor " << unseen[route];
+                }
+                last = std::max(last, committed[route]);
             }
-        }
-        // The app's own opener takes the file as it is (nothing moved aside).
-        if (auto opened = PersistentContainer::open(store); !opened)
-            ADD_FAILURE() << "the store does not open: " << opened.error().text();
-        EXPECT_EQ(StoreSnapshot::integrity(store), "ok");
-        const auto snapshot = StoreSnapshot::read(store);
-        long last = 0;
-        for (Route route : catalogueRoutes) {
-            // The last write the writer saw committed, or the one after it, whole.
-            const long version = committed[route];
-            const auto held = routeView(snapshot, route);
-            if (held == versionView(route, version + 1)) {
-                committed[route] = version + 1;
-            } else {
-                EXPECT_EQ(held, versionView(route, version))
-                    << EndPointRouter::of(route).routeName() << " holds " << held.size()
-                    << " rows, neither version " << version << " nor " << version + 1;
-            }
-            last = std::max(last, committed[route]);
-        }
-        return last;
-    });
+            return last;
+        });
     EXPECT_EQ(survived, kills);
 }
 
 TEST_F(CrashTest, ReportSaveKilledLeavesNoPartialFile) {
     fs::path folder;
     std::set<fs::path> staleBefore;
-    killRepeatedly("report", "saved", 1, [&](const std::vector<std::string>& lines) {
+    killRepeatedly("report", "saved", 1, [&](const std::vector<std::string>& lines, long) {
         long last = 0;
         for (const auto& line : lines) {
             if (const auto named = subjectOf(line, "folder"); !named.empty()) folder = named;
@@ -322,7 +332,7 @@ TEST_F(CrashTest, SettingsWriteKilledLeavesAFileThatParses) {
     long written = 1;
     std::set<fs::path> staleBefore;
 
-    killRepeatedly("settings", "wrote", 2, [&](const std::vector<std::string>& lines) {
+    killRepeatedly("settings", "wrote", 2, [&](const std::vector<std::string>& lines, long) {
         for (const auto& line : lines) {
             if (const auto wrote = subjectOf(line, "wrote"); !wrote.empty())
                 written = std::stol(wrote);

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,13 @@ Start startOnce(const char* program) {
     return start;
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // `program` started against the bare window, signed in or out.
 void startup(benchmark::State& state, const char* program, bool signedIn) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -88,30 +96,29 @@ void startup(benchmark::State& state, const char* program, bool signedIn) {
     UserDefaults::standard().synchronize();
     long appMemory = 0;
     long bareMemory = 0;
-    std::chrono::steady_clock::duration appFrame{};
-    std::chrono::steady_clock::duration appScreen{};
-    std::chrono::steady_clock::duration bareFrame{};
-    std::chrono::steady_clock::duration bareScreen{};
-    const auto run = [](const char* program, long& memory, auto& toFrame, auto& toScreen) {
+    // Per start in ms; medians, as one start slowed by the machine moves a mean a lot.
+    std::vector<double> appFrames;
+    std::vector<double> appScreens;
+    std::vector<double> bareFrames;
+    const auto run = [](const char* program, long& memory, std::vector<double>& toFrame,
+                        std::vector<double>* toScreen) {
         const Start start = startOnce(program);
+        const auto ms = [](auto duration) {
+            return std::chrono::duration<double, std::milli>(duration).count();
+        };
         memory = start.residentKilobytes;
-        toFrame += start.toFirstFrame;
-        toScreen += start.toFirstScreen;
+        toFrame.push_back(ms(start.toFirstFrame));
+        if (toScreen) toScreen->push_back(ms(start.toFirstScreen));
     };
     compareWithFloor(
-        state, [&] { run(program, appMemory, appFrame, appScreen); },
-        [&] { run(VELMORA_BARE_WINDOW_BINARY, bareMemory, bareFrame, bareScreen); });
-    const auto perStart = [&](auto total) {
-        return std::chrono::duration<double, std::milli>(total).count() /
-               static_cast<double>(state.iterations());
-    };
-    state.counters["app_frame_ms"] = perStart(appFrame);
-    state.counters["bare_frame_ms"] = perStart(bareFrame);
-    state.counters["frame_ratio"] =
-        bareFrame.count() ? perStart(appFrame) / perStart(bareFrame) : 0;
-    state.counters["app_screen_ms"] = perStart(appScreen);
-    state.counters["screen_ratio"] =
-        bareFrame.count() ? perStart(appScreen) / perStart(bareFrame) : 0;
+        state, [&] { run(program, appMemory, appFrames, &appScreens); },
+        [&] { run(VELMORA_BARE_WINDOW_BINARY, bareMemory, bareFrames, nullptr); });
+    const double bareFrame = median(bareFrames);
+    state.counters["app_frame_ms"] = median(appFrames);
+    state.counters["bare_frame_ms"] = bareFrame;
+    state.counters["frame_ratio"] = bareFrame > 0 ? median(appFrames) / bareFrame : 0;
+    state.counters["app_screen_ms"] = median(appScreens);
+    state.counters["screen_ratio"] = bareFrame > 0 ? median(appScreens) / bareFrame : 0;
     state.counters["app_rss_kB"] = static_cast<double>(appMemory);
     state.counters["bare_rss_kB"] = static_cast<double>(bareMemory);
     state.counters["rss_ratio"] =
@@ -122,18 +129,18 @@ void startup(benchmark::State& state, const char* program, bool signedIn) {
 void StartupSignedOut(benchmark::State& state) {
     startup(state, VELMORA_APP_BINARY, false);
 }
-BENCHMARK(StartupSignedOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(StartupSignedOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);
 
 void StartupSignedIn(benchmark::State& state) {
     startup(state, VELMORA_APP_BINARY, true);
 }
-BENCHMARK(StartupSignedIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(StartupSignedIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);
 
 // The reference window with a title, a field and a button (TextWindow.cpp) in the app's
 // place: what showing text at all costs over the bare window.
 void StartupTextWindow(benchmark::State& state) {
     startup(state, VELMORA_TEXT_WINDOW_BINARY, false);
 }
-BENCHMARK(StartupTextWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(StartupTextWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);
 
 }  // namespace

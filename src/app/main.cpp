@@ -106,8 +106,10 @@ int main(int argc, char** argv) {
     FirstFrameReport::install(application, FirstFrameReport::Until::firstScreen);
     const int status = QApplication::exec();
     // An exchange still waiting for a first frame that never came gets its engine now, so
-    // that the transport can end.
+    // that the transport can end; an engine being made (a quit just after the first
+    // screen) is finished before the exit handlers tear its TLS stack down.
     TransportModule::releaseLoads();
+    TransportModule::waitForEnginesBeingMade();
 
     coordinator.reset();
     // Work still queued finishes while the main queue can take what it posts.

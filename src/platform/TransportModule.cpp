@@ -16,6 +16,27 @@ std::mutex holdMutex;
 std::condition_variable released;
 bool held = false;
 
+std::mutex makingMutex;
+std::condition_variable made;
+int beingMade = 0;
+
+// Counts an engine as being made for its scope, however that scope ends.
+struct Making {
+    Making() {
+        const std::lock_guard lock(makingMutex);
+        ++beingMade;
+    }
+    ~Making() {
+        {
+            const std::lock_guard lock(makingMutex);
+            --beingMade;
+        }
+        made.notify_all();
+    }
+    Making(const Making&) = delete;
+    Making& operator=(const Making&) = delete;
+};
+
 }  // namespace
 
 void TransportModule::holdLoads() {
@@ -46,7 +67,13 @@ bool TransportModule::load() {
 }
 
 std::unique_ptr<HttpEngine> TransportModule::makeEngine(const HttpEngineSettings& settings) {
+    const Making making;
     return load() ? provided.load()(settings) : nullptr;
+}
+
+void TransportModule::waitForEnginesBeingMade() {
+    std::unique_lock lock(makingMutex);
+    made.wait(lock, [] { return beingMade == 0; });
 }
 
 std::string TransportModule::location() {

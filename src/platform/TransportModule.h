@@ -36,6 +36,10 @@ public:
 
     // A new engine, the module loaded first; nothing when it cannot be loaded.
     static std::unique_ptr<HttpEngine> makeEngine(const HttpEngineSettings& settings);
+    // Waits until no engine is being made. A program calls it before it ends: an engine
+    // half made as the exit handlers run would start its TLS stack while that stack's
+    // clean-up at exit tears it down.
+    static void waitForEnginesBeingMade();
 
     // The module's file: the module folder beside the executable's folder.
     static std::string location();

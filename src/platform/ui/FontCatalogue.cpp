@@ -16,6 +16,15 @@ struct Face {
     int weight = QFont::Normal;
 };
 
+// Whether a family is installed, asked of the font database once per family: each answer
+// runs the font configuration's substitution rules, a fraction of a millisecond.
+bool isInstalled(const QString& family) {
+    static std::map<QString, bool> answers;
+    const auto [at, added] = answers.try_emplace(family, false);
+    if (added) at->second = QFontDatabase::hasFamily(family);
+    return at->second;
+}
+
 std::map<std::string, Face> load() {
     std::map<std::string, Face> faces;
     QFile file(":/Fonts.json");
@@ -37,11 +46,10 @@ std::map<std::string, Face> load() {
 std::optional<QFont> FontCatalogue::named(const std::string& name, int pointSize) {
     static const std::map<std::string, Face> faces = load();
     const auto found = faces.find(name);
-    if (found == faces.end() || !QFontDatabase::hasFamily(found->second.family)) {
-        return std::nullopt;
-    }
-    QFont font(found->second.family);
-    font.setWeight(static_cast<QFont::Weight>(found->second.weight));
+    if (found == faces.end() || !isInstalled(found->second.family)) return std::nullopt;
+    const Face& face = found->second;
+    QFont font(face.family);
+    font.setWeight(static_cast<QFont::Weight>(face.weight));
     font.setPointSize(pointSize);
     return font;
 }

@@ -65,20 +65,22 @@ int main(int argc, char** argv) {
     // thread.
     TransportModule::holdLoads();
 
+    // The process-wide instances, wired after the first frame; they outlive the window
+    // and its screens.
+    std::optional<AppDependencies> wired;
     ApplicationWindow window;
     window.setWindowTitle("Velmora");
     window.resize(390, 844);
     window.show();
 
-    std::optional<AppDependencies> wired;
     std::shared_ptr<MainCoordinator> coordinator;
     // After the first frame: the first screen; then the transport module may load, and
     // the store opens unless that screen has read it: a store that cannot be opened still
     // stops the application, and a file that was no store has been moved aside by then,
     // which the screen on top says once.
     AfterFirstFrame::run(application, [&application, &wired, &window, &coordinator] {
-        // The process-wide instances, wired here once and handed down by the
-        // coordinators; the string table of the start-up language loads with them.
+        // Wired once and handed down by the coordinators; the string table of the
+        // start-up language loads with them.
         const AppDependencies& dependencies = wired.emplace(AppDependencies::standard());
         // Every store write is saved by the update that makes it; what leaving the
         // foreground must not lose is the user defaults.

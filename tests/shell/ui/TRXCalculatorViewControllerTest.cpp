@@ -138,6 +138,13 @@ struct Calculator {
         return downloadBy(QString("document.getElementById('%1').click(); 'clicked'").arg(link));
     }
 
+    // The file `link` downloads in the web view, then the one it downloads separately.
+    std::pair<QString, QString> downloadBothWays(const char* link) {
+        const QString inView = download(link);
+        screen->downloadHelper->webViewCanDownload = false;
+        return {inView, download(link)};
+    }
+
     // Follows `href` as a link of the page would (a script's click, without a gesture of
     // the user), and waits for the share menu of what it downloads.
     QString downloadFrom(const QString& href) { return downloadBy(clickScript(href)); }
@@ -298,9 +305,7 @@ void TRXCalculatorViewControllerTest::namesThatClimbOutOfTheFolderStayInIt() {
     Calculator& calculator = *page.calculator;
     QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
 
-    const QString inView = calculator.download("unsafeReport");
-    calculator.screen->downloadHelper->webViewCanDownload = false;
-    const QString separate = calculator.download("unsafeReport");
+    const auto [inView, separate] = calculator.downloadBothWays("unsafeReport");
     QVERIFY(!inView.isEmpty());
     QVERIFY(!separate.isEmpty());
     QCOMPARE(QString::fromStdString(fs::path(separate.toStdString()).filename().string()),
@@ -539,8 +544,7 @@ void TRXCalculatorViewControllerTest::onlyAPdfIsDownloadedAndAlwaysUnderThePdfEx
                               joined(log).c_str(), deadline);
     QVERIFY(log.contains("(" + type.toStdString() + ") was refused"));
     QVERIFY(!calculator.screen->shareMenu);
-    QVERIFY2(downloadsUnder(FileLocations::temporary()).isEmpty(),
-             qPrintable(downloadsUnder(FileLocations::temporary()).join(", ")));
+    QCOMPARE(downloadsUnder(FileLocations::temporary()), QStringList());
 }
 
 void TRXCalculatorViewControllerTest::theDownloadFoldersGoWithTheScreen() {
@@ -548,17 +552,14 @@ void TRXCalculatorViewControllerTest::theDownloadFoldersGoWithTheScreen() {
     QVERIFY(page.loaded);
     Calculator& calculator = *page.calculator;
     QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
-    const QString inView = calculator.download("report");
-    calculator.screen->downloadHelper->webViewCanDownload = false;
-    const QString separate = calculator.download("report");
+    const auto [inView, separate] = calculator.downloadBothWays("report");
     QVERIFY(!inView.isEmpty());
     QVERIFY(!separate.isEmpty());
 
     page.calculator.reset();
     for (const QString& file : {inView, separate})
         QVERIFY2(!fs::exists(fs::path(file.toStdString()).parent_path()), qPrintable(file));
-    QVERIFY2(downloadsUnder(FileLocations::temporary()).isEmpty(),
-             qPrintable(downloadsUnder(FileLocations::temporary()).join(", ")));
+    QCOMPARE(downloadsUnder(FileLocations::temporary()), QStringList());
 }
 
 void TRXCalculatorViewControllerTest::offlineThePageStaysEmptyAndTheSpinnerStops() {

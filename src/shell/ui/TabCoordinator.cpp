@@ -5,6 +5,7 @@
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
 #include "platform/HttpTransport.h"
+#include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "reports/PDFPreviewViewModel.h"
 #include "reports/ReportHistory.h"
@@ -13,9 +14,11 @@
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/TRXCalculatorViewModel.h"
+#include "shell/WebEngineSandbox.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/LogoutViewController.h"
 #include "shell/ui/WebCalculatorModule.h"
+#include "shell/ui/WebCalculatorUnavailableViewController.h"
 
 void TabCoordinator::start() {
     auto* screen = makeTabScreen<CustomTabBarViewController>();
@@ -104,10 +107,18 @@ void TabCoordinator::showPDFPreview(const std::optional<std::filesystem::path>& 
 
 void TabCoordinator::showTRXCalculator() {
     // The screen comes from the web calculator module, loaded here the first time; without
-    // it (logged) the product screen stays.
-    BaseViewController* screen =
-        WebCalculatorModule::makeScreen(std::make_unique<TRXCalculatorViewModel>(
+    // it (logged) the product screen stays. Where the engine would end the app as it
+    // starts, neither the module nor the engine is loaded: a screen says why instead.
+    BaseViewController* screen = nullptr;
+    if (WebEngineSandbox::refusesToStart(WebEngineSandbox::current())) {
+        Log::write(
+            "The web calculator's engine cannot start as root with its sandbox on; "
+            "it was not started");
+        screen = new WebCalculatorUnavailableViewController;
+    } else {
+        screen = WebCalculatorModule::makeScreen(std::make_unique<TRXCalculatorViewModel>(
             UserDefaults::standard(), HttpTransport::shared()));
+    }
     if (!screen) return;
     screen->coordinator = weak_from_this();
     screen->tabBarCoordinator = weakSelf<TabCoordinatorProtocol>();

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "shell/ui/HomeTableViewCell.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/LogoutViewController.h"
+#include "shell/ui/WebCalculatorUnavailableViewController.h"
 
 // The flows of the application end to end, from launch, against the stand-in service.
 
@@ -122,6 +124,8 @@ private slots:
     void signOutOpensSignInInEnglishAndSoDoesTheNextLaunch();
     void offlineLaunchWithoutUserRecordReachesAnEmptyProfile();
     void signInAndCalculateFromTheProductButton();
+    void webCalculatorAsRootSaysWhyAndTheAppGoesOn_data();
+    void webCalculatorAsRootSaysWhyAndTheAppGoesOn();
 };
 
 void AppFlowTest::signInChooseCountryAndReachHome() {
@@ -414,6 +418,49 @@ void AppFlowTest::signInAndCalculateFromTheProductButton() {
     tap(*calculator->backButton);
     QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);
     QVERIFY(products->isVisible());
+}
+
+void AppFlowTest::webCalculatorAsRootSaysWhyAndTheAppGoesOn_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* code : {"en", "fr", "de", "es"})
+        QTest::newRow(code) << QString(code);
+}
+
+// The web engine ends the whole process when it starts as root with its sandbox on: the
+// app never starts it there, and says why on the web calculator's screen.
+void AppFlowTest::webCalculatorAsRootSaysWhyAndTheAppGoesOn() {
+    if (geteuid() != 0) QSKIP("runs as root only: the engine refuses root alone");
+    QFETCH(QString, language);
+    unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    StandinProcess standin;
+    QVERIFY(standin.running());
+    signedInEarlier();
+    LocalizationSystem::shared().setLanguage(language.toStdString());
+    App app;
+    QVERIFY(app.shown);
+    auto* tabs = waitForLoadedTabBar(app);
+    QVERIFY(tabs);
+    HomeViewController* home = tabs->homeViewController;
+    QTest::mouseClick(home->homeTableView->cellForRow(0), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(30, 30));
+    FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
+    QTRY_VERIFY(products->isVisible());
+
+    tap(*products->trxCalculatorButton);
+    auto* unavailable = app.waitForTop<WebCalculatorUnavailableViewController>();
+    QVERIFY(unavailable);
+    QCOMPARE(
+        unavailable->messageLabel->text(),
+        text(language.toLatin1().constData(), WebCalculatorUnavailableViewController::messageKey));
+    QVERIFY(unavailable->messageLabel->isVisible());
+    QVERIFY(UiTestSupport::screenshot(app.window, "WebCalculatorUnavailable-" + language));
+
+    tap(*unavailable->backButton);
+    QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);
+    QVERIFY(products->isVisible());
+    tap(*products->flexibleButton1);  // and the rest of the app goes on
+    QVERIFY(app.waitForTop<CalculatorViewController>());
 }
 
 VELMORA_UI_TEST_MAIN(AppFlowTest)

@@ -1,11 +1,13 @@
 // Catalogue replies: every byte string is decoded as each of the three envelopes.
 // A reply that decodes must come back the same after being written out again as the
-// service would send it, and must give a storable record for every row.
+// service would send it, and every row's stored record must keep each of its fields.
 #include <nlohmann/json.hpp>
 #include <variant>
 
 #include "FuzzSupport.h"
+#include "catalogue/ExchangeDatum.h"
 #include "catalogue/Headers.h"
+#include "catalogue/PriceDatum.h"
 #include "catalogue/ResultEnvelope.h"
 
 using nlohmann::json;
@@ -68,16 +70,56 @@ json wire(const ExchangeDatum& datum) {
     return out;
 }
 
+// What the store must keep of a row, built field by field from the reply: every field as
+// sent, absent numbers 0, and each nested title (or an empty one) as its own record.
+// Compared whole, so a field taken from the wrong key, or dropped, shows.
+template <class Title>
+Title titleOf(const std::optional<ModelDetail>& detail) {
+    Title title;
+    title.id = detail ? detail->id.value_or(0) : 0;
+    title.title = detail ? detail->title : std::nullopt;
+    return title;
+}
+
 void store(const ModelDetail& detail) {
-    fuzz::require(toTitleRecord<Headers>(detail).id == detail.id.value_or(0),
-                  "a title row keeps its identifier");
+    fuzz::require(toTitleRecord<Headers>(detail) == titleOf<Headers>(detail),
+                  "a title row keeps every field");
 }
+
 void store(const PriceDatum& datum) {
-    fuzz::require(toPriceData(datum).id == datum.id.value_or(0), "a price row keeps its id");
+    PriceData expected;
+    expected.id = datum.id.value_or(0);
+    expected.headerID = datum.headerID.value_or(0);
+    expected.matarialShortTextID = datum.matarialShortTextID.value_or(0);
+    expected.usageID = datum.usageID.value_or(0);
+    expected.itemDescriptionID = datum.itemDescriptionID.value_or(0);
+    expected.latestPrice = datum.latestPrice;
+    expected.oldPrice = datum.oldPrice;
+    expected.priceData = datum.priceDate;
+    expected.countryID = datum.countryID.value_or(0);
+    if (datum.language) expected.language = std::string(toText(*datum.language));
+    expected.createdAt = datum.createdAt;
+    expected.updatedAt = datum.updatedAt;
+    expected.header = titleOf<Headers>(datum.headerData);
+    expected.matarial = titleOf<MatarialText>(datum.materialShort);
+    expected.usage = titleOf<Usage>(datum.usagesData);
+    expected.itemDescription = titleOf<ItemDescription>(datum.itemDescription);
+    fuzz::require(toPriceData(datum) == expected, "a price row keeps every field");
 }
+
 void store(const ExchangeDatum& datum) {
-    fuzz::require(toAnnualExchangeData(datum).id == datum.id.value_or(0),
-                  "a band row keeps its id");
+    AnnualExchangeData expected;
+    expected.id = datum.id.value_or(0);
+    expected.tierID = datum.tierID.value_or(0);
+    expected.annualExMin = datum.annualExchangeMin.value_or(0);
+    expected.annualExMax = datum.annualExchangeMax.value_or(0);
+    expected.createdAt = datum.createdAt;
+    expected.countrtID = datum.countryID.value_or(0);
+    expected.language = datum.language;
+    expected.updateAt = datum.updatedAt;
+    expected.exchangPrice = datum.annualExchangePrice;
+    expected.tier = titleOf<Tiers>(datum.tierDetail);
+    fuzz::require(toAnnualExchangeData(datum) == expected, "a band row keeps every field");
 }
 
 template <class Item>

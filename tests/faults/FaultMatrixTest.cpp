@@ -406,7 +406,7 @@ protected:
     // Until the client holds no completion, the store's queues are idle and the main
     // queue is empty: nothing of the row can still run.
     void finishEverything() {
-        EXPECT_TRUE(loop.runUntil([&] { return service->outstanding() == 0; }))
+        EXPECT_TRUE(service->settle(loop))
             << "the client still holds " << service->outstanding() << " completions";
         SharedDB::shared().finishQueuedWork([&] { loop.drain(); });
     }

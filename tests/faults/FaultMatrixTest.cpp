@@ -194,7 +194,11 @@ Expected expectedFor(Group group, Fault fault) {
             break;
         case Fault::untrusted:
             e.error = true;
-            e.logged = "certificate";
+            // libcurl's verification failure with OpenSSL's reason: the stand-in's other
+            // certificate signs itself and nothing here trusts it.
+            e.logged =
+                "SSL peer certificate or SSH remote key was not OK (SSL certificate problem: "
+                "self-signed certificate)";
             break;
         case Fault::refused:
             e.error = true;

@@ -2,6 +2,8 @@
 // A reply that decodes must come back the same after being written out again as the
 // service would send it, and every row's stored record must keep each of its fields.
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <type_traits>
 #include <variant>
 
 #include "FuzzSupport.h"
@@ -70,56 +72,58 @@ json wire(const ExchangeDatum& datum) {
     return out;
 }
 
-// What the store must keep of a row, built field by field from the reply: every field as
-// sent, absent numbers 0, and each nested title (or an empty one) as its own record.
-// Compared whole, so a field taken from the wrong key, or dropped, shows.
+// A stored field keeps what the reply sent: the same value, 0 for an absent number.
+template <class Stored, class Sent>
+bool keeps(const Stored& stored, const std::optional<Sent>& sent) {
+    if constexpr (std::is_arithmetic_v<Stored>) {
+        return stored == sent.value_or(0);
+    } else {
+        return stored == sent;
+    }
+}
+
+// A stored title record keeps the nested object's id and title (an empty record for none).
 template <class Title>
-Title titleOf(const std::optional<ModelDetail>& detail) {
-    Title title;
-    title.id = detail ? detail->id.value_or(0) : 0;
-    title.title = detail ? detail->title : std::nullopt;
-    return title;
+bool keeps(const std::optional<Title>& stored, const std::optional<ModelDetail>& sent) {
+    return stored && stored->rowid == 0 && keeps(stored->id, sent ? sent->id : std::nullopt) &&
+           stored->title == (sent ? sent->title : std::nullopt);
 }
 
 void store(const ModelDetail& detail) {
-    fuzz::require(toTitleRecord<Headers>(detail) == titleOf<Headers>(detail),
+    fuzz::require(keeps(std::optional(toTitleRecord<Headers>(detail)), std::optional(detail)),
                   "a title row keeps every field");
 }
 
+// Every field of the stored record, each against the key it comes from.
 void store(const PriceDatum& datum) {
-    PriceData expected;
-    expected.id = datum.id.value_or(0);
-    expected.headerID = datum.headerID.value_or(0);
-    expected.matarialShortTextID = datum.matarialShortTextID.value_or(0);
-    expected.usageID = datum.usageID.value_or(0);
-    expected.itemDescriptionID = datum.itemDescriptionID.value_or(0);
-    expected.latestPrice = datum.latestPrice;
-    expected.oldPrice = datum.oldPrice;
-    expected.priceData = datum.priceDate;
-    expected.countryID = datum.countryID.value_or(0);
-    if (datum.language) expected.language = std::string(toText(*datum.language));
-    expected.createdAt = datum.createdAt;
-    expected.updatedAt = datum.updatedAt;
-    expected.header = titleOf<Headers>(datum.headerData);
-    expected.matarial = titleOf<MatarialText>(datum.materialShort);
-    expected.usage = titleOf<Usage>(datum.usagesData);
-    expected.itemDescription = titleOf<ItemDescription>(datum.itemDescription);
-    fuzz::require(toPriceData(datum) == expected, "a price row keeps every field");
+    const PriceData price = toPriceData(datum);
+    const auto language =
+        datum.language ? std::optional(std::string(toText(*datum.language))) : std::nullopt;
+    fuzz::require(
+        price.rowid == 0 && keeps(price.id, datum.id) && keeps(price.headerID, datum.headerID) &&
+            keeps(price.matarialShortTextID, datum.matarialShortTextID) &&
+            keeps(price.usageID, datum.usageID) &&
+            keeps(price.itemDescriptionID, datum.itemDescriptionID) &&
+            keeps(price.latestPrice, datum.latestPrice) && keeps(price.oldPrice, datum.oldPrice) &&
+            keeps(price.priceData, datum.priceDate) && keeps(price.countryID, datum.countryID) &&
+            price.language == language && keeps(price.createdAt, datum.createdAt) &&
+            keeps(price.updatedAt, datum.updatedAt) && keeps(price.header, datum.headerData) &&
+            keeps(price.matarial, datum.materialShort) && keeps(price.usage, datum.usagesData) &&
+            keeps(price.itemDescription, datum.itemDescription),
+        "a price row keeps every field");
 }
 
 void store(const ExchangeDatum& datum) {
-    AnnualExchangeData expected;
-    expected.id = datum.id.value_or(0);
-    expected.tierID = datum.tierID.value_or(0);
-    expected.annualExMin = datum.annualExchangeMin.value_or(0);
-    expected.annualExMax = datum.annualExchangeMax.value_or(0);
-    expected.createdAt = datum.createdAt;
-    expected.countrtID = datum.countryID.value_or(0);
-    expected.language = datum.language;
-    expected.updateAt = datum.updatedAt;
-    expected.exchangPrice = datum.annualExchangePrice;
-    expected.tier = titleOf<Tiers>(datum.tierDetail);
-    fuzz::require(toAnnualExchangeData(datum) == expected, "a band row keeps every field");
+    const AnnualExchangeData band = toAnnualExchangeData(datum);
+    fuzz::require(
+        band.rowid == 0 && keeps(band.id, datum.id) && keeps(band.tierID, datum.tierID) &&
+            keeps(band.annualExMin, datum.annualExchangeMin) &&
+            keeps(band.annualExMax, datum.annualExchangeMax) &&
+            keeps(band.createdAt, datum.createdAt) && keeps(band.countrtID, datum.countryID) &&
+            keeps(band.language, datum.language) && keeps(band.updateAt, datum.updatedAt) &&
+            keeps(band.exchangPrice, datum.annualExchangePrice) &&
+            keeps(band.tier, datum.tierDetail),
+        "a band row keeps every field");
 }
 
 template <class Item>

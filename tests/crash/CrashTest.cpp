@@ -28,6 +28,7 @@
 #include "catalogue/PersistentContainer.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
+#include "session/CatalogueDownload.h"
 
 namespace {
 
@@ -133,13 +134,6 @@ const std::map<Route, std::string> titleEntities = {
     {Route::materialTexts, "MatarialText"},
     {Route::tiers, "Tiers"},
 };
-const Route catalogueRoutes[] = {Route::headers,
-                                 Route::usages,
-                                 Route::itemDescription,
-                                 Route::materialTexts,
-                                 Route::annualExchangeData,
-                                 Route::tiers,
-                                 Route::price};
 
 // What the store holds of one route's version: its entity's rows as written by that
 // route alone (the title copies linked from prices are not the title route's).
@@ -172,7 +166,7 @@ TEST_F(CrashTest, CatalogueReplaceKilledLeavesEachTableOldOrNew) {
     const fs::path store = firstRun("catalogue", "store");
     ASSERT_FALSE(store.empty());
     std::map<Route, long> committed;
-    for (Route route : catalogueRoutes)
+    for (Route route : CatalogueDownload::routes)
         committed[route] = 1;
 
     killRepeatedly(
@@ -181,13 +175,13 @@ TEST_F(CrashTest, CatalogueReplaceKilledLeavesEachTableOldOrNew) {
             // a table's unseen write may skip versions: it is the one after its last line in
             // this run, or the run's first when it has none.
             std::map<Route, long> unseen;
-            for (Route route : catalogueRoutes)
+            for (Route route : CatalogueDownload::routes)
                 unseen[route] = from;
             for (const auto& line : lines) {
                 const std::string what = subjectOf(line, "committed");
                 if (what.empty()) continue;
                 const auto space = what.rfind(' ');
-                for (Route route : catalogueRoutes) {
+                for (Route route : CatalogueDownload::routes) {
                     if (EndPointRouter::of(route).routeName() == what.substr(0, space)) {
                         committed[route] = std::stol(what.substr(space + 1));
                         unseen[route] = committed[route] + 1;
@@ -200,7 +194,7 @@ TEST_F(CrashTest, CatalogueReplaceKilledLeavesEachTableOldOrNew) {
             EXPECT_EQ(StoreSnapshot::integrity(store), "ok");
             const auto snapshot = StoreSnapshot::read(store);
             long last = 0;
-            for (Route route : catalogueRoutes) {
+            for (Route route : CatalogueDownload::routes) {
                 // The last write the writer saw committed, or its unseen one, whole.
                 const long version = committed[route];
                 const auto held = routeView(snapshot, route);

@@ -30,18 +30,11 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-constexpr Route catalogueRoutes[] = {Route::headers,
-                                     Route::usages,
-                                     Route::itemDescription,
-                                     Route::materialTexts,
-                                     Route::annualExchangeData,
-                                     Route::tiers,
-                                     Route::price};
-
-// The seven replies of one version as the service sends them, in the order above.
+// The seven replies of one version as the service sends them, in the order a download
+// sends them.
 std::vector<std::string> catalogueTexts(long version) {
     std::vector<std::string> texts;
-    for (Route route : catalogueRoutes)
+    for (Route route : CatalogueDownload::routes)
         texts.push_back(CrashVersions::catalogueReply(route, version).dump());
     return texts;
 }
@@ -59,10 +52,11 @@ void writeCatalogue(long from, long rounds) {
         std::promise<void> queued;
         updates.addOperation([ready = queued.get_future().share()] { ready.wait(); });
         for (std::size_t index = 0; index < texts.size(); ++index) {
-            const std::string name = EndPointRouter::of(catalogueRoutes[index]).routeName();
+            const std::string name =
+                EndPointRouter::of(CatalogueDownload::routes[index]).routeName();
             const std::string subject = name + " " + std::to_string(version);
             updates.addOperation([subject] { say("writing " + subject); });
-            download.storeCatalogueReply(catalogueRoutes[index], texts[index],
+            download.storeCatalogueReply(CatalogueDownload::routes[index], texts[index],
                                          [subject] { say("committed " + subject); });
         }
         queued.set_value();

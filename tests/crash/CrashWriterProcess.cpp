@@ -9,6 +9,8 @@
 
 #include <chrono>
 
+#include "TestSupport.h"
+
 extern char** environ;
 
 CrashWriterProcess::CrashWriterProcess(const std::filesystem::path& home,
@@ -16,19 +18,13 @@ CrashWriterProcess::CrashWriterProcess(const std::filesystem::path& home,
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return;
     std::vector<std::string> words = command;
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = TestSupport::spawnList(words);
     std::vector<std::string> variables = {"VELMORA_HOME=" + home.string()};
     for (char** variable = environ; *variable; ++variable) {
         if (std::string(*variable).rfind("VELMORA_HOME=", 0) != 0)
             variables.emplace_back(*variable);
     }
-    std::vector<char*> envp;
-    for (auto& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    const std::vector<char*> envp = TestSupport::spawnList(variables);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);

@@ -125,12 +125,11 @@ std::vector<SystemCall> traced(const fs::path& home, const std::string& kind, lo
                                long rounds) {
     fs::create_directories(home);
     const fs::path trace = home / (kind + ".trace");
-    std::vector<std::string> command = {
-        "strace", "-f",
-        "-qq",    "-y",
-        "-o",     trace.string(),
-        "-e",     "trace=fsync,fdatasync,rename,renameat,renameat2,write,pwrite64",
-        "--"};
+    // The flushes, the renames, and the writes that order them: into files and to stdout,
+    // where the writer acknowledges.
+    const std::string calls = "trace=fsync,fdatasync,rename,renameat,renameat2,write,pwrite64";
+    std::vector<std::string> command = {"strace",       "-f", "-qq", "-y", "-o",
+                                        trace.string(), "-e", calls, "--"};
     for (auto& word : CrashWriterProcess::writer(kind, from, rounds))
         command.push_back(std::move(word));
     CrashWriterProcess writer(home, command);

@@ -1,11 +1,15 @@
 // Catalogue replies: every byte string is decoded as each of the three envelopes.
 // A reply that decodes must come back the same after being written out again as the
-// service would send it, and must give a storable record for every row.
+// service would send it, and every row's stored record must keep each of its fields.
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <type_traits>
 #include <variant>
 
 #include "FuzzSupport.h"
+#include "catalogue/ExchangeDatum.h"
 #include "catalogue/Headers.h"
+#include "catalogue/PriceDatum.h"
 #include "catalogue/ResultEnvelope.h"
 
 using nlohmann::json;
@@ -68,16 +72,58 @@ json wire(const ExchangeDatum& datum) {
     return out;
 }
 
+// A stored field keeps what the reply sent: the same value, 0 for an absent number.
+template <class Stored, class Sent>
+bool keeps(const Stored& stored, const std::optional<Sent>& sent) {
+    if constexpr (std::is_arithmetic_v<Stored>) {
+        return stored == sent.value_or(0);
+    } else {
+        return stored == sent;
+    }
+}
+
+// A stored title record keeps the nested object's id and title (an empty record for none).
+template <class Title>
+bool keeps(const std::optional<Title>& stored, const std::optional<ModelDetail>& sent) {
+    return stored && stored->rowid == 0 && keeps(stored->id, sent ? sent->id : std::nullopt) &&
+           stored->title == (sent ? sent->title : std::nullopt);
+}
+
 void store(const ModelDetail& detail) {
-    fuzz::require(toTitleRecord<Headers>(detail).id == detail.id.value_or(0),
-                  "a title row keeps its identifier");
+    fuzz::require(keeps(std::optional(toTitleRecord<Headers>(detail)), std::optional(detail)),
+                  "a title row keeps every field");
 }
+
+// Every field of the stored record, each against the key it comes from.
 void store(const PriceDatum& datum) {
-    fuzz::require(toPriceData(datum).id == datum.id.value_or(0), "a price row keeps its id");
+    const PriceData price = toPriceData(datum);
+    const auto language =
+        datum.language ? std::optional(std::string(toText(*datum.language))) : std::nullopt;
+    fuzz::require(
+        price.rowid == 0 && keeps(price.id, datum.id) && keeps(price.headerID, datum.headerID) &&
+            keeps(price.matarialShortTextID, datum.matarialShortTextID) &&
+            keeps(price.usageID, datum.usageID) &&
+            keeps(price.itemDescriptionID, datum.itemDescriptionID) &&
+            keeps(price.latestPrice, datum.latestPrice) && keeps(price.oldPrice, datum.oldPrice) &&
+            keeps(price.priceData, datum.priceDate) && keeps(price.countryID, datum.countryID) &&
+            price.language == language && keeps(price.createdAt, datum.createdAt) &&
+            keeps(price.updatedAt, datum.updatedAt) && keeps(price.header, datum.headerData) &&
+            keeps(price.matarial, datum.materialShort) && keeps(price.usage, datum.usagesData) &&
+            keeps(price.itemDescription, datum.itemDescription),
+        "a price row keeps every field");
 }
+
 void store(const ExchangeDatum& datum) {
-    fuzz::require(toAnnualExchangeData(datum).id == datum.id.value_or(0),
-                  "a band row keeps its id");
+    const AnnualExchangeData band = toAnnualExchangeData(datum);
+    fuzz::require(
+        band.rowid == 0 && keeps(band.id, datum.id) && keeps(band.tierID, datum.tierID) &&
+            keeps(band.annualExMin, datum.annualExchangeMin) &&
+            keeps(band.annualExMax, datum.annualExchangeMax) &&
+            keeps(band.createdAt, datum.createdAt) && keeps(band.countrtID, datum.countryID) &&
+            keeps(band.language, datum.language) && keeps(band.updateAt, datum.updatedAt) &&
+            keeps(band.exchangPrice, datum.annualExchangePrice) &&
+            keeps(band.tier, datum.tierDetail),
+        "a band row keeps every field");
 }
 
 template <class Item>

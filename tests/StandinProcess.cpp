@@ -79,10 +79,7 @@ StandinProcess::StandinProcess(std::vector<std::string> arguments, std::filesyst
                                         "--uploads",
                                         uploadsFile.string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& part : command)
-        argv.push_back(part.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = TestSupport::spawnList(command);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -22,4 +22,12 @@ void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+std::vector<char*> spawnList(std::vector<std::string>& words) {
+    std::vector<char*> list;
+    for (auto& word : words)
+        list.push_back(word.data());
+    list.push_back(nullptr);
+    return list;
+}
+
 }  // namespace TestSupport

@@ -75,7 +75,9 @@ void tap(QAbstractButton& button) {
 }
 
 App::App() {
-    coordinator = std::make_shared<MainCoordinator>(window, AppDependencies::standard());
+    auto dependencies = AppDependencies::standard();
+    dependencies.service = service;
+    coordinator = std::make_shared<MainCoordinator>(window, dependencies);
     coordinator->start();
     shown = showPhoneSized(window);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ObservedService.h"
 #include "platform/ui/NavigationController.h"
 
 class BaseViewController;
@@ -75,13 +76,15 @@ struct Presented {
 
 // The application as main.cpp builds it behind its launch picture: a phone-sized window
 // with the navigation stack, the main coordinator over the process-wide instances
-// started, the window shown.
+// started, the window shown. Its service client is the real one, observed, so that a
+// test can wait until no call is left.
 class App final {
 public:
     App();
     ~App();
 
     NavigationController window;
+    const std::shared_ptr<ObservedService> service = std::make_shared<ObservedService>();
     std::shared_ptr<MainCoordinator> coordinator;
     bool shown = false;
 

@@ -18,14 +18,6 @@ namespace {
 
 using Route = EndPointRouter::Case;
 
-constexpr Route catalogueRoutes[] = {Route::headers,
-                                     Route::usages,
-                                     Route::itemDescription,
-                                     Route::materialTexts,
-                                     Route::annualExchangeData,
-                                     Route::tiers,
-                                     Route::price};
-
 // The caller's completion, called once, when the last route has ended (or at once when
 // nothing is sent).
 class Finish final {
@@ -40,7 +32,7 @@ public:
 
 private:
     std::atomic<bool> called = false;
-    std::atomic<int> routesOut = std::size(catalogueRoutes);
+    std::atomic<int> routesOut = std::size(CatalogueDownload::routes);
     std::function<void()> completion;
 };
 
@@ -155,7 +147,7 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion) 
         }
         const auto kept = self->country->countryModel();
         const std::string language = kept ? kept->countryCode : EndPointRouter::defaultLanguageCode;
-        for (Route route : catalogueRoutes) {
+        for (Route route : CatalogueDownload::routes) {
             auto request =
                 std::make_shared<Request>(EndPointRouter::of(route, language), HTTPMethod::GET);
             auto reply = std::make_shared<RouteReply>(route, finish);

@@ -30,6 +30,14 @@ public:
     // The time of the last handled reply, "dd.MM.yyyy, HH:mm a" with the AM/PM symbol of
     // the app's language (DeviceLocale).
     static constexpr const char* lastUpdateKey = "lastUpdate";
+    // The seven routes, in the order a download sends them.
+    static constexpr EndPointRouter::Case routes[] = {EndPointRouter::Case::headers,
+                                                      EndPointRouter::Case::usages,
+                                                      EndPointRouter::Case::itemDescription,
+                                                      EndPointRouter::Case::materialTexts,
+                                                      EndPointRouter::Case::annualExchangeData,
+                                                      EndPointRouter::Case::tiers,
+                                                      EndPointRouter::Case::price};
 
     // `defaults` takes "lastUpdate"; `country` gives the country whose catalogue is fetched.
     CatalogueDownload(std::shared_ptr<ServiceProtocol> service,

@@ -326,8 +326,8 @@ TEST_F(ScenarioCalculationTest, NothingIsDeliveredWhenTheCallerIsGone) {
         WorkedExamples::standardCalculation().calculateCurrentScenario(
             currentExample, caller, [&](ScenarioCost) { delivered = true; });
     }
-    SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
-    loop.runUntil([] { return false; }, std::chrono::milliseconds(100));
+    // The store's queues and the main queue run dry: a delivery would have come by then.
+    SharedDB::shared().finishQueuedWork([&] { loop.drain(); });
     EXPECT_FALSE(delivered);
 }
 

@@ -1,35 +1,34 @@
 // kill -9 of a process in the middle of its writes: the catalogue replace into the real
 // store, a report save, a settings write. Whenever the kill lands, what is on disk is
-// the last write or the one before it, whole; nothing depends on when it lands. The
-// moments come from a fixed seed, printed, so that a failing run can be replayed with
+// the last write the writer acknowledged or the one after it, whole, and nothing else.
+// A quarter of the kills at least must land inside a write (between the writer's
+// "writing" line and its acknowledgement), or the run shows nothing. The moments come
+// from a fixed seed, printed, so that a failing run can be replayed with
 // VELMORA_CRASH_SEED.
+//
+// A killed process's writes stay in the page cache, so these tests check what a crash of
+// the app leaves, not a power loss: they pass without a single fsync. What survives a
+// power loss rests on the order of the flushes, which DurableOrderTest checks on the
+// system calls themselves.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <random>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "CrashVersions.h"
+#include "CrashWriterProcess.h"
 #include "StoreSnapshot.h"
 #include "TestSupport.h"
 #include "catalogue/PersistentContainer.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
-
-extern char** environ;
+#include "session/CatalogueDownload.h"
 
 namespace {
 
@@ -40,100 +39,14 @@ constexpr int kills = 50;
 // The kill lands this long at most after the run's first finished write; long enough
 // to reach into the next few writes of each kind.
 constexpr auto latestKill = std::chrono::microseconds(120000);
+// The writers spend most of their time inside writes (four kills in five or more land
+// there, idle or loaded); fewer than this means the kills missed what the test is about.
+constexpr int leastKillsInsideWrites = kills / 4;
 
 unsigned seed() {
     const char* given = std::getenv("VELMORA_CRASH_SEED");
     return given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : 20261213u;
 }
-
-// One run of the crash writer, in `home`, with its output read line by line.
-class Writer final {
-public:
-    Writer(const fs::path& home, const std::string& kind, long from, long rounds) {
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0) return;
-        std::vector<std::string> command = {VELMORA_CRASH_WRITER, kind, std::to_string(from),
-                                            std::to_string(rounds)};
-        std::vector<char*> argv;
-        for (auto& part : command)
-            argv.push_back(part.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> variables = {"VELMORA_HOME=" + home.string()};
-        for (char** variable = environ; *variable; ++variable) {
-            if (std::string(*variable).rfind("VELMORA_HOME=", 0) != 0)
-                variables.emplace_back(*variable);
-        }
-        std::vector<char*> envp;
-        for (auto& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
-            pid = child;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipe[1]);
-        output = pipe[0];
-    }
-    ~Writer() {
-        kill();
-        if (output >= 0) ::close(output);
-    }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
-
-    // The next line it printed; nothing once it has ended or after a minute.
-    std::optional<std::string> line() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (true) {
-            if (const auto end = buffered.find('\n'); end != std::string::npos) {
-                std::string next = buffered.substr(0, end);
-                buffered.erase(0, end + 1);
-                return next;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd readable{output, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-                return std::nullopt;
-            char chunk[4096];
-            const ssize_t got = ::read(output, chunk, sizeof chunk);
-            if (got <= 0) return std::nullopt;
-            buffered.append(chunk, static_cast<size_t>(got));
-        }
-    }
-    // Every line still to read, up to its end (after kill or exit).
-    std::vector<std::string> rest() {
-        std::vector<std::string> lines;
-        while (auto next = line())
-            lines.push_back(*next);
-        return lines;
-    }
-    // SIGKILL, and waits for it: whatever it was doing stops there.
-    void kill() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-    }
-    // Waits for a clean end; whether it exited with 0.
-    bool finished() {
-        int status = 0;
-        const bool ok = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-                        WEXITSTATUS(status) == 0;
-        pid = -1;
-        return ok;
-    }
-    bool started() const { return pid > 0; }
-
-private:
-    int pid = -1;
-    int output = -1;
-    std::string buffered;
-};
 
 // The temporaries a killed write left in `folder`; none of those `before` the run may be
 // left, as the run's first finished write clears them.
@@ -162,7 +75,7 @@ protected:
     // Runs the writer once to the end, writing version 1; the file or folder its first
     // line names after `verb`.
     fs::path firstRun(const std::string& kind, const std::string& verb) {
-        Writer first(home, kind, 1, 1);
+        CrashWriterProcess first(home, CrashWriterProcess::writer(kind, 1, 1));
         const auto lines = first.rest();
         EXPECT_TRUE(first.finished());
         EXPECT_FALSE(lines.empty());
@@ -172,7 +85,8 @@ protected:
     // Runs the writer `kills` times from version `from` on, each time killing it a random
     // moment after its first finished write, then calls `check` with the lines it
     // printed and the version the run started from; `check` returns the last version
-    // whose write is known to be on disk.
+    // whose write is known to be on disk. Counts the kills that landed inside a write:
+    // the writer's last line announced a write it did not acknowledge.
     template <class Check>
     void killRepeatedly(const std::string& kind, const std::string& doneVerb, long from,
                         Check check) {
@@ -180,7 +94,7 @@ protected:
         std::uniform_int_distribution<long> delay(0, latestKill.count());
         for (int run = 0; run < kills; ++run) {
             SCOPED_TRACE("kill " + std::to_string(run + 1));
-            Writer writer(home, kind, from, 0);
+            CrashWriterProcess writer(home, CrashWriterProcess::writer(kind, from, 0));
             ASSERT_TRUE(writer.started());
             std::vector<std::string> lines;
             // The first finished write of this run is the signal to aim the kill.
@@ -194,17 +108,23 @@ protected:
             writer.kill();
             for (auto& line : writer.rest())
                 lines.push_back(std::move(line));
+            if (lines.back().starts_with("writing ")) ++insideWrites;
             from = check(lines, from) + 1;
             if (HasFatalFailure() || HasFailure()) return;
             ++survived;
         }
-        std::cout << kind << ": " << survived << " kills survived" << std::endl;
+        std::cout << kind << ": " << survived << " kills survived, " << insideWrites
+                  << " of them inside a write" << std::endl;
         RecordProperty("kills", survived);
+        RecordProperty("insideWrites", insideWrites);
+        EXPECT_GE(insideWrites, leastKillsInsideWrites)
+            << "too few kills landed inside a write to show anything";
     }
 
     const fs::path home =
         TestSupport::home() / testing::UnitTest::GetInstance()->current_test_info()->name();
     int survived = 0;
+    int insideWrites = 0;
 };
 
 const std::map<Route, std::string> titleEntities = {
@@ -214,13 +134,6 @@ const std::map<Route, std::string> titleEntities = {
     {Route::materialTexts, "MatarialText"},
     {Route::tiers, "Tiers"},
 };
-const Route catalogueRoutes[] = {Route::headers,
-                                 Route::usages,
-                                 Route::itemDescription,
-                                 Route::materialTexts,
-                                 Route::annualExchangeData,
-                                 Route::tiers,
-                                 Route::price};
 
 // What the store holds of one route's version: its entity's rows as written by that
 // route alone (the title copies linked from prices are not the title route's).
@@ -253,7 +166,7 @@ TEST_F(CrashTest, CatalogueReplaceKilledLeavesEachTableOldOrNew) {
     const fs::path store = firstRun("catalogue", "store");
     ASSERT_FALSE(store.empty());
     std::map<Route, long> committed;
-    for (Route route : catalogueRoutes)
+    for (Route route : CatalogueDownload::routes)
         committed[route] = 1;
 
     killRepeatedly(
@@ -262,13 +175,13 @@ TEST_F(CrashTest, CatalogueReplaceKilledLeavesEachTableOldOrNew) {
             // a table's unseen write may skip versions: it is the one after its last line in
             // this run, or the run's first when it has none.
             std::map<Route, long> unseen;
-            for (Route route : catalogueRoutes)
+            for (Route route : CatalogueDownload::routes)
                 unseen[route] = from;
             for (const auto& line : lines) {
                 const std::string what = subjectOf(line, "committed");
                 if (what.empty()) continue;
                 const auto space = what.rfind(' ');
-                for (Route route : catalogueRoutes) {
+                for (Route route : CatalogueDownload::routes) {
                     if (EndPointRouter::of(route).routeName() == what.substr(0, space)) {
                         committed[route] = std::stol(what.substr(space + 1));
                         unseen[route] = committed[route] + 1;
@@ -281,7 +194,7 @@ TEST_F(CrashTest, CatalogueReplaceKilledLeavesEachTableOldOrNew) {
             EXPECT_EQ(StoreSnapshot::integrity(store), "ok");
             const auto snapshot = StoreSnapshot::read(store);
             long last = 0;
-            for (Route route : catalogueRoutes) {
+            for (Route route : CatalogueDownload::routes) {
                 // The last write the writer saw committed, or its unseen one, whole.
                 const long version = committed[route];
                 const auto held = routeView(snapshot, route);
@@ -299,28 +212,42 @@ TEST_F(CrashTest, CatalogueReplaceKilledLeavesEachTableOldOrNew) {
     EXPECT_EQ(survived, kills);
 }
 
-TEST_F(CrashTest, ReportSaveKilledLeavesNoPartialFile) {
+TEST_F(CrashTest, ReportSaveKilledLeavesTheLastSavedOrTheNext) {
     fs::path folder;
+    // Each report name's last version known to be on disk.
+    std::map<std::string, long> saved;
     std::set<fs::path> staleBefore;
-    killRepeatedly("report", "saved", 1, [&](const std::vector<std::string>& lines, long) {
-        long last = 0;
+    killRepeatedly("report", "saved", 1, [&](const std::vector<std::string>& lines, long from) {
+        long last = from - 1;
         for (const auto& line : lines) {
             if (const auto named = subjectOf(line, "folder"); !named.empty()) folder = named;
-            if (const auto saved = subjectOf(line, "saved"); !saved.empty())
-                last = std::stol(saved);
+            if (const auto acknowledged = subjectOf(line, "saved"); !acknowledged.empty()) {
+                last = std::stol(acknowledged);
+                saved[CrashVersions::reportName(last)] = last;
+            }
         }
         staleBefore = staleTemporaries(folder, staleBefore);
+        // The save the kill cut short may have reached its rename: then its name holds it.
+        const long unseen = last + 1;
+        std::set<std::string> present;
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with(AtomicFile::temporaryPrefix)) continue;
-            // Under its final name only ever a whole report.
+            present.insert(name);
             const std::string bytes = TestSupport::readFile(entry.path());
-            const long version = CrashVersions::pdfVersion(bytes);
-            EXPECT_TRUE(version > 0 && version <= last + 1 &&
-                        name == CrashVersions::reportName(version) &&
-                        bytes == CrashVersions::pdf(version))
-                << name << ": " << bytes.size() << " bytes naming version " << version;
+            if (name == CrashVersions::reportName(unseen) && bytes == CrashVersions::pdf(unseen)) {
+                saved[name] = last = unseen;
+                continue;
+            }
+            // Otherwise only ever the version last saved under that name, whole.
+            const auto known = saved.find(name);
+            EXPECT_TRUE(known != saved.end() && bytes == CrashVersions::pdf(known->second))
+                << name << ": " << bytes.size() << " bytes naming version "
+                << CrashVersions::pdfVersion(bytes) << ", expected "
+                << (known == saved.end() ? 0 : known->second) << " or " << unseen;
         }
+        for (const auto& [name, version] : saved)
+            EXPECT_TRUE(present.count(name)) << name << " (version " << version << ") is gone";
         return last;
     });
     EXPECT_EQ(survived, kills);

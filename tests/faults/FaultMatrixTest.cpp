@@ -194,7 +194,11 @@ Expected expectedFor(Group group, Fault fault) {
             break;
         case Fault::untrusted:
             e.error = true;
-            e.logged = "certificate";
+            // libcurl's verification failure with OpenSSL's reason: the stand-in's other
+            // certificate signs itself and nothing here trusts it.
+            e.logged =
+                "SSL peer certificate or SSH remote key was not OK (SSL certificate problem: "
+                "self-signed certificate)";
             break;
         case Fault::refused:
             e.error = true;
@@ -406,7 +410,7 @@ protected:
     // Until the client holds no completion, the store's queues are idle and the main
     // queue is empty: nothing of the row can still run.
     void finishEverything() {
-        EXPECT_TRUE(loop.runUntil([&] { return service->outstanding() == 0; }))
+        EXPECT_TRUE(service->settle(loop))
             << "the client still holds " << service->outstanding() << " completions";
         SharedDB::shared().finishQueuedWork([&] { loop.drain(); });
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package of a build, unpacked into a folder of its own with dpkg -x: it holds
 # the programs, the modules (web calculator, transport, charts, PDF), the string tables, the
-# desktop entry with its icon and the manual page, not the stand-in; both programs answer
-# --version with the project's version, velmora-cli (which links the transport module) finds
-# the module and the string tables in the unpacked tree, and the app, which needs none of the
+# desktop entry (which desktop-file-validate passes) with its icon, the manual pages, the
+# changelog and the copyright file, not the stand-in; both programs answer --version with
+# the project's version, velmora-cli (which links the transport module) finds the module
+# and the string tables in the unpacked tree, and the app, which needs none of the
 # libraries its modules bring (Qt WebEngine, libcurl and its TLS libraries, Qt Charts, Qt Pdf,
 # qpdf, Qt Network and what only they pull in), loads every module from the unpacked tree.
 set -euo pipefail
@@ -28,13 +29,17 @@ modules=(libvelmora_webcalculator.so libvelmora_transport.so libvelmora_charts.s
 for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/}" \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
-  usr/share/man/man1/velmora-cli.1.gz; do
+  usr/share/man/man1/velmora.1.gz usr/share/man/man1/velmora-cli.1.gz \
+  usr/share/doc/velmora/changelog.gz usr/share/doc/velmora/copyright; do
   [[ -f "$root/$file" ]] || fail "missing /$file"
 done
 if dpkg-deb -c "${deb[0]}" | grep -q standin; then fail "the stand-in is in the package"; fi
 [[ "$(ls "$root/usr/share/velmora")" == "$(printf '%s\n' de.lproj en.lproj es.lproj fr.lproj)" ]] ||
   fail "share/velmora holds more than the string tables: $(ls "$root/usr/share/velmora")"
 grep -q '^Exec=velmora$' "$root/usr/share/applications/velmora.desktop" || fail "desktop entry"
+validated="$(desktop-file-validate "$root/usr/share/applications/velmora.desktop" 2>&1)" ||
+  fail "desktop-file-validate: $validated"
+[[ -z "$validated" ]] || fail "desktop-file-validate: $validated"
 zcat "$root/usr/share/man/man1/velmora-cli.1.gz" | grep -q "^\.TH VELMORA-CLI 1 .*$version" ||
   fail "manual page"
 

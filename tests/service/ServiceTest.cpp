@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "NamedCase.h"
+#include "ObservedService.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
@@ -65,17 +66,16 @@ std::shared_ptr<Request> get(EndPointRouter route) {
 // The main queue, the log and the client of one test; start the stand-in first.
 class ServiceTest : public testing::Test {
 protected:
-    // Sends a sign-in request and runs the main queue until its completion has run,
-    // and a little longer, to catch a second call.
+    // Sends a sign-in request and runs the main queue until the client holds its
+    // completion no more: a second call would have come by then.
     void requestSignIn(const std::string& address, Outcome& outcome) {
         service.request(get(EndPointRouter::login(address)), outcome.completion());
-        ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
-        loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
+        ASSERT_TRUE(service.settle(loop));
     }
 
     RunLoop loop;
     Log::Capture log;
-    Service service;
+    ObservedService service;
 };
 
 }  // namespace
@@ -93,12 +93,11 @@ TEST_P(ServiceReplyTest, RepliesWithABodyArriveOnTheMainThreadWhateverTheirStatu
                             "--fault", "get-item-descriptions=malformed"});
     ASSERT_TRUE(standin.running());
     RunLoop loop;
-    Service service;
+    ObservedService service;
     Outcome outcome;
     auto request = get(EndPointRouter::of(GetParam().route));
     service.request(request, outcome.completion());
-    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }));
-    loop.runUntil([] { return false; }, std::chrono::milliseconds(50));  // a second call
+    ASSERT_TRUE(service.settle(loop));  // a second call would have come by now
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_TRUE(outcome.onMain);
     ASSERT_TRUE(outcome.response);
@@ -139,8 +138,7 @@ TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
     service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
                                                HTTPMethod::POST),
                      nlohmann::json{{"pdf_name", "Ward 4"}}, upload.completion());
-    ASSERT_TRUE(loop.runUntil([&] { return request.count() >= 2 && upload.count() >= 2; }));
-    loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(service.settle(loop));
 
     const std::string user = TestSupport::readFile(StandinProcess::defaultData() / "users" /
                                                    "anna.berger@velmora-demo.com.json");
@@ -179,7 +177,7 @@ TEST_F(ServiceTest, AddressThatMakesNoUrlIsNeverSent) {
     Outcome outcome;
     service.request(get(EndPointRouter::login("anna berger@velmora-demo.com")),
                     outcome.completion());
-    loop.runUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(service.settle(loop));
     EXPECT_EQ(outcome.calls, 0);
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(standin.output().find("check-user"), std::string::npos);

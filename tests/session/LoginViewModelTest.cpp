@@ -7,17 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "NamedCase.h"
+#include "ObservedService.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
 #include "service/Response.h"
-#include "service/Service.h"
+#include "service/ServiceProtocol.h"
 #include "session/UserAuthorization.h"
 
 using nlohmann::json;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -59,15 +59,16 @@ protected:
             outcome = std::move(shown);
         });
         loop.runUntil([&] { return outcome.has_value(); });
-        loop.runUntil([] { return false; }, 50ms);  // a second outcome would show here
+        EXPECT_TRUE(service->settle(loop));  // a second outcome would show by now
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(onMain);
         return outcome;
     }
 
     RunLoop loop;
-    std::shared_ptr<LoginViewModel> model = LoginViewModel::create(
-        std::make_shared<Service>(), UserDefaults::standard(), LocalizationSystem::shared());
+    const std::shared_ptr<ObservedService> service = std::make_shared<ObservedService>();
+    std::shared_ptr<LoginViewModel> model =
+        LoginViewModel::create(service, UserDefaults::standard(), LocalizationSystem::shared());
 };
 
 // Reports an error and then a reply for the same call, as a transport error with a body
@@ -271,7 +272,7 @@ TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndK
                       ++calls;
                   });
     ASSERT_TRUE(loop.runUntil([&] { return calls > 0; }));
-    loop.runUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(service->settle(loop));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(onMain);
     ASSERT_TRUE(error);
@@ -341,7 +342,8 @@ TEST_F(LoginViewModelTest, CompletionRunsOnceWhenTheServiceReportsAnErrorAndThen
                          ++calls;
                          error = std::move(failure);
                      });
-    loop.runUntil([] { return false; }, 50ms);
+    // The scripted client answered twice before signIn returned: all that is left is queued.
+    loop.drain();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(error, ValidationError::custom("connection reset"));
     EXPECT_FALSE(UserAuthorization(UserDefaults::standard()).isAuthrozied());

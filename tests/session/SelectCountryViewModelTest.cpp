@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "NamedCase.h"
+#include "ObservedService.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "catalogue/CoreDataUtility.h"
@@ -10,12 +11,9 @@
 #include "catalogue/SharedDB.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
-#include "service/Service.h"
 #include "session/CatalogueDownload.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -55,7 +53,6 @@ protected:
     }
 
     std::shared_ptr<SelectCountryViewModel> makeModel() {
-        auto service = std::make_shared<Service>();
         auto& defaults = UserDefaults::standard();
         return SelectCountryViewModel::create(
             store, service,
@@ -85,6 +82,7 @@ protected:
 
     std::shared_ptr<UserSelectedCountry> store =
         std::make_shared<UserSelectedCountry>(UserDefaults::standard());
+    const std::shared_ptr<ObservedService> service = std::make_shared<ObservedService>();
 };
 
 }  // namespace
@@ -292,7 +290,7 @@ TEST_F(SelectCountryDoneTest, OfflineDoneShowsTheMessageAndDownloadsNothing) {
     bool downloading = false;
     model->done({[&] { offline = true; }, [&] { downloading = true; }, [] {}});
     ASSERT_TRUE(loop.runUntil([&] { return offline; }));
-    loop.runUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(service->settle(loop));
     EXPECT_FALSE(downloading);
     EXPECT_TRUE(notifications.posted.empty());
     EXPECT_EQ(standin->output().find("GET /vl/"), std::string::npos);
@@ -342,7 +340,7 @@ TEST_F(SelectCountryDoneTest, DoneDoesNothingOnceTheScreenIsGone) {
     bool called = false;
     model->done({[&] { called = true; }, [&] { called = true; }, [&] { called = true; }});
     model.reset();
-    loop.runUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(service->settle(loop));
     EXPECT_FALSE(called);
     EXPECT_TRUE(notifications.posted.empty());
 }

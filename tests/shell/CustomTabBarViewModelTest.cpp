@@ -4,16 +4,14 @@
 
 #include <optional>
 
+#include "ObservedService.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
-#include "service/Service.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
 #include "shell/AppDependencies.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -36,7 +34,7 @@ protected:
             EXPECT_TRUE(loop.runUntil(
                 [&] { return standin.output().find(*awaited) != std::string::npos; }));
         }
-        loop.runUntil([] { return false; }, 200ms);  // a second report or refresh would show
+        EXPECT_TRUE(service->settle(loop));  // a second report or refresh would show by now
         return refreshed == 1;
     }
 
@@ -51,7 +49,12 @@ protected:
     }
 
     RunLoop loop;
-    const AppDependencies dependencies = AppDependencies::standard();
+    const std::shared_ptr<ObservedService> service = std::make_shared<ObservedService>();
+    const AppDependencies dependencies = [this] {
+        auto standard = AppDependencies::standard();
+        standard.service = service;
+        return standard;
+    }();
     CustomTabBarViewModel model{dependencies.service, dependencies.catalogueDownload(),
                                 dependencies.defaults};
 };

@@ -1,5 +1,7 @@
 // The crash tests' writer: does one kind of write over and over, in a home of its own,
-// and prints a line after each write has reached the disk, until it is killed.
+// until it is killed. It prints a line as each write starts ("writing ...") and one when
+// the call that makes it durable has returned ("committed", "saved", "wrote"), so that a
+// kill between the two is known to have landed inside that write.
 //
 //   velmora-crash-writer catalogue|report|settings FROM ROUNDS
 //
@@ -8,7 +10,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "CrashVersions.h"
 #include "catalogue/SharedDB.h"
@@ -26,22 +30,40 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
+// The seven replies of one version as the service sends them, in the order a download
+// sends them.
+std::vector<std::string> catalogueTexts(long version) {
+    std::vector<std::string> texts;
+    for (Route route : CatalogueDownload::routes)
+        texts.push_back(CrashVersions::catalogueReply(route, version).dump());
+    return texts;
+}
+
 // The seven catalogue replies of each version, in the order a download sends them,
 // each stored as the download stores it: one transaction per reply.
 void writeCatalogue(long from, long rounds) {
     CatalogueDownload download(nullptr, nullptr, SharedDB::shared(), UserDefaults::standard());
+    auto& updates = SharedDB::shared().updateQueue();
     say("store " + SharedDB::shared().persistentContainer().file().string());
+    auto texts = catalogueTexts(from);
     for (long version = from; rounds == 0 || version < from + rounds; ++version) {
-        for (Route route :
-             {Route::headers, Route::usages, Route::itemDescription, Route::materialTexts,
-              Route::annualExchangeData, Route::tiers, Route::price}) {
-            download.storeCatalogueReply(
-                route, CrashVersions::catalogueReply(route, version).dump(), [route, version] {
-                    say("committed " + EndPointRouter::of(route).routeName() + " " +
-                        std::to_string(version));
-                });
+        // The queue waits until every reply is decoded and queued, so that each "writing"
+        // line is followed at once by its transaction, not by a decode.
+        std::promise<void> queued;
+        updates.addOperation([ready = queued.get_future().share()] { ready.wait(); });
+        for (std::size_t index = 0; index < texts.size(); ++index) {
+            const std::string name =
+                EndPointRouter::of(CatalogueDownload::routes[index]).routeName();
+            const std::string subject = name + " " + std::to_string(version);
+            updates.addOperation([subject] { say("writing " + subject); });
+            download.storeCatalogueReply(CatalogueDownload::routes[index], texts[index],
+                                         [subject] { say("committed " + subject); });
         }
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        queued.set_value();
+        // The next version's replies are made while this one is written, so that the
+        // writes take up most of the time.
+        texts = catalogueTexts(version + 1);
+        updates.waitUntilAllOperationsAreFinished();
     }
     SharedDB::shared().finishQueuedWork({});
 }
@@ -51,10 +73,10 @@ void writeReports(long from, long rounds) {
     std::filesystem::create_directories(folder);
     say("folder " + folder.string());
     for (long version = from; rounds == 0 || version < from + rounds; ++version) {
-        if (VelmoraFileManager::writeReport(CrashVersions::pdf(version),
-                                            folder / CrashVersions::reportName(version))) {
+        const std::string bytes = CrashVersions::pdf(version);
+        say("writing " + std::to_string(version));
+        if (VelmoraFileManager::writeReport(bytes, folder / CrashVersions::reportName(version)))
             say("saved " + std::to_string(version));
-        }
     }
 }
 
@@ -64,7 +86,10 @@ void writeSettings(long from, long rounds) {
     if (!defaults.contains(CrashVersions::fixedKey))
         defaults.setString(CrashVersions::fixedKey, "kept");
     for (long version = from; rounds == 0 || version < from + rounds; ++version) {
-        defaults.setString(CrashVersions::settingKey, CrashVersions::setting(version));
+        std::string value = CrashVersions::setting(version);
+        // Setting a value writes the file; synchronize says whether that write succeeded.
+        say("writing " + std::to_string(version));
+        defaults.setString(CrashVersions::settingKey, std::move(value));
         if (defaults.synchronize()) say("wrote " + std::to_string(version));
     }
 }

@@ -367,7 +367,8 @@ void AppFlowTest::offlineLaunchWithoutUserRecordReachesAnEmptyProfile() {
     QVERIFY(profile->nameLabel->text().isEmpty());
     QVERIFY(profile->emailIdLabel->text().isEmpty());
     QCOMPARE(profile->versionLabel->text(), QString("-"));
-    QTest::qWait(200);
+    QVERIFY(QTest::qWaitFor([&] { return app.service->outstanding() == 0; },
+                            UiTestSupport::patienceMs));
     QVERIFY(!requested(standin, "/vl/"));  // neither the catalogue nor the usage report
 }
 

@@ -6,13 +6,14 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "platform/RunLoop.h"
 #include "service/EndPointRouter.h"
 #include "service/Service.h"
 
 // The real service client, with a record of what it hands back: every call of a
 // request's completion (which route, error or reply, on which thread), and how many
 // exchanges the client still holds a completion of. A test waits for that to reach
-// zero to know that no late call can come.
+// zero to know that no late call can come (settle).
 class ObservedService final : public ServiceProtocol {
 public:
     struct Delivery {
@@ -29,6 +30,10 @@ public:
 
     std::vector<Delivery> deliveries() const;
     int outstanding() const { return *held; }
+    // Runs `loop` until the client holds no completion, then until the main queue is
+    // empty: after it, nothing a call set off can still arrive. False when a completion
+    // is still held when the loop's patience ends.
+    bool settle(RunLoop& loop) const;
 
 private:
     ServiceCompletion observed(EndPointRouter::Case route, ServiceCompletion completion);

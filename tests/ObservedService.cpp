@@ -53,6 +53,12 @@ void ObservedService::checkConnectivity(std::function<void(bool)> completion) {
         });
 }
 
+bool ObservedService::settle(RunLoop& loop) const {
+    const bool settled = loop.runUntil([this] { return outstanding() == 0; });
+    loop.drain();
+    return settled;
+}
+
 std::vector<ObservedService::Delivery> ObservedService::deliveries() const {
     std::lock_guard lock(record->mutex);
     return record->delivered;

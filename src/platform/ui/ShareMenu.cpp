@@ -12,12 +12,16 @@
 
 #include "platform/Log.h"
 
-ShareMenu::ShareMenu(QString filePath, QWidget* parent) : QMenu(parent), path(std::move(filePath)) {
-    saveCopyAction = addAction(tr("Save a copy…"), this, &ShareMenu::saveCopyChosen);
-    openAction = addAction(tr("Open in the default viewer"), this,
+ShareMenu::ShareMenu(QString filePath, const Localized& localized, QWidget* parent)
+    : QMenu(parent),
+      path(std::move(filePath)),
+      saveCopyTitle(localized("Share.SaveCopy.Title")),
+      pdfDocuments(localized("Share.SaveCopy.PDFDocuments")) {
+    saveCopyAction = addAction(localized("Share.SaveCopy"), this, &ShareMenu::saveCopyChosen);
+    openAction = addAction(localized("Share.Open"), this,
                            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-    copyAction = addAction(tr("Copy the file"), this, &ShareMenu::copyToClipboard);
-    showInFolderAction = addAction(tr("Show in folder"), this, [this] {
+    copyAction = addAction(localized("Share.CopyFile"), this, &ShareMenu::copyToClipboard);
+    showInFolderAction = addAction(localized("Share.ShowInFolder"), this, [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     });
 }
@@ -28,10 +32,14 @@ void ShareMenu::present(QWidget* anchor) {
 }
 
 bool ShareMenu::saveCopy(const QString& destination) const {
-    if (QFileInfo(destination).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+    return copyFile(path, destination);
+}
+
+bool ShareMenu::copyFile(const QString& source, const QString& destination) {
+    if (QFileInfo(destination).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
         return true;
     QFile::remove(destination);
-    if (QFile::copy(path, destination)) return true;
+    if (QFile::copy(source, destination)) return true;
     Log::write("Share: the file could not be copied to " + destination.toStdString());
     return false;
 }
@@ -46,8 +54,14 @@ void ShareMenu::copyToClipboard() const {
 
 void ShareMenu::saveCopyChosen() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString destination = QFileDialog::getSaveFileName(
-        parentWidget(), tr("Save a copy"), folder + "/" + QFileInfo(path).fileName(),
-        tr("PDF documents (*.pdf)"));
-    if (!destination.isEmpty()) saveCopy(destination);
+    auto* dialog =
+        new QFileDialog(parentWidget(), saveCopyTitle, folder + "/" + QFileInfo(path).fileName(),
+                        pdfDocuments + " (*.pdf)");
+    dialog->setObjectName("saveCopyDialog");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu is gone by the time the user has chosen.
+    connect(dialog, &QFileDialog::fileSelected, dialog,
+            [source = path](const QString& destination) { copyFile(source, destination); });
+    dialog->open();
 }

@@ -129,7 +129,7 @@ void TRXCalculatorViewController::certificateError(const QWebEngineCertificateEr
 
 void TRXCalculatorViewController::didDownloadFile(const QString& file) {
     if (shareMenu) shareMenu->close();
-    shareMenu = new ShareMenu(file, this);
+    shareMenu = new ShareMenu(file, localized, this);
     shareMenu->present(profileButton);
 }
 

@@ -1,11 +1,14 @@
 #include "platform/ui/AlertController.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/FontCatalogue.h"
 
@@ -14,7 +17,7 @@ AlertController::AlertController(const QString& title, const QString& message, Q
       titleLabel(new QLabel(title, this)),
       messageLabel(new QLabel(message, this)),
       fieldsLayout(new QVBoxLayout),
-      buttonsLayout(new QHBoxLayout) {
+      buttonsLayout(new QBoxLayout(QBoxLayout::LeftToRight)) {
     setObjectName("alert");
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
@@ -31,7 +34,6 @@ AlertController::AlertController(const QString& title, const QString& message, Q
     layout->addLayout(fieldsLayout);
     layout->addSpacing(8);
     layout->addLayout(buttonsLayout);
-    setMinimumWidth(270);
 }
 
 void AlertController::addAction(Action action) {
@@ -60,10 +62,52 @@ void AlertController::addTextField(const std::function<void(QLineEdit*)>& config
 }
 
 QCheckBox* AlertController::addCheckBox(const QString& text) {
-    auto* box = new QCheckBox(text, this);
+    // A check box does not wrap its own text: the text is a label beside it.
+    auto* box = new QCheckBox(this);
     box->setAccessibleName(text);
-    fieldsLayout->addWidget(box);
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    label->setBuddy(box);
+    label->installEventFilter(this);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+    fieldsLayout->addLayout(row);
     return box;
+}
+
+bool AlertController::eventFilter(QObject* watched, QEvent* event) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    auto* box = label ? qobject_cast<QCheckBox*>(label->buddy()) : nullptr;
+    if (box && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && box->isEnabled()) {
+        box->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AlertController::setVisible(bool visible) {
+    if (visible) fitToWindow();
+    QDialog::setVisible(visible);
+}
+
+void AlertController::fitToWindow() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    int width = preferredWidth;
+    if (owner) width = std::min(width, owner->width() - 2 * windowMargin);
+    // Side by side while every button shows its whole title.
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width - margins.left() - margins.right();
+    int wanted = 0;
+    for (int at = 0; at < buttonsLayout->count(); ++at) {
+        if (const QWidget* button = buttonsLayout->itemAt(at)->widget())
+            wanted += button->sizeHint().width() + (at > 0 ? buttonsLayout->spacing() : 0);
+    }
+    buttonsLayout->setDirection(wanted <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    layout()->activate();
+    setFixedSize(width, hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
 }
 
 void AlertController::reject() {

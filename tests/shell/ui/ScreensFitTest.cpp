@@ -19,6 +19,7 @@
 #include "platform/ui/ShareMenu.h"
 #include "platform/ui/TableView.h"
 #include "reports/ui/ContentView.h"
+#include "reports/ui/PDFCreator.h"
 #include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/LocalizationSystem.h"
@@ -180,10 +181,14 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     QVERIFY(toastRisen(*calculator));
     inspect("calculator, report saved");
 
-    const auto details = ContentView::laidOut(390, {"€566", "€120", "€210", "€36", "€200"},
-                                              {"€410", "€150", "€160", "€0", "€100"});
-    check.inspect(*details, "report, details picture");
-    QVERIFY(UiTestSupport::screenshot(*details, QString("ContentView-") + language));
+    // The details picture as the report takes it: laid out off screen at the phone's width.
+    ContentView details(390);
+    details.configure({"€566", "€120", "€210", "€36", "€200"},
+                      {"€410", "€150", "€160", "€0", "€100"});
+    const QImage picture = PDFCreator::snapshotLaidOut(details, details.size());
+    check.inspect(details, "report, details picture");
+    QVERIFY(
+        picture.save(UiTestSupport::screenshotPath(QString("ContentView-") + language + ".png")));
 
     tap(*calculator->backButton);
     QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/Log.h"
 
@@ -28,7 +29,13 @@ ShareMenu::ShareMenu(QString filePath, const Localized& localized, QWidget* pare
 
 void ShareMenu::present(QWidget* anchor) {
     connect(this, &QMenu::aboutToHide, this, &QObject::deleteLater);
-    popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    // Below the button, moved left as far as the window's right edge asks: a button at
+    // the right of a narrow window would hang the menu out of it.
+    const QWidget* window = anchor->window();
+    const QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
+    at.setX(std::max(bounds.left(), std::min(at.x(), bounds.right() + 1 - sizeHint().width())));
+    popup(at);
 }
 
 bool ShareMenu::saveCopy(const QString& destination) const {

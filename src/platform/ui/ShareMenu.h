@@ -22,8 +22,8 @@ public:
     ShareMenu(QString filePath, const Localized& localized, QWidget* parent = nullptr);
 
     const QString& filePath() const { return path; }
-    // Pops up below `anchor` (the button that shares); the menu deletes itself once it
-    // has closed, whichever way.
+    // Pops up below `anchor` (the button that shares), inside the window as far as it
+    // fits there; the menu deletes itself once it has closed, whichever way.
     void present(QWidget* anchor);
 
     QAction* saveCopyAction;

@@ -33,7 +33,7 @@ QLabel* makeSectionHeader() {
     header->setMinimumHeight(sectionHeaderHeight);
     header->setWordWrap(true);
     header->setFont(FontCatalogue::boldSystemFont(16));
-    header->setContentsMargins(sectionHeaderInset, 4, sectionHeaderInset, 4);
+    header->setContentsMargins(sectionHeaderInset, 0, sectionHeaderInset, 0);
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
     palette.setColor(QPalette::Window, ColorCatalogue::named("backgroundColor", Qt::lightGray));

@@ -94,18 +94,24 @@ void AlertController::setVisible(bool visible) {
 }
 
 void AlertController::fitToWindow() {
+    const QMargins margins = layout()->contentsMargins();
+    int together = 0;
+    int widest = 0;
+    for (int at = 0; at < buttonsLayout->count(); ++at) {
+        const QWidget* button = buttonsLayout->itemAt(at)->widget();
+        if (!button) continue;
+        together += button->sizeHint().width() + (at > 0 ? buttonsLayout->spacing() : 0);
+        widest = std::max(widest, button->sizeHint().width());
+    }
+    // Wider than preferred only for a button title that would not fit otherwise, never
+    // wider than the window leaves room for.
+    int width = std::max(preferredWidth, widest + margins.left() + margins.right());
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    int width = preferredWidth;
     if (owner) width = std::min(width, owner->width() - 2 * windowMargin);
     // Side by side while every button shows its whole title.
-    const QMargins margins = layout()->contentsMargins();
     const int room = width - margins.left() - margins.right();
-    int wanted = 0;
-    for (int at = 0; at < buttonsLayout->count(); ++at) {
-        if (const QWidget* button = buttonsLayout->itemAt(at)->widget())
-            wanted += button->sizeHint().width() + (at > 0 ? buttonsLayout->spacing() : 0);
-    }
-    buttonsLayout->setDirection(wanted <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    buttonsLayout->setDirection(together <= room ? QBoxLayout::LeftToRight
+                                                 : QBoxLayout::TopToBottom);
     layout()->activate();
     setFixedSize(width, hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
 }

@@ -15,10 +15,10 @@ class QVBoxLayout;
 // action closes the alert and then runs the action's handler. Shown with
 // BaseViewController::present. Keyboard: Tab goes through the fields, then the buttons;
 // Return presses the default action, Escape presses Cancel (or closes the alert when it
-// has none). It fits the window it is shown over, as a phone's alert does: at most
-// preferredWidth wide and windowMargin in from each side, its texts wrapped, its fields
-// as wide as it is, its buttons side by side when they fit and one under another when
-// they do not. Main thread only.
+// has none). It fits the window it is shown over, as a phone's alert does: preferredWidth
+// wide (wider only for a button title that needs it) and at least windowMargin in from
+// each side, its texts wrapped, its fields as wide as it is, its buttons side by side
+// when they fit and one under another when they do not. Main thread only.
 class AlertController final : public QDialog {
     Q_OBJECT
 

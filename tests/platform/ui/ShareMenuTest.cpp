@@ -46,6 +46,13 @@ struct Sharing {
     }
 };
 
+QStringList entries(const QMenu& menu) {
+    QStringList titles;
+    for (const QAction* action : menu.actions())
+        titles << action->text();
+    return titles;
+}
+
 }  // namespace
 
 class ShareMenuTest final : public QObject {
@@ -64,11 +71,8 @@ void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed()
     Sharing sharing;
     QVERIFY(sharing.shown);
     QPointer<ShareMenu> menu = new ShareMenu(sharing.file, localized, &sharing.screen);
-    QStringList titles;
-    for (auto* action : menu->actions())
-        titles << action->text();
-    QCOMPARE(titles, QStringList({"Save a copy…", "Open in the default viewer", "Copy the file",
-                                  "Show in folder"}));
+    QCOMPARE(entries(*menu), QStringList({"Save a copy…", "Open in the default viewer",
+                                          "Copy the file", "Show in folder"}));
 
     menu->present(sharing.button);
     QTRY_VERIFY(menu->isVisible());
@@ -137,11 +141,8 @@ void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
     Sharing sharing;
     QVERIFY(sharing.shown);
     QPointer<ShareMenu> menu = new ShareMenu(sharing.file, localized, &sharing.screen);
-    QStringList titles;
-    for (auto* action : menu->actions())
-        titles << action->text();
-    QCOMPARE(titles, QStringList({text("Share.SaveCopy"), text("Share.Open"),
-                                  text("Share.CopyFile"), text("Share.ShowInFolder")}));
+    QCOMPARE(entries(*menu), QStringList({text("Share.SaveCopy"), text("Share.Open"),
+                                          text("Share.CopyFile"), text("Share.ShowInFolder")}));
 
     // Save a copy… asks where in the same language, and the dialog outlives the menu.
     menu->saveCopyAction->trigger();

@@ -51,15 +51,14 @@ void tapLink(LinkLabel& link) {
                       link.characterRect(link.linkStart() + 1).center());
 }
 
-AlertController* shownAlert(QWidget& window) {
-    AlertController* alert = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            alert = window.findChild<AlertController*>();
-            return alert && alert->isVisible();
-        },
-        UiTestSupport::patienceMs);
-    return shown ? alert : nullptr;
+// Taps `button`, waits for the screen it opens on top and checks that screen.
+template <class Screen>
+Screen* openAndInspect(App& app, ClippingCheck& check, QAbstractButton& button,
+                       const QString& place) {
+    tap(button);
+    Screen* screen = app.waitForTop<Screen>();
+    if (screen) check.inspect(app.window, place);
+    return screen;
 }
 
 // Once a toast has risen to where it stays.
@@ -139,10 +138,9 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     QTRY_VERIFY(products->isVisible());
     inspect("product selection");
 
-    tap(*products->flexibleButton1);
-    auto* calculator = app.waitForTop<CalculatorViewController>();
+    auto* calculator = openAndInspect<CalculatorViewController>(
+        app, check, *products->flexibleButton1, "calculator, current tab");
     QVERIFY(calculator);
-    inspect("calculator, current tab");
     tap(*calculator->futureButton);
     inspect("calculator, future tab");
     tap(*calculator->currentButton);
@@ -159,15 +157,14 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     tap(*calculator->currentButton);
     inspect("calculator, current result");
 
-    tap(*calculator->editPriceButton);
-    auto* prices = app.waitForTop<EditPriceViewController>();
+    auto* prices = openAndInspect<EditPriceViewController>(app, check, *calculator->editPriceButton,
+                                                           "price form");
     QVERIFY(prices);
-    inspect("price form");
     tap(*prices->backButton);
     QCOMPARE(app.waitForTop<CalculatorViewController>(), calculator);
 
     tap(*calculator->shareButton);
-    AlertController* saveDialog = shownAlert(app.window);
+    AlertController* saveDialog = UiTestSupport::waitForShown<AlertController>(app.window);
     QVERIFY(saveDialog);
     check.inspect(*saveDialog, "save dialog");
     CalculatorScreens::type(*saveDialog->textFields()[0], "Ward 3");
@@ -213,12 +210,11 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);
 
     tap(*tabs->homeButton);
-    tap(*products->profileButton);
-    auto* profile = app.waitForTop<LogoutViewController>();
+    auto* profile =
+        openAndInspect<LogoutViewController>(app, check, *products->profileButton, "profile");
     QVERIFY(profile);
-    inspect("profile");
     tap(*profile->logoutButton);
-    AlertController* signOut = shownAlert(app.window);
+    AlertController* signOut = UiTestSupport::waitForShown<AlertController>(app.window);
     QVERIFY(signOut);
     check.inspect(*signOut, "sign-out dialog");
     signOut->reject();

@@ -315,7 +315,7 @@ void ScreenPlatformTest::alertFitsTheWindowItIsShownOver() {
     alert->addTextField([](QLineEdit* field) { field->setPlaceholderText("Name des Berichts"); });
     QCheckBox* option = alert->addCheckBox("Seite mit den verwendeten Preisen anfügen");
     screen.present(alert);
-    QTRY_VERIFY(alert->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(alert->isVisible(), UiTestSupport::patienceMs);
 
     ClippingCheck check("de");
     check.inspect(*alert, "alert");

@@ -128,13 +128,18 @@ void AlertController::reject() {
 void AlertController::showEvent(QShowEvent* event) {
     // Tab goes through the fields and boxes first, then the buttons as they stand; typing
     // starts in the first field.
+    // An option's box stands in a row of its own with its text, which takes no focus.
     QList<QWidget*> order;
-    for (int at = 0; at < fieldsLayout->count(); ++at) {
-        if (QWidget* field = fieldsLayout->itemAt(at)->widget()) order.append(field);
-    }
-    for (int at = 0; at < buttonsLayout->count(); ++at) {
-        if (QWidget* button = buttonsLayout->itemAt(at)->widget()) order.append(button);
-    }
+    const std::function<void(const QLayout&)> collect = [&](const QLayout& layout) {
+        for (int at = 0; at < layout.count(); ++at) {
+            QLayoutItem* item = layout.itemAt(at);
+            if (item->layout()) collect(*item->layout());
+            QWidget* widget = item->widget();
+            if (widget && widget->focusPolicy() & Qt::TabFocus) order.append(widget);
+        }
+    };
+    collect(*fieldsLayout);
+    collect(*buttonsLayout);
     for (qsizetype at = 1; at < order.size(); ++at)
         setTabOrder(order[at - 1], order[at]);
     if (!fields.isEmpty()) fields.first()->setFocus(Qt::TabFocusReason);

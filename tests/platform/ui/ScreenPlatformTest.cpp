@@ -1,4 +1,5 @@
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -322,6 +323,14 @@ void ScreenPlatformTest::alertFitsTheWindowItIsShownOver() {
     QVERIFY2(check.offences().isEmpty(), qPrintable(check.report()));
     QVERIFY(alert->width() <= windowWidth - 2 * AlertController::windowMargin);
     QCOMPARE(alert->button(save)->y() == alert->button(cancel)->y(), sideBySide);
+
+    // Tab: the field, the option's box, then the buttons as they stand.
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), alert, UiTestSupport::patienceMs);
+    QCOMPARE(QApplication::focusWidget(), alert->textFields().at(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), option);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), alert->button(cancel));
 
     // The option's wrapped text ticks its box, as the box's own text would.
     QLabel* text = nullptr;

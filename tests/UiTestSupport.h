@@ -55,6 +55,18 @@ QString screenshotPath(const QString& fileName);
 QColor colorAt(QWidget& widget, QPoint point);
 // A real click in the middle of the button.
 void tap(QAbstractButton& button);
+// Waits until a dialog of that type over `window` is shown; nothing when none comes.
+template <class Dialog>
+Dialog* waitForShown(QWidget& window) {
+    Dialog* dialog = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            dialog = window.findChild<Dialog*>();
+            return dialog && dialog->isVisible();
+        },
+        patienceMs);
+    return shown ? dialog : nullptr;
+}
 
 // A screen alone on a navigation stack, given `viewModel` as its coordinator would give
 // it, with the events it sends collected.

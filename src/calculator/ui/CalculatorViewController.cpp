@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -492,16 +493,18 @@ void CalculatorViewController::buildDetails() {
     layout->addWidget(contentView);
     exportCsvButton = new QPushButton(detailsView);
     exportJsonButton = new QPushButton(detailsView);
-    auto* exports = new QHBoxLayout;
+    // One under the other: side by side they are wider than a phone in some languages.
+    auto* exports = new QVBoxLayout;
     exports->setContentsMargins(12, 0, 12, 12);
-    exports->addStretch(1);
-    exports->addWidget(exportCsvButton);
-    exports->addWidget(exportJsonButton);
+    exports->addWidget(exportCsvButton, 0, Qt::AlignRight);
+    exports->addWidget(exportJsonButton, 0, Qt::AlignRight);
     layout->addLayout(exports);
 
     auto* grid = new QGridLayout(contentView);
     grid->setContentsMargins(12, 12, 12, 12);
-    grid->setHorizontalSpacing(10);
+    // Narrow enough that a long German word beside two amounts fits a phone with its
+    // scroll bar.
+    grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(12);
     grid->setColumnStretch(0, 1);
     costPerProcedureDetailLabel = new QLabel(contentView);
@@ -513,6 +516,7 @@ void CalculatorViewController::buildDetails() {
     }
     currentDetailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     futureDetailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    costPerProcedureDetailLabel->setWordWrap(true);  // beside two amount columns
     grid->addWidget(costPerProcedureDetailLabel, 0, 0);
     grid->addWidget(currentDetailLabel, 0, 1);
     grid->addWidget(futureDetailLabel, 0, 2);
@@ -715,6 +719,10 @@ void CalculatorViewController::viewWillAppear() {
 
     viewModel->viewWillAppear();
     editPriceLabel->setText(QString::fromStdString(viewModel->currencySymbol));
+    // The button's own size hint knows nothing of the labels laid on it ("A$" is wider
+    // than "€").
+    editPriceButton->setMinimumWidth(
+        std::max(60, editPriceButton->layout()->minimumSize().width()));
     chartMainView->updateTexts();
     sensitivityButton->setText(text("Calculator.Sensitivity.Button"));
     exportCsvButton->setText(text("Calculator.Export.CSV"));

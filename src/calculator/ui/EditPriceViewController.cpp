@@ -29,9 +29,11 @@ constexpr const char* saveKey = "Edit.Input.Save";
 QLabel* makeSectionHeader() {
     auto* header = new QLabel;
     header->setObjectName(sectionHeaderName);
-    header->setFixedHeight(sectionHeaderHeight);
+    // A long scope name wraps onto a second line rather than widening the form.
+    header->setMinimumHeight(sectionHeaderHeight);
+    header->setWordWrap(true);
     header->setFont(FontCatalogue::boldSystemFont(16));
-    header->setContentsMargins(sectionHeaderInset, 0, 0, 0);
+    header->setContentsMargins(sectionHeaderInset, 0, sectionHeaderInset, 0);
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
     palette.setColor(QPalette::Window, ColorCatalogue::named("backgroundColor", Qt::lightGray));

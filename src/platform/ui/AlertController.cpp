@@ -1,11 +1,14 @@
 #include "platform/ui/AlertController.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/FontCatalogue.h"
 
@@ -14,7 +17,7 @@ AlertController::AlertController(const QString& title, const QString& message, Q
       titleLabel(new QLabel(title, this)),
       messageLabel(new QLabel(message, this)),
       fieldsLayout(new QVBoxLayout),
-      buttonsLayout(new QHBoxLayout) {
+      buttonsLayout(new QBoxLayout(QBoxLayout::LeftToRight)) {
     setObjectName("alert");
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
@@ -31,7 +34,6 @@ AlertController::AlertController(const QString& title, const QString& message, Q
     layout->addLayout(fieldsLayout);
     layout->addSpacing(8);
     layout->addLayout(buttonsLayout);
-    setMinimumWidth(270);
 }
 
 void AlertController::addAction(Action action) {
@@ -60,10 +62,58 @@ void AlertController::addTextField(const std::function<void(QLineEdit*)>& config
 }
 
 QCheckBox* AlertController::addCheckBox(const QString& text) {
-    auto* box = new QCheckBox(text, this);
+    // A check box does not wrap its own text: the text is a label beside it.
+    auto* box = new QCheckBox(this);
     box->setAccessibleName(text);
-    fieldsLayout->addWidget(box);
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    label->setBuddy(box);
+    label->installEventFilter(this);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+    fieldsLayout->addLayout(row);
     return box;
+}
+
+bool AlertController::eventFilter(QObject* watched, QEvent* event) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    auto* box = label ? qobject_cast<QCheckBox*>(label->buddy()) : nullptr;
+    if (box && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && box->isEnabled()) {
+        box->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AlertController::setVisible(bool visible) {
+    if (visible) fitToWindow();
+    QDialog::setVisible(visible);
+}
+
+void AlertController::fitToWindow() {
+    const QMargins margins = layout()->contentsMargins();
+    int together = 0;
+    int widest = 0;
+    for (int at = 0; at < buttonsLayout->count(); ++at) {
+        const QWidget* button = buttonsLayout->itemAt(at)->widget();
+        if (!button) continue;
+        together += button->sizeHint().width() + (at > 0 ? buttonsLayout->spacing() : 0);
+        widest = std::max(widest, button->sizeHint().width());
+    }
+    // Wider than preferred only for a button title that would not fit otherwise, never
+    // wider than the window leaves room for.
+    int width = std::max(preferredWidth, widest + margins.left() + margins.right());
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner) width = std::min(width, owner->width() - 2 * windowMargin);
+    // Side by side while every button shows its whole title.
+    const int room = width - margins.left() - margins.right();
+    buttonsLayout->setDirection(together <= room ? QBoxLayout::LeftToRight
+                                                 : QBoxLayout::TopToBottom);
+    layout()->activate();
+    setFixedSize(width, hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
 }
 
 void AlertController::reject() {
@@ -78,13 +128,18 @@ void AlertController::reject() {
 void AlertController::showEvent(QShowEvent* event) {
     // Tab goes through the fields and boxes first, then the buttons as they stand; typing
     // starts in the first field.
+    // An option's box stands in a row of its own with its text, which takes no focus.
     QList<QWidget*> order;
-    for (int at = 0; at < fieldsLayout->count(); ++at) {
-        if (QWidget* field = fieldsLayout->itemAt(at)->widget()) order.append(field);
-    }
-    for (int at = 0; at < buttonsLayout->count(); ++at) {
-        if (QWidget* button = buttonsLayout->itemAt(at)->widget()) order.append(button);
-    }
+    const std::function<void(const QLayout&)> collect = [&](const QLayout& layout) {
+        for (int at = 0; at < layout.count(); ++at) {
+            QLayoutItem* item = layout.itemAt(at);
+            if (item->layout()) collect(*item->layout());
+            QWidget* widget = item->widget();
+            if (widget && widget->focusPolicy() & Qt::TabFocus) order.append(widget);
+        }
+    };
+    collect(*fieldsLayout);
+    collect(*buttonsLayout);
     for (qsizetype at = 1; at < order.size(); ++at)
         setTabOrder(order[at - 1], order[at]);
     if (!fields.isEmpty()) fields.first()->setFocus(Qt::TabFocusReason);

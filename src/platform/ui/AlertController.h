@@ -5,7 +5,7 @@
 #include <functional>
 
 class QCheckBox;
-class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,12 +15,18 @@ class QVBoxLayout;
 // action closes the alert and then runs the action's handler. Shown with
 // BaseViewController::present. Keyboard: Tab goes through the fields, then the buttons;
 // Return presses the default action, Escape presses Cancel (or closes the alert when it
-// has none). Main thread only.
+// has none). It fits the window it is shown over, as a phone's alert does: preferredWidth
+// wide (wider only for a button title that needs it) and at least windowMargin in from
+// each side, its texts wrapped, its fields as wide as it is, its buttons side by side
+// when they fit and one under another when they do not. Main thread only.
 class AlertController final : public QDialog {
     Q_OBJECT
 
 public:
     enum class Style { defaultStyle, cancel, destructive };
+
+    static constexpr int preferredWidth = 300;
+    static constexpr int windowMargin = 20;
 
     struct Action {
         QString title;
@@ -34,8 +40,8 @@ public:
     void addAction(Action action);
     // `configure` sets the new field up (placeholder, text).
     void addTextField(const std::function<void(QLineEdit*)>& configure = {});
-    // An option below the text fields, off at first; its text is also its accessible
-    // name.
+    // An option below the text fields, off at first: a box with its text beside it,
+    // wrapped, which ticks the box too. The text is also the box's accessible name.
     QCheckBox* addCheckBox(const QString& text);
 
     QString title() const;
@@ -45,15 +51,20 @@ public:
     QPushButton* button(const QString& title) const;
 
     void reject() override;
+    // Fitted to the window it is shown over before it is placed over it.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToWindow();
+
     QLabel* titleLabel;
     QLabel* messageLabel;
     QVBoxLayout* fieldsLayout;
-    QHBoxLayout* buttonsLayout;
+    QBoxLayout* buttonsLayout;
     QList<QLineEdit*> fields;
     QPushButton* cancelButton = nullptr;
 };

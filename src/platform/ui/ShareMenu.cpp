@@ -9,29 +9,44 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/Log.h"
 
-ShareMenu::ShareMenu(QString filePath, QWidget* parent) : QMenu(parent), path(std::move(filePath)) {
-    saveCopyAction = addAction(tr("Save a copy…"), this, &ShareMenu::saveCopyChosen);
-    openAction = addAction(tr("Open in the default viewer"), this,
+ShareMenu::ShareMenu(QString filePath, const Localized& localized, QWidget* parent)
+    : QMenu(parent),
+      path(std::move(filePath)),
+      saveCopyTitle(localized("Share.SaveCopy.Title")),
+      pdfDocuments(localized("Share.SaveCopy.PDFDocuments")) {
+    saveCopyAction = addAction(localized("Share.SaveCopy"), this, &ShareMenu::saveCopyChosen);
+    openAction = addAction(localized("Share.Open"), this,
                            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-    copyAction = addAction(tr("Copy the file"), this, &ShareMenu::copyToClipboard);
-    showInFolderAction = addAction(tr("Show in folder"), this, [this] {
+    copyAction = addAction(localized("Share.CopyFile"), this, &ShareMenu::copyToClipboard);
+    showInFolderAction = addAction(localized("Share.ShowInFolder"), this, [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     });
 }
 
 void ShareMenu::present(QWidget* anchor) {
     connect(this, &QMenu::aboutToHide, this, &QObject::deleteLater);
-    popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    // Below the button, moved left as far as the window's right edge asks: a button at
+    // the right of a narrow window would hang the menu out of it.
+    const QWidget* window = anchor->window();
+    const QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
+    at.setX(std::max(bounds.left(), std::min(at.x(), bounds.right() + 1 - sizeHint().width())));
+    popup(at);
 }
 
 bool ShareMenu::saveCopy(const QString& destination) const {
-    if (QFileInfo(destination).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+    return copyFile(path, destination);
+}
+
+bool ShareMenu::copyFile(const QString& source, const QString& destination) {
+    if (QFileInfo(destination).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
         return true;
     QFile::remove(destination);
-    if (QFile::copy(path, destination)) return true;
+    if (QFile::copy(source, destination)) return true;
     Log::write("Share: the file could not be copied to " + destination.toStdString());
     return false;
 }
@@ -46,8 +61,14 @@ void ShareMenu::copyToClipboard() const {
 
 void ShareMenu::saveCopyChosen() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString destination = QFileDialog::getSaveFileName(
-        parentWidget(), tr("Save a copy"), folder + "/" + QFileInfo(path).fileName(),
-        tr("PDF documents (*.pdf)"));
-    if (!destination.isEmpty()) saveCopy(destination);
+    auto* dialog =
+        new QFileDialog(parentWidget(), saveCopyTitle, folder + "/" + QFileInfo(path).fileName(),
+                        pdfDocuments + " (*.pdf)");
+    dialog->setObjectName("saveCopyDialog");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu is gone by the time the user has chosen.
+    connect(dialog, &QFileDialog::fileSelected, dialog,
+            [source = path](const QString& destination) { copyFile(source, destination); });
+    dialog->open();
 }

@@ -2,22 +2,28 @@
 
 #include <QMenu>
 #include <QString>
+#include <functional>
+#include <string>
 
 class QAction;
 class QWidget;
 
 // What a desktop offers for sharing a file, as a menu on the share button: Save a copy…
 // (a file dialog), Open in the default viewer, Copy the file (to the clipboard as a
-// file) and Show in folder. Main thread only.
+// file) and Show in folder. Its texts, and those of the save-a-copy dialog, come from the
+// string tables through the lookup it is given, when it is made. Main thread only.
 class ShareMenu final : public QMenu {
     Q_OBJECT
 
 public:
-    ShareMenu(QString filePath, QWidget* parent = nullptr);
+    // The text of a dotted key in the language in use.
+    using Localized = std::function<QString(const std::string& key)>;
+
+    ShareMenu(QString filePath, const Localized& localized, QWidget* parent = nullptr);
 
     const QString& filePath() const { return path; }
-    // Pops up below `anchor` (the button that shares); the menu deletes itself once it
-    // has closed, whichever way.
+    // Pops up below `anchor` (the button that shares), inside the window as far as it
+    // fits there; the menu deletes itself once it has closed, whichever way.
     void present(QWidget* anchor);
 
     QAction* saveCopyAction;
@@ -31,7 +37,12 @@ public:
     void copyToClipboard() const;
 
 private:
+    // A file dialog over the menu's parent, modal to its window, that outlives the menu:
+    // the file's name in the documents folder suggested, PDF documents offered.
     void saveCopyChosen();
+    static bool copyFile(const QString& source, const QString& destination);
 
     QString path;
+    QString saveCopyTitle;
+    QString pdfDocuments;
 };

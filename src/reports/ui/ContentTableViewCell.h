@@ -13,6 +13,7 @@ class ContentTableViewCell final : public QWidget {
     Q_OBJECT
 
 public:
+    // Its height unless its texts need more (ContentView::configure).
     static constexpr int rowHeight = 260;
     // Average total cost per procedure, capital, cleaning and reprocessing, service, single
     // use: texts as the calculator showed them.

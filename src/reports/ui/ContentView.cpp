@@ -1,6 +1,7 @@
 #include "reports/ui/ContentView.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/ColorCatalogue.h"
 #include "reports/ui/PDFCreator.h"
@@ -26,6 +27,12 @@ void ContentView::configure(const ContentTableViewCell::Values& current,
                             const ContentTableViewCell::Values& future) {
     cells[0]->configure(localized("Calculator.Current.Button"), current, true);
     cells[1]->configure(localized("Calculator.Future.Button"), future, false);
+    // A row is rowHeight high unless its texts, wrapped at this width, need more (a long
+    // caption takes two lines in some languages).
+    for (ContentTableViewCell* cell : cells) {
+        const int needed = cell->layout()->totalHeightForWidth(width());
+        cell->setFixedHeight(std::max(ContentTableViewCell::rowHeight, needed));
+    }
 }
 
 QImage ContentView::picture(int width, const ContentTableViewCell::Values& current,

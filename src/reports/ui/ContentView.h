@@ -21,7 +21,7 @@ public:
     std::array<ContentTableViewCell*, 2> cells{};
 
     // Row 0 the current scenario, row 1 the future one; a scenario not yet calculated
-    // has empty texts.
+    // has empty texts. A row grows beyond rowHeight where its texts need it.
     void configure(const ContentTableViewCell::Values& current,
                    const ContentTableViewCell::Values& future);
 

@@ -103,7 +103,7 @@ void PDFPreviewViewController::viewDidAppear() {
 
 void PDFPreviewViewController::shareButtonPressed() {
     if (pdfUrl && shown) {
-        shareMenu = new ShareMenu(QString::fromStdString(pdfUrl->string()), this);
+        shareMenu = new ShareMenu(QString::fromStdString(pdfUrl->string()), localized, this);
         shareMenu->present(shareButton);
         emit shareMenuShown(shareMenu);
     }

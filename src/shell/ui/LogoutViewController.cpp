@@ -64,7 +64,10 @@ LogoutViewController::LogoutViewController(QWidget* parent)
     layout->addSpacing(20);
     layout->addWidget(logoutButton);
     layout->addStretch(1);
-    layout->addWidget(lastUpdateLabel, 0, Qt::AlignHCenter);
+    // Wrapped: with a long date and time format it is wider than a phone.
+    lastUpdateLabel->setWordWrap(true);
+    lastUpdateLabel->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(lastUpdateLabel);
     layout->addWidget(versionLabel, 0, Qt::AlignHCenter);
 
     backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));

@@ -144,7 +144,7 @@ std::optional<QString> TRXCalculatorViewController::destinationURL(
 
 void TRXCalculatorViewController::didDownloadFile(const QString& file) {
     if (shareMenu) shareMenu->close();
-    shareMenu = new ShareMenu(file, this);
+    shareMenu = new ShareMenu(file, localized, this);
     shareMenu->present(profileButton);
 }
 

@@ -1,4 +1,6 @@
 #include <QAbstractAnimation>
+#include <QApplication>
+#include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <atomic>
 #include <thread>
 
+#include "ClippingCheck.h"
 #include "UiTestSupport.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/AlertController.h"
@@ -67,6 +70,8 @@ private slots:
     void linkLabelReportsTapsInsideTheUnderlinedWordsOnly_data();
     void linkLabelReportsTapsInsideTheUnderlinedWordsOnly();
     void alertClosesThenRunsTheChosenAction();
+    void alertFitsTheWindowItIsShownOver_data();
+    void alertFitsTheWindowItIsShownOver();
     void switchTogglesByClickAndSpaceAndShowsItsState();
 };
 
@@ -280,6 +285,61 @@ void ScreenPlatformTest::alertClosesThenRunsTheChosenAction() {
     QCOMPARE(chosen, QStringList{"OK"});
     QVERIFY(!openWhenRun);
     QTRY_VERIFY(!alert);  // deleted once closed
+}
+
+void ScreenPlatformTest::alertFitsTheWindowItIsShownOver_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("short titles stand side by side") << 390 << "Abbrechen"
+                                                     << "Speichern" << true;
+    QTest::newRow("titles too long for one row stand one under another")
+        << 390 << "Abbrechen und verwerfen"
+        << "Mit Preisen speichern" << false;
+    QTest::newRow("a window narrower than the alert's own width") << 260 << "Cancel"
+                                                                  << "Save" << true;
+}
+
+void ScreenPlatformTest::alertFitsTheWindowItIsShownOver() {
+    QFETCH(int, windowWidth);
+    QFETCH(QString, cancel);
+    QFETCH(QString, save);
+    QFETCH(bool, sideBySide);
+    BaseViewController screen;
+    screen.resize(windowWidth, 844);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto* alert = new AlertController("Bericht speichern", QString());
+    alert->addAction({save, AlertController::Style::defaultStyle, {}});
+    alert->addAction({cancel, AlertController::Style::cancel, {}});
+    alert->addTextField([](QLineEdit* field) { field->setPlaceholderText("Name des Berichts"); });
+    QCheckBox* option = alert->addCheckBox("Seite mit den verwendeten Preisen anfügen");
+    screen.present(alert);
+    QTRY_VERIFY_WITH_TIMEOUT(alert->isVisible(), UiTestSupport::patienceMs);
+
+    ClippingCheck check("de");
+    check.inspect(*alert, "alert");
+    QVERIFY2(check.offences().isEmpty(), qPrintable(check.report()));
+    QVERIFY(alert->width() <= windowWidth - 2 * AlertController::windowMargin);
+    QCOMPARE(alert->button(save)->y() == alert->button(cancel)->y(), sideBySide);
+
+    // Tab: the field, the option's box, then the buttons as they stand.
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), alert, UiTestSupport::patienceMs);
+    QCOMPARE(QApplication::focusWidget(), alert->textFields().at(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), option);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), alert->button(cancel));
+
+    // The option's wrapped text ticks its box, as the box's own text would.
+    QLabel* text = nullptr;
+    for (auto* label : alert->findChildren<QLabel*>())
+        if (label->buddy() == option) text = label;
+    QVERIFY(text);
+    QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QVERIFY(option->isChecked());
+    alert->reject();
 }
 
 void ScreenPlatformTest::switchTogglesByClickAndSpaceAndShowsItsState() {

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -9,7 +10,10 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "platform/StringTable.h"
 #include "platform/ui/ShareMenu.h"
+#include "session/LocalizationSystem.h"
+#include "session/ui/Localized.h"
 
 // The desktop share menu of a downloaded or saved file. The desktop itself is stood in
 // for by a URL handler, so that no viewer or file manager starts.
@@ -42,6 +46,13 @@ struct Sharing {
     }
 };
 
+QStringList entries(const QMenu& menu) {
+    QStringList titles;
+    for (const QAction* action : menu.actions())
+        titles << action->text();
+    return titles;
+}
+
 }  // namespace
 
 class ShareMenuTest final : public QObject {
@@ -52,17 +63,16 @@ private slots:
     void copyPutsTheFileOnTheClipboardAsFileManagersPasteIt();
     void openAndShowInFolderHandTheFileAndItsFolderToTheDesktop();
     void saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal();
+    void speaksTheLanguageInUseInItsEntriesAndItsSaveDialog_data();
+    void speaksTheLanguageInUseInItsEntriesAndItsSaveDialog();
 };
 
 void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed() {
     Sharing sharing;
     QVERIFY(sharing.shown);
-    QPointer<ShareMenu> menu = new ShareMenu(sharing.file, &sharing.screen);
-    QStringList titles;
-    for (auto* action : menu->actions())
-        titles << action->text();
-    QCOMPARE(titles, QStringList({"Save a copy…", "Open in the default viewer", "Copy the file",
-                                  "Show in folder"}));
+    QPointer<ShareMenu> menu = new ShareMenu(sharing.file, localized, &sharing.screen);
+    QCOMPARE(entries(*menu), QStringList({"Save a copy…", "Open in the default viewer",
+                                          "Copy the file", "Show in folder"}));
 
     menu->present(sharing.button);
     QTRY_VERIFY(menu->isVisible());
@@ -76,7 +86,7 @@ void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed()
 void ShareMenuTest::copyPutsTheFileOnTheClipboardAsFileManagersPasteIt() {
     Sharing sharing;
     QVERIFY(sharing.shown);
-    auto* menu = new ShareMenu(sharing.file, &sharing.screen);
+    auto* menu = new ShareMenu(sharing.file, localized, &sharing.screen);
     menu->copyAction->trigger();
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     QVERIFY(copied);
@@ -90,7 +100,7 @@ void ShareMenuTest::openAndShowInFolderHandTheFileAndItsFolderToTheDesktop() {
     QVERIFY(sharing.shown);
     DesktopStandIn desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "open");
-    auto* menu = new ShareMenu(sharing.file, &sharing.screen);
+    auto* menu = new ShareMenu(sharing.file, localized, &sharing.screen);
     menu->openAction->trigger();
     menu->showInFolderAction->trigger();
     QDesktopServices::unsetUrlHandler("file");
@@ -102,7 +112,7 @@ void ShareMenuTest::openAndShowInFolderHandTheFileAndItsFolderToTheDesktop() {
 void ShareMenuTest::saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal() {
     Sharing sharing;
     QVERIFY(sharing.shown);
-    ShareMenu menu(sharing.file, &sharing.screen);
+    ShareMenu menu(sharing.file, localized, &sharing.screen);
     // The save dialog has asked before a file is replaced.
     const auto target = TestSupport::home() / "Report copy.pdf";
     TestSupport::writeFile(target, "an older report");
@@ -111,6 +121,46 @@ void ShareMenuTest::saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal() {
     // Saving it onto itself keeps it.
     QVERIFY(menu.saveCopy(sharing.file));
     QCOMPARE(TestSupport::readFile(sharing.file.toStdString()), std::string("%PDF-1.4 shared\n"));
+}
+
+void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* code : {"en", "fr", "de", "es"})
+        QTest::newRow(code) << QString(code);
+}
+
+void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
+    QFETCH(QString, language);
+    LocalizationSystem::shared().setLanguage(language.toStdString());
+    const auto table = StringTable::forLanguage(language.toStdString());
+    QVERIFY(table);
+    const auto text = [&](const char* key) {
+        const std::string* found = table->find(key);
+        return found ? QString::fromStdString(*found) : QString("no text for ") + key;
+    };
+    Sharing sharing;
+    QVERIFY(sharing.shown);
+    QPointer<ShareMenu> menu = new ShareMenu(sharing.file, localized, &sharing.screen);
+    QCOMPARE(entries(*menu), QStringList({text("Share.SaveCopy"), text("Share.Open"),
+                                          text("Share.CopyFile"), text("Share.ShowInFolder")}));
+
+    // Save a copy… asks where in the same language, and the dialog outlives the menu.
+    menu->saveCopyAction->trigger();
+    QFileDialog* dialog = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            dialog = sharing.screen.findChild<QFileDialog*>("saveCopyDialog");
+            return dialog && dialog->isVisible();
+        },
+        UiTestSupport::patienceMs));
+    QCOMPARE(dialog->windowTitle(), text("Share.SaveCopy.Title"));
+    QCOMPARE(dialog->nameFilters(), QStringList{text("Share.SaveCopy.PDFDocuments") + " (*.pdf)"});
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    delete menu;
+    const auto target = TestSupport::home() / ("Copy " + language.toStdString() + ".pdf");
+    dialog->selectFile(QString::fromStdString(target.string()));
+    static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+    QCOMPARE(TestSupport::readFile(target), std::string("%PDF-1.4 shared\n"));
 }
 
 VELMORA_UI_TEST_MAIN(ShareMenuTest)

@@ -236,13 +236,22 @@ void PDFCreatorTest::picturesAreTakenAtTwiceTheirSize() {
     QCOMPARE(details.deviceIndependentSize(), QSizeF(390, 900));
     QCOMPARE(details.size(), QSize(780, 1800));
 
+    // Laid out as the picture takes it.
     ContentView view(390);
     view.configure(current, future);
+    PDFCreator::snapshotLaidOut(view, view.size());
     QVERIFY(view.cells[0]->detailHeaderView->isVisibleTo(&view));
     QVERIFY(!view.cells[1]->detailHeaderView->isVisibleTo(&view));
     QCOMPARE(view.cells[0]->valueLabels[0]->text(), QString("€566"));
     QCOMPARE(view.cells[1]->valueLabels[4]->text(), QString("€170"));
-    QCOMPARE(view.cells[0]->height(), 260);
+    // A row is 260 points high unless its wrapped captions need more: under the table's
+    // header, "Average Total Cost per Procedure" on two lines does.
+    QCOMPARE(view.cells[1]->height(), 260);
+    QVERIFY(view.cells[0]->height() > 260);
+    for (const ContentTableViewCell* cell : view.cells) {
+        for (const QLabel* caption : cell->captionLabels)
+            QVERIFY(caption->height() >= caption->heightForWidth(caption->width()));
+    }
 
     QLabel empty;
     empty.resize(0, 0);

@@ -63,17 +63,6 @@ fs::path reportFolder() {
     return FileLocations::documents() / VelmoraFileManager::folderName;
 }
 
-AlertController* openAlert(QWidget& window) {
-    AlertController* alert = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            alert = window.findChild<AlertController*>();
-            return alert && alert->isVisible();
-        },
-        UiTestSupport::patienceMs);
-    return shown ? alert : nullptr;
-}
-
 QStringList rowTexts(const PDFHistoryViewController& history) {
     QStringList rows;
     for (int row = 0; row < history.tableView->numberOfRows(); ++row) {
@@ -141,7 +130,7 @@ void ReportScreensTest::saveNeedsACharacterInBothFields() {
     QVERIFY(screen);
     QVERIFY(screen->shareButton->isEnabled());
     tap(*screen->shareButton);
-    AlertController* alert = openAlert(setup.flow.window);
+    AlertController* alert = UiTestSupport::waitForShown<AlertController>(setup.flow.window);
     QVERIFY(alert);
     QCOMPARE(alert->title(), QString("Save Report"));
     QCOMPARE(alert->textFields().size(), 2);
@@ -173,7 +162,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
 
     // Saved through the dialog.
     tap(*calculator->shareButton);
-    AlertController* alert = openAlert(flow.window);
+    AlertController* alert = UiTestSupport::waitForShown<AlertController>(flow.window);
     QVERIFY(alert);
     type(*alert->textFields()[0], "Dr. Who");
     type(*alert->textFields()[1], "Q3 review");
@@ -332,7 +321,7 @@ QString saveThroughTheDialog(CalculatorScreens::Flow& flow, const QString& name,
                              bool tickAssumptions) {
     CalculatorViewController* calculator = flow.calculator();
     tap(*calculator->shareButton);
-    AlertController* alert = openAlert(flow.window);
+    AlertController* alert = UiTestSupport::waitForShown<AlertController>(flow.window);
     if (!alert) return {};
     auto* option = alert->findChild<QCheckBox*>();
     if (!option || option->isChecked()) return {};  // offered, and off until ticked

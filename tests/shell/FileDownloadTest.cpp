@@ -85,6 +85,9 @@ TEST_F(FileDownloadTest, WithTheViewsCookieTheFileLandsInAFreshFolderUnderTheHea
                          std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-"
                                     "[0-9A-F]{12}")));
     EXPECT_EQ(TestSupport::readFile(*file).rfind("%PDF-", 0), 0u);
+    // For the user alone, as everything under the home.
+    EXPECT_EQ(fs::status(*file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file->parent_path()).permissions(), fs::perms::owner_all);
     // Nothing else is left in its folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(file->parent_path()), fs::directory_iterator()),
               1);

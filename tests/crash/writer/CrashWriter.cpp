@@ -12,6 +12,7 @@
 
 #include "CrashVersions.h"
 #include "catalogue/SharedDB.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileLocations.h"
 #include "platform/UserDefaults.h"
 #include "reports/VelmoraFileManager.h"
@@ -51,8 +52,12 @@ void writeReports(long from, long rounds) {
     std::filesystem::create_directories(folder);
     say("folder " + folder.string());
     for (long version = from; rounds == 0 || version < from + rounds; ++version) {
-        if (VelmoraFileManager::writeReport(CrashVersions::pdf(version),
-                                            folder / CrashVersions::reportName(version))) {
+        // A report's own save never replaces a file; this one replaces one of four names
+        // in turn, through the same writer and temporaries, so that a kill can also land
+        // on a file being replaced.
+        AtomicFile::removeStale(folder);
+        if (AtomicFile::replace(folder / CrashVersions::reportName(version),
+                                CrashVersions::pdf(version), FileLocations::privateFileMode)) {
             say("saved " + std::to_string(version));
         }
     }

@@ -170,7 +170,7 @@ private slots:
     void aServerWithAnUntrustedCertificateIsRefused();
     void offlineThePageStaysEmptyAndTheSpinnerStops();
     void aLoadPastItsTimeLimitIsStopped();
-    void anAddressThatFormsNoUrlLoadsNothing();
+    void aServiceHostThatFormsNoUrlLoadsNothing();
     void productSelectionOpensTheCalculatorWhichLeadsToTheProfileAndBack();
 };
 
@@ -321,10 +321,11 @@ void TRXCalculatorViewControllerTest::aLoadPastItsTimeLimitIsStopped() {
     QVERIFY(calculator.pageIsEmpty());
 }
 
-void TRXCalculatorViewControllerTest::anAddressThatFormsNoUrlLoadsNothing() {
+void TRXCalculatorViewControllerTest::aServiceHostThatFormsNoUrlLoadsNothing() {
     StandinProcess standin;
     QVERIFY(standin.running());
-    signedInToFrance("anna berger@velmora-demo.com");
+    setenv("VELMORA_SERVICE_HOST", "velmora service.test", 1);
+    signedInToFrance();
     Calculator calculator;
     QVERIFY(calculator.shown);
     QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);

@@ -201,6 +201,9 @@ void TRXCalculatorViewControllerTest::
     QVERIFY(isFreshDownloadFolder(path.parent_path()));
     QCOMPARE(calculator.screen->downloadHelper->fileDestinationURL, std::optional(file));
     QCOMPARE(TestSupport::readFile(path).substr(0, 5), std::string("%PDF-"));
+    // For the user alone, whatever mode the engine gave the finished file.
+    QVERIFY(fs::status(path).permissions() == (fs::perms::owner_read | fs::perms::owner_write));
+    QVERIFY(fs::status(path.parent_path()).permissions() == fs::perms::owner_all);
     QCOMPARE(calculator.screen->shareMenu->actions().size(), 4);
 
     // A second download goes into a folder of its own.

@@ -74,6 +74,26 @@ protected:
         loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
     }
 
+    // A sign-in request and an upload, at once, each told to its own log.
+    void sendSignInAndUpload(CallLog& request, CallLog& upload) {
+        service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
+                        request.completion());
+        service.sendJSON(std::make_shared<Request>(
+                             EndPointRouter::of(EndPointRouter::Case::syncPDF), HTTPMethod::POST),
+                         nlohmann::json{{"pdf_name", "Ward 4"}}, upload.completion());
+    }
+
+    // The same under the setting `name` = `value`, both sent before it is taken back;
+    // true once each has heard something.
+    bool sendSignInAndUploadWith(const char* name, const char* value, CallLog& request,
+                                 CallLog& upload) {
+        setenv(name, value, 1);
+        sendSignInAndUpload(request, upload);
+        unsetenv(name);
+        return loop.runUntil([&] { return request.count() > 0 && upload.count() > 0; },
+                             std::chrono::seconds(60));
+    }
+
     RunLoop loop;
     Log::Capture log;
     Service service;
@@ -134,12 +154,8 @@ TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
         {"--fault", "check-user=truncated", "--fault", "save-pdf-data=truncated"});
     ASSERT_TRUE(standin.running());
     CallLog request;
-    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
-                    request.completion());
     CallLog upload;
-    service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
-                                               HTTPMethod::POST),
-                     nlohmann::json{{"pdf_name", "Ward 4"}}, upload.completion());
+    sendSignInAndUpload(request, upload);
     ASSERT_TRUE(loop.runUntil([&] { return request.count() >= 2 && upload.count() >= 2; }));
     loop.runUntil([] { return false; }, std::chrono::milliseconds(50));
 
@@ -203,37 +219,19 @@ TEST_F(ServiceTest, ARequestWithoutAUrlEndsWithAnErrorAndSendsNothing) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
     // A host no URL can carry: there is nothing to send, and the caller must hear so.
-    setenv("VELMORA_SERVICE_HOST", "velmora service.test", 1);
-    struct Case {
-        const char* rule;
-        std::function<void(ServiceCompletion)> call;
-    };
-    const Case cases[] = {
-        {"request",
-         [&](ServiceCompletion done) {
-             service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
-                             std::move(done));
-         }},
-        {"sendJSON",
-         [&](ServiceCompletion done) {
-             service.sendJSON(
-                 std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
-                                           HTTPMethod::POST),
-                 nlohmann::json{{"pdf_name", "Ward 4"}}, std::move(done));
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        CallLog made;
-        c.call(made.completion());
-        ASSERT_TRUE(loop.runUntil([&] { return made.count() > 0; }, std::chrono::seconds(60)));
-        ASSERT_EQ(made.count(), 1u);
-        EXPECT_FALSE(made.calls[0].body);
-        ASSERT_TRUE(made.calls[0].error);
-        EXPECT_TRUE(log.contains(made.calls[0].error->description));
-        EXPECT_EQ(made.calls[0].error->description.find("anna.berger"), std::string::npos);
+    CallLog request;
+    CallLog upload;
+    ASSERT_TRUE(
+        sendSignInAndUploadWith("VELMORA_SERVICE_HOST", "velmora service.test", request, upload));
+    for (const auto& [rule, made] : {std::pair{"request", &request}, {"sendJSON", &upload}}) {
+        SCOPED_TRACE(rule);
+        std::lock_guard lock(made->mutex);
+        ASSERT_EQ(made->calls.size(), 1u);
+        EXPECT_FALSE(made->calls[0].body);
+        ASSERT_TRUE(made->calls[0].error);
+        EXPECT_TRUE(log.contains(made->calls[0].error->description));
+        EXPECT_EQ(made->calls[0].error->description.find("anna.berger"), std::string::npos);
     }
-    unsetenv("VELMORA_SERVICE_HOST");
     EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
     EXPECT_EQ(standin.output().find("save-pdf-data"), std::string::npos);
 }
@@ -242,17 +240,9 @@ TEST_F(ServiceTest, ACallThatOutlastsItsDeadlineEndsWithAnError) {
     // The reply comes in small pieces, each well within the stall limit, for 1.5 s.
     StandinProcess standin({"--fault", "check-user=drip", "--fault", "save-pdf-data=drip"});
     ASSERT_TRUE(standin.running());
-    setenv("VELMORA_REQUEST_TIMEOUT_MS", "300", 1);
     CallLog request;
-    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
-                    request.completion());
     CallLog upload;
-    service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
-                                               HTTPMethod::POST),
-                     nlohmann::json{{"pdf_name", "Ward 4"}}, upload.completion());
-    unsetenv("VELMORA_REQUEST_TIMEOUT_MS");
-    ASSERT_TRUE(loop.runUntil([&] { return request.count() > 0 && upload.count() > 0; },
-                              std::chrono::seconds(60)));
+    ASSERT_TRUE(sendSignInAndUploadWith("VELMORA_REQUEST_TIMEOUT_MS", "300", request, upload));
     for (CallLog* made : {&request, &upload}) {
         std::lock_guard lock(made->mutex);
         ASSERT_TRUE(made->calls[0].error) << "the whole reply arrived: no deadline";

@@ -101,7 +101,7 @@ void BM_DownloadCatalogue(benchmark::State& state) {
     std::size_t replyBytes = 0;
     for (auto _ : state) {
         bool settled = false;
-        download.downloadCatalogue([](bool) {}, [&] { settled = true; });
+        download.downloadCatalogue([&](bool) { settled = true; });
         loop.runUntil([&] { return settled; }, std::chrono::seconds(60));
         SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
 
@@ -175,7 +175,7 @@ void BM_CatalogueHeldInMemory(benchmark::State& state) {
                                defaults);
     const auto settle = [&] {
         bool settled = false;
-        download.downloadCatalogue([](bool) {}, [&] { settled = true; });
+        download.downloadCatalogue([&](bool) { settled = true; });
         loop.runUntil([&] { return settled; }, std::chrono::seconds(120));
         SharedDB::shared().finishQueuedWork([&] { loop.runUntil([] { return true; }); });
     };

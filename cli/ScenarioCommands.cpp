@@ -102,9 +102,9 @@ int ScenarioCommands::calculate(const CommandLine& line) {
     const std::string casesText = line.option("cases").value_or("");
     ScenarioInputs inputs{line.option("digital").value_or(""),
                           line.option("fiber").value_or(""),
-                          current ? line.option("competitor-reusable").value_or("") : "",
+                          line.option("competitor-reusable").value_or(""),
                           line.option("single-use").value_or(""),
-                          current ? line.option("competitor-single-use").value_or("") : "",
+                          line.option("competitor-single-use").value_or(""),
                           NumberText::integerOrZero(casesText),
                           *serviceContract};
     const auto result = run(current, inputs, casesText);
@@ -156,6 +156,26 @@ std::optional<ComparisonExport> ScenarioCommands::both(const CommandLine& line) 
             BreakEven::casesPerMonth(out.current->figures, out.future->figures);
     }
     return out;
+}
+
+std::optional<std::string> ScenarioCommands::refusedCalculation(const CommandLine& line) {
+    // The future mix has only the maker's scopes: a competitor's share given for it
+    // would count for nothing.
+    if (line.words().size() != 1 || line.words()[0] != "future") return std::nullopt;
+    for (const char* competitor : {"competitor-reusable", "competitor-single-use"}) {
+        if (line.has(competitor)) {
+            return std::string("velmora-cli calculate future: unknown option --") + competitor +
+                   "; its options: --digital, --fiber, --single-use, --cases, --contract, "
+                   "--json, --help";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ScenarioCommands::refusedComparison(const CommandLine& line) {
+    if (line.has("json") && line.has("csv"))
+        return "velmora-cli compare: --json and --csv exclude each other";
+    return std::nullopt;
 }
 
 int ScenarioCommands::compare(const CommandLine& line) {

@@ -23,6 +23,11 @@ public:
     int compare(const CommandLine& line);
     int sensitivity(const CommandLine& line);
 
+    // What the options alone cannot say of calculate and compare, checked before anything
+    // is made: the line that refuses them, nothing when they are sound.
+    static std::optional<std::string> refusedCalculation(const CommandLine& line);
+    static std::optional<std::string> refusedComparison(const CommandLine& line);
+
 private:
     // The scenario's cost and figures, or nothing when its inputs are refused.
     std::optional<ComparisonExport::Scenario> run(bool current, const ScenarioInputs& inputs,

@@ -14,10 +14,6 @@ constexpr auto networkWait = std::chrono::minutes(5);
 
 }  // namespace
 
-void SessionCommands::waitForWrites() {
-    dependencies.store.updateQueue().waitUntilAllOperationsAreFinished();
-}
-
 int SessionCommands::signIn(const std::vector<std::string>& words) {
     if (words.size() != 1) {
         std::cerr << "usage: velmora-cli sign-in ADDRESS\n";
@@ -81,7 +77,6 @@ int SessionCommands::selectCountry(const std::vector<std::string>& words) {
         std::cerr << SelectCountryViewModel::offlineMessage << '\n';
         return 1;
     }
-    waitForWrites();
     std::cout << words[0] << '\n';
     return 0;
 }
@@ -98,13 +93,13 @@ int SessionCommands::download() {
         std::cerr << SelectCountryViewModel::offlineMessage << '\n';
         return 1;
     }
-    bool settled = false;
-    dependencies.catalogueDownload()->downloadCatalogue([](bool) {}, [&] { settled = true; });
-    if (!loop.runUntil([&] { return settled; }, networkWait)) {
+    // Ends once every reply is in the store and stamped.
+    bool finished = false;
+    dependencies.catalogueDownload()->downloadCatalogue([&](bool) { finished = true; });
+    if (!loop.runUntil([&] { return finished; }, networkWait)) {
         std::cerr << "no answer from the service\n";
         return 1;
     }
-    waitForWrites();
     std::cout << LogoutViewModel::lastUpdatePrefix
               << dependencies.defaults.string(CatalogueDownload::lastUpdateKey).value_or("-")
               << '\n';

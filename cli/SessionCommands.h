@@ -21,9 +21,6 @@ public:
     int signOut();
 
 private:
-    // Waits until the store's queued writes have run.
-    void waitForWrites();
-
     RunLoop& loop;
     const AppDependencies dependencies;
 };

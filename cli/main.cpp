@@ -85,27 +85,93 @@ bool needsSignedInUser(const std::string& command, const CommandLine& line) {
     return command == "countries" || command == "select-country" || command == "download";
 }
 
-int run(const std::string& command, const CommandLine& line, RunLoop& loop,
+using Runner = int (*)(const CommandLine&, RunLoop&, const AppDependencies&);
+
+struct Command {
+    CommandLine::Grammar grammar;
+    Runner run;
+    // What the grammar cannot say, checked before anything runs: the line refusing the
+    // command line, nothing when it is sound.
+    std::optional<std::string> (*refused)(const CommandLine&) = nullptr;
+};
+
+const std::vector<std::string> currentOptions = {
+    "digital", "fiber",   "competitor-reusable", "single-use", "competitor-single-use",
+    "cases",   "contract"};
+
+std::vector<std::string> comparedOptions() {
+    auto options = currentOptions;
+    for (const char* future :
+         {"future-digital", "future-fiber", "future-single-use", "future-contract"})
+        options.push_back(future);
+    return options;
+}
+
+// Every command with what it accepts; an option it does not name is refused before
+// anything runs.
+const std::vector<Command>& commands() {
+    static const std::vector<Command> all = {
+        {{"sign-in", {}, {}, {}, 1},
+         [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
+             return SessionCommands(loop, dependencies).signIn(line.words());
+         }},
+        {{"countries", {}, {}, {}, 0},
+         [](const CommandLine&, RunLoop& loop, const AppDependencies& dependencies) {
+             return SessionCommands(loop, dependencies).countries();
+         }},
+        {{"select-country", {}, {}, {}, 1},
+         [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
+             return SessionCommands(loop, dependencies).selectCountry(line.words());
+         }},
+        {{"download", {}, {}, {}, 0},
+         [](const CommandLine&, RunLoop& loop, const AppDependencies& dependencies) {
+             return SessionCommands(loop, dependencies).download();
+         }},
+        {{"sign-out", {}, {}, {}, 0},
+         [](const CommandLine&, RunLoop& loop, const AppDependencies& dependencies) {
+             return SessionCommands(loop, dependencies).signOut();
+         }},
+        {{"calculate", currentOptions, {}, {"json"}, 1},
+         [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
+             return ScenarioCommands(loop, dependencies).calculate(line);
+         },
+         ScenarioCommands::refusedCalculation},
+        {{"compare", comparedOptions(), {}, {"json", "csv"}, 0},
+         [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
+             return ScenarioCommands(loop, dependencies).compare(line);
+         },
+         ScenarioCommands::refusedComparison},
+        {{"sensitivity", comparedOptions(), {}, {"json"}, 0},
+         [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
+             return ScenarioCommands(loop, dependencies).sensitivity(line);
+         }},
+        {{"edit-prices", {}, {"set"}, {"json", "clear"}, 1},
+         [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
+             return EditPriceCommands(loop, dependencies).run(line);
+         }},
+        {{"reports", {}, {}, {}, 2},
+         [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
+             return ReportCommands(loop, dependencies).run(line.words());
+         }},
+    };
+    return all;
+}
+
+const Command* commandNamed(const std::string& name) {
+    for (const auto& command : commands()) {
+        if (command.grammar.command == name) return &command;
+    }
+    return nullptr;
+}
+
+int run(const Command& command, const CommandLine& line, RunLoop& loop,
         const AppDependencies& dependencies) {
-    if (needsSignedInUser(command, line) &&
+    if (needsSignedInUser(command.grammar.command, line) &&
         !UserAuthorization(dependencies.defaults).isAuthrozied()) {
         std::cerr << "nobody is signed in: velmora-cli sign-in ADDRESS first\n";
         return 1;
     }
-    SessionCommands session(loop, dependencies);
-    ScenarioCommands scenarios(loop, dependencies);
-    if (command == "sign-in") return session.signIn(line.words());
-    if (command == "countries") return session.countries();
-    if (command == "select-country") return session.selectCountry(line.words());
-    if (command == "download") return session.download();
-    if (command == "sign-out") return session.signOut();
-    if (command == "calculate") return scenarios.calculate(line);
-    if (command == "compare") return scenarios.compare(line);
-    if (command == "sensitivity") return scenarios.sensitivity(line);
-    if (command == "edit-prices") return EditPriceCommands(loop, dependencies).run(line);
-    if (command == "reports") return ReportCommands(loop, dependencies).run(line.words());
-    std::cerr << "unknown command " << command << "\n\n" << usage;
-    return 2;
+    return command.run(line, loop, dependencies);
 }
 
 }  // namespace
@@ -116,22 +182,33 @@ int main(int argc, char** argv) {
         std::cerr << usage;
         return 2;
     }
-    const std::string command = words[0];
-    if (command == "--version") return version();
-    const CommandLine line({words.begin() + 1, words.end()}, {"json", "csv", "help", "clear"},
-                           {"set"});
-    if (command == "help" || command == "--help" || line.has("help")) {
+    const std::string name = words[0];
+    if (name == "--version") return version();
+    if (name == "help" || name == "--help") {
         std::cout << usage;
         return 0;
     }
-    if (line.error()) {
-        std::cerr << *line.error() << '\n';
+    const Command* command = commandNamed(name);
+    if (!command) {
+        std::cerr << "unknown command " << name << "\n\n" << usage;
+        return 2;
+    }
+    const CommandLine line({words.begin() + 1, words.end()}, command->grammar);
+    if (line.has("help")) {
+        std::cout << usage;
+        return 0;
+    }
+    const auto refused = line.error()       ? line.error()
+                         : command->refused ? command->refused(line)
+                                            : std::nullopt;
+    if (refused) {
+        std::cerr << *refused << '\n';
         return 2;
     }
     RunLoop loop;
     // The process-wide instances, wired here once.
     const AppDependencies dependencies = AppDependencies::standard();
-    const int status = run(command, line, loop, dependencies);
+    const int status = run(*command, line, loop, dependencies);
     // What the command left queued in the store runs before the main queue goes.
     dependencies.store.finishQueuedWork([&loop] { loop.drain(); });
     return status;

@@ -471,7 +471,8 @@ bool StandinServer::inSession(const httplib::Request& request) const {
 }
 
 void StandinServer::servePdf(const std::string& route, const httplib::Request& request,
-                             const std::string& disposition, httplib::Response& response) const {
+                             const std::string& disposition, httplib::Response& response,
+                             const std::string& contentType) const {
     if (applyFault(route, response)) return;
     if (!inSession(request)) {
         response.status = 403;
@@ -479,7 +480,7 @@ void StandinServer::servePdf(const std::string& route, const httplib::Request& r
         return;
     }
     response.set_header("Content-Disposition", disposition);
-    response.set_content(smallPdf("Velmora TRX report"), "application/pdf");
+    response.set_content(smallPdf("Velmora TRX report"), contentType);
     cutShort(route, response);
 }
 
@@ -617,6 +618,13 @@ void StandinServer::routes() {
                  servePdf("trx-report-unsafe.pdf", request,
                           "attachment; filename=../../TRX-Unsafe.pdf", response);
              });
+
+    // A PDF under the type and file name the query asks for ("?type=text/html&name=a.html"),
+    // as a server that mislabels its files would send it.
+    api->Get("/vl/trx-file", [this](const httplib::Request& request, httplib::Response& response) {
+        servePdf("trx-file", request, "attachment; filename=" + request.get_param_value("name"),
+                 response, request.get_param_value("type"));
+    });
 
     probeServer->Get(".*", [this](const httplib::Request&, httplib::Response& response) {
         if (applyFault("probe", response)) return;

@@ -55,10 +55,11 @@ private:
     // A new web-calculator session; its token goes into the session cookie.
     std::string startSession();
     bool inSession(const httplib::Request& request) const;
-    // The web calculator's PDF under `disposition`, or 403 without a session; the route's
-    // faults apply.
+    // The web calculator's PDF under `disposition` and `contentType`, or 403 without a
+    // session; the route's faults apply.
     void servePdf(const std::string& route, const httplib::Request& request,
-                  const std::string& disposition, httplib::Response& response) const;
+                  const std::string& disposition, httplib::Response& response,
+                  const std::string& contentType = "application/pdf") const;
 
     StandinOptions options;
     std::unique_ptr<httplib::SSLServer> api;

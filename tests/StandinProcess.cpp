@@ -39,6 +39,22 @@ std::filesystem::path StandinProcess::certificate() {
 std::filesystem::path StandinProcess::otherCertificate() {
     return VELMORA_OTHER_CERT;
 }
+std::filesystem::path StandinProcess::refusedCertificate(Refused kind) {
+    switch (kind) {
+        case Refused::expired:
+            return VELMORA_EXPIRED_CERT;
+        case Refused::otherHost:
+            return VELMORA_OTHER_HOST_CERT;
+        case Refused::clientOnly:
+            return VELMORA_CLIENT_ONLY_CERT;
+    }
+    return {};
+}
+std::vector<std::string> StandinProcess::presenting(const std::filesystem::path& certificate) {
+    // The last --cert and --key of the command line count.
+    return {"--cert", certificate.string(), "--key",
+            (certificate.parent_path() / "key.pem").string()};
+}
 
 StandinProcess::StandinProcess(std::vector<std::string> arguments, std::filesystem::path data) {
     static int instances = 0;

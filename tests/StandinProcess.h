@@ -28,6 +28,13 @@ public:
     static std::filesystem::path certificate();
     // A certificate of the same kind that the stand-in does not use.
     static std::filesystem::path otherCertificate();
+    // Certificates of servers that a client must refuse even when it trusts them: expired
+    // (for 127.0.0.1 and localhost, valid only in January 2020), for another host
+    // (other.invalid), and for client authentication only (127.0.0.1 and localhost).
+    enum class Refused { expired, otherHost, clientOnly };
+    static std::filesystem::path refusedCertificate(Refused kind);
+    // The arguments that make the stand-in present `certificate` (its key beside it).
+    static std::vector<std::string> presenting(const std::filesystem::path& certificate);
 
     bool running() const { return pid > 0 && port > 0; }
     std::string host() const { return "127.0.0.1:" + std::to_string(port); }

@@ -24,6 +24,7 @@
 #include "reports/ui/PDFModule.h"
 #include "session/ui/Localized.h"
 #include "shell/AppDependencies.h"
+#include "shell/DownloadFolders.h"
 #include "shell/ui/MainCoordinator.h"
 #include "shell/ui/WebCalculatorModule.h"
 
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
         FirstFrameReport::screenShown(window);
 
         TransportModule::releaseLoads();
+        // Downloads of a run that ended with the web calculator open.
+        DownloadFolders::removeStale();
         dependencies.store.persistentContainer();
         if (!PersistentContainer::takeMovedAsideNotice(dependencies.defaults)) return;
         if (auto* screen = navigation->topViewController())

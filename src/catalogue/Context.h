@@ -42,6 +42,9 @@ public:
     bool hasChanges() const { return !pending.empty(); }
     // Writes every waiting change in one transaction.
     StoreResult<void> save();
+    // Drops every waiting change, so that nothing saves them later (a failed save keeps
+    // them).
+    void rollback() { pending.clear(); }
 
     // Removes every row of the entity in one statement, without reading them.
     template <class Record>

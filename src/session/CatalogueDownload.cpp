@@ -26,43 +26,36 @@ constexpr Route catalogueRoutes[] = {Route::headers,
                                      Route::tiers,
                                      Route::price};
 
-// The caller's completion, called at most once whichever reply ends the download,
-// and the count of replies still out.
+// The caller's completion, called once, when the last route has ended (or at once when
+// nothing is sent).
 class Finish final {
 public:
-    Finish(std::function<void(bool)> completion, std::function<void()> settled)
-        : completion(std::move(completion)), settled(std::move(settled)) {}
-    void operator()() {
-        if (!called.exchange(true) && completion) completion(true);
+    explicit Finish(std::function<void()> completion) : completion(std::move(completion)) {}
+    void routeEnded() {
+        if (--routesOut == 0) now();
     }
-    // One route is done with; the last one settles the download.
-    void routeHandled() {
-        if (--routesOut == 0 && settled) settled();
-    }
-    void noRoutes() {
-        if (settled) settled();
+    void now() {
+        if (!called.exchange(true) && completion) completion();
     }
 
 private:
     std::atomic<bool> called = false;
     std::atomic<int> routesOut = std::size(catalogueRoutes);
-    std::function<void(bool)> completion;
-    std::function<void()> settled;
+    std::function<void()> completion;
 };
 
-// One route's reply handler. The route ends when the client lets the handler go,
-// whatever it was called with: a reply, an error, an error followed by the part of
-// a cut-off reply that arrived, or nothing at all (a request never sent, its URL
-// not being one: a country code with a blank, say). So each route ends once, after
-// everything it was given has been handled.
+// One route of a download, held by everything that still has to happen for it: its
+// reply handler, the write of its reply and the stamp that follows that write. The
+// route ends, on the main thread, when the last of them lets it go, whatever the
+// handler was called with: a reply, an error, an error followed by the part of a
+// cut-off reply that arrived, or nothing at all (a request never sent, its URL not
+// being one: a country code with a blank, say). So each route ends once, after its
+// reply is in the store and stamped, or has been refused.
 struct RouteReply {
     RouteReply(Route route, std::shared_ptr<Finish> finish)
         : route(route), finish(std::move(finish)) {}
     ~RouteReply() {
-        MainQueue::post([route = route, finish = finish] {
-            if (route == Route::price) (*finish)();
-            finish->routeHandled();
-        });
+        MainQueue::post([finish = finish] { finish->routeEnded(); });
     }
 
     const Route route;
@@ -93,6 +86,9 @@ void CatalogueDownload::submitWrite(std::function<void(Context&)> write,
                     write(context);
                     if (auto result = context.save(); !result) {
                         Log::write("Error saving context " + result.error().description);
+                        // Dropped, not left for update's closing save to try again: rows
+                        // landing then would go without their stamp.
+                        context.rollback();
                     } else {
                         saved = true;
                     }
@@ -142,23 +138,19 @@ void CatalogueDownload::stampLastUpdate() {
                        DateText::now(DateText::dayAndTime, DeviceLocale::languageCode(defaults)));
 }
 
-void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
-                                          std::function<void()> settled) {
-    // Once the download has settled, the replies and their rows are freed; the store's
-    // write queue gives their memory back after the last write, the catalogue being in the
-    // store now, not in memory.
-    auto giveBackAndSettle = [&store = store, settled = std::move(settled)] {
+void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion) {
+    // Once the download has ended, the replies and their rows are freed; the store's write
+    // queue gives their memory back, the catalogue being in the store now, not in memory.
+    auto finish = std::make_shared<Finish>([&store = store, completion = std::move(completion)] {
         store.updateQueue().addOperation(FreedMemory::giveBack);
-        if (settled) settled();
-    };
-    auto finish = std::make_shared<Finish>(std::move(completion), std::move(giveBackAndSettle));
+        if (completion) completion(true);
+    });
     // The download may outlive its owner's screen; the replies only need what it was
     // given, so they hold a copy of it.
     auto self = std::make_shared<CatalogueDownload>(*this);
     service->checkConnectivity([self, finish](bool reachable) {
         if (!reachable) {
-            (*finish)();
-            finish->noRoutes();
+            finish->now();
             return;
         }
         const auto kept = self->country->countryModel();
@@ -167,8 +159,8 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
             auto request =
                 std::make_shared<Request>(EndPointRouter::of(route, language), HTTPMethod::GET);
             auto reply = std::make_shared<RouteReply>(route, finish);
-            // A failed price request still ends the download when its handler is let
-            // go, or the waiting screen would stay busy for good.
+            // A failed request still ends its route when its handler is let go, or the
+            // waiting screen would stay busy for good.
             self->service->request(
                 request, [self, reply](std::shared_ptr<ResponseProtocol> response,
                                        std::optional<ServiceError>) {
@@ -181,9 +173,11 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion,
                                    " not stored: status " + std::to_string(response->statusCode()));
                         return;
                     }
-                    // Stamped once the reply is in the store, not while its write waits.
-                    self->storeCatalogueReply(reply->route, response->data(),
-                                              [self] { self->stampLastUpdate(); });
+                    // Stamped on the main thread once the reply is in the store, not while
+                    // its write waits; the route ends after the stamp, as both hold it.
+                    self->storeCatalogueReply(reply->route, response->data(), [self, reply] {
+                        MainQueue::post([self, reply] { self->stampLastUpdate(); });
+                    });
                 });
         }
     });

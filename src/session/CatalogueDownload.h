@@ -20,10 +20,11 @@
 // store, replacing its entity; the price and band routes name the country's code
 // ("en" without a readable country), read when the download starts. Started on the
 // main thread; replies are handled there and their writes run on the store's
-// updateQueue in the order the replies were handled. The completion runs once on the
-// main thread when the price route has ended (its reply handled, or its request
-// failed), or at once when the service cannot be reached; it does not wait for the
-// writes (wait on updateQueue for that).
+// updateQueue in the order the replies were handled; each written reply then stamps
+// "lastUpdate" on the main thread. The completion runs once on the main thread when
+// every route has ended: its reply written and stamped, or refused, or its request
+// failed; at once when the service cannot be reached. What follows it (a screen
+// showing "lastUpdate", a calculation) sees the whole catalogue.
 class CatalogueDownload final {
 public:
     // The time of the last handled reply, "dd.MM.yyyy, HH:mm a" with the AM/PM symbol of
@@ -35,11 +36,7 @@ public:
                       std::shared_ptr<const SelecctedCountryProtocol> country, SharedDB& store,
                       UserDefaults& defaults);
 
-    // `settled`, when given, runs on the main thread once every reply has been handled
-    // and its write submitted (at once when offline), for callers that wait for the
-    // whole catalogue rather than the price reply.
-    void downloadCatalogue(std::function<void(bool)> completion,
-                           std::function<void()> settled = {});
+    void downloadCatalogue(std::function<void(bool)> completion);
 
     // Decodes one reply and submits its store write; a reply that does not decode
     // leaves the store as it is (and says so in the log). The price and exchange

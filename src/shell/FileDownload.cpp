@@ -4,7 +4,6 @@
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
-#include "platform/UUID.h"
 #include "shell/DownloadPolicy.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +24,8 @@ bool writeFile(const fs::path& destination, const std::string& bytes) {
 
 }  // namespace
 
-FileDownload::FileDownload(HttpTransport& transport) : transport(transport) {}
-
-std::optional<fs::path> FileDownload::freshDestination(const std::string& fileName) {
-    const fs::path folder = FileLocations::temporary() / UUID::uuidString();
-    if (!FileLocations::makePrivateFolder(folder)) return std::nullopt;
-    return folder / fileName;
-}
+FileDownload::FileDownload(HttpTransport& transport, std::weak_ptr<DownloadFolders> folders)
+    : transport(transport), folders(std::move(folders)) {}
 
 void FileDownload::start(const std::string& url, std::vector<HttpCookie> cookies, MimeType mimeType,
                          Completion didDownload) {
@@ -42,20 +36,30 @@ void FileDownload::start(const std::string& url, std::vector<HttpCookie> cookies
         drop("not a URL");
         return;
     }
-    transport.send(std::move(request), [mimeType = std::move(mimeType),
+    transport.send(std::move(request), [mimeType = std::move(mimeType), folders = folders,
                                         didDownload = std::move(didDownload)](HttpResult result) {
         if (result.error) return drop(*result.error);
-        // An error page is not the file that was asked for.
+        // An error page is not the file that was asked for, nor is another kind of file.
         if (result.status < 200 || result.status > 299) {
             return drop("HTTP status " + std::to_string(result.status));
         }
-        const std::string fallback = "default." + mimeType.fileExtension;
+        const std::string type = result.header("Content-Type").value_or("");
+        if (!DownloadPolicy::isOfType(type, mimeType)) {
+            return drop("the reply is " + (type.empty() ? "of no type" : type) + ", not " +
+                        mimeType.type);
+        }
         std::optional<std::string> offered;
         if (auto disposition = result.header("Content-Disposition")) {
             offered = DownloadPolicy::fileName(*disposition);
         }
-        const auto destination =
-            freshDestination(DownloadPolicy::safeFileName(offered.value_or(fallback), fallback));
+        std::optional<fs::path> destination;
+        // Not kept past the making: the owner's end on its own thread removes the folder.
+        if (const auto owner = folders.lock()) {
+            destination =
+                owner->freshDestination(DownloadPolicy::writtenFileName(offered, mimeType));
+        } else {
+            return drop("its screen has closed");
+        }
         if (!destination || !writeFile(*destination, result.body)) return;
         MainQueue::post([didDownload, file = *destination] { didDownload(file); });
     });

@@ -2,9 +2,9 @@
 
 #include <string>
 
-// A kind of file the web calculator's page may offer for download: `type` is a fragment
-// looked for in a response's MIME type ("pdf" in "application/pdf"), `fileExtension` the
-// extension of the default file name.
+// A kind of file the web calculator's page may offer for download: `type` is the MIME
+// type a response must have ("application/pdf"; its case and parameters do not count),
+// `fileExtension` the extension every such file is written with.
 struct MimeType {
     std::string type;
     std::string fileExtension;

@@ -7,7 +7,10 @@
 
 TRXCalculatorViewModel::TRXCalculatorViewModel(UserDefaults& defaults, HttpTransport& transport,
                                                std::chrono::milliseconds timeoutInterval)
-    : timeoutInterval(timeoutInterval), mimeTypes{{"pdf", "pdf"}}, separateDownload(transport) {
+    : timeoutInterval(timeoutInterval),
+      mimeTypes{{"application/pdf", "pdf"}},
+      downloadFolders(std::make_shared<DownloadFolders>()),
+      separateDownload(transport, downloadFolders) {
     const auto user = UserAuthorization(defaults).loggedInUser();
     const auto country = UserSelectedCountry(defaults).countryModel();
     urlString = EndPointRouter::trxEndpoint(

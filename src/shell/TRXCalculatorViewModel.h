@@ -1,20 +1,23 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/HttpTransport.h"
 #include "platform/UserDefaults.h"
+#include "shell/DownloadFolders.h"
 #include "shell/FileDownload.h"
 #include "shell/MimeType.h"
 
 // The web calculator screen's state: the address of the service's calculator page,
 // signed in by the stored user's e-mail address and set to the current country, fixed
 // when the view model is made; the time a page load may take; the one kind of file the
-// page's downloads are taken for; and the download that fetches them apart from the web
-// view when it cannot. Main thread only.
+// page's downloads are taken for; the folders they are written into, which go with the
+// view model; and the download that fetches them apart from the web view when it cannot.
+// Main thread only.
 class TRXCalculatorViewModel final {
 public:
     static constexpr std::chrono::milliseconds defaultTimeoutInterval = std::chrono::seconds(60);
@@ -28,8 +31,9 @@ public:
     std::optional<std::string> urlString;
     // The screen stops a page load that takes longer.
     std::chrono::milliseconds timeoutInterval;
-    // PDF documents: `type` "pdf", `fileExtension` "pdf".
+    // PDF documents: `type` "application/pdf", `fileExtension` "pdf".
     std::vector<MimeType> mimeTypes;
+    std::shared_ptr<DownloadFolders> downloadFolders;
     FileDownload separateDownload;
 
     // urlString when it forms a valid URL; nothing otherwise, and then no page loads.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "NamedCase.h"
@@ -119,8 +120,151 @@ const RefusalCase refusalCases[] = {
     {"SignInWithoutAnAddress", "sign-in", 2, "", "usage: velmora-cli sign-in ADDRESS"},
     {"UnknownReportsCommand", "reports delete", 2, "", "usage: velmora-cli reports list"},
     {"HelpIsNoError", "calculate --help", 0, "", ""},
+    {"HelpWinsOverAnUnknownOption", "compare --bogus --help", 0, "", ""},
+    {"ValueAfterAnEqualsSign", "calculate future --digital=50 --fiber=40 --cases=20 --json", 1,
+     "null\n", "the shares must add up to 100%"},
 };
 INSTANTIATE_TEST_SUITE_P(VelmoraCli, VelmoraCliRefusalTest, testing::ValuesIn(refusalCases),
+                         NamedCase());
+
+// An option a command does not take, or a value for one that takes none, is a command
+// line not understood: refused on one line of standard error before anything is
+// calculated, stored or sent.
+struct OptionCase {
+    const char* rule;
+    std::string arguments;
+    std::string error;  // a part of the one line on standard error
+};
+
+class VelmoraCliOptionTest : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(VelmoraCliOptionTest, RefusedBeforeAnythingRuns) {
+    const auto run = cli(GetParam().arguments);
+    EXPECT_EQ(run.status, 2) << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_NE(run.errors.find(GetParam().error), std::string::npos) << run.errors;
+    // The store and the settings live under Library/: nothing was opened to be written.
+    EXPECT_FALSE(std::filesystem::exists(TestSupport::home() / "Library"));
+}
+
+const OptionCase compareOptionCases[] = {
+    {"MisspeltOptionNamesTheClosest",
+     "compare --digital 40 --fiber 30 --competitor-reusable 10 --single-use 10 "
+     "--competitor-single-use 10 --cases 20 --contarct on " +
+         futureFlags,
+     "velmora-cli compare: unknown option --contarct (did you mean --contract?); its options: "
+     "--digital, --fiber,"},
+    {"UnknownOptionWithNothingClose", "compare --bogus x " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: unknown option --bogus; its options: --digital,"},
+    {"OptionOfAnotherCommand", "compare --set 15=400 " + currentFlags + " " + futureFlags,
+     "unknown option --set;"},
+    {"ValueGivenToASwitch", "compare --json x " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: --json takes no value, given x; its options:"},
+    {"ValueGivenToASwitchAfterAnEqualsSign",
+     "compare --csv=yes " + currentFlags + " " + futureFlags, "--csv takes no value, given yes"},
+    {"StrayWord", "compare contract on " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: unexpected argument contract"},
+    {"JsonAndCsvTogether", "compare --json --csv " + currentFlags + " " + futureFlags,
+     "--json and --csv exclude each other"},
+    {"SingleValuedOptionRepeated", "compare " + currentFlags + " --cases 30 " + futureFlags,
+     "velmora-cli compare: --cases given twice"},
+    {"NextOptionWhereAValueBelongs", "compare --cases --json " + futureFlags,
+     "--cases needs a value"},
+};
+INSTANTIATE_TEST_SUITE_P(Compare, VelmoraCliOptionTest, testing::ValuesIn(compareOptionCases),
+                         NamedCase());
+
+const OptionCase calculateOptionCases[] = {
+    {"MisspeltOptionNamesTheClosest", "calculate current --digtal 40",
+     "unknown option --digtal (did you mean --digital?)"},
+    {"CaseOfAnOptionDiffers", "calculate current --Cases 20",
+     "unknown option --Cases (did you mean --cases?)"},
+    {"UnknownOptionWithNothingClose", "calculate current --bogus",
+     "velmora-cli calculate: unknown option --bogus; its options: --digital, --fiber, "
+     "--competitor-reusable, --single-use, --competitor-single-use, --cases, --contract, "
+     "--json, --help"},
+    {"FutureOptionOfCompare", "calculate future --future-digital 60",
+     "unknown option --future-digital"},
+    {"CompetitorShareForTheFuture",
+     "calculate future --digital 50 --fiber 30 --single-use 20 --cases 20 "
+     "--competitor-reusable 10",
+     "velmora-cli calculate future: unknown option --competitor-reusable"},
+    {"CsvIsForCompare", "calculate current --csv", "unknown option --csv"},
+    {"ValueGivenToASwitch", "calculate current --json yes", "--json takes no value, given yes"},
+    {"SecondScenario", "calculate current future", "unexpected argument future"},
+};
+INSTANTIATE_TEST_SUITE_P(Calculate, VelmoraCliOptionTest, testing::ValuesIn(calculateOptionCases),
+                         NamedCase());
+
+const OptionCase sensitivityOptionCases[] = {
+    {"MisspeltOptionNamesTheClosest", "sensitivity --future-contarct on",
+     "unknown option --future-contarct (did you mean --future-contract?)"},
+    {"CsvIsForCompare", "sensitivity --csv " + currentFlags + " " + futureFlags,
+     "velmora-cli sensitivity: unknown option --csv; its options:"},
+    {"ValueGivenToASwitch", "sensitivity --json 1", "--json takes no value, given 1"},
+};
+INSTANTIATE_TEST_SUITE_P(Sensitivity, VelmoraCliOptionTest,
+                         testing::ValuesIn(sensitivityOptionCases), NamedCase());
+
+const OptionCase editPricesOptionCases[] = {
+    {"MisspeltOptionNamesTheClosest", "edit-prices current --sett 15=400",
+     "velmora-cli edit-prices: unknown option --sett (did you mean --set?)"},
+    {"MisspeltSwitchAfterAnEdit", "edit-prices current --set 15=400 --jsn",
+     "unknown option --jsn (did you mean --json?)"},
+    {"OptionOfAnotherCommand", "edit-prices current --cases 20",
+     "unknown option --cases; its options: --set, --json, --clear, --help"},
+    {"ValueGivenToASwitch", "edit-prices current --clear now", "--clear takes no value, given now"},
+};
+INSTANTIATE_TEST_SUITE_P(EditPrices, VelmoraCliOptionTest, testing::ValuesIn(editPricesOptionCases),
+                         NamedCase());
+
+const OptionCase signInOptionCases[] = {
+    {"UnknownOption", "sign-in anna.berger@velmora-demo.com --remember",
+     "velmora-cli sign-in: unknown option --remember; its options: --help"},
+    {"TwoAddresses", "sign-in anna.berger@velmora-demo.com sam.jones@velmora-demo.com",
+     "unexpected argument sam.jones@velmora-demo.com"},
+};
+INSTANTIATE_TEST_SUITE_P(SignIn, VelmoraCliOptionTest, testing::ValuesIn(signInOptionCases),
+                         NamedCase());
+
+const OptionCase countriesOptionCases[] = {
+    {"UnknownOption", "countries --json", "velmora-cli countries: unknown option --json"},
+    {"AWord", "countries France", "unexpected argument France"},
+};
+INSTANTIATE_TEST_SUITE_P(Countries, VelmoraCliOptionTest, testing::ValuesIn(countriesOptionCases),
+                         NamedCase());
+
+const OptionCase selectCountryOptionCases[] = {
+    {"UnknownOption", "select-country France --download",
+     "velmora-cli select-country: unknown option --download"},
+    {"NameInTwoWords", "select-country United Kingdom", "unexpected argument Kingdom"},
+};
+INSTANTIATE_TEST_SUITE_P(SelectCountry, VelmoraCliOptionTest,
+                         testing::ValuesIn(selectCountryOptionCases), NamedCase());
+
+const OptionCase downloadOptionCases[] = {
+    {"UnknownOption", "download --force", "velmora-cli download: unknown option --force"},
+    {"MisspeltHelp", "download --hepl", "unknown option --hepl (did you mean --help?)"},
+    {"AWord", "download France", "unexpected argument France"},
+};
+INSTANTIATE_TEST_SUITE_P(Download, VelmoraCliOptionTest, testing::ValuesIn(downloadOptionCases),
+                         NamedCase());
+
+const OptionCase signOutOptionCases[] = {
+    {"UnknownOption", "sign-out --all", "velmora-cli sign-out: unknown option --all"},
+    {"AWord", "sign-out now", "velmora-cli sign-out: unexpected argument now"},
+};
+INSTANTIATE_TEST_SUITE_P(SignOut, VelmoraCliOptionTest, testing::ValuesIn(signOutOptionCases),
+                         NamedCase());
+
+const OptionCase reportsOptionCases[] = {
+    {"ListWithAnOption", "reports list --serch review",
+     "velmora-cli reports: unknown option --serch; its options: --help"},
+    {"ListWithTwoSearches", "reports list ward review", "unexpected argument review"},
+    {"SyncWithAnOption", "reports sync --json", "unknown option --json"},
+};
+INSTANTIATE_TEST_SUITE_P(Reports, VelmoraCliOptionTest, testing::ValuesIn(reportsOptionCases),
                          NamedCase());
 
 TEST(VelmoraCli, ARefusedComparisonShowsZeroForTheRefusedScenario) {

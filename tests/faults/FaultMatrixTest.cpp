@@ -477,11 +477,13 @@ protected:
             case Group::titles:
             case Group::exchange:
             case Group::prices:
-                // Waits for every reply (`settled`), not just the price reply.
+                // The completion waits for every reply, not just the price reply.
                 CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults),
                                   SharedDB::shared(), defaults)
-                    .downloadCatalogue([&outcome](bool) { ++outcome.downloadCompletions; },
-                                       [done] { done(false); });
+                    .downloadCatalogue([&outcome, done](bool) {
+                        ++outcome.downloadCompletions;
+                        done(false);
+                    });
                 break;
             case Group::upload:
                 history = ReportHistory::create(service, SharedDB::shared(), defaults,

@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -139,26 +141,20 @@ protected:
             .setCountryModel({"France", true, true, "fr", "€"});
     }
 
-    // Downloads with the stand-in as given and waits until the writes have run;
-    // says how often the completion ran, on the main thread.
+    // Downloads with the stand-in as given and waits for the completion, then for
+    // anything it left queued; says how often the completion ran, on the main thread.
     int download(StandinProcess& standin) {
         EXPECT_TRUE(standin.running());
         int completions = 0;
-        bool settled = false;
         CatalogueDownload(std::make_shared<Service>(),
                           std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
                           SharedDB::shared(), UserDefaults::standard())
-            .downloadCatalogue(
-                [&](bool) {
-                    EXPECT_TRUE(MainQueue::isMainThread());
-                    ++completions;
-                },
-                [&] {
-                    EXPECT_TRUE(MainQueue::isMainThread());
-                    settled = true;
-                });
-        EXPECT_TRUE(loop.runUntil([&] { return settled; }, std::chrono::seconds(60)));
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+            .downloadCatalogue([&](bool) {
+                EXPECT_TRUE(MainQueue::isMainThread());
+                ++completions;
+            });
+        EXPECT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
+        SharedDB::shared().finishQueuedWork([this] { loop.drain(); });
         return completions;
     }
 
@@ -235,8 +231,8 @@ TEST_F(CatalogueDownloadTest, APriceWithAWideIdentifierStillCountsInItsLookup) {
 }
 
 TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
-    // Every title reply is held until the price reply has been handled; the second
-    // time, titles written after prices meet stored price rows.
+    // Every title reply is held until the price and band replies are in the store; the
+    // second time, titles written after prices meet stored price rows.
     for (const char* release : {"release-first", "release-second"}) {
         SCOPED_TRACE(release);
         const auto file = TestSupport::home() / release;
@@ -247,15 +243,19 @@ TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
         }
         StandinProcess standin(late);
         ASSERT_TRUE(standin.running());
+        auto& writes = SharedDB::shared().updateQueue();
+        const auto before = writes.submittedCount();
         int completions = 0;
-        bool settled = false;
         AppDependencies::standard().catalogueDownload()->downloadCatalogue(
-            [&](bool) { ++completions; }, [&] { settled = true; });
-        ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
-        EXPECT_FALSE(settled);  // the titles are still held
+            [&](bool) { ++completions; });
+        // The band and price writes, the only ones the held routes leave.
+        ASSERT_TRUE(loop.runUntil([&] { return writes.submittedCount() == before + 2; }));
+        writes.waitUntilAllOperationsAreFinished();
+        loop.drain();
+        EXPECT_EQ(completions, 0);  // the titles are still held
         TestSupport::writeFile(file, "");
-        ASSERT_TRUE(loop.runUntil([&] { return settled; }, std::chrono::seconds(60)));
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
+        SharedDB::shared().finishQueuedWork([this] { loop.drain(); });
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(counts(), sampleCatalogue);
         expectWorkedExamples();
@@ -373,11 +373,11 @@ TEST_P(CatalogueDownloadKeptCountryTest, PriceAndBandRoutesNameTheKeptCountrysCo
         defaults.removeObject(UserSelectedCountry::countryModelKey);
     }
     auto service = std::make_shared<RecordingService>();
-    bool settled = false;
+    bool finished = false;
     CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults), SharedDB::shared(),
                       defaults)
-        .downloadCatalogue({}, [&] { settled = true; });
-    ASSERT_TRUE(loop.runUntil([&] { return settled; }));
+        .downloadCatalogue([&](bool) { finished = true; });
+    ASSERT_TRUE(loop.runUntil([&] { return finished; }));
     std::vector<std::string> codes;
     for (const auto& route : service->routes) {
         if (route.route() == EndPointRouter::Case::price ||
@@ -503,6 +503,130 @@ TEST_F(CatalogueDownloadTest, AReaderSeesThePricesAsTheyWereOrAsTheReplyHasThem)
     EXPECT_EQ(countWhenHandled, 4000);  // handled (and so stamped) only once committed
     for (long count : seen)
         EXPECT_TRUE(count == 3000 || count == 4000) << "a reader saw " << count << " prices";
+}
+
+namespace {
+
+// The real client, counting the reply handlers it has let go: once every one is, every
+// reply has been handed over and the service has nothing more to give.
+class HandlerCountingService final : public ServiceProtocol {
+public:
+    void request(std::shared_ptr<RequestProtocol> request, ServiceCompletion completion) override {
+        auto held = std::make_shared<Held>(std::move(completion), released);
+        client.request(std::move(request), [held](std::shared_ptr<ResponseProtocol> response,
+                                                  std::optional<ServiceError> error) {
+            held->completion(response, error);
+        });
+    }
+    void sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann::json& record,
+                  ServiceCompletion completion) override {
+        client.sendJSON(std::move(request), record, std::move(completion));
+    }
+    void checkConnectivity(std::function<void(bool)> completion) override {
+        client.checkConnectivity(std::move(completion));
+    }
+    int handlersLetGo() const { return *released; }
+
+private:
+    struct Held {
+        Held(ServiceCompletion completion, std::shared_ptr<std::atomic<int>> released)
+            : completion(std::move(completion)), released(std::move(released)) {}
+        // The handler goes first, then it counts: whatever letting it go posts is posted by then.
+        ~Held() {
+            completion = nullptr;
+            ++*released;
+        }
+        ServiceCompletion completion;
+        std::shared_ptr<std::atomic<int>> released;
+    };
+
+    Service client;
+    std::shared_ptr<std::atomic<int>> released = std::make_shared<std::atomic<int>>(0);
+};
+
+// Holds the store's write queue from its making until its end, so that writes submitted
+// meanwhile wait; let go on every path out of a test, or the queue would never drain.
+class HeldWriteQueue final {
+public:
+    HeldWriteQueue() {
+        SharedDB::shared().updateQueue().addOperation(
+            [released = release.get_future().share()] { released.wait(); });
+    }
+    ~HeldWriteQueue() { letGo(); }
+    void letGo() {
+        if (!letGone.exchange(true)) release.set_value();
+    }
+
+private:
+    std::promise<void> release;
+    std::atomic<bool> letGone = false;
+};
+
+}  // namespace
+
+TEST_F(CatalogueDownloadTest, CompletionFollowsEveryReplysWriteAndItsStamp) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    auto service = std::make_shared<HandlerCountingService>();
+    HeldWriteQueue held;
+    int completions = 0;
+    std::optional<std::string> stampAtCompletion;
+    StoreCounts storeAtCompletion;
+    CatalogueDownload(service, std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
+                      SharedDB::shared(), UserDefaults::standard())
+        .downloadCatalogue([&](bool) {
+            EXPECT_TRUE(MainQueue::isMainThread());
+            ++completions;
+            stampAtCompletion = UserDefaults::standard().string(CatalogueDownload::lastUpdateKey);
+            storeAtCompletion = counts();
+        });
+    // Every reply has arrived and been handed to the store, whose writes wait.
+    ASSERT_TRUE(loop.runUntil(
+        [&] { return service->handlersLetGo() == static_cast<int>(std::size(allRoutes)); }));
+    loop.drain();
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(UserDefaults::standard().contains(CatalogueDownload::lastUpdateKey));
+
+    held.letGo();
+    ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }));
+    EXPECT_TRUE(stampAtCompletion.has_value());
+    EXPECT_EQ(storeAtCompletion, sampleCatalogue);
+    SharedDB::shared().finishQueuedWork([this] { loop.drain(); });
+    EXPECT_EQ(completions, 1);
+    expectWorkedExamples();
+}
+
+TEST_F(CatalogueDownloadTest, AFailedWriteIsDroppedOnceAndLeavesNoStamp) {
+    {
+        StandinProcess good;
+        download(good);
+    }
+    // From now on the store refuses every price row, as a full disk would.
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(SharedDB::shared().persistentContainer().file().c_str(), &handle),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle,
+                           "CREATE TRIGGER refusePrices BEFORE INSERT ON \"PriceData\" "
+                           "BEGIN SELECT RAISE(ABORT, 'prices refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+    UserDefaults::standard().setString(CatalogueDownload::lastUpdateKey, staleUpdate);
+
+    StandinProcess prices(onlyAnswering("get-price-data"));
+    Log::Capture log;
+    EXPECT_EQ(download(prices), 1);  // the download still ends
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("Error saving context") != std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(lines);
+    EXPECT_TRUE(log.contains("prices refused"));
+    EXPECT_EQ(counts(), sampleCatalogue);
+    EXPECT_EQ(UserDefaults::standard().string(CatalogueDownload::lastUpdateKey), staleUpdate);
+    expectWorkedExamples();
 }
 
 TEST_F(CatalogueDownloadTest, RepliesOfAServiceThatRefusesTheCredentialChangeNothing) {

@@ -6,7 +6,6 @@
 
 #include "StandinProcess.h"
 #include "TestSupport.h"
-#include "catalogue/SharedDB.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "service/Service.h"
@@ -74,8 +73,7 @@ TEST_F(CustomTabBarTest, WithoutAStoredUserTheCatalogueIsRefreshedButNoUsageIsRe
     EXPECT_TRUE(load(standin, std::nullopt));
     EXPECT_NE(standin.output().find("GET /vl/public/api/v1/get-price-data"), std::string::npos);
     EXPECT_EQ(standin.output().find("catch_user_app"), std::string::npos);
-    // "lastUpdate" is stamped once the price reply's write is in the store.
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    // The refresh ends once every reply is written and "lastUpdate" stamped.
     EXPECT_TRUE(UserDefaults::standard().contains("lastUpdate"));
 }
 

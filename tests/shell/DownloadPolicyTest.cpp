@@ -8,7 +8,8 @@ namespace {
 
 using Action = DownloadPolicy::Action;
 
-const std::vector<MimeType> pdfOnly = {{"pdf", "pdf"}};
+const MimeType pdf{"application/pdf", "pdf"};
+const std::vector<MimeType> pdfOnly = {pdf};
 
 struct DecisionCase {
     const char* rule;
@@ -42,51 +43,61 @@ TEST_P(ResponseDecision, FollowsTheRulesInOrder) {
 
 const std::string pdfUrl = "https://127.0.0.1/vl/trx-report.pdf";
 
-INSTANTIATE_TEST_SUITE_P(DownloadPolicy, ResponseDecision,
-                         testing::Values(DecisionCase{"NoUrlIsCancelled",
-                                                      std::nullopt,
-                                                      true,
-                                                      "application/pdf",
-                                                      pdfOnly,
-                                                      {Action::cancel, std::nullopt}},
-                                         DecisionCase{"ARefusedUrlIsCancelledEvenForAPdf",
-                                                      pdfUrl,
-                                                      false,
-                                                      "application/pdf",
-                                                      pdfOnly,
-                                                      {Action::cancel, std::nullopt}},
-                                         DecisionCase{"APdfIsDownloaded",
-                                                      pdfUrl,
-                                                      true,
-                                                      "application/pdf",
-                                                      pdfOnly,
-                                                      {Action::download, MimeType{"pdf", "pdf"}}},
-                                         DecisionCase{"TheTypeIsAFragmentOfTheMimeType",
-                                                      pdfUrl,
-                                                      true,
-                                                      "application/x-pdf",
-                                                      pdfOnly,
-                                                      {Action::download, MimeType{"pdf", "pdf"}}},
-                                         DecisionCase{
-                                             "TheFirstMatchingEntryInListOrderWins",
-                                             pdfUrl,
-                                             true,
-                                             "application/pdf",
-                                             {{"application", "bin"}, {"pdf", "pdf"}},
-                                             {Action::download, MimeType{"application", "bin"}}},
-                                         DecisionCase{"AnHtmlPageIsAllowed",
-                                                      "https://127.0.0.1/vl/trx-login",
-                                                      true,
-                                                      "text/html; charset=utf-8",
-                                                      pdfOnly,
-                                                      {Action::allow, std::nullopt}},
-                                         DecisionCase{"WithoutEntriesEverythingIsAllowed",
-                                                      pdfUrl,
-                                                      true,
-                                                      "application/pdf",
-                                                      {},
-                                                      {Action::allow, std::nullopt}}),
-                         [](const auto& info) { return std::string(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(
+    DownloadPolicy, ResponseDecision,
+    testing::Values(
+        DecisionCase{"NoUrlIsCancelled",
+                     std::nullopt,
+                     true,
+                     "application/pdf",
+                     pdfOnly,
+                     {Action::cancel, std::nullopt}},
+        DecisionCase{"ARefusedUrlIsCancelledEvenForAPdf",
+                     pdfUrl,
+                     false,
+                     "application/pdf",
+                     pdfOnly,
+                     {Action::cancel, std::nullopt}},
+        DecisionCase{
+            "APdfIsDownloaded", pdfUrl, true, "application/pdf", pdfOnly, {Action::download, pdf}},
+        DecisionCase{"CaseBlanksAndParametersDoNotCount",
+                     pdfUrl,
+                     true,
+                     " Application/PDF ; charset=binary",
+                     pdfOnly,
+                     {Action::download, pdf}},
+        DecisionCase{"ATypeThatOnlyContainsPdfIsNoPdf",
+                     pdfUrl,
+                     true,
+                     "application/x-pdf-viewer",
+                     pdfOnly,
+                     {Action::allow, std::nullopt}},
+        DecisionCase{"ATypeThatOnlyStartsAsPdfIsNoPdf",
+                     pdfUrl,
+                     true,
+                     "application/pdfx",
+                     pdfOnly,
+                     {Action::allow, std::nullopt}},
+        DecisionCase{"NoTypeIsNoPdf", pdfUrl, true, "", pdfOnly, {Action::allow, std::nullopt}},
+        DecisionCase{"TheFirstMatchingEntryInListOrderWins",
+                     pdfUrl,
+                     true,
+                     "application/pdf",
+                     {{"application/pdf", "bin"}, pdf},
+                     {Action::download, MimeType{"application/pdf", "bin"}}},
+        DecisionCase{"AnHtmlPageIsAllowed",
+                     "https://127.0.0.1/vl/trx-login",
+                     true,
+                     "text/html; charset=utf-8",
+                     pdfOnly,
+                     {Action::allow, std::nullopt}},
+        DecisionCase{"WithoutEntriesEverythingIsAllowed",
+                     pdfUrl,
+                     true,
+                     "application/pdf",
+                     {},
+                     {Action::allow, std::nullopt}}),
+    [](const auto& info) { return std::string(info.param.rule); });
 
 struct NameCase {
     const char* rule;
@@ -108,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     DownloadPolicy, FileNameFromHeader,
     testing::Values(
         NameCase{"PlainName", "attachment; filename=report.pdf", "report.pdf"},
-        NameCase{"QuotationMarksStay", "attachment; filename=\"report.pdf\"", "\"report.pdf\""},
+        NameCase{"QuotationMarksAreDropped", "attachment; filename=\"report.pdf\"", "report.pdf"},
+        NameCase{"OnlyQuotationMarksGiveNone", "attachment; filename=\"\"", std::nullopt},
         NameCase{"ExtendedFormKeepsItsCharsetPrefix", "attachment; filename*=UTF-8''r.pdf",
                  "UTF-8''r.pdf"},
         NameCase{"ABlankEndsTheName", "attachment; filename=my report.pdf", "my"},
@@ -121,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.rule); });
 
 // The names a file is written under: whatever a header says, the file stays in the
-// folder it is written to.
+// folder it is written to, and it is a PDF by its name.
 struct SafeCase {
     const char* rule;
     std::string contentDisposition;
@@ -134,10 +146,10 @@ void PrintTo(const SafeCase& row, std::ostream* out) {
 
 class WrittenName : public testing::TestWithParam<SafeCase> {};
 
-TEST_P(WrittenName, NeverLeavesItsFolder) {
+TEST_P(WrittenName, NeverLeavesItsFolderAndEndsInTheExtension) {
     const auto& row = GetParam();
-    const auto offered = DownloadPolicy::fileName(row.contentDisposition).value_or("default.pdf");
-    const std::string written = DownloadPolicy::safeFileName(offered, "default.pdf");
+    const std::string written =
+        DownloadPolicy::writtenFileName(DownloadPolicy::fileName(row.contentDisposition), pdf);
     EXPECT_EQ(written, row.written);
 
     const std::filesystem::path folder = "/velmora/tmp/0F1E";
@@ -147,8 +159,9 @@ TEST_P(WrittenName, NeverLeavesItsFolder) {
 INSTANTIATE_TEST_SUITE_P(
     DownloadPolicy, WrittenName,
     testing::Values(
-        SafeCase{"ParentFoldersAreDropped", "attachment; filename=../../.bashrc", ".bashrc"},
-        SafeCase{"AnAbsolutePathKeepsItsLastPart", "attachment; filename=/etc/passwd", "passwd"},
+        SafeCase{"ParentFoldersAreDropped", "attachment; filename=../../.bashrc", ".bashrc.pdf"},
+        SafeCase{"AnAbsolutePathKeepsItsLastPart", "attachment; filename=/etc/passwd",
+                 "passwd.pdf"},
         SafeCase{"ABackslashSeparatesToo", "attachment; filename=a\\b.pdf", "b.pdf"},
         SafeCase{"DotDotBecomesTheDefault", "attachment; filename=..", "default.pdf"},
         SafeCase{"DotBecomesTheDefault", "attachment; filename=.", "default.pdf"},
@@ -157,14 +170,23 @@ INSTANTIATE_TEST_SUITE_P(
         SafeCase{"NulIsRemoved", std::string("attachment; filename=TRX\0.pdf", 29), "TRX.pdf"},
         SafeCase{"NulCannotHideADotDot", std::string("attachment; filename=a/.\0.", 26),
                  "default.pdf"},
-        SafeCase{"QuotationMarksStayInTheWrittenName", "attachment; filename=\"TRX-Report.pdf\"",
-                 "\"TRX-Report.pdf\""},
-        SafeCase{"NoHeaderNameGivesTheDefault", "attachment", "default.pdf"}),
+        SafeCase{"QuotationMarksAreNoPartOfTheWrittenName",
+                 "attachment; filename=\"TRX-Report.pdf\"", "TRX-Report.pdf"},
+        SafeCase{"NoHeaderNameGivesTheDefault", "attachment", "default.pdf"},
+        SafeCase{"AnotherExtensionKeepsItsTextButIsNoLongerTheEnd",
+                 "attachment; filename=report.html", "report.html.pdf"},
+        SafeCase{"ALauncherBecomesAPdf", "attachment; filename=launcher.desktop",
+                 "launcher.desktop.pdf"},
+        SafeCase{"NoExtensionGetsOne", "attachment; filename=report", "report.pdf"},
+        SafeCase{"HalfTheExtensionIsNone", "attachment; filename=report.pd", "report.pd.pdf"},
+        SafeCase{"TheExtensionInCapitalsIsWrittenAsTheEntrysOwn", "attachment; filename=Report.PDF",
+                 "Report.pdf"}),
     [](const auto& info) { return std::string(info.param.rule); });
 
 TEST(DownloadPolicy, DefaultNameTakesTheExtensionOfTheFirstMatchingEntry) {
     EXPECT_EQ(DownloadPolicy::defaultFileName("application/pdf", pdfOnly), "default.pdf");
-    EXPECT_EQ(DownloadPolicy::defaultFileName("application/pdf", {{"zip", "zip"}, {"pdf", "p"}}),
+    EXPECT_EQ(DownloadPolicy::defaultFileName(
+                  "application/pdf", {{"application/zip", "zip"}, {"application/pdf", "p"}}),
               "default.p");
     EXPECT_EQ(DownloadPolicy::defaultFileName("text/html", pdfOnly), "default");
 }

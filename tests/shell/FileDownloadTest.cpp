@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <regex>
 
@@ -16,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const MimeType pdf{"pdf", "pdf"};
+const MimeType pdf{"application/pdf", "pdf"};
 
 // The separate download against the stand-in, whose PDFs need the session cookie that
 // its calculator page sets.
@@ -52,7 +55,7 @@ protected:
     std::optional<fs::path> download(const std::string& path, std::vector<HttpCookie> cookies) {
         Log::Capture log;
         std::optional<fs::path> file;
-        FileDownload(HttpTransport::shared())
+        FileDownload(HttpTransport::shared(), folders)
             .start(url(path), std::move(cookies), pdf, [&](fs::path arrived) { file = arrived; });
         EXPECT_TRUE(loop.runUntil([&] { return file || log.contains("Separate download"); }));
         dropped = log.lines();
@@ -71,14 +74,15 @@ protected:
 
     StandinProcess standin;
     RunLoop loop;
+    std::shared_ptr<DownloadFolders> folders = std::make_shared<DownloadFolders>();
     std::vector<std::string> dropped;
 };
 
 TEST_F(FileDownloadTest, WithTheViewsCookieTheFileLandsInAFreshFolderUnderTheHeadersName) {
     const auto file = download("/vl/trx-report.pdf", {sessionCookie()});
     ASSERT_TRUE(file);
-    // The header's quotation marks stay in the name.
-    EXPECT_EQ(file->filename(), "\"TRX-Report.pdf\"");
+    // The header's quotation marks are no part of the name.
+    EXPECT_EQ(file->filename(), "TRX-Report.pdf");
     EXPECT_EQ(file->parent_path().parent_path(), FileLocations::temporary());
     EXPECT_TRUE(
         std::regex_match(file->parent_path().filename().string(),
@@ -118,6 +122,62 @@ TEST_F(FileDownloadTest, AHeaderNameWithParentFoldersStaysInTheDownloadFolder) {
     EXPECT_EQ(after, std::vector<fs::path>{*file});
 }
 
+TEST_F(FileDownloadTest, APdfIsWrittenWithThePdfExtensionWhateverItsHeaderNames) {
+    const auto cookie = sessionCookie();
+    const std::pair<const char*, const char*> names[] = {
+        {"report.html", "report.html.pdf"},
+        {"launcher.desktop", "launcher.desktop.pdf"},
+        {"Report.PDF", "Report.pdf"},
+    };
+    for (const auto& [offered, written] : names) {
+        SCOPED_TRACE(offered);
+        const auto file =
+            download("/vl/trx-file?type=application/pdf&name=" + std::string(offered), {cookie});
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->filename(), written);
+    }
+}
+
+TEST_F(FileDownloadTest, ItsFoldersGoWhenTheirOwnerDoes) {
+    const auto file = download("/vl/trx-report.pdf", {sessionCookie()});
+    ASSERT_TRUE(file);
+    folders.reset();
+    EXPECT_FALSE(fs::exists(file->parent_path()));
+}
+
+TEST_F(FileDownloadTest, AReplyAfterItsOwnerIsGoneIsDropped) {
+    const auto cookie = sessionCookie();
+    Log::Capture log;
+    std::optional<fs::path> file;
+    FileDownload(HttpTransport::shared(), folders)
+        .start(url("/vl/trx-report.pdf"), {cookie}, pdf, [&](fs::path arrived) { file = arrived; });
+    folders.reset();
+    ASSERT_TRUE(loop.runUntil([&] { return log.contains("Separate download dropped"); }));
+    EXPECT_TRUE(log.contains("Separate download dropped: its screen has closed"));
+    loop.drain();
+    EXPECT_FALSE(file);
+}
+
+// A write that fails part-way (here the file-size limit, as a full disk would) leaves no
+// part of the file behind.
+TEST_F(FileDownloadTest, AFileThatCannotBeWrittenWholeLeavesNothing) {
+    const auto cookie = sessionCookie();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit before = limit;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto file = download("/vl/trx-report.pdf", {cookie});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_FALSE(file);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_NE(dropped[0].find("cannot write"), std::string::npos) << dropped[0];
+    for (const auto& entry : fs::recursive_directory_iterator(FileLocations::temporary())) {
+        EXPECT_NE(entry.path().filename(), ".partial") << entry.path();
+    }
+}
+
 struct DroppedCase {
     const char* rule;
     std::optional<HttpCookie> cookie;  // the session cookie, changed as the row says
@@ -152,16 +212,22 @@ TEST_P(DroppedDownload, ReportsNothingAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     FileDownload, DroppedDownload,
-    testing::Values(DroppedCase{"WithoutCookiesTheServiceRefuses", std::nullopt,
-                                "/vl/trx-report.pdf", "HTTP status 403"},
-                    DroppedCase{"ACookieForAnotherPathIsNotSent",
-                                HttpCookie{"", "", "127.0.0.1", "/other"}, "/vl/trx-report.pdf",
-                                "HTTP status 403"},
-                    DroppedCase{"ACookieForAnotherHostIsNotSent",
-                                HttpCookie{"", "", "localhost", "/vl"}, "/vl/trx-report.pdf",
-                                "HTTP status 403"},
-                    DroppedCase{"AMissingPageIsNoFile", HttpCookie{"", "", "127.0.0.1", "/vl"},
-                                "/vl/no-such-report.pdf", "HTTP status 404"}),
+    testing::Values(
+        DroppedCase{"WithoutCookiesTheServiceRefuses", std::nullopt, "/vl/trx-report.pdf",
+                    "HTTP status 403"},
+        DroppedCase{"ACookieForAnotherPathIsNotSent", HttpCookie{"", "", "127.0.0.1", "/other"},
+                    "/vl/trx-report.pdf", "HTTP status 403"},
+        DroppedCase{"ACookieForAnotherHostIsNotSent", HttpCookie{"", "", "localhost", "/vl"},
+                    "/vl/trx-report.pdf", "HTTP status 403"},
+        DroppedCase{"AMissingPageIsNoFile", HttpCookie{"", "", "127.0.0.1", "/vl"},
+                    "/vl/no-such-report.pdf", "HTTP status 404"},
+        DroppedCase{"AReplyOfAnotherTypeIsNoFile", HttpCookie{"", "", "127.0.0.1", "/vl"},
+                    "/vl/trx-file?type=text/html&name=report.pdf",
+                    "the reply is text/html, not application/pdf"},
+        DroppedCase{"AReplyOfATypeThatOnlyContainsPdfIsNoFile",
+                    HttpCookie{"", "", "127.0.0.1", "/vl"},
+                    "/vl/trx-file?type=application/x-pdf-viewer&name=a.desktop",
+                    "the reply is application/x-pdf-viewer, not application/pdf"}),
     [](const auto& info) { return std::string(info.param.rule); });
 
 class CutOffDownload : public FileDownloadTest {
@@ -189,7 +255,8 @@ TEST(FileDownload, AnUnreachableServiceIsDropped) {
         StandinProcess stopped;
         ASSERT_TRUE(stopped.running());
     }
-    FileDownload(HttpTransport::shared())
+    const auto folders = std::make_shared<DownloadFolders>();
+    FileDownload(HttpTransport::shared(), folders)
         .start("https://" + std::string(std::getenv("VELMORA_SERVICE_HOST")) + "/vl/trx-report.pdf",
                {}, pdf, [&](fs::path arrived) { file = arrived; });
     EXPECT_TRUE(loop.runUntil([&] { return log.contains("Separate download dropped"); }));
@@ -199,7 +266,7 @@ TEST(FileDownload, AnUnreachableServiceIsDropped) {
 
 TEST(FileDownload, ATextThatIsNoUrlIsDropped) {
     Log::Capture log;
-    FileDownload(HttpTransport::shared())
+    FileDownload(HttpTransport::shared(), {})
         .start("https://127.0.0.1/a report.pdf", {}, pdf,
                [](fs::path) { ADD_FAILURE() << "reported"; });
     EXPECT_TRUE(log.contains("Separate download dropped: not a URL"));

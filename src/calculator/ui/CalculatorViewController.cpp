@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <utility>
 
 #include "calculator/CharstsViewModel.h"
@@ -595,10 +596,7 @@ void CalculatorViewController::viewDidLoad() {
     };
 
     // Loads the charts module the first time a calculator screen is loaded.
-    chartMainView = ChartsModule::makeView(viewModel->selectedCountry(),
-                                           viewModel->localizationSystem(), chartColumn);
-    setArea(*chartMainView, "chartMainView", "whiteColor", 12);
-    chartMainView->setContentsMargins(8, 10, 8, 10);
+    chartMainView = makeChartArea(chartColumn);
     chartAreaLayout->insertWidget(0, chartMainView);
 
     viewModel->viewDidLoad();
@@ -1063,6 +1061,30 @@ void CalculatorViewController::showCharts(double currentCPP, double futureCPP,
     chartMainView->updateThreeYearChart(noOfcasesPerMonth, currentCPP, futureCPP);
 }
 
+ChartAreaView* CalculatorViewController::makeChartArea(QWidget* parent) const {
+    ChartAreaView* area = ChartsModule::makeView(viewModel->selectedCountry(),
+                                                 viewModel->localizationSystem(), parent);
+    setArea(*area, "chartMainView", "whiteColor", 12);
+    area->setContentsMargins(8, 10, 8, 10);
+    return area;
+}
+
+// The chart area is drawn anew for the report, with the figures of the last calculations:
+// the one on screen may be hidden behind the details or the sensitivity, and a hidden
+// widget keeps the layout of when it was last shown.
+QImage CalculatorViewController::chartPicture(int screenWidth) const {
+    const std::unique_ptr<ChartAreaView> area(makeChartArea(nullptr));
+    area->updateTexts();
+    const ScenarioComparison figures = viewModel->comparison();
+    area->updateCostPerProcedureChart(figures.currentCPP, figures.futureCPP);
+    area->updateThreeYearChart(figures.noOfcasesPerMonth, figures.currentCPP, figures.futureCPP);
+    // As wide as on a screen of that width, whether a scroll bar shows there or not.
+    const int width = screenWidth - 2 * margin;
+    const int height =
+        area->hasHeightForWidth() ? area->heightForWidth(width) : area->sizeHint().height();
+    return PDFCreator::snapshotLaidOut(*area, QSize(width, height));
+}
+
 void CalculatorViewController::sendEvent(CalculatorEvent::Calculator event) {
     if (didSendEventClosure) didSendEventClosure(event);
 }
@@ -1103,7 +1125,7 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
                                                                    : QSizeF(window()->size());
     const QImage details = ContentView::picture(
         int(screen.width()), values(viewModel->currentResult), values(viewModel->futureResult));
-    const QImage chart = PDFCreator::snapshot(*chartMainView);
+    const QImage chart = chartPicture(int(screen.width()));
     PDFCreator creator(chart, QString(), details, screen);
     if (assumptionsPage) {
         const LocalizationSystem& texts = viewModel->localizationSystem();

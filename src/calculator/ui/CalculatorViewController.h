@@ -14,6 +14,7 @@
 class ChartAreaView;
 class QByteArray;
 class QGridLayout;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -241,6 +242,10 @@ private:
     void showCases();
     void showResult(CalculationTab tab);
     void showCharts(double currentCPP, double futureCPP, std::int64_t noOfcasesPerMonth);
+    // The chart area, from the charts module, in the screen's look.
+    ChartAreaView* makeChartArea(QWidget* parent) const;
+    // The report's chart picture, whatever the screen shows below its tabs.
+    QImage chartPicture(int screenWidth) const;
     void endEditing();
     void sendEvent(CalculatorEvent::Calculator event);
 

@@ -32,11 +32,5 @@ QImage ContentView::picture(int width, const ContentTableViewCell::Values& curre
                             const ContentTableViewCell::Values& future, qreal scale) {
     ContentView view(width);
     view.configure(current, future);
-    // Laid out as if shown, without a window on screen.
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.show();
-    view.layout()->activate();
-    QImage taken = PDFCreator::snapshot(view, scale);
-    view.hide();
-    return taken;
+    return PDFCreator::snapshotLaidOut(view, view.size(), scale);
 }

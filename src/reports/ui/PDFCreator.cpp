@@ -1,7 +1,9 @@
 #include "reports/ui/PDFCreator.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -159,4 +161,17 @@ QImage PDFCreator::snapshot(QWidget& view, qreal scale) {
     picture.fill(Qt::transparent);
     view.render(&picture);
     return picture;
+}
+
+QImage PDFCreator::snapshotLaidOut(QWidget& view, QSize size, qreal scale) {
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(size);
+    view.show();
+    if (view.layout()) view.layout()->activate();
+    // What the show posted (layout requests of the children, the charts' scene layout)
+    // is done before the picture.
+    QCoreApplication::sendPostedEvents();
+    QImage taken = snapshot(view, scale);
+    view.hide();
+    return taken;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,10 @@ public:
     // A picture of the whole widget as it shows now, at `scale` pixels per point; an
     // empty picture (0 x 0) when the widget has no size.
     static QImage snapshot(QWidget& view, qreal scale = 2);
+    // A picture of a widget that is not on screen, laid out at `size` first: a hidden
+    // widget keeps the layout it had when it was last shown, so it is shown off screen
+    // for the picture and hidden again.
+    static QImage snapshotLaidOut(QWidget& view, QSize size, qreal scale = 2);
 
 private:
     void drawAssumptions(QPdfWriter& writer, QPainter& painter) const;

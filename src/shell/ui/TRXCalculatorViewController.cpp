@@ -6,7 +6,6 @@
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "platform/Log.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/ShareMenu.h"
 #include "platform/ui/TrustedCertificates.h"
 #include "session/ui/Localized.h"
+#include "shell/ui/TRXCalculatorPage.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 #include "shell/ui/WKDownloadHelper.h"
 #include "shell/ui/WebCalculatorModule.h"
@@ -28,12 +28,8 @@ TRXCalculatorViewController::TRXCalculatorViewController(QWidget* parent)
       spinner(new ActivityIndicatorView(this)),
       backButton(new QToolButton(this)),
       profileButton(new QToolButton(this)),
-      profile(new QWebEngineProfile(this)) {
-    auto* page = new QWebEnginePage(profile, webview);
-    // A page that cannot be reached stays empty rather than showing the engine's error
-    // page; the built-in PDF viewer stays off, so that PDFs arrive as downloads.
-    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+      profile(new QWebEngineProfile(this)),
+      page(new TRXCalculatorPage(profile, webview)) {
     webview->setPage(page);
 
     auto* layout = new QVBoxLayout(this);
@@ -93,7 +89,9 @@ void TRXCalculatorViewController::viewDidLoad() {
     const auto url = viewModel->pageURL();
     if (!url) return;
     loadLimit.start(viewModel->timeoutInterval);
-    webview->load(QUrl(QString::fromStdString(*url), QUrl::StrictMode));
+    const QUrl address(QString::fromStdString(*url), QUrl::StrictMode);
+    page->setHome(address);
+    webview->load(address);
 }
 
 void TRXCalculatorViewController::viewDidAppear() {
@@ -114,17 +112,34 @@ void TRXCalculatorViewController::loadFinished() {
 
 void TRXCalculatorViewController::certificateError(const QWebEngineCertificateError& error) {
     QWebEngineCertificateError answer = error;
-    // Only the missing authority may be overlooked, and only for a server that presents
-    // a trusted certificate as its own: never for an expired certificate or another host.
-    if (error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
-        TrustedCertificates::containsLeafOf(error.certificateChain())) {
-        answer.acceptCertificate();
-        return;
+    // Only the missing authority may be overlooked, for a chain that the bundle's
+    // certificates verify in full: the engine names one error of a certificate only, and
+    // an untrusted issuer hides an expired certificate or one for another host.
+    std::optional<QString> refusal = error.description();
+    if (error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid) {
+        refusal = TrustedCertificates::refusal(error.certificateChain(), error.url().host());
+        if (!refusal) {
+            answer.acceptCertificate();
+            return;
+        }
     }
     answer.rejectCertificate();
     Log::write("The web calculator's certificate was refused for " +
-               error.url().host().toStdString() + ": " + error.description().toStdString());
+               error.url().host().toStdString() + ": " + refusal->toStdString());
     showToast(localized(certificateRefusedKey), FontCatalogue::boldSystemFont(14));
+}
+
+bool TRXCalculatorViewController::canNavigate(const QUrl& url) {
+    return page->isOnHome(url);
+}
+
+std::optional<QString> TRXCalculatorViewController::destinationURL(
+    const QString& suggestedFileName) {
+    if (!viewModel) return std::nullopt;
+    const auto destination =
+        viewModel->downloadFolders->freshDestination(suggestedFileName.toStdString());
+    if (!destination) return std::nullopt;
+    return QString::fromStdString(destination->string());
 }
 
 void TRXCalculatorViewController::didDownloadFile(const QString& file) {

@@ -14,15 +14,17 @@ class QWebEngineCertificateError;
 class QWebEngineProfile;
 class QWebEngineView;
 class ShareMenu;
+class TRXCalculatorPage;
 class WKDownloadHelper;
 
 // The maker's web calculator in an embedded web view, signed in by the stored address and
 // set to the current country. The page loads under the spinner, within the view model's
-// time limit (the engine has none of its own); a certificate that does not verify is
-// accepted only when the server presents one of the trusted certificates as its own,
-// else the page stays empty and a toast says why. PDFs the page offers are downloaded by
-// the download helper and offered in the share menu. Back pops the screen, the profile
-// button opens the profile.
+// time limit (the engine has none of its own), and stays on the calculator's host over
+// HTTPS; a certificate without a known authority is accepted only when the trusted
+// bundle verifies its chain for that host (TrustedCertificates), else the page stays
+// empty and a toast says why. PDFs the page offers are downloaded by the download helper
+// into folders that go with the screen, and offered in the share menu. Back pops the
+// screen, the profile button opens the profile.
 //
 // Its own off-the-record web profile: the page's cookies live as long as the screen.
 // Main thread only.
@@ -47,6 +49,10 @@ public:
     // The share menu of the last download, while it is open.
     QPointer<ShareMenu> shareMenu;
 
+    // Only the calculator's host over HTTPS, as for the page.
+    bool canNavigate(const QUrl& url) override;
+    // A fresh folder of the view model's, removed when the screen closes.
+    std::optional<QString> destinationURL(const QString& suggestedFileName) override;
     void didDownloadFile(const QString& file) override;
     void didFailDownloadingFile(const QString& error) override;
 
@@ -60,5 +66,6 @@ private:
     void loadFinished();
 
     QWebEngineProfile* profile;
+    TRXCalculatorPage* page;
     QTimer loadLimit;
 };

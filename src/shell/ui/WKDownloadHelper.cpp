@@ -66,7 +66,7 @@ void WKDownloadHelper::decide(QWebEngineDownloadRequest* download) {
     switch (decision.action) {
         case DownloadPolicy::Action::download:
             if (webViewCanDownload) {
-                downloadInWebView(download);
+                downloadInWebView(download, *decision.mimeType);
             } else {
                 download->cancel();
                 downloadSeparately(url, *decision.mimeType);
@@ -77,16 +77,19 @@ void WKDownloadHelper::decide(QWebEngineDownloadRequest* download) {
             // Allowed responses are those the view shows itself; one that reaches the
             // download path could not be shown, and nothing but the listed kinds of file
             // is stored.
+            Log::write("The web calculator's download of " +
+                       url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString() + " (" +
+                       download->mimeType().toStdString() + ") was refused");
             download->cancel();
             return;
     }
 }
 
-void WKDownloadHelper::downloadInWebView(QWebEngineDownloadRequest* download) {
-    const std::string fallback =
-        DownloadPolicy::defaultFileName(download->mimeType().toStdString(), mimeTypes);
-    const QString name = QString::fromStdString(
-        DownloadPolicy::safeFileName(download->suggestedFileName().toStdString(), fallback));
+void WKDownloadHelper::downloadInWebView(QWebEngineDownloadRequest* download,
+                                         const MimeType& mimeType) {
+    const QString suggested = download->suggestedFileName();
+    const QString name = QString::fromStdString(DownloadPolicy::writtenFileName(
+        suggested.isEmpty() ? std::nullopt : std::optional(suggested.toStdString()), mimeType));
     const auto destination = delegate ? delegate->destinationURL(name)
                                       : WKDownloadHelperDelegate::defaultDestinationURL(name);
     if (!destination) {

@@ -20,8 +20,9 @@ class WKDownloadHelperDelegate;
 // helper decides on those (DownloadPolicy) and takes the listed kinds of file, either as
 // a web-view download into a fresh folder of the temporary directory, or - when the web
 // view cannot download by itself - cancelled and fetched separately with every cookie
-// of the view's cookie store. A name the server offers is only ever used as a file name
-// inside that folder.
+// of the view's cookie store; any other download is refused and logged. A name the
+// server offers is only ever used as a file name inside that folder, and always with
+// the extension of the kind of file.
 //
 // Main thread only; the delegate is told on the main thread.
 class WKDownloadHelper final : public QObject {
@@ -48,7 +49,7 @@ public:
 
 private:
     void decide(QWebEngineDownloadRequest* download);
-    void downloadInWebView(QWebEngineDownloadRequest* download);
+    void downloadInWebView(QWebEngineDownloadRequest* download, const MimeType& mimeType);
     void downloadSeparately(const QUrl& url, const MimeType& mimeType);
     void finished(QWebEngineDownloadRequest* download);
 

@@ -1,6 +1,6 @@
 #include "shell/ui/WKDownloadHelperDelegate.h"
 
-#include "shell/FileDownload.h"
+#include "shell/DownloadFolders.h"
 
 bool WKDownloadHelperDelegate::canNavigate(const QUrl&) {
     return true;
@@ -12,7 +12,9 @@ std::optional<QString> WKDownloadHelperDelegate::destinationURL(const QString& s
 
 std::optional<QString> WKDownloadHelperDelegate::defaultDestinationURL(
     const QString& suggestedFileName) {
-    const auto destination = FileDownload::freshDestination(suggestedFileName.toStdString());
+    // Held until the process ends; the next start removes them.
+    static auto* const folders = new DownloadFolders;
+    const auto destination = folders->freshDestination(suggestedFileName.toStdString());
     if (!destination) return std::nullopt;
     return QString::fromStdString(destination->string());
 }

@@ -19,8 +19,8 @@ public:
     virtual void didFailDownloadingFile(const QString& error) = 0;
     // Where a web-view download offered under `suggestedFileName` (made safe already) is
     // written; nothing cancels it. By default a fresh folder of the temporary directory,
-    // named by a new UUID, with the file of that name inside; nothing when the folder
-    // cannot be made.
+    // named by a new UUID, with the file of that name inside, kept for the rest of the run;
+    // nothing when the folder cannot be made.
     virtual std::optional<QString> destinationURL(const QString& suggestedFileName);
 
     // The default destination, also for a helper without a delegate.

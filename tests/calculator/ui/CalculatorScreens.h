@@ -30,14 +30,14 @@ inline void chooseFrance() {
 }
 
 // France's catalogue from the stand-in, written into the store as the country screen's
-// Done leaves it. False when the download never settles.
+// Done leaves it. False when the download never ends.
 inline bool downloadCatalogue(const StandinProcess& standin) {
     if (!standin.running()) return false;
     chooseFrance();
-    bool settled = false;
+    bool finished = false;
     AppDependencies::standard().catalogueDownload()->downloadCatalogue(
-        [](bool) {}, [&settled] { settled = true; });
-    if (!QTest::qWaitFor([&settled] { return settled; }, UiTestSupport::patienceMs)) return false;
+        [&finished](bool) { finished = true; });
+    if (!QTest::qWaitFor([&finished] { return finished; }, UiTestSupport::patienceMs)) return false;
     SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     return true;
 }

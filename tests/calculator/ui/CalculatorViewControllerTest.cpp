@@ -15,6 +15,7 @@
 #include <array>
 
 #include "CalculatorScreens.h"
+#include "ReportPage.h"
 #include "StandinProcess.h"
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorViewController.h"
@@ -96,6 +97,7 @@ private slots:
     void backLeavesTheCalculator();
     void savingsBreakEvenSensitivityAndNotes();
     void detailsExportTheComparisonAsCsvAndJson();
+    void reportPictureIsTheSameWhicheverPanelIsShown();
 };
 
 void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDetails() {
@@ -479,3 +481,32 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
 
 VELMORA_UI_TEST_MAIN(CalculatorViewControllerTest)
 #include "CalculatorViewControllerTest.moc"
+
+// A report is often saved with the details or the sensitivity on screen: its chart picture
+// is the one saved with the charts shown, never the hidden area's stale layout.
+void CalculatorViewControllerTest::reportPictureIsTheSameWhicheverPanelIsShown() {
+    LocalizationSystem::shared().setLanguage("de");
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(calculateBothExamples(*screen));
+
+    QVERIFY(screen->chartMainView->isVisible());
+    const QImage withCharts = ReportPage::render(screen->makeReport());
+    QVERIFY(!withCharts.isNull());
+    // The chart picture lies between the title band and the details.
+    const QRect chartRegion(0, 2 * 120, withCharts.width(), 2 * 500);
+    QVERIFY(ReportPage::differingShare(withCharts, QImage(withCharts.size(), QImage::Format_RGB32),
+                                       chartRegion) > 0.2);
+    const std::pair<QPushButton*, QString> panels[] = {{screen->sensitivityButton, "sensitivity"},
+                                                       {screen->detailsButton, "details"}};
+    for (const auto& [button, name] : panels) {
+        tap(*button);
+        QVERIFY(!screen->chartMainView->isVisible());
+        const QImage page = ReportPage::render(screen->makeReport());
+        page.save(UiTestSupport::screenshotPath("report-saved-from-" + name + ".png"));
+        QVERIFY2(ReportPage::differingShare(withCharts, page, chartRegion) <= 0.02,
+                 qPrintable(name));
+    }
+}

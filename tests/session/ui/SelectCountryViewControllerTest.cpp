@@ -10,7 +10,6 @@
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "catalogue/SharedDB.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -195,9 +194,7 @@ void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {
     QVERIFY(!countries.screen->spinner->isAnimating());
     QVERIFY(!countries.screen->doneButton->testAttribute(Qt::WA_TransparentForMouseEvents));
     QCOMPARE(posted, std::vector<std::string>{"Germany"});
-    // Done waits for the price reply, not for its write; "lastUpdate" is stamped once the
-    // write is in the store.
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    // Done leads on once every reply is written and "lastUpdate" stamped.
     QVERIFY(UserDefaults::standard().string("lastUpdate"));
     QVERIFY(standin.output().find("get-price-data") != std::string::npos);
     NotificationCenter::defaultCenter().removeObserver(observer);

@@ -94,8 +94,8 @@ CustomTabBarViewController* waitForLoadedTabBar(App& app) {
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     const bool loaded = tabs && QTest::qWaitFor([tabs] { return !tabs->spinner->isAnimating(); },
                                                 UiTestSupport::patienceMs);
-    // The spinner stops at the price reply; its write, and the "lastUpdate" stamp that
-    // follows it, are in the store once the update queue has run.
+    // The spinner stops once every reply is written and stamped; what the download left
+    // queued after that runs before the test goes on.
     SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     return loaded ? tabs : nullptr;
 }
@@ -145,8 +145,7 @@ void AppFlowTest::signInChooseCountryAndReachHome() {
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     QVERIFY(tabs);
     QCOMPARE(app.window.viewControllers().size(), 3);  // sign-in and country stay beneath
-    // "lastUpdate" is stamped once the price reply's write is in the store.
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    // Done leads on only once the catalogue is written and "lastUpdate" stamped.
     QVERIFY(UserDefaults::standard().string("lastUpdate"));
     QCOMPARE(tabs->homeButton->text(), text("fr", "TabBar.Home.Button"));
     QCOMPARE(tabs->pdfHistoryButton->text(), text("fr", "TabBar.pdfHistory.Button"));
@@ -293,8 +292,15 @@ void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
     auto* countries = app.waitForTop<SelectCountryViewController>();
     QVERIFY(countries);
     choose(*countries, 1);  // Germany
+    const std::string stale = "01.01.2000, 00:00 AM";
+    UserDefaults::standard().setString("lastUpdate", stale);
     tap(*countries->doneButton);
     QCOMPARE(app.waitForTop<LogoutViewController>(), profile);
+    // Back only once Germany's catalogue is written and stamped: the profile shows the
+    // new stamp as it comes back.
+    const auto stamp = UserDefaults::standard().string("lastUpdate");
+    QVERIFY(stamp && *stamp != stale);
+    QCOMPARE(profile->lastUpdateLabel->text(), "Last updated on " + QString::fromStdString(*stamp));
     QTRY_COMPARE(profile->selelctedCountryLabel->text(), QString("Germany"));
     QCOMPARE(profile->countryLabel->text(), text("de", "Logout.Country"));
     QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->countryCode,

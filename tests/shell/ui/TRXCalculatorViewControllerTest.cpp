@@ -1,3 +1,4 @@
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,6 +82,14 @@ QString html(QWebEnginePage* page) {
     return **answer;
 }
 
+// What a test logged, one line after another, for a failure's message.
+std::string joined(const Log::Capture& log) {
+    std::string text;
+    for (const auto& line : log.lines())
+        text += line + "\n";
+    return text;
+}
+
 bool isFreshDownloadFolder(const fs::path& folder) {
     static const std::regex uuid(
         "[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
@@ -126,9 +135,52 @@ struct Calculator {
 
     // Clicks a link of the page and waits for the share menu of what it downloads.
     QString download(const char* link) {
+        return downloadBy(QString("document.getElementById('%1').click(); 'clicked'").arg(link));
+    }
+
+    // The file `link` downloads in the web view, then the one it downloads separately.
+    std::pair<QString, QString> downloadBothWays(const char* link) {
+        const QString inView = download(link);
+        screen->downloadHelper->webViewCanDownload = false;
+        return {inView, download(link)};
+    }
+
+    // Follows `href` as a link of the page would (a script's click, without a gesture of
+    // the user), and waits for the share menu of what it downloads.
+    QString downloadFrom(const QString& href) { return downloadBy(clickScript(href)); }
+
+    void follow(const QString& href) { evaluate(page(), clickScript(href)); }
+
+    // Adds a link to `href` across the page's width at `top` and taps it with a real click,
+    // as the user would; whether the link could be placed.
+    bool tapLink(const QString& href, int top) {
+        const QString place = evaluate(
+            page(), QString("var a = document.createElement('a'); a.href = '%1'; "
+                            "a.textContent = 'link'; a.style = 'position:fixed;left:0;top:%2px;"
+                            "width:100%;height:100px;display:block;z-index:9'; "
+                            "document.body.appendChild(a); var r = a.getBoundingClientRect(); "
+                            "(r.left + r.width / 2) + ',' + (r.top + r.height / 2)")
+                        .arg(href)
+                        .arg(top));
+        const QStringList xy = place.split(',');
+        QWidget* view = screen->webview->focusProxy();
+        if (xy.size() != 2 || !view) return false;
+        QTest::mouseClick(view, Qt::LeftButton, {},
+                          QPoint(int(xy[0].toDouble()), int(xy[1].toDouble())));
+        return true;
+    }
+
+    static QString clickScript(const QString& href) {
+        return QString(
+                   "var a = document.createElement('a'); a.href = '%1'; "
+                   "document.body.appendChild(a); a.click(); 'clicked'")
+            .arg(href);
+    }
+
+    QString downloadBy(const QString& script) {
         if (screen->shareMenu) screen->shareMenu->close();
         if (!QTest::qWaitFor([this] { return !screen->shareMenu; }, deadline)) return {};
-        evaluate(page(), QString("document.getElementById('%1').click(); 'clicked'").arg(link));
+        evaluate(page(), script);
         const bool shown = QTest::qWaitFor(
             [this] { return screen->shareMenu && screen->shareMenu->isVisible(); }, deadline);
         return shown ? screen->shareMenu->filePath() : QString();
@@ -157,6 +209,17 @@ struct LoadedPage {
     bool loaded = false;
 };
 
+// Stands in for the desktop's handler of a URL scheme.
+class DesktopHandler final : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
 }  // namespace
 
 class TRXCalculatorViewControllerTest final : public QObject {
@@ -168,6 +231,14 @@ private slots:
     void namesThatClimbOutOfTheFolderStayInIt();
     void aWebViewDownloadThatFailsIsOnlyLogged();
     void aServerWithAnUntrustedCertificateIsRefused();
+    void aBundledCertificateIsTrustedOnlyWhereItIsValid_data();
+    void aBundledCertificateIsTrustedOnlyWhereItIsValid();
+    void thePageStaysOnTheCalculatorsHostOverHttps_data();
+    void thePageStaysOnTheCalculatorsHostOverHttps();
+    void aLinkOfAnUnknownSchemeNeverReachesTheDesktop();
+    void onlyAPdfIsDownloadedAndAlwaysUnderThePdfExtension_data();
+    void onlyAPdfIsDownloadedAndAlwaysUnderThePdfExtension();
+    void theDownloadFoldersGoWithTheScreen();
     void offlineThePageStaysEmptyAndTheSpinnerStops();
     void aLoadPastItsTimeLimitIsStopped();
     void aServiceHostThatFormsNoUrlLoadsNothing();
@@ -224,8 +295,8 @@ void TRXCalculatorViewControllerTest::withoutWebViewDownloadsThePdfIsFetchedWith
     const QString file = calculator.download("report");
     QVERIFY(!file.isEmpty());
     const fs::path path = file.toStdString();
-    // The name as the header gives it, quotation marks included.
-    QCOMPARE(QString::fromStdString(path.filename().string()), QString("\"TRX-Report.pdf\""));
+    // The name the header gives, without its quotation marks.
+    QCOMPARE(QString::fromStdString(path.filename().string()), QString("TRX-Report.pdf"));
     QVERIFY(isFreshDownloadFolder(path.parent_path()));
     QCOMPARE(TestSupport::readFile(path).substr(0, 5), std::string("%PDF-"));
     QVERIFY(page.standin.output().find("GET /vl/trx-report.pdf 200") != std::string::npos);
@@ -237,9 +308,7 @@ void TRXCalculatorViewControllerTest::namesThatClimbOutOfTheFolderStayInIt() {
     Calculator& calculator = *page.calculator;
     QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
 
-    const QString inView = calculator.download("unsafeReport");
-    calculator.screen->downloadHelper->webViewCanDownload = false;
-    const QString separate = calculator.download("unsafeReport");
+    const auto [inView, separate] = calculator.downloadBothWays("unsafeReport");
     QVERIFY(!inView.isEmpty());
     QVERIFY(!separate.isEmpty());
     QCOMPARE(QString::fromStdString(fs::path(separate.toStdString()).filename().string()),
@@ -294,6 +363,206 @@ void TRXCalculatorViewControllerTest::aServerWithAnUntrustedCertificateIsRefused
     QCOMPARE(toast->text(), text("en", TRXCalculatorViewController::certificateRefusedKey));
     QVERIFY(calculator.pageIsEmpty());
     QVERIFY(standin.output().find("GET /vl/trx-login") == std::string::npos);
+}
+
+void TRXCalculatorViewControllerTest::aBundledCertificateIsTrustedOnlyWhereItIsValid_data() {
+    using Refused = StandinProcess::Refused;
+    QTest::addColumn<QString>("certificate");
+    QTest::addColumn<QString>("host");
+    // The reason of the refusal, as OpenSSL names it; empty where the page loads.
+    QTest::addColumn<QString>("refusal");
+    const auto path = [](const fs::path& file) { return QString::fromStdString(file.string()); };
+    const QString trusted = path(StandinProcess::certificate());
+    QTest::newRow("aValidCertificateForTheAddressLoads") << trusted << "127.0.0.1"
+                                                         << "";
+    QTest::newRow("aValidCertificateForTheNameLoads") << trusted << "localhost"
+                                                      << "";
+    QTest::newRow("anExpiredCertificateIsRefused")
+        << path(StandinProcess::refusedCertificate(Refused::expired)) << "127.0.0.1"
+        << "certificate has expired";
+    QTest::newRow("aCertificateForAnotherHostIsRefusedAtTheAddress")
+        << path(StandinProcess::refusedCertificate(Refused::otherHost)) << "127.0.0.1"
+        << "IP address mismatch";
+    QTest::newRow("aCertificateForAnotherHostIsRefusedAtTheName")
+        << path(StandinProcess::refusedCertificate(Refused::otherHost)) << "localhost"
+        << "hostname mismatch";
+    QTest::newRow("aCertificateForClientsOnlyIsRefused")
+        << path(StandinProcess::refusedCertificate(Refused::clientOnly)) << "127.0.0.1"
+        << "unsuitable certificate purpose";
+}
+
+// Every certificate the stand-in may present is in the trusted bundle; the engine names
+// only its missing authority, and the rest is for the screen to find.
+void TRXCalculatorViewControllerTest::aBundledCertificateIsTrustedOnlyWhereItIsValid() {
+    QFETCH(QString, certificate);
+    QFETCH(QString, host);
+    QFETCH(QString, refusal);
+    StandinProcess standin(StandinProcess::presenting(certificate.toStdString()));
+    QVERIFY(standin.running());
+    const fs::path bundle = TestSupport::home() / "bundle.pem";
+    std::string bundled;
+    for (const auto& kind : {StandinProcess::Refused::expired, StandinProcess::Refused::otherHost,
+                             StandinProcess::Refused::clientOnly}) {
+        bundled += TestSupport::readFile(StandinProcess::refusedCertificate(kind));
+    }
+    TestSupport::writeFile(bundle, bundled + TestSupport::readFile(StandinProcess::certificate()));
+    setenv("VELMORA_CA_BUNDLE", bundle.c_str(), 1);
+    const std::string port = standin.host().substr(standin.host().find(':'));
+    setenv("VELMORA_SERVICE_HOST", (host.toStdString() + port).c_str(), 1);
+    signedInToFrance();
+    Log::Capture log;
+    Calculator calculator;
+    QVERIFY(calculator.shown);
+
+    const bool loaded = calculator.loadSucceeded();
+    QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);
+    if (refusal.isEmpty()) {
+        QVERIFY2(loaded, joined(log).c_str());
+        QCOMPARE(evaluate(calculator.page(), "document.getElementById('country').textContent"),
+                 QString("fr"));
+        return;
+    }
+    QVERIFY(!loaded);
+    const QString line =
+        QString("The web calculator's certificate was refused for %1: %2").arg(host, refusal);
+    QVERIFY2(log.contains(line.toStdString()), joined(log).c_str());
+    QVERIFY(calculator.screen->findChild<QLabel*>("toast"));
+    QVERIFY(calculator.pageIsEmpty());
+    QVERIFY(standin.output().find("GET /vl/trx-login") == std::string::npos);
+}
+
+void TRXCalculatorViewControllerTest::thePageStaysOnTheCalculatorsHostOverHttps_data() {
+    QTest::addColumn<QString>("href");  // {port}, {probePort}: the stand-in's two ports
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("theCalculatorsOwnPagesAreAllowed")
+        << "/vl/trx-login?email=a@b.c&country_id=de" << true;
+    QTest::newRow("anotherHostIsRefused")
+        << "https://localhost:{port}/vl/trx-login?email=a@b.c&country_id=de" << false;
+    QTest::newRow("anotherPortIsRefused") << "https://127.0.0.1:{probePort}/" << false;
+    QTest::newRow("plainHttpIsRefused") << "http://127.0.0.1:{probePort}/" << false;
+    QTest::newRow("plainHttpOnTheSamePortIsRefused")
+        << "http://127.0.0.1:{port}/vl/trx-login?email=a@b.c&country_id=de" << false;
+}
+
+void TRXCalculatorViewControllerTest::thePageStaysOnTheCalculatorsHostOverHttps() {
+    QFETCH(QString, href);
+    QFETCH(bool, allowed);
+    Log::Capture log;
+    LoadedPage page;
+    QVERIFY(page.loaded);
+    Calculator& calculator = *page.calculator;
+    const QUrl home = calculator.page()->url();
+    const std::string host = page.standin.host();
+    const QUrl probe(QString::fromStdString(page.standin.probeUrl()));
+    href.replace("{port}", QString::fromStdString(host.substr(host.find(':') + 1)))
+        .replace("{probePort}", QString::number(probe.port()));
+
+    calculator.follow(href);
+    if (allowed) {
+        QTRY_COMPARE_WITH_TIMEOUT(calculator.loaded.size(), 2, deadline);
+        QVERIFY(calculator.loaded.last().first().toBool());
+        QCOMPARE(evaluate(calculator.page(), "document.getElementById('country').textContent"),
+                 QString("de"));
+        QVERIFY(!log.contains("refused to go to"));
+        return;
+    }
+    // Refused before any request, so that nothing of it reaches a server.
+    const std::string logged =
+        "The web calculator refused to go to " +
+        QUrl(href).toString(QUrl::RemovePath | QUrl::RemoveQuery).toStdString() + "/";
+    QTRY_VERIFY2_WITH_TIMEOUT(log.contains(logged), joined(log).c_str(), deadline);
+    QCOMPARE(calculator.page()->url(), home);
+    QCOMPARE(evaluate(calculator.page(), "document.getElementById('country').textContent"),
+             QString("fr"));
+    const std::string output = page.standin.output();
+    QVERIFY(output.find("GET /vl/trx-login") == output.rfind("GET /vl/trx-login"));
+    QVERIFY(output.find("count probe") == std::string::npos);
+}
+
+// A click of the user's own, which the engine would let hand the link to the desktop.
+// The page makes no sound of a link it drops; a second link, to another host, is the mark
+// that the first one has been dealt with (the engine takes the user's clicks in order).
+void TRXCalculatorViewControllerTest::aLinkOfAnUnknownSchemeNeverReachesTheDesktop() {
+    DesktopHandler desktop;
+    QDesktopServices::setUrlHandler("velmoraprobe", &desktop, "open");
+    Log::Capture log;
+    LoadedPage page;
+    QVERIFY(page.loaded);
+    Calculator& calculator = *page.calculator;
+    const std::string host = page.standin.host();
+    const QString elsewhere = QString("https://localhost:%1/vl/")
+                                  .arg(QString::fromStdString(host.substr(host.find(':') + 1)));
+
+    QVERIFY(calculator.tapLink("velmoraprobe:open?x=1", 0));
+    QVERIFY(calculator.tapLink(elsewhere, 120));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !desktop.opened.isEmpty() ||
+            log.contains("The web calculator refused to go to " + elsewhere.toStdString()),
+        joined(log).c_str(), deadline);
+    QDesktopServices::unsetUrlHandler("velmoraprobe");
+    QCOMPARE(desktop.opened, QList<QUrl>());
+    QCOMPARE(evaluate(calculator.page(), "document.getElementById('country').textContent"),
+             QString("fr"));
+}
+
+void TRXCalculatorViewControllerTest::onlyAPdfIsDownloadedAndAlwaysUnderThePdfExtension_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");  // empty: refused
+    QTest::newRow("aPdfNamedAsAPageIsWrittenAsAPdf") << "application/pdf"
+                                                     << "report.html"
+                                                     << "report.html.pdf";
+    QTest::newRow("thePdfTypeInCapitalsWithParametersIsAPdf") << "Application/PDF; charset=binary"
+                                                              << "TRX.pdf"
+                                                              << "TRX.pdf";
+    QTest::newRow("aTypeThatOnlyContainsPdfIsRefused") << "application/x-pdf-viewer"
+                                                       << "launcher.desktop"
+                                                       << "";
+    QTest::newRow("aPageSentAsAnAttachmentIsRefused") << "text/html"
+                                                      << "report.pdf"
+                                                      << "";
+}
+
+void TRXCalculatorViewControllerTest::onlyAPdfIsDownloadedAndAlwaysUnderThePdfExtension() {
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    Log::Capture log;
+    LoadedPage page;
+    QVERIFY(page.loaded);
+    Calculator& calculator = *page.calculator;
+    const QString href = "/vl/trx-file?type=" + QUrl::toPercentEncoding(type) +
+                         "&name=" + QUrl::toPercentEncoding(name);
+    if (!written.isEmpty()) {
+        const QString file = calculator.downloadFrom(href);
+        QVERIFY2(!file.isEmpty(), joined(log).c_str());
+        const fs::path path = file.toStdString();
+        QCOMPARE(QString::fromStdString(path.filename().string()), written);
+        QVERIFY(isFreshDownloadFolder(path.parent_path()));
+        QCOMPARE(TestSupport::readFile(path).substr(0, 5), std::string("%PDF-"));
+        return;
+    }
+    calculator.follow(href);
+    QTRY_VERIFY2_WITH_TIMEOUT(log.contains("The web calculator's download of https://"),
+                              joined(log).c_str(), deadline);
+    QVERIFY(log.contains("(" + type.toStdString() + ") was refused"));
+    QVERIFY(!calculator.screen->shareMenu);
+    QCOMPARE(downloadsUnder(FileLocations::temporary()), QStringList());
+}
+
+void TRXCalculatorViewControllerTest::theDownloadFoldersGoWithTheScreen() {
+    LoadedPage page;
+    QVERIFY(page.loaded);
+    Calculator& calculator = *page.calculator;
+    QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
+    const auto [inView, separate] = calculator.downloadBothWays("report");
+    QVERIFY(!inView.isEmpty());
+    QVERIFY(!separate.isEmpty());
+
+    page.calculator.reset();
+    for (const QString& file : {inView, separate})
+        QVERIFY2(!fs::exists(fs::path(file.toStdString()).parent_path()), qPrintable(file));
+    QCOMPARE(downloadsUnder(FileLocations::temporary()), QStringList());
 }
 
 void TRXCalculatorViewControllerTest::offlineThePageStaysEmptyAndTheSpinnerStops() {

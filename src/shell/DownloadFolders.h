@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The fresh folders of the temporary directory (tmp/<UUID>/) that the web calculator's
+// downloads are written into, for as long as the screen that owns them is open: each is
+// removed with its owner. A run that ends without closing the screen leaves its folders
+// behind, which removeStale, called as the application starts, takes away; while an owner
+// lives it holds a shared lock on each of its folders, so that another running instance
+// of the application leaves them alone.
+//
+// Thread-safe: the separate download makes its folder on the HTTP client's thread.
+class DownloadFolders final {
+public:
+    DownloadFolders() = default;
+    ~DownloadFolders();
+    DownloadFolders(const DownloadFolders&) = delete;
+    DownloadFolders& operator=(const DownloadFolders&) = delete;
+
+    // tmp/<fresh UUID>/<fileName>, the folder made (for the user alone) and held; nothing
+    // when it cannot be made (logged). `fileName` must be safe already
+    // (DownloadPolicy::safeFileName).
+    std::optional<std::filesystem::path> freshDestination(const std::string& fileName);
+
+    // Removes every download folder of the temporary directory that no owner holds.
+    static void removeStale();
+
+private:
+    struct Held {
+        std::filesystem::path folder;
+        int descriptor;
+    };
+
+    std::mutex mutex;
+    std::vector<Held> held;
+};

@@ -173,8 +173,9 @@ TEST_F(FileDownloadTest, AFileThatCannotBeWrittenWholeLeavesNothing) {
     EXPECT_FALSE(file);
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_NE(dropped[0].find("cannot write"), std::string::npos) << dropped[0];
+    // No file at all, whatever the name of its temporary.
     for (const auto& entry : fs::recursive_directory_iterator(FileLocations::temporary())) {
-        EXPECT_NE(entry.path().filename(), ".partial") << entry.path();
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
     }
 }
 

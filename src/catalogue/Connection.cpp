@@ -1,8 +1,12 @@
 #include "catalogue/Connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "catalogue/TextDigest.h"
+#include "platform/FileLocations.h"
 
 namespace {
 
@@ -28,9 +32,28 @@ void textDigest(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_int64(context, TextDigest::of(std::string_view(text, size)));
 }
 
+// SQLite makes a new store file readable by all (0644 less the umask) and gives its
+// journal, WAL and shared-memory files the mode of the store file. Made here for its user
+// alone first, they all are; files an older version left open are narrowed.
+void makePrivate(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string name = file.string() + suffix;
+        const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (*suffix ? 0 : O_CREAT);
+        const int fd = ::open(name.c_str(), flags, FileLocations::privateFileMode);
+        if (fd < 0) continue;  // none yet, or SQLite will say what is wrong
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            (status.st_mode & 07777) != FileLocations::privateFileMode) {
+            ::fchmod(fd, FileLocations::privateFileMode);
+        }
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 StoreResult<std::unique_ptr<Connection>> Connection::open(const std::filesystem::path& file) {
+    makePrivate(file);
     sqlite3* handle = nullptr;
     const int code =
         sqlite3_open_v2(file.c_str(), &handle,

@@ -4,6 +4,7 @@
 #include "catalogue/PriceData.h"
 #include "catalogue/StoreSchema.h"
 #include "catalogue/User.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <sqlite3.h>
@@ -43,10 +44,11 @@ StoreResult<std::unique_ptr<PersistentContainer>> PersistentContainer::openOrSta
     auto opened = open(file);
     if (opened || !notAStore(opened.error())) return opened;
     const StoreError failure = opened.error();
-    const std::filesystem::path aside = file.string() + ".unopenable";
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    if (error) return opened;
+    // Every store found unopenable is kept, none over an earlier one.
+    const auto moved =
+        AtomicFile::moveToFreeName(file, AtomicFile::copiesOf(file.string() + ".unopenable"));
+    if (!moved) return opened;
+    const std::filesystem::path& aside = moved.value();
     for (const char* journal : {"-wal", "-shm"}) {
         std::error_code ignored;
         std::filesystem::rename(file.string() + journal, aside.string() + journal, ignored);

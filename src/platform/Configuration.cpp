@@ -74,3 +74,7 @@ std::chrono::milliseconds Configuration::stallTimeout() {
 std::chrono::milliseconds Configuration::probeTimeout() {
     return duration("VELMORA_PROBE_TIMEOUT_MS", std::chrono::seconds(10));
 }
+
+std::chrono::milliseconds Configuration::requestTimeout() {
+    return duration("VELMORA_REQUEST_TIMEOUT_MS", std::chrono::seconds(120));
+}

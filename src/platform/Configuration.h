@@ -19,9 +19,11 @@ public:
 
     // How long the HTTP client waits on the network, in milliseconds: for a
     // connection (VELMORA_CONNECT_TIMEOUT_MS, 30 s), for any byte of a transfer that
-    // has stalled (VELMORA_STALL_TIMEOUT_MS, 60 s, counted in whole seconds), and for
-    // the whole connectivity probe (VELMORA_PROBE_TIMEOUT_MS, 10 s).
+    // has stalled (VELMORA_STALL_TIMEOUT_MS, 60 s, counted in whole seconds), for
+    // the whole connectivity probe (VELMORA_PROBE_TIMEOUT_MS, 10 s), and for any other
+    // whole exchange, a service call or a download (VELMORA_REQUEST_TIMEOUT_MS, 120 s).
     static std::chrono::milliseconds connectTimeout();
     static std::chrono::milliseconds stallTimeout();
     static std::chrono::milliseconds probeTimeout();
+    static std::chrono::milliseconds requestTimeout();
 };

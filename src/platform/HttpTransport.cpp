@@ -109,6 +109,8 @@ bool HttpTransport::isValidUrl(const std::string& text) {
 }
 
 void HttpTransport::send(HttpRequest request, Completion completion) {
+    // Read at each send, like the probe's limit, so that a test may set it for one call.
+    if (!request.timeout) request.timeout = Configuration::requestTimeout();
     std::lock_guard lock(mutex);
     // Handed on under the lock, so that an exchange sent now cannot overtake one still
     // waiting for the engine.

@@ -25,7 +25,9 @@ struct HttpRequest {
     int maxRedirects = 0;
     // Put into the exchange's own cookie engine, which sends those that match the URL.
     std::vector<HttpCookie> cookies = {};
-    // A limit on the whole exchange (the connectivity probe has one); none by default.
+    // A limit on the whole exchange; none: the client's own limit for every exchange
+    // (Configuration::requestTimeout), so that a server sending a byte now and then, never
+    // stalling, cannot keep a call busy for good.
     std::optional<std::chrono::milliseconds> timeout = std::nullopt;
 };
 

@@ -64,6 +64,16 @@ std::optional<T> get(const std::map<std::string, UserDefaults::Value>& values,
     return std::nullopt;
 }
 
+// Moves an unreadable file aside under a name of its own, rather than have the next change
+// overwrite it (or one kept earlier), and says so in the log.
+bool keepUnreadable(const std::filesystem::path& path, const std::string& then) {
+    const auto aside =
+        AtomicFile::moveToFreeName(path, AtomicFile::copiesOf(path.string() + ".unreadable"));
+    Log::write("UserDefaults: unreadable file " + path.string() + ", " + then + "; " +
+               (aside ? "kept as " + aside->string() : "cannot keep it: " + aside.error()));
+    return bool(aside);
+}
+
 }  // namespace
 
 UserDefaults::UserDefaults(std::filesystem::path file) : path(std::move(file)) {
@@ -82,11 +92,7 @@ void UserDefaults::load() {
     text << in.rdbuf();
     json stored = BoundedJson::parse(text.str());
     if (stored.is_discarded() || !stored.is_object()) {
-        // Kept aside rather than overwritten by the next change.
-        const auto aside = path.string() + ".unreadable";
-        std::rename(path.c_str(), aside.c_str());
-        Log::write("UserDefaults: unreadable file " + path.string() + ", starting empty; kept as " +
-                   aside);
+        keepUnreadable(path, "starting empty");
         return;
     }
     adopt(stored, true);
@@ -110,16 +116,26 @@ bool UserDefaults::writeLocked() {
     // read: under a lock shared with it, the keys changed here are merged into what
     // the file holds now, and this store takes the merged result.
     const auto lockPath = path.string() + ".lock";
-    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int lock =
+        ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, FileLocations::privateFileMode);
     if (lock >= 0) ::flock(lock, LOCK_EX);
     json stored = json::object();
-    if (!cleared) {
-        std::ifstream in(path, std::ios::binary);
+    if (std::ifstream in(path, std::ios::binary); !cleared && in) {
         std::stringstream text;
         text << in.rdbuf();
-        if (in) {
-            json onDisk = BoundedJson::parse(text.str());
-            if (onDisk.is_object()) stored = std::move(onDisk);
+        json onDisk = BoundedJson::parse(text.str());
+        if (onDisk.is_object()) {
+            stored = std::move(onDisk);
+        } else if (keepUnreadable(path, "writing every key held here")) {
+            // Torn since it was read: what this store holds is all there is to keep.
+            for (const auto& [key, value] : values)
+                stored[key] = encode(value);
+            for (const auto& [key, raw] : unreadable)
+                stored[key] = json::parse(raw);
+        } else {
+            if (lock >= 0) ::close(lock);
+            dirty = true;
+            return false;
         }
     }
     for (const auto& key : changedKeys) {
@@ -132,7 +148,7 @@ bool UserDefaults::writeLocked() {
         }
     }
     AtomicFile::removeStale(path.parent_path());
-    const auto written = AtomicFile::replace(path, stored.dump(), 0600);
+    const auto written = AtomicFile::replace(path, stored.dump(), FileLocations::privateFileMode);
     if (lock >= 0) ::close(lock);  // which lets the lock go
     if (!written) {
         Log::write("UserDefaults: cannot write " + path.string() + ": " + written.error());

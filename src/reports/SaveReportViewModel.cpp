@@ -23,12 +23,13 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
     std::optional<std::string> email;
     if (auto user = UserAuthorization(defaults).loggedInUser()) email = user->data.email;
     Saved saved;
-    saved.location = VelmoraFileManager::reportFileURL(name, description,
-                                                       VelmoraFileManager::userTag(email), now);
-    if (saved.location) {
-        if (auto bytes = compose()) {
-            saved.written = VelmoraFileManager::writeReport(*bytes, *saved.location);
-        }
+    const auto locations = VelmoraFileManager::reportLocations(
+        name, description, VelmoraFileManager::userTag(email), now);
+    if (locations) {
+        std::optional<std::filesystem::path> written;
+        if (auto bytes = compose()) written = VelmoraFileManager::writeReport(*bytes, *locations);
+        saved.written = written.has_value();
+        saved.location = written ? *written : (*locations)(1);
         if (!saved.written) {
             showToast(localization.localizedString(failedMessageKey));
             return saved;

@@ -24,7 +24,9 @@ public:
     using ShowToast = std::function<void(const std::string& text)>;
 
     struct Saved {
-        std::optional<std::filesystem::path> location;  // none without a report folder
+        // Where the report went, or would have gone had it been written; none without a
+        // report folder.
+        std::optional<std::filesystem::path> location;
         bool written = false;
     };
 

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view divisionSlash = "\xE2\x88\x95";  // U+2215, reads as "/"
+constexpr std::string_view hyphen = "\xE2\x80\x90";         // U+2010, reads as "-"
 
 bool isHidden(const fs::path& entry) {
     const std::string name = entry.filename().string();
@@ -25,17 +26,32 @@ bool staysInURLPath(unsigned char c) {
            allowed.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// A typed text as part of a file name: "." reads "dot", "/" the division slash, and a
-// NUL byte is dropped.
+// A C0 control character or DEL.
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// A C1 control character (U+0080 to U+009F) in UTF-8 starts at `at`.
+bool isC1Control(std::string_view text, std::size_t at) {
+    return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0xC2 &&
+           static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+           static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
+// A typed text as part of a file name: "." reads "dot", "/" the division slash, and
+// control characters are dropped.
 std::string fileNamePart(std::string_view text) {
     std::string part;
     part.reserve(text.size() + 8);
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         if (c == '.') {
             part += "dot";
         } else if (c == '/') {
             part += divisionSlash;
-        } else if (c != '\0') {
+        } else if (isC1Control(text, at)) {
+            ++at;
+        } else if (!isControl(static_cast<unsigned char>(c))) {
             part += c;
         }
     }
@@ -53,26 +69,33 @@ std::string utf8Prefix(const std::string& text, std::size_t bytes) {
 
 }  // namespace
 
-std::optional<fs::path> VelmoraFileManager::reportFileURL(
+std::optional<VelmoraFileManager::Locations> VelmoraFileManager::reportLocations(
     const std::string& name, const std::string& description, const std::string& userTag,
     std::chrono::system_clock::time_point now) {
     std::error_code error;
     const fs::path documents = FileLocations::documents();
     if (!fs::is_directory(documents, error)) return std::nullopt;
     const fs::path folder = documents / folderName;
-    if (!fs::is_directory(folder, error)) {
-        fs::create_directory(folder, error);  // no intermediate folders
-        if (error || !fs::is_directory(folder, error)) {
-            Log::write("Pdf could not be saved");
-            return std::nullopt;
-        }
+    if (!FileLocations::makePrivateFolder(folder)) {
+        Log::write("Pdf could not be saved");
+        return std::nullopt;
     }
+    return [=](int copy) { return folder / reportFileName(name, description, now, userTag, copy); };
+}
+
+std::optional<fs::path> VelmoraFileManager::reportFileURL(
+    const std::string& name, const std::string& description, const std::string& userTag,
+    std::chrono::system_clock::time_point now) {
+    const auto locations = reportLocations(name, description, userTag, now);
+    if (!locations) return std::nullopt;
     // Never over an earlier report: two saves twelve hours apart read the same on the
     // 12-hour clock.
-    for (int copy = 1;; ++copy) {
-        fs::path location = folder / reportFileName(name, description, now, userTag, copy);
+    for (int copy = 1; copy <= AtomicFile::maxCopies; ++copy) {
+        std::error_code error;
+        fs::path location = (*locations)(copy);
         if (!fs::exists(fs::symlink_status(location, error))) return location;
     }
+    return std::nullopt;
 }
 
 std::vector<fs::path> VelmoraFileManager::savedReportURLs() {
@@ -94,6 +117,7 @@ std::string VelmoraFileManager::reportFileName(const std::string& name,
                                                std::chrono::system_clock::time_point time,
                                                const std::string& userTag, int copy) {
     std::string namePart = fileNamePart(name);
+    if (namePart.starts_with('-')) namePart.replace(0, 1, hyphen);
     std::string descriptionPart = fileNamePart(description);
     std::string rest = "_" + fileNamePart(DateText::format(time, DateText::fileStamp)) + "_" +
                        fileNamePart(userTag);
@@ -131,13 +155,17 @@ std::string VelmoraFileManager::userTag(const std::optional<std::string>& email)
     return tag;
 }
 
-bool VelmoraFileManager::writeReport(const std::string& bytes, const fs::path& location) {
+std::optional<fs::path> VelmoraFileManager::writeReport(const std::string& bytes,
+                                                        const Locations& locations) {
+    const fs::path first = locations(1);
     // A save killed before its rename left a hidden temporary; the next save clears it.
-    AtomicFile::removeStale(location.parent_path());
-    const auto written = AtomicFile::replace(location, bytes, 0644);
-    if (!written)
-        Log::write("Cannot write the report " + location.string() + ": " + written.error());
-    return bool(written);
+    AtomicFile::removeStale(first.parent_path());
+    auto written = AtomicFile::create(locations, bytes, FileLocations::privateFileMode);
+    if (!written) {
+        Log::write("Cannot write the report " + first.string() + ": " + written.error());
+        return std::nullopt;
+    }
+    return std::move(written).value();
 }
 
 std::string VelmoraFileManager::fileURLText(const fs::path& location) {

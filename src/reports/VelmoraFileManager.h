@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,11 +19,20 @@ public:
     // The longest file name, in bytes, that the usual file systems take.
     static constexpr std::size_t maxFileNameBytes = 255;
 
-    // Where a report saved now under these texts goes: the report folder (created when
-    // missing; its parent must exist) joined with reportFileName, the first copy number
-    // whose name is not taken yet, so no earlier report is replaced. Nothing when the
-    // documents folder cannot be found or the report folder cannot be made, the
-    // latter logged as "Pdf could not be saved".
+    // The locations of a report saved at `time` under these texts, copy 1 first (see
+    // reportFileName).
+    using Locations = std::function<std::filesystem::path(int copy)>;
+
+    // Where a report saved now under these texts may go: the report folder (created when
+    // missing, for the user alone; its parent must exist) joined with reportFileName of
+    // each copy number. Nothing when the documents folder cannot be found or the report
+    // folder cannot be made, the latter logged as "Pdf could not be saved".
+    static std::optional<Locations> reportLocations(
+        const std::string& name, const std::string& description, const std::string& userTag,
+        std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+    // The first of reportLocations whose name is not taken yet, so no earlier report is
+    // replaced; writeReport makes the same choice again as it writes.
     static std::optional<std::filesystem::path> reportFileURL(
         const std::string& name, const std::string& description, const std::string& userTag,
         std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
@@ -35,10 +45,12 @@ public:
     // "<name>_<description>_<dd.MM.yyyy_hh_mm_ss>_<user tag>" with every "." turned
     // into "dot", then ".pdf"; the time in the device's time zone on the 12-hour
     // clock. The texts are typed by the user, so a "/" in them becomes "∕" (division
-    // slash) and a NUL byte is dropped: the name always names a file directly inside
-    // the report folder, and still reads as typed. A copy past the first carries its
-    // number after the user tag ("…_u 2.pdf"). The name and description are shortened,
-    // at a character boundary, so that the whole name fits maxFileNameBytes.
+    // slash), control characters (a NUL byte, tabs, line breaks, escapes) are dropped,
+    // and a leading "-" becomes "‐" (hyphen), so that no command takes the name for an
+    // option: the name always names a file directly inside the report folder, and still
+    // reads as typed. A copy past the first carries its number after the user tag
+    // ("…_u 2.pdf"). The name and description are shortened, at a character boundary, so
+    // that the whole name fits maxFileNameBytes.
     static std::string reportFileName(const std::string& name, const std::string& description,
                                       std::chrono::system_clock::time_point time,
                                       const std::string& userTag, int copy = 1);
@@ -47,11 +59,14 @@ public:
     // text without one.
     static std::string userTag(const std::optional<std::string>& email);
 
-    // Writes `bytes` to `location` with AtomicFile, so the folder never lists a
-    // half-written report and a name as long as the folder allows still writes; first
-    // removes the hidden temporaries that killed saves left. Says whether it worked; a
-    // failure is logged.
-    static bool writeReport(const std::string& bytes, const std::filesystem::path& location);
+    // Writes `bytes`, for the user alone, under the first of `locations` that is free at
+    // the moment of the write: the check and the rename are one step (AtomicFile::create),
+    // so a report saved meanwhile by another instance is never replaced. The folder never
+    // lists a half-written report and a name as long as the folder allows still writes;
+    // first removes the hidden temporaries that killed saves left. Gives the location
+    // written; a failure is logged.
+    static std::optional<std::filesystem::path> writeReport(const std::string& bytes,
+                                                            const Locations& locations);
 
     // The location as an absolute "file://" URL text, its path percent-encoded.
     static std::string fileURLText(const std::filesystem::path& location);

@@ -1,29 +1,45 @@
 #include "service/EndPointRouter.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "platform/Configuration.h"
 
 namespace {
 
-// A query value as the service must read it back: the characters that would end it
-// or change it ("+" reads as a blank, "&", "=", "#", "%" and the other delimiters)
-// are percent-encoded. Unreserved characters and "@", which a query carries as it is,
-// stay, so that an ordinary address goes out byte for byte. A byte that no URL may
-// carry (a blank, say) is left too, and the URL then is no URL and is never sent.
-std::string queryValue(const std::string& value) {
+// A query value as the service must read it back: every byte but the unreserved
+// characters and "@" is percent-encoded (RFC 3986), the delimiters that would end or change
+// the value ("+" reads as a blank, "&", "=", "#", "%"), blanks, controls and the bytes of
+// non-ASCII letters alike. An ordinary address goes out byte for byte.
+std::string queryValue(std::string_view value) {
     static constexpr char hex[] = "0123456789ABCDEF";
-    static const std::string delimiters = ":/?#[]!$&'()*+,;=%";
     std::string encoded;
     for (const char c : value) {
-        if (delimiters.find(c) != std::string::npos) {
-            const auto byte = static_cast<unsigned char>(c);
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) && byte < 0x80) {
+            encoded += c;
+        } else if (c == '-' || c == '.' || c == '_' || c == '~' || c == '@') {
+            encoded += c;
+        } else {
             encoded += '%';
             encoded += hex[byte >> 4];
             encoded += hex[byte & 0xF];
-        } else {
-            encoded += c;
         }
     }
     return encoded;
+}
+
+// An address as the log shows it: its first letter or digit and its domain, so that a
+// line tells one user's requests from another's without naming anyone.
+std::string maskedAddress(const std::string& address) {
+    if (address.empty()) return {};
+    const auto at = address.rfind('@');
+    const auto first = static_cast<unsigned char>(address.front());
+    std::string masked = std::isalnum(first) && first < 0x80 && at != 0 ? address.substr(0, 1) : "";
+    masked += "***";
+    if (at != std::string::npos)
+        masked += "@" + queryValue(std::string_view(address).substr(at + 1));
+    return masked;
 }
 
 }  // namespace
@@ -61,9 +77,17 @@ std::string EndPointRouter::routeName() const {
 }
 
 std::string EndPointRouter::urlText() const {
+    return url(queryValue(address));
+}
+
+std::string EndPointRouter::loggedUrlText() const {
+    return url(maskedAddress(address));
+}
+
+std::string EndPointRouter::url(const std::string& addressText) const {
     const std::string host = Configuration::serviceHost();
     if (kind == Case::trxEndpoint) {
-        return "https://" + host + "/vl/trx-login?email=" + queryValue(address) +
+        return "https://" + host + "/vl/trx-login?email=" + addressText +
                "&country_id=" + queryValue(language);
     }
     std::string url = "https://" + host + "/vl/public/api/" + "v1/" + routeName();
@@ -71,7 +95,7 @@ std::string EndPointRouter::urlText() const {
         case Case::login:
         case Case::catchUserAppAnalytics:
         case Case::sharePDFDataAnalytics:
-            return url + "?email=" + queryValue(address);
+            return url + "?email=" + addressText;
         case Case::annualExchangeData:
         case Case::price:
             return url + "?lang=" + queryValue(language);

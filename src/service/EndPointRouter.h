@@ -46,9 +46,12 @@ public:
     const std::string& languageCode() const { return language; }
 
     // The route's URL text: the API root and the route's path, or the web-calculator
-    // page for trxEndpoint. Addresses and codes go in unchanged: whether the text is a
-    // URL at all is decided when it is sent.
+    // page for trxEndpoint. Addresses and codes go in percent-encoded, so that the service
+    // reads back what was given; whether the text is a URL at all (the host is
+    // configured) is decided when it is sent.
     std::string urlText() const;
+    // urlText with the address masked, for the log.
+    std::string loggedUrlText() const;
     // The path under the API root, without the query ("get-price-data").
     std::string routeName() const;
 
@@ -57,6 +60,9 @@ public:
 private:
     EndPointRouter(Case route, std::string email, std::string languageCode = defaultLanguageCode)
         : kind(route), address(std::move(email)), language(std::move(languageCode)) {}
+
+    // The URL text with `addressText` as the address's query value.
+    std::string url(const std::string& addressText) const;
 
     Case kind;
     std::string address;   // empty for the cases without one

@@ -52,12 +52,21 @@ bool reportErrorFirst(HttpResult& result, const ServiceCompletion& completion) {
     return !result.body.empty();
 }
 
+// A route whose URL cannot be made (the configured host is none) leaves nothing to send:
+// the caller hears so once, as of a transport error, later on the main queue.
+void failUnsent(const RequestProtocol& request, const ServiceCompletion& completion) {
+    const std::string error = "Request: no URL can be made for " + request.route().routeName() +
+                              " on the service host \"" + Configuration::serviceHost() + "\"";
+    Log::write(error);
+    MainQueue::post([completion, error] { completion(nullptr, ServiceError{error}); });
+}
+
 }  // namespace
 
 void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletion completion) {
     std::string url = request->route().urlText();
-    if (!HttpTransport::isValidUrl(url)) return;
-    Log::write("Request: " + url);
+    if (!HttpTransport::isValidUrl(url)) return failUnsent(*request, completion);
+    Log::write("Request: " + request->route().loggedUrlText());
     HttpTransport::shared().send(
         baseRequest(*request, std::move(url)),
         [request, completion = std::move(completion)](HttpResult result) {
@@ -71,7 +80,7 @@ void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletio
 void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann::json& record,
                        ServiceCompletion completion) {
     std::string url = request->route().urlText();
-    if (!HttpTransport::isValidUrl(url)) return;
+    if (!HttpTransport::isValidUrl(url)) return failUnsent(*request, completion);
     std::string body;
     try {
         // Strict: a text that is not UTF-8 cannot be encoded either.

@@ -1,8 +1,7 @@
 #include "shell/FileDownload.h"
 
-#include <fstream>
-#include <system_error>
-
+#include "platform/AtomicFile.h"
+#include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "shell/DownloadPolicy.h"
@@ -15,29 +14,12 @@ void drop(const std::string& reason) {
     Log::write("Separate download dropped: " + reason);
 }
 
-// Written beside its destination first and then renamed, so that a file under the
-// final name is always whole.
+// Written through a temporary beside its destination, for the user alone, so that a file
+// under the final name is always whole and nothing is left of a failed write.
 bool writeFile(const fs::path& destination, const std::string& bytes) {
-    const fs::path partial = destination.parent_path() / ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out.flush()) {
-            drop("cannot write " + partial.string());
-            out.close();
-            std::error_code error;
-            fs::remove(partial, error);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(partial, destination, error);
-    if (error) {
-        drop("cannot move the file to " + destination.string() + ": " + error.message());
-        fs::remove(partial, error);
-        return false;
-    }
-    return true;
+    const auto written = AtomicFile::replace(destination, bytes, FileLocations::privateFileMode);
+    if (!written) drop(written.error());
+    return bool(written);
 }
 
 }  // namespace

@@ -90,3 +90,17 @@ TEST(PersistentContainer, TheMovedAsideNoticeGoesToTheUserDefaultsItIsGiven) {
     EXPECT_TRUE(PersistentContainer::takeMovedAsideNotice(given));
     EXPECT_FALSE(PersistentContainer::takeMovedAsideNotice(given));
 }
+
+TEST(PersistentContainer, EveryUnopenableStoreIsKeptUnderANameOfItsOwn) {
+    const auto file = TestSupport::home() / "unopenable twice.sqlite";
+    UserDefaults given(TestSupport::home() / "unopenable-defaults.json");
+    const std::string contents[] = {std::string(4096, 'x'), std::string(4096, 'y')};
+    for (const auto& content : contents) {
+        std::filesystem::remove(file);
+        TestSupport::writeFile(file, content);
+        ASSERT_TRUE(PersistentContainer::openOrStartAfresh(file, given));
+    }
+    const std::string first = file.string() + ".unopenable";
+    EXPECT_EQ(TestSupport::readFile(first), contents[0]);
+    EXPECT_EQ(TestSupport::readFile(first + "-2"), contents[1]);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -116,4 +118,29 @@ TEST(AtomicFile, ReadersSeeTheOldContentOrTheNewNeverAMix) {
         ++reads;
     }
     writer.join();
+}
+
+TEST(AtomicFile, WritersInTwoProcessesNeverLoseATemporaryToTheOthersCleanUp) {
+    // The app and the CLI saving into one folder at once: each clears stale temporaries
+    // before it writes, as every writer does, and must never remove the other's live one.
+    const fs::path folder = freshFolder("two-processes");
+    constexpr int writes = 500;
+    const auto write = [&](const std::string& name) {
+        int failures = 0;
+        for (int i = 0; i < writes; ++i) {
+            AtomicFile::removeStale(folder);
+            failures += !AtomicFile::replace(folder / name, name + std::to_string(i), 0600);
+        }
+        return failures;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(write("child") == 0 ? 0 : 1);
+    EXPECT_EQ(write("parent"), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's writes failed";
+    EXPECT_EQ(TestSupport::readFile(folder / "parent"), "parent" + std::to_string(writes - 1));
+    EXPECT_EQ(TestSupport::readFile(folder / "child"), "child" + std::to_string(writes - 1));
+    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"child", "parent"}));
 }

@@ -73,7 +73,7 @@ TEST(UserDefaults, TornOrForeignFileIsLoggedAndReadAsEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        const auto file = storeFile("torn");
+        const auto file = storeFile(std::string("torn ") + c.rule);
         TestSupport::writeFile(file, c.content);
         Log::Capture log;
         UserDefaults defaults(file);
@@ -84,6 +84,41 @@ TEST(UserDefaults, TornOrForeignFileIsLoggedAndReadAsEmpty) {
         // The unreadable file is kept aside, not overwritten.
         EXPECT_EQ(TestSupport::readFile(file.string() + ".unreadable"), c.content);
     }
+}
+
+TEST(UserDefaults, EveryUnreadableFileIsKeptUnderANameOfItsOwn) {
+    // Each launch that finds the file unreadable keeps it; none replaces an earlier one.
+    const auto file = storeFile("torn twice");
+    const std::string contents[] = {"{\"first", "{\"second", "{\"third"};
+    for (const auto& content : contents) {
+        TestSupport::writeFile(file, content);
+        Log::Capture log;
+        UserDefaults defaults(file);
+        defaults.setString("a", "fresh");
+    }
+    const std::string first = file.string() + ".unreadable";
+    EXPECT_EQ(TestSupport::readFile(first), contents[0]);
+    EXPECT_EQ(TestSupport::readFile(first + "-2"), contents[1]);
+    EXPECT_EQ(TestSupport::readFile(first + "-3"), contents[2]);
+}
+
+TEST(UserDefaults, AFileThatTurnedUnreadableIsKeptAsideBeforeTheNextWrite) {
+    // Torn by something else while this process ran: the next write keeps it, and writes
+    // every key this process knows rather than the changed one alone.
+    const auto file = storeFile("torn later");
+    UserDefaults defaults(file);
+    defaults.setString("a", "1");
+    defaults.setString("b", "2");
+    TestSupport::writeFile(file, R"({"a": {"string": "1"}, "b": {"str)");
+    Log::Capture log;
+    defaults.setString("c", "3");
+    EXPECT_EQ(TestSupport::readFile(file.string() + ".unreadable"),
+              R"({"a": {"string": "1"}, "b": {"str)");
+    EXPECT_TRUE(log.contains("UserDefaults: unreadable file"));
+    UserDefaults reopened(file);
+    EXPECT_EQ(reopened.string("a"), "1");
+    EXPECT_EQ(reopened.string("b"), "2");
+    EXPECT_EQ(reopened.string("c"), "3");
 }
 
 TEST(UserDefaults, ValueOfUnknownTypeIsSkippedOthersKept) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <set>
 
 #include "NamedCase.h"
 #include "ReportsFixture.h"
@@ -239,4 +242,38 @@ TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheRecordIsStoredWithoutAFil
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].pdfURL, "");
     EXPECT_EQ(reports[0].email, "");
+}
+
+TEST_F(SaveReportViewModelTest, EverythingUnderTheHomeIsForItsUserOnly) {
+    // The store holds the user's address, a report's name carries it and its pages a
+    // hospital's prices: nobody else on the machine may read any of it.
+    signIn("ann@example.com");
+    ReportForm form;
+    SaveReportViewModel viewModel = saveReportViewModel(form);
+    const auto saved = viewModel.save(
+        "Ward", "Q3", [] { return std::optional<std::string>("%PDF"); }, [](const std::string&) {});
+    ASSERT_TRUE(saved && saved->written);
+    ASSERT_EQ(storedReports().size(), 1u);  // the store is open, with its WAL beside it
+
+    std::set<std::string> seen;
+    for (const auto& entry : fs::recursive_directory_iterator(FileLocations::home())) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0) << entry.path();
+        const auto relative = fs::relative(entry.path(), FileLocations::home()).string();
+        seen.insert(relative);
+        SCOPED_TRACE(relative);
+        if (S_ISDIR(status.st_mode)) {
+            EXPECT_EQ(status.st_mode & 07777, 0700u);
+        } else {
+            EXPECT_TRUE(S_ISREG(status.st_mode));
+            EXPECT_EQ(status.st_mode & 07777, 0600u);
+        }
+    }
+    for (const std::string& expected : std::vector<std::string>{
+             "Library/Application Support/Velmora.sqlite",
+             "Library/Application Support/Velmora.sqlite-wal",
+             "Library/Application Support/UserDefaults.json", "Documents/Velmora",
+             "Documents/Velmora/" + saved->location->filename().string()}) {
+        EXPECT_EQ(seen.count(expected), 1u) << expected << " was not there to check";
+    }
 }

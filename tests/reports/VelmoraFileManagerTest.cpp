@@ -60,6 +60,18 @@ TEST_F(VelmoraFileManagerTest, FileNamesJoinTheTextsTimeAndUserTagWithoutDots) {
          "dotdot\u2215dotdot\u2215etc\u2215passwd_\u2215tmp\u2215x_05dot12dot2026_02_07_09_u.pdf"},
         {"a NUL byte is dropped", std::string("a\0b", 3), "c", afternoon, "u",
          "ab_c_05dot12dot2026_02_07_09_u.pdf"},
+        {"control characters are dropped, tabs and line breaks too", "Ward\t4\r\n",
+         "\x1b[31mQ3\x7f", afternoon, "u\x01", "Ward4_[31mQ3_05dot12dot2026_02_07_09_u.pdf"},
+        {"so are the control characters beyond ASCII",
+         "a\xC2\x85"
+         "b",
+         "\xC2\x9B"
+         "c",
+         afternoon, "u", "ab_c_05dot12dot2026_02_07_09_u.pdf"},
+        {"a leading dash is a hyphen, so that no command reads the name as an option", "-rf", "-x",
+         afternoon, "u", "\u2010rf_-x_05dot12dot2026_02_07_09_u.pdf"},
+        {"a name that is only control characters leaves the description first", "\x1b", "-x",
+         afternoon, "u", "_-x_05dot12dot2026_02_07_09_u.pdf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -95,11 +107,12 @@ const LocationCase locationCases[] = {
 TEST_P(VelmoraFileManagerLocationTest, ReportFileURLMakesTheFolderAndNeverLeavesIt) {
     ASSERT_FALSE(fs::exists(reportFolder()));
     const auto time = localTime(2026, 12, 5, 14, 7, 9);
-    const auto location =
-        VelmoraFileManager::reportFileURL(GetParam().name, GetParam().description, "u", time);
+    const auto locations =
+        VelmoraFileManager::reportLocations(GetParam().name, GetParam().description, "u", time);
+    ASSERT_TRUE(locations);
+    const auto location = VelmoraFileManager::writeReport("%PDF-1.4", *locations);
     ASSERT_TRUE(location);
     EXPECT_EQ(location->parent_path(), reportFolder());
-    EXPECT_TRUE(VelmoraFileManager::writeReport("%PDF-1.4", *location));
     EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
     EXPECT_EQ(listedNames().size(), 1u);
     for (const auto& entry : fs::recursive_directory_iterator(FileLocations::home())) {
@@ -121,18 +134,24 @@ TEST_F(VelmoraFileManagerTest, AClimbingNameIsShownAsThePlainNameItBecame) {
     EXPECT_EQ(shown.date, "05.12.2026");
 }
 
-TEST_F(VelmoraFileManagerTest, WritingReplacesTheFileAndLeavesNothingElse) {
-    const auto location = VelmoraFileManager::reportFileURL("A", "B", "u").value();
-    ASSERT_TRUE(VelmoraFileManager::writeReport("first", location));
-    ASSERT_TRUE(VelmoraFileManager::writeReport("second", location));
-    EXPECT_EQ(TestSupport::readFile(location), "second");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(reportFolder()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+TEST_F(VelmoraFileManagerTest, WritingNeverReplacesAFileAndLeavesNothingElse) {
+    const auto time = localTime(2026, 12, 5, 14, 7, 9);
+    const auto locations = VelmoraFileManager::reportLocations("A", "B", "u", time).value();
+    // Chosen free, then taken by another instance's save before this one is written.
+    const auto chosen = VelmoraFileManager::reportFileURL("A", "B", "u", time).value();
+    TestSupport::writeFile(chosen, "the other instance's");
+    EXPECT_EQ(VelmoraFileManager::writeReport("first", locations), locations(2));
+    EXPECT_EQ(VelmoraFileManager::writeReport("second", locations), locations(3));
+    EXPECT_EQ(TestSupport::readFile(chosen), "the other instance's");
+    EXPECT_EQ(TestSupport::readFile(locations(2)), "first");
+    EXPECT_EQ(TestSupport::readFile(locations(3)), "second");
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"A_B_05dot12dot2026_02_07_09_u 2.pdf",
+                                                       "A_B_05dot12dot2026_02_07_09_u 3.pdf",
+                                                       "A_B_05dot12dot2026_02_07_09_u.pdf"}));
 
     Log::Capture log;
-    EXPECT_FALSE(VelmoraFileManager::writeReport("x", reportFolder() / "missing" / "x.pdf"));
+    EXPECT_FALSE(VelmoraFileManager::writeReport(
+        "x", [](int) { return reportFolder() / "missing" / "x.pdf"; }));
     EXPECT_TRUE(log.contains("Cannot write the report"));
 }
 
@@ -160,12 +179,13 @@ TEST_P(VelmoraFileManagerLengthTest, NamesAsLongAsTheFolderAllowsWrite) {
     // The file name without the report's name; the name makes up the rest of the length.
     const std::size_t rest = VelmoraFileManager::reportFileName("", "B", time, "u").size();
     const std::size_t length = GetParam().length;
-    const auto location =
-        VelmoraFileManager::reportFileURL(std::string(length - rest, 'W'), "B", "u", time);
+    const auto locations =
+        VelmoraFileManager::reportLocations(std::string(length - rest, 'W'), "B", "u", time);
+    ASSERT_TRUE(locations);
+    Log::Capture log;
+    const auto location = VelmoraFileManager::writeReport("%PDF-1.4", *locations);
     ASSERT_TRUE(location);
     ASSERT_EQ(location->filename().string().size(), length);
-    Log::Capture log;
-    EXPECT_TRUE(VelmoraFileManager::writeReport("%PDF-1.4", *location));
     EXPECT_EQ(TestSupport::readFile(*location), "%PDF-1.4");
     EXPECT_TRUE(log.lines().empty());
     // The report and no temporary beside it, hidden or not.
@@ -176,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(VelmoraFileManager, VelmoraFileManagerLengthTest,
                          testing::ValuesIn(lengthCases), NamedCase());
 
 TEST_F(VelmoraFileManagerTest, TheNextSaveRemovesWhatKilledSavesLeftBehind) {
-    const auto location = VelmoraFileManager::reportFileURL("A", "B", "u").value();
-    const auto folder = location.parent_path();
+    const auto locations = VelmoraFileManager::reportLocations("A", "B", "u").value();
+    const auto folder = locations(1).parent_path();
     // Temporaries of saves killed before their rename.
     TestSupport::writeFile(folder / ".vtmpAb12Cd", "partial");
     TestSupport::writeFile(folder / ".vtmpXy98Zw", "partial");
@@ -188,13 +208,14 @@ TEST_F(VelmoraFileManagerTest, TheNextSaveRemovesWhatKilledSavesLeftBehind) {
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
     TestSupport::writeFile(folder / ".hidden.pdf", "kept");
 
-    ASSERT_TRUE(VelmoraFileManager::writeReport("report", location));
+    const auto location = VelmoraFileManager::writeReport("report", locations);
     ::close(live);
+    ASSERT_TRUE(location);
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names,
-              (std::set<std::string>{location.filename().string(), ".vtmpEf34Gh", ".hidden.pdf"}));
+              (std::set<std::string>{location->filename().string(), ".vtmpEf34Gh", ".hidden.pdf"}));
 }
 
 TEST_F(VelmoraFileManagerTest, TheFolderListsEveryVisibleEntryOfEveryUser) {

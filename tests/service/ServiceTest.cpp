@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -73,6 +74,26 @@ protected:
         ASSERT_TRUE(service.settle(loop));
     }
 
+    // A sign-in request and an upload, at once, each told to its own log.
+    void sendSignInAndUpload(CallLog& request, CallLog& upload) {
+        service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
+                        request.completion());
+        service.sendJSON(std::make_shared<Request>(
+                             EndPointRouter::of(EndPointRouter::Case::syncPDF), HTTPMethod::POST),
+                         nlohmann::json{{"pdf_name", "Ward 4"}}, upload.completion());
+    }
+
+    // The same under the setting `name` = `value`, both sent before it is taken back;
+    // true once each has heard something.
+    bool sendSignInAndUploadWith(const char* name, const char* value, CallLog& request,
+                                 CallLog& upload) {
+        setenv(name, value, 1);
+        sendSignInAndUpload(request, upload);
+        unsetenv(name);
+        return loop.runUntil([&] { return request.count() > 0 && upload.count() > 0; },
+                             std::chrono::seconds(60));
+    }
+
     RunLoop loop;
     Log::Capture log;
     ObservedService service;
@@ -132,12 +153,8 @@ TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
         {"--fault", "check-user=truncated", "--fault", "save-pdf-data=truncated"});
     ASSERT_TRUE(standin.running());
     CallLog request;
-    service.request(get(EndPointRouter::login("anna.berger@velmora-demo.com")),
-                    request.completion());
     CallLog upload;
-    service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
-                                               HTTPMethod::POST),
-                     nlohmann::json{{"pdf_name", "Ward 4"}}, upload.completion());
+    sendSignInAndUpload(request, upload);
     ASSERT_TRUE(service.settle(loop));
 
     const std::string user = TestSupport::readFile(StandinProcess::defaultData() / "users" /
@@ -171,31 +188,69 @@ TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
     }
 }
 
-TEST_F(ServiceTest, AddressThatMakesNoUrlIsNeverSent) {
+TEST_F(ServiceTest, AddressesReachTheServiceAsTyped) {
+    // The service reads an unencoded "+" as a blank, and a blank or a non-ASCII letter
+    // would leave no URL to send at all.
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
-    Outcome outcome;
-    service.request(get(EndPointRouter::login("anna berger@velmora-demo.com")),
-                    outcome.completion());
-    ASSERT_TRUE(service.settle(loop));
-    EXPECT_EQ(outcome.calls, 0);
-    EXPECT_TRUE(log.lines().empty());
+    struct Case {
+        const char* rule;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"a plus sign", "a+b@x.com"},
+        {"a blank and a letter outside ASCII", "zo\xC3\xAB lee@x.com"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Outcome outcome;
+        service.request(get(EndPointRouter::login(c.address)), outcome.completion());
+        ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }, std::chrono::seconds(60)));
+        ASSERT_TRUE(outcome.response);
+        EXPECT_NE(outcome.response->data().find("\"email\": \"" + c.address + "\""),
+                  std::string::npos)
+            << outcome.response->data();
+    }
+}
+
+TEST_F(ServiceTest, ARequestWithoutAUrlEndsWithAnErrorAndSendsNothing) {
+    StandinProcess standin;
+    ASSERT_TRUE(standin.running());
+    // A host no URL can carry: there is nothing to send, and the caller must hear so.
+    CallLog request;
+    CallLog upload;
+    ASSERT_TRUE(
+        sendSignInAndUploadWith("VELMORA_SERVICE_HOST", "velmora service.test", request, upload));
+    ASSERT_TRUE(service.settle(loop));  // a second call would have come by then
+    for (const auto& [rule, made] : {std::pair{"request", &request}, {"sendJSON", &upload}}) {
+        SCOPED_TRACE(rule);
+        std::lock_guard lock(made->mutex);
+        ASSERT_EQ(made->calls.size(), 1u);
+        EXPECT_FALSE(made->calls[0].body);
+        ASSERT_TRUE(made->calls[0].error);
+        EXPECT_TRUE(log.contains(made->calls[0].error->description));
+        EXPECT_EQ(made->calls[0].error->description.find("anna.berger"), std::string::npos);
+    }
     EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
+    EXPECT_EQ(standin.output().find("save-pdf-data"), std::string::npos);
 }
 
-TEST_F(ServiceTest, AnAddressWithAPlusReachesTheServiceAsTyped) {
-    // The service reads an unencoded "+" as a blank and would not know "a b@x.com".
-    StandinProcess standin;
+TEST_F(ServiceTest, ACallThatOutlastsItsDeadlineEndsWithAnError) {
+    // The reply comes in small pieces, each well within the stall limit, for 1.5 s.
+    StandinProcess standin({"--fault", "check-user=drip", "--fault", "save-pdf-data=drip"});
     ASSERT_TRUE(standin.running());
-    Outcome outcome;
-    service.request(get(EndPointRouter::login("a+b@x.com")), outcome.completion());
-    ASSERT_TRUE(loop.runUntil([&] { return outcome.calls > 0; }, std::chrono::seconds(60)));
-    ASSERT_TRUE(outcome.response);
-    EXPECT_NE(outcome.response->data().find(R"("email": "a+b@x.com")"), std::string::npos)
-        << outcome.response->data();
+    CallLog request;
+    CallLog upload;
+    ASSERT_TRUE(sendSignInAndUploadWith("VELMORA_REQUEST_TIMEOUT_MS", "300", request, upload));
+    for (CallLog* made : {&request, &upload}) {
+        std::lock_guard lock(made->mutex);
+        ASSERT_TRUE(made->calls[0].error) << "the whole reply arrived: no deadline";
+        EXPECT_NE(made->calls[0].error->description.find("Timeout was reached"), std::string::npos)
+            << made->calls[0].error->description;
+    }
 }
 
-TEST_F(ServiceTest, RequestsCarryTheCredentialWhichNeverReachesTheLog) {
+TEST_F(ServiceTest, RequestsCarryTheCredentialWhichNeverReachesTheLogNorDoesTheAddress) {
     StandinProcess standin;
     ASSERT_TRUE(standin.running());
     Outcome outcome;
@@ -203,10 +258,12 @@ TEST_F(ServiceTest, RequestsCarryTheCredentialWhichNeverReachesTheLog) {
     ASSERT_TRUE(outcome.response);
     // The stand-in answers 401 without the right header; this is the user's record.
     EXPECT_NE(outcome.response->data().find("Anna Berger"), std::string::npos);
+    // The address is masked in the log.
     EXPECT_TRUE(log.contains("Request: https://" + standin.host() +
-                             "/vl/public/api/v1/check-user?email=anna.berger@velmora-demo.com"));
+                             "/vl/public/api/v1/check-user?email=a***@velmora-demo.com"));
     for (const auto& line : log.lines()) {
         EXPECT_EQ(line.find("R3xvT2pkLmQ9bVZ1cXcyNWh0ZA"), std::string::npos) << line;
+        EXPECT_EQ(line.find("anna.berger"), std::string::npos) << line;
     }
 }
 

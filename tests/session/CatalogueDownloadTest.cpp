@@ -427,16 +427,16 @@ TEST_F(CatalogueDownloadTest, PriceReplyWithoutRowsKeepsThePricesAndRewritesLast
     expectWorkedExamples();
 }
 
-TEST_F(CatalogueDownloadTest, CountryCodeThatMakesNoUrlStillEndsTheDownload) {
+TEST_F(CatalogueDownloadTest, ACountryCodeTheServiceDoesNotKnowStillEndsTheDownload) {
     // The code comes from the service's user record; with a blank in it the price and
-    // band requests are never sent.
+    // band requests ask, encoded, for a language the service has no catalogue of.
     UserSelectedCountry(UserDefaults::standard())
         .setCountryModel({"Brasil", true, true, "pt BR", "R$"});
     StandinProcess standin;
     EXPECT_EQ(download(standin), 1);
     EXPECT_EQ(counts(), (StoreCounts{}));
     EXPECT_EQ(countOf<Headers>(), 2u);  // the title routes were fetched and stored
-    EXPECT_EQ(standin.output().find("get-price-data"), std::string::npos);
+    EXPECT_NE(standin.output().find("get-price-data 404"), std::string::npos) << standin.output();
 }
 
 namespace {

@@ -73,6 +73,14 @@ protected:
 
 // Reports an error and then a reply for the same call, as a transport error with a body
 // would be reported.
+// A service that lets go of every completion without calling it.
+class SilentService final : public ServiceProtocol {
+public:
+    void request(std::shared_ptr<RequestProtocol>, ServiceCompletion) override {}
+    void sendJSON(std::shared_ptr<RequestProtocol>, const json&, ServiceCompletion) override {}
+    void checkConnectivity(std::function<void(bool)>) override {}
+};
+
 class ErrorThenReplyService final : public ServiceProtocol {
 public:
     void request(std::shared_ptr<RequestProtocol> request, ServiceCompletion completion) override {
@@ -318,17 +326,32 @@ TEST_F(LoginViewModelTest, RejectionAfterTheViewModelIsGoneShowsTheEmptyText) {
 }
 
 TEST_F(LoginViewModelTest, AttemptEndsWhenTheServiceGivesNeitherReplyNorError) {
-    // A host that makes no URL: the client sends nothing and never calls back.
-    setenv("VELMORA_SERVICE_HOST", "bad host", 1);
+    auto silent = LoginViewModel::create(std::make_shared<SilentService>(),
+                                         UserDefaults::standard(), LocalizationSystem::shared());
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     Log::Capture log;
 
-    const auto outcome = attempt(*model, "anna.berger@velmora-demo.com");
+    const auto outcome = attempt(*silent, "anna.berger@velmora-demo.com");
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->user);
     EXPECT_EQ(outcome->error, invalidAddress);
     EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
     EXPECT_TRUE(log.contains("neither a reply nor an error"));
+}
+
+TEST_F(LoginViewModelTest, AHostThatMakesNoUrlEndsTheAttemptWithTheClientsError) {
+    setenv("VELMORA_SERVICE_HOST", "bad host", 1);
+    UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
+    Log::Capture log;
+
+    const auto outcome = attempt(*model, "anna.berger@velmora-demo.com");
+    unsetenv("VELMORA_SERVICE_HOST");
+    ASSERT_TRUE(outcome && outcome->error);
+    EXPECT_FALSE(outcome->user);
+    const std::string shown = outcome->error->description(LocalizationSystem::shared());
+    EXPECT_NE(shown.find("no URL can be made"), std::string::npos) << shown;
+    EXPECT_TRUE(log.contains(shown));
+    EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
 TEST_F(LoginViewModelTest, CompletionRunsOnceWhenTheServiceReportsAnErrorAndThenAReply) {

@@ -88,6 +88,6 @@ TEST_F(CustomTabBarTest, UsageIsReportedOnceWithTheAddressAsStored) {
     EXPECT_TRUE(load(standin, "count catch_user_app 1"));
     EXPECT_NE(standin.output().find("count catch_user_app 1"), std::string::npos);
     EXPECT_EQ(standin.output().find("count catch_user_app 2"), std::string::npos);
-    EXPECT_TRUE(
-        log.contains("/vl/public/api/v1/catch_user_app?email=Anna.Berger@Velmora-Demo.com"));
+    // The log masks the address, but shows its letter case as sent.
+    EXPECT_TRUE(log.contains("/vl/public/api/v1/catch_user_app?email=A***@Velmora-Demo.com"));
 }

@@ -89,6 +89,9 @@ TEST_F(FileDownloadTest, WithTheViewsCookieTheFileLandsInAFreshFolderUnderTheHea
                          std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-"
                                     "[0-9A-F]{12}")));
     EXPECT_EQ(TestSupport::readFile(*file).rfind("%PDF-", 0), 0u);
+    // For the user alone, as everything under the home.
+    EXPECT_EQ(fs::status(*file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file->parent_path()).permissions(), fs::perms::owner_all);
     // Nothing else is left in its folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(file->parent_path()), fs::directory_iterator()),
               1);
@@ -170,8 +173,9 @@ TEST_F(FileDownloadTest, AFileThatCannotBeWrittenWholeLeavesNothing) {
     EXPECT_FALSE(file);
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_NE(dropped[0].find("cannot write"), std::string::npos) << dropped[0];
+    // No file at all, whatever the name of its temporary.
     for (const auto& entry : fs::recursive_directory_iterator(FileLocations::temporary())) {
-        EXPECT_NE(entry.path().filename(), ".partial") << entry.path();
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
     }
 }
 

@@ -57,21 +57,20 @@ TEST_P(TRXCalculatorPage, IsSignedInByTheStoredAddressAndSetToTheCountry) {
 
 INSTANTIATE_TEST_SUITE_P(
     TRXCalculatorViewModel, TRXCalculatorPage,
-    testing::Values(PageCase{"StoredUserAndCountry", "anna.berger@velmora-demo.com", "fr",
-                             "email=anna.berger@velmora-demo.com&country_id=fr", true},
-                    PageCase{"TheCountrysCodeNotTheLanguage", "anna.berger@velmora-demo.com", "au",
-                             "email=anna.berger@velmora-demo.com&country_id=au", true},
-                    PageCase{"NoStoredUserGivesAnEmptyAddress", std::nullopt, "de",
-                             "email=&country_id=de", true},
-                    PageCase{"NoCountryGivesEn", "anna.berger@velmora-demo.com", std::nullopt,
-                             "email=anna.berger@velmora-demo.com&country_id=en", true},
-                    PageCase{"NeitherUserNorCountry", std::nullopt, std::nullopt,
-                             "email=&country_id=en", true},
-                    PageCase{"APlusInTheAddressIsEncodedToReadBackAsStored",
-                             "Anna+Test@Velmora-Demo.com", "fr",
-                             "email=Anna%2BTest@Velmora-Demo.com&country_id=fr", true},
-                    PageCase{"AnAddressWithABlankLoadsNothing", "anna berger@velmora-demo.com",
-                             "fr", "email=anna berger@velmora-demo.com&country_id=fr", false}),
+    testing::Values(
+        PageCase{"StoredUserAndCountry", "anna.berger@velmora-demo.com", "fr",
+                 "email=anna.berger@velmora-demo.com&country_id=fr", true},
+        PageCase{"TheCountrysCodeNotTheLanguage", "anna.berger@velmora-demo.com", "au",
+                 "email=anna.berger@velmora-demo.com&country_id=au", true},
+        PageCase{"NoStoredUserGivesAnEmptyAddress", std::nullopt, "de", "email=&country_id=de",
+                 true},
+        PageCase{"NoCountryGivesEn", "anna.berger@velmora-demo.com", std::nullopt,
+                 "email=anna.berger@velmora-demo.com&country_id=en", true},
+        PageCase{"NeitherUserNorCountry", std::nullopt, std::nullopt, "email=&country_id=en", true},
+        PageCase{"APlusInTheAddressIsEncodedToReadBackAsStored", "Anna+Test@Velmora-Demo.com", "fr",
+                 "email=Anna%2BTest@Velmora-Demo.com&country_id=fr", true},
+        PageCase{"ABlankAndALetterOutsideAsciiAreEncoded", "zo\xC3\xAB berger@velmora-demo.com",
+                 "fr", "email=zo%C3%AB%20berger@velmora-demo.com&country_id=fr", true}),
     [](const auto& info) { return std::string(info.param.rule); });
 
 }  // namespace

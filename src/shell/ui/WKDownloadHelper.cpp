@@ -1,5 +1,6 @@
 #include "shell/ui/WKDownloadHelper.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
@@ -117,6 +118,9 @@ void WKDownloadHelper::finished(QWebEngineDownloadRequest* download) {
         const QString file =
             QFileInfo(download->downloadDirectory() + "/" + download->downloadFileName())
                 .absoluteFilePath();
+        // The engine gives a finished download the usual mode (0666 less the umask); under
+        // the app's home it is for the user alone.
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (delegate) delegate->didDownloadFile(file);
         return;
     }

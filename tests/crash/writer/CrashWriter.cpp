@@ -16,6 +16,7 @@
 
 #include "CrashVersions.h"
 #include "catalogue/SharedDB.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileLocations.h"
 #include "platform/UserDefaults.h"
 #include "reports/VelmoraFileManager.h"
@@ -73,10 +74,15 @@ void writeReports(long from, long rounds) {
     std::filesystem::create_directories(folder);
     say("folder " + folder.string());
     for (long version = from; rounds == 0 || version < from + rounds; ++version) {
-        const std::string bytes = CrashVersions::pdf(version);
+        // A report's own save never replaces a file; this one replaces one of four names
+        // in turn, through the same writer and temporaries, so that a kill can also land
+        // on a file being replaced.
+        AtomicFile::removeStale(folder);
         say("writing " + std::to_string(version));
-        if (VelmoraFileManager::writeReport(bytes, folder / CrashVersions::reportName(version)))
+        if (AtomicFile::replace(folder / CrashVersions::reportName(version),
+                                CrashVersions::pdf(version), FileLocations::privateFileMode)) {
             say("saved " + std::to_string(version));
+        }
     }
 }
 

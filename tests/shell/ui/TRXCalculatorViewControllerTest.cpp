@@ -241,7 +241,7 @@ private slots:
     void theDownloadFoldersGoWithTheScreen();
     void offlineThePageStaysEmptyAndTheSpinnerStops();
     void aLoadPastItsTimeLimitIsStopped();
-    void anAddressThatFormsNoUrlLoadsNothing();
+    void aServiceHostThatFormsNoUrlLoadsNothing();
     void productSelectionOpensTheCalculatorWhichLeadsToTheProfileAndBack();
 };
 
@@ -272,6 +272,9 @@ void TRXCalculatorViewControllerTest::
     QVERIFY(isFreshDownloadFolder(path.parent_path()));
     QCOMPARE(calculator.screen->downloadHelper->fileDestinationURL, std::optional(file));
     QCOMPARE(TestSupport::readFile(path).substr(0, 5), std::string("%PDF-"));
+    // For the user alone, whatever mode the engine gave the finished file.
+    QVERIFY(fs::status(path).permissions() == (fs::perms::owner_read | fs::perms::owner_write));
+    QVERIFY(fs::status(path.parent_path()).permissions() == fs::perms::owner_all);
     QCOMPARE(calculator.screen->shareMenu->actions().size(), 4);
 
     // A second download goes into a folder of its own.
@@ -590,10 +593,11 @@ void TRXCalculatorViewControllerTest::aLoadPastItsTimeLimitIsStopped() {
     QVERIFY(calculator.pageIsEmpty());
 }
 
-void TRXCalculatorViewControllerTest::anAddressThatFormsNoUrlLoadsNothing() {
+void TRXCalculatorViewControllerTest::aServiceHostThatFormsNoUrlLoadsNothing() {
     StandinProcess standin;
     QVERIFY(standin.running());
-    signedInToFrance("anna berger@velmora-demo.com");
+    setenv("VELMORA_SERVICE_HOST", "velmora service.test", 1);
+    signedInToFrance();
     Calculator calculator;
     QVERIFY(calculator.shown);
     QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);

@@ -1,0 +1,68 @@
+#include "platform/FileLocations.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+}  // namespace
+
+TEST(FileLocations, TheFoldersOfTheHomeAreForItsUserOnly) {
+    struct Case {
+        const char* rule;
+        // Made before the app asks, as an older version (or another program) left it.
+        std::function<void(const fs::path& home)> before;
+        fs::path folder;
+        mode_t homeMode;
+    };
+    const Case cases[] = {
+        {"a missing home is made with its folders", [](const fs::path&) {},
+         "Library/Application Support", 0700},
+        {"folders an older version made readable by all are narrowed",
+         [](const fs::path& home) {
+             fs::create_directories(home / "Documents");
+             fs::permissions(home, fs::perms(0755));
+             fs::permissions(home / "Documents", fs::perms(0755));
+         },
+         "Documents", 0755},
+        {"the home named by the user keeps the mode it has",
+         [](const fs::path& home) {
+             fs::create_directories(home);
+             fs::permissions(home, fs::perms(0750));
+         },
+         "tmp", 0750},
+    };
+    const std::string original = TestSupport::home().string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const fs::path home = fs::path(original) / "locations" / c.rule;
+        fs::remove_all(home);
+        c.before(home);
+        setenv("VELMORA_HOME", home.c_str(), 1);
+        const fs::path made = c.folder == "tmp"         ? FileLocations::temporary()
+                              : c.folder == "Documents" ? FileLocations::documents()
+                                                        : FileLocations::applicationSupport();
+        setenv("VELMORA_HOME", original.c_str(), 1);
+        EXPECT_EQ(made, home / c.folder);
+        EXPECT_EQ(modeOf(home), c.homeMode);
+        for (fs::path folder = made; folder != home; folder = folder.parent_path()) {
+            SCOPED_TRACE(folder.string());
+            EXPECT_EQ(modeOf(folder), 0700u);
+        }
+    }
+}

@@ -476,10 +476,10 @@ void Journey::checkTheReportsFigures() {
                 const QLabel* label = cell->valueLabels[value];
                 const QRect area(label->mapTo(&expectedView, QPoint(0, 0)) * 2, label->size() * 2);
                 const double share = ReportPage::differingShare(expected, *details, area, 0.08);
-                JOURNEY_VERIFY2(share == 0, QString("%1: the page's %2 figure %3 is not %4")
+                JOURNEY_VERIFY2(share == 0, QString("%1: the page's %2 \"%3\" is not %4")
                                                 .arg(panelName(panel))
                                                 .arg(row == 0 ? "current" : "future")
-                                                .arg(value)
+                                                .arg(cell->captionLabels[value]->text())
                                                 .arg(label->text()));
             }
         }

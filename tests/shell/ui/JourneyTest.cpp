@@ -197,6 +197,8 @@ private:
     void signInAgain();
 
     void saveReportFrom(Panel panel);
+    // The dialog the last tap opened, once shown; nothing when none comes.
+    AlertController* openAlert();
     void signInOnTheScreen();
     void chooseOnTheCountryScreen(int row);
     void waitForHome();
@@ -406,6 +408,17 @@ void Journey::editAPrice() {
     checkTheLabels();
 }
 
+AlertController* Journey::openAlert() {
+    AlertController* alert = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            alert = app->window.findChild<AlertController*>();
+            return alert && alert->isVisible();
+        },
+        patienceMs);
+    return shown ? alert : nullptr;
+}
+
 void Journey::saveReportFrom(Panel panel) {
     QPushButton* button = panel == Panel::charts    ? calculator->chartButton
                           : panel == Panel::details ? calculator->detailsButton
@@ -414,13 +427,8 @@ void Journey::saveReportFrom(Panel panel) {
     JOURNEY_VERIFY(calculator->chartMainView->isVisible() == (panel == Panel::charts));
     JOURNEY_VERIFY(calculator->shareButton->isEnabled());
     tap(*calculator->shareButton);
-    AlertController* alert = nullptr;
-    JOURNEY_VERIFY(QTest::qWaitFor(
-        [&] {
-            alert = app->window.findChild<AlertController*>();
-            return alert && alert->isVisible();
-        },
-        patienceMs));
+    AlertController* alert = openAlert();
+    JOURNEY_VERIFY(alert);
     JOURNEY_VERIFY(alert->textFields().size() == 2);
     const QString name = "Ward " + panelName(panel);
     type(*alert->textFields()[0], name);
@@ -616,13 +624,8 @@ void Journey::changeCountry() {
 
 void Journey::signOut() {
     tap(*profile->logoutButton);
-    AlertController* alert = nullptr;
-    JOURNEY_VERIFY(QTest::qWaitFor(
-        [&] {
-            alert = app->window.findChild<AlertController*>();
-            return alert && alert->isVisible();
-        },
-        patienceMs));
+    AlertController* alert = openAlert();
+    JOURNEY_VERIFY(alert);
     JOURNEY_VERIFY(alert->button("OK"));
     tap(*alert->button("OK"));
     JOURNEY_VERIFY(app->waitForTop<LoginViewController>());

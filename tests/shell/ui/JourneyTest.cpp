@@ -1,5 +1,8 @@
+#include <QChartView>
 #include <QCheckBox>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +148,18 @@ QList<QImage> embeddedPictures(const QString& pdf) {
     for (const QString& file : QDir(folder.path()).entryList({"*.png"}, QDir::Files, QDir::Name))
         pictures << QImage(folder.filePath(file)).convertToFormat(QImage::Format_RGB32);
     return pictures;
+}
+
+// The chart's texts that Qt Charts had to cut ("...") for want of room.
+QStringList cutTexts(const QChartView& chart) {
+    QStringList cut;
+    for (const QGraphicsItem* item : chart.scene()->items()) {
+        const auto* label = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (label && label->isVisible() &&
+            (label->toPlainText().contains("...") || label->toPlainText().contains(QChar(0x2026))))
+            cut << label->toPlainText();
+    }
+    return cut;
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -363,6 +378,10 @@ void Journey::checkTheLabels() {
     JOURNEY_VERIFY2(bars == QList<qreal>({ScenarioComparison::truncatedCPP(current->avgCPP),
                                           ScenarioComparison::truncatedCPP(future->avgCPP)}),
                     QString("%1 %2").arg(bars.value(0)).arg(bars.value(1)));
+    for (const QChartView* chart : {charts->chartView, charts->annualChartView}) {
+        const QStringList cut = cutTexts(*chart);
+        JOURNEY_VERIFY2(cut.isEmpty(), "the chart's axis shows " + cut.join(" "));
+    }
 }
 
 void Journey::calculateTheCurrentExample() {
@@ -406,6 +425,9 @@ void Journey::editAPrice() {
     JOURNEY_VERIFY(app->waitForTop<CalculatorViewController>() == calculator);
     JOURNEY_VERIFY(waitForSignals(shown, 1));
     checkTheLabels();
+    calculator->scrollView->ensureWidgetVisible(calculator->chartMainView);
+    (void)UiTestSupport::screenshot(app->window,
+                                    QString("Journey-%1-edited").arg(country.textCode));
 }
 
 AlertController* Journey::openAlert() {

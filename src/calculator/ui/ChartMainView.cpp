@@ -28,7 +28,9 @@ constexpr const char* valueLabelFontName = "HelveticaNeue-Light";
 constexpr int valueLabelFontSize = 10;
 constexpr int axisLabelFontSize = 10;
 constexpr qreal barWidth = 0.9;  // of the distance between two bars
-constexpr int chartHeight = 230;
+// Room for the value axis's eight labels one above another (ChartYAxisScale::labelCount):
+// Qt Charts cuts every label to "..." once the ticks lie closer than a label is high.
+constexpr int chartHeight = 280;
 
 QFont valueLabelFont() {
     if (const auto font = FontCatalogue::named(valueLabelFontName, valueLabelFontSize))

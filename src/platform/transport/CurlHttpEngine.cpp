@@ -25,6 +25,7 @@ struct CurlHttpEngine::Exchange {
     std::vector<std::pair<std::string, std::string>> replyHeaders;
     std::size_t maxBody = 0;
     bool overLimit = false;
+    bool retried = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Exchange() {
@@ -34,6 +35,24 @@ struct CurlHttpEngine::Exchange {
 };
 
 namespace {
+
+// A server may close a kept-alive connection just as the next exchange is sent on it (the
+// stand-in after 5 idle seconds, most servers after some such time). When a reused
+// connection failed before any reply came, the exchange is sent once more on a new one:
+// a request that could not be sent whole never reached the server, whatever its method; a
+// request that was sent but got no reply may have, so only one that may be repeated
+// without harm (GET, HEAD) is sent again then. Any other failure stands.
+bool diedOnAReusedConnection(CURL* easy, CURLcode code, const HttpRequest& request) {
+    const bool repeatable = request.method == "GET" || request.method == "HEAD";
+    if (code != CURLE_SEND_ERROR &&
+        !(repeatable && (code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING)))
+        return false;
+    long connects = 0;
+    curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+    curl_off_t received = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    return connects == 0 && received == 0;
+}
 
 // One header line of the reply. A status line starts the headers afresh, so that only
 // the last reply's fields are kept (an interim "100 Continue" has its own).
@@ -270,6 +289,16 @@ void CurlHttpEngine::run() {
             CURL* easy = message->easy_handle;
             const CURLcode code = message->data.result;
             curl_multi_remove_handle(multi, easy);
+            if (Exchange& sent = *active.at(easy);
+                !sent.retried && diedOnAReusedConnection(easy, code, sent.request)) {
+                sent.retried = true;
+                sent.body.clear();
+                sent.replyHeaders.clear();
+                sent.errorText[0] = '\0';
+                curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+                curl_multi_add_handle(multi, easy);
+                continue;
+            }
             auto node = active.extract(easy);
             Exchange& exchange = *node.mapped();
             HttpResult result;

@@ -1,0 +1,696 @@
+#include <QChartView>
+#include <QCheckBox>
+#include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "ReportPage.h"
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "calculation/ScenarioCalculation.h"
+#include "calculation/ScenarioComparison.h"
+#include "calculator/AmountText.h"
+#include "calculator/ui/CalculatorScreens.h"
+#include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/EditPriceViewController.h"
+#include "calculator/ui/InputSaveButtonTableViewCell.h"
+#include "calculator/ui/InputTableViewCell.h"
+#include "catalogue/SharedDB.h"
+#include "platform/StringTable.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ShareMenu.h"
+#include "platform/ui/TableView.h"
+#include "reports/VelmoraFileManager.h"
+#include "reports/ui/ContentTableViewCell.h"
+#include "reports/ui/ContentView.h"
+#include "reports/ui/PDFCreator.h"
+#include "reports/ui/PDFDocumentView.h"
+#include "reports/ui/PDFHistoryTableViewCell.h"
+#include "reports/ui/PDFHistoryViewController.h"
+#include "reports/ui/PDFPreviewViewController.h"
+#include "session/LocalizationSystem.h"
+#include "session/UserAuthorization.h"
+#include "session/UserSelectedCountry.h"
+#include "session/ui/LoginViewController.h"
+#include "session/ui/SelectCountryTableViewCell.h"
+#include "session/ui/SelectCountryViewController.h"
+#include "shell/ui/CustomTabBarViewController.h"
+#include "shell/ui/FlexibleUreteroscopyViewController.h"
+#include "shell/ui/HomeViewController.h"
+#include "shell/ui/LogoutViewController.h"
+#include "shell/ui/TRXCalculatorViewController.h"
+#include "shell/ui/WKDownloadHelper.h"
+
+// Whole journeys through the application as a sales engineer walks it, one per language,
+// against the stand-in over HTTPS: sign in, choose the country, calculate both worked
+// examples, edit a price, save a report from each panel below the tabs, find, search,
+// preview and upload them, download from the web calculator, switch country in the
+// profile, sign out and sign in again. Every check names the step it belongs to, so a
+// failure says where the person got stuck; figures are checked where the person reads
+// them (the labels, the report's page) against the core's calculation over the same
+// store.
+
+namespace fs = std::filesystem;
+using CalculatorScreens::type;
+using CalculatorScreens::waitForSignals;
+using UiTestSupport::patienceMs;
+using UiTestSupport::tap;
+
+namespace {
+
+constexpr const char* sampleAddress = "anna.berger@velmora-demo.com";
+
+// A country of the sample user, as its row on the country screen lists it.
+struct Country {
+    const char* name;
+    int row;
+    const char* catalogueCode;  // what the web calculator is told
+    const char* textCode;       // the language of the texts
+    int otherRow;               // the country switched to in the profile
+    const char* otherName;
+};
+
+// The worked examples as they are typed.
+const ScenarioInputs currentInputs{"40", "30", "10", "10", "10", 20, true};
+const ScenarioInputs futureInputs{"60", "20", "", "20", "", 20, true};
+
+// The report saved from each panel below the tabs, the charts first: the others are
+// compared with it.
+enum class Panel { charts, details, sensitivity };
+constexpr std::array<Panel, 3> panels{Panel::charts, Panel::details, Panel::sensitivity};
+
+QString panelName(Panel panel) {
+    switch (panel) {
+        case Panel::charts:
+            return "charts";
+        case Panel::details:
+            return "details";
+        case Panel::sensitivity:
+            return "sensitivity";
+    }
+    return {};
+}
+
+QString text(const char* code, const char* key) {
+    const auto table = StringTable::forLanguage(code);
+    const std::string* found = table ? table->find(key) : nullptr;
+    return found ? QString::fromStdString(*found) : QString();
+}
+
+ContentTableViewCell::Values shownTexts(const std::string& currency, const ScenarioCost& cost) {
+    const auto shown = [&](double value) {
+        return QString::fromStdString(AmountText::shown(currency, value));
+    };
+    return {shown(cost.avgCPP), shown(cost.avgCapital), shown(cost.avgCleaningCost),
+            shown(cost.avgServiceCost), shown(cost.avgSingleUse)};
+}
+
+QStringList labelTexts(const std::array<QLabel*, 5>& labels) {
+    QStringList texts;
+    for (const QLabel* label : labels)
+        texts << label->text();
+    return texts;
+}
+
+QStringList valueTexts(const ContentTableViewCell::Values& values) {
+    return QStringList(values.begin(), values.end());
+}
+
+// The pictures embedded in a PDF, as poppler extracts them.
+QList<QImage> embeddedPictures(const QString& pdf) {
+    QTemporaryDir folder;
+    QProcess extract;
+    extract.start("pdfimages", {"-png", pdf, folder.filePath("picture")});
+    if (!extract.waitForFinished(patienceMs) || extract.exitCode() != 0) return {};
+    QList<QImage> pictures;
+    for (const QString& file : QDir(folder.path()).entryList({"*.png"}, QDir::Files, QDir::Name))
+        pictures << QImage(folder.filePath(file)).convertToFormat(QImage::Format_RGB32);
+    return pictures;
+}
+
+// The chart's texts that Qt Charts had to cut ("...") for want of room.
+QStringList cutTexts(const QChartView& chart) {
+    QStringList cut;
+    for (const QGraphicsItem* item : chart.scene()->items()) {
+        const auto* label = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (label && label->isVisible() &&
+            (label->toPlainText().contains("...") || label->toPlainText().contains(QChar(0x2026))))
+            cut << label->toPlainText();
+    }
+    return cut;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where a journey is and what it has made so far. Each step is a member; a failed check
+// ends the step and the journey, its message naming the step.
+class Journey final {
+public:
+    explicit Journey(const Country& country) : country(country) {}
+
+    void walk();
+
+private:
+    using Step = void (Journey::*)();
+
+    QString stuck(const char* check) const {
+        return QString("%1 (%2): stuck at \"%3\": %4")
+            .arg(country.name, country.textCode, step, check);
+    }
+    QString stuck(const char* check, const QString& detail) const {
+        return stuck(check) + " - " + detail;
+    }
+
+    void startTheApp();
+    void signIn();
+    void chooseTheCountry();
+    void reachHome();
+    void openTheCalculator();
+    void calculateTheCurrentExample();
+    void calculateTheFutureExample();
+    void editAPrice();
+    void saveReportFromCharts() { saveReportFrom(Panel::charts); }
+    void saveReportFromDetails() { saveReportFrom(Panel::details); }
+    void saveReportFromSensitivity() { saveReportFrom(Panel::sensitivity); }
+    void compareTheReportsChartPictures();
+    void checkTheReportsFigures();
+    void listTheReports();
+    void searchTheReports();
+    void previewAReport();
+    void syncTheReports();
+    void openTheWebCalculator();
+    void downloadInTheWebView();
+    void downloadSeparately();
+    void openTheProfile();
+    void changeCountry();
+    void signOut();
+    void signInAgain();
+
+    void saveReportFrom(Panel panel);
+    // The dialog the last tap opened, once shown; nothing when none comes.
+    AlertController* openAlert();
+    void signInOnTheScreen();
+    void chooseOnTheCountryScreen(int row);
+    void waitForHome();
+    QString downloadFromTheWebCalculator();
+    // The core's result for a scenario, over the store and the forms the app uses now.
+    std::optional<ScenarioCost> coreCost(CalculationTab tab, const ScenarioInputs& inputs);
+    void checkTheLabels();
+
+    const Country country;
+    QString step;
+    StandinProcess standin;
+    std::unique_ptr<UiTestSupport::App> app;
+    std::string currency;
+    QPointer<CustomTabBarViewController> tabs;
+    QPointer<CalculatorViewController> calculator;
+    QPointer<PDFHistoryViewController> history;
+    QPointer<TRXCalculatorViewController> webCalculator;
+    QPointer<LogoutViewController> profile;
+    std::map<Panel, QString> reports;
+    ContentTableViewCell::Values currentExpected;
+    ContentTableViewCell::Values futureExpected;
+};
+
+#define JOURNEY_VERIFY(check) QVERIFY2(check, qPrintable(stuck(#check)))
+#define JOURNEY_VERIFY2(check, detail) QVERIFY2(check, qPrintable(stuck(#check, detail)))
+
+void Journey::walk() {
+    const std::pair<const char*, Step> steps[] = {
+        {"start the app", &Journey::startTheApp},
+        {"sign in", &Journey::signIn},
+        {"choose the country", &Journey::chooseTheCountry},
+        {"reach home", &Journey::reachHome},
+        {"open the calculator", &Journey::openTheCalculator},
+        {"calculate the current example", &Journey::calculateTheCurrentExample},
+        {"calculate the future example", &Journey::calculateTheFutureExample},
+        {"edit a price", &Journey::editAPrice},
+        {"save report from charts", &Journey::saveReportFromCharts},
+        {"save report from details", &Journey::saveReportFromDetails},
+        {"save report from sensitivity", &Journey::saveReportFromSensitivity},
+        {"compare the reports' chart pictures", &Journey::compareTheReportsChartPictures},
+        {"check the reports' figures", &Journey::checkTheReportsFigures},
+        {"list the reports", &Journey::listTheReports},
+        {"search the reports", &Journey::searchTheReports},
+        {"preview a report", &Journey::previewAReport},
+        {"sync the reports", &Journey::syncTheReports},
+        {"open the web calculator", &Journey::openTheWebCalculator},
+        {"download in the web view", &Journey::downloadInTheWebView},
+        {"download separately", &Journey::downloadSeparately},
+        {"open the profile", &Journey::openTheProfile},
+        {"change country", &Journey::changeCountry},
+        {"sign out", &Journey::signOut},
+        {"sign in again", &Journey::signInAgain},
+    };
+    for (const auto& [name, run] : steps) {
+        step = name;
+        (this->*run)();
+        if (QTest::currentTestFailed()) {
+            if (app)
+                (void)UiTestSupport::screenshot(app->window,
+                                                QString("Journey-%1-stuck").arg(country.textCode));
+            return;
+        }
+    }
+}
+
+void Journey::startTheApp() {
+    JOURNEY_VERIFY(standin.running());
+    app = std::make_unique<UiTestSupport::App>();
+    JOURNEY_VERIFY(app->shown);
+}
+
+void Journey::signInOnTheScreen() {
+    auto* login = app->waitForTop<LoginViewController>();
+    JOURNEY_VERIFY(login);
+    type(*login->emailTextField, sampleAddress);
+    tap(*login->signInButton);
+}
+
+void Journey::signIn() {
+    signInOnTheScreen();
+    if (QTest::currentTestFailed()) return;
+    auto* countries = app->waitForTop<SelectCountryViewController>();
+    JOURNEY_VERIFY(countries);
+    JOURNEY_VERIFY(countries->tableView->numberOfRows() == 4);
+}
+
+void Journey::chooseOnTheCountryScreen(int row) {
+    auto* countries = app->waitForTop<SelectCountryViewController>();
+    JOURNEY_VERIFY(countries);
+    JOURNEY_VERIFY(countries->cell(row));
+    tap(*countries->cell(row)->markButton);
+    JOURNEY_VERIFY2(
+        LocalizationSystem::shared().languageCode() == country.textCode || row != country.row,
+        QString::fromStdString(LocalizationSystem::shared().languageCode()));
+    tap(*countries->doneButton);
+}
+
+void Journey::chooseTheCountry() {
+    chooseOnTheCountryScreen(country.row);
+}
+
+void Journey::waitForHome() {
+    tabs = app->waitForTop<CustomTabBarViewController>();
+    JOURNEY_VERIFY(tabs);
+    JOURNEY_VERIFY(
+        QTest::qWaitFor([this] { return tabs && !tabs->spinner->isAnimating(); }, patienceMs));
+    // The catalogue's write is in the store once the update queue has run.
+    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+}
+
+void Journey::reachHome() {
+    waitForHome();
+    if (QTest::currentTestFailed()) return;
+    const auto selected = UserSelectedCountry(UserDefaults::standard()).countryModel();
+    JOURNEY_VERIFY(selected && selected->name == country.name);
+    currency = selected->currency;
+    JOURNEY_VERIFY2(tabs->homeButton->text() == text(country.textCode, "TabBar.Home.Button"),
+                    tabs->homeButton->text());
+    JOURNEY_VERIFY(tabs->homeViewController->screenTitalLabel->text() ==
+                   text(country.textCode, "Home.Screen.Title"));
+}
+
+void Journey::openTheCalculator() {
+    HomeViewController* home = tabs->homeViewController;
+    QTest::mouseClick(home->homeTableView->cellForRow(0), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(30, 30));
+    FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
+    JOURNEY_VERIFY(QTest::qWaitFor([products] { return products->isVisible(); }, patienceMs));
+    tap(*products->flexibleButton1);
+    calculator = app->waitForTop<CalculatorViewController>();
+    JOURNEY_VERIFY(calculator);
+    JOURNEY_VERIFY(calculator->titleLabel->text() ==
+                   text(country.textCode, "Calculator.Screen.Title"));
+}
+
+std::optional<ScenarioCost> Journey::coreCost(CalculationTab tab, const ScenarioInputs& inputs) {
+    auto caller = std::make_shared<int>(0);
+    auto delivered = std::make_shared<std::optional<ScenarioCost>>();
+    ScenarioCalculation(SharedDB::shared(), UserDefaults::standard(), currency)
+        .calculate(tab, inputs, caller, [delivered](ScenarioCost cost) { *delivered = cost; });
+    if (!QTest::qWaitFor([delivered] { return delivered->has_value(); }, patienceMs)) return {};
+    return *delivered;
+}
+
+// Both tabs' labels show the core's results for the worked examples over the store and
+// the forms as they are now; the expected texts are kept for the reports.
+void Journey::checkTheLabels() {
+    const auto current = coreCost(CalculationTab::current, currentInputs);
+    const auto future = coreCost(CalculationTab::future, futureInputs);
+    JOURNEY_VERIFY(current && future);
+    currentExpected = shownTexts(currency, *current);
+    futureExpected = shownTexts(currency, *future);
+    const QStringList currentShown = labelTexts(calculator->resultLabels(CalculationTab::current));
+    JOURNEY_VERIFY2(currentShown == valueTexts(currentExpected),
+                    currentShown.join(" ") + " for " + valueTexts(currentExpected).join(" "));
+    const QStringList futureShown = labelTexts(calculator->resultLabels(CalculationTab::future));
+    JOURNEY_VERIFY2(futureShown == valueTexts(futureExpected),
+                    futureShown.join(" ") + " for " + valueTexts(futureExpected).join(" "));
+    const auto* charts = qobject_cast<ChartMainView*>(calculator->chartMainView);
+    JOURNEY_VERIFY(charts);
+    const QList<qreal> bars = ChartMainView::barValues(charts->chartView);
+    JOURNEY_VERIFY2(bars == QList<qreal>({ScenarioComparison::truncatedCPP(current->avgCPP),
+                                          ScenarioComparison::truncatedCPP(future->avgCPP)}),
+                    QString("%1 %2").arg(bars.value(0)).arg(bars.value(1)));
+    for (const QChartView* chart : {charts->chartView, charts->annualChartView}) {
+        const QStringList cut = cutTexts(*chart);
+        JOURNEY_VERIFY2(cut.isEmpty(), "the chart's axis shows " + cut.join(" "));
+    }
+}
+
+void Journey::calculateTheCurrentExample() {
+    QSignalSpy shown(calculator, &CalculatorViewController::resultShown);
+    CalculatorScreens::typeCurrentExample(*calculator);
+    tap(*calculator->currentCalculateButton);
+    JOURNEY_VERIFY(waitForSignals(shown, 1));
+    const auto current = coreCost(CalculationTab::current, currentInputs);
+    JOURNEY_VERIFY(current);
+    const QStringList shownTexts = labelTexts(calculator->resultLabels(CalculationTab::current));
+    const QStringList expected = valueTexts(::shownTexts(currency, *current));
+    JOURNEY_VERIFY2(shownTexts == expected, shownTexts.join(" ") + " for " + expected.join(" "));
+}
+
+void Journey::calculateTheFutureExample() {
+    QSignalSpy shown(calculator, &CalculatorViewController::resultShown);
+    tap(*calculator->futureButton);
+    JOURNEY_VERIFY(calculator->futureView->isVisible());
+    CalculatorScreens::typeFutureExample(*calculator);
+    tap(*calculator->futureCalculateButton);
+    JOURNEY_VERIFY(waitForSignals(shown, 1));
+    checkTheLabels();
+}
+
+// The competitor's single-use scope on the current tab, priced anew.
+void Journey::editAPrice() {
+    constexpr int competitorSingleUsePrice = 15;
+    tap(*calculator->currentButton);
+    tap(*calculator->editPriceButton);
+    auto* form = app->waitForTop<EditPriceViewController>();
+    JOURNEY_VERIFY(form);
+    JOURNEY_VERIFY(form->canUserEditPrice);
+    JOURNEY_VERIFY(
+        QTest::qWaitFor([form] { return !form->viewModel->isLoadingDefaults(); }, patienceMs));
+    InputTableViewCell* cell = form->inputCell(competitorSingleUsePrice);
+    JOURNEY_VERIFY(cell && !cell->inputTextField->isReadOnly());
+    type(*cell->inputTextField, "1800");
+    QTest::keyClick(cell->inputTextField, Qt::Key_Return);
+    QSignalSpy shown(calculator, &CalculatorViewController::resultShown);
+    tap(*form->saveCell()->saveButton);
+    JOURNEY_VERIFY(app->waitForTop<CalculatorViewController>() == calculator);
+    JOURNEY_VERIFY(waitForSignals(shown, 1));
+    checkTheLabels();
+    calculator->scrollView->ensureWidgetVisible(calculator->chartMainView);
+    (void)UiTestSupport::screenshot(app->window,
+                                    QString("Journey-%1-edited").arg(country.textCode));
+}
+
+AlertController* Journey::openAlert() {
+    AlertController* alert = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            alert = app->window.findChild<AlertController*>();
+            return alert && alert->isVisible();
+        },
+        patienceMs);
+    return shown ? alert : nullptr;
+}
+
+void Journey::saveReportFrom(Panel panel) {
+    QPushButton* button = panel == Panel::charts    ? calculator->chartButton
+                          : panel == Panel::details ? calculator->detailsButton
+                                                    : calculator->sensitivityButton;
+    tap(*button);
+    JOURNEY_VERIFY(calculator->chartMainView->isVisible() == (panel == Panel::charts));
+    JOURNEY_VERIFY(calculator->shareButton->isEnabled());
+    tap(*calculator->shareButton);
+    AlertController* alert = openAlert();
+    JOURNEY_VERIFY(alert);
+    JOURNEY_VERIFY(alert->textFields().size() == 2);
+    const QString name = "Ward " + panelName(panel);
+    type(*alert->textFields()[0], name);
+    type(*alert->textFields()[1], QString("Review %1").arg(country.textCode));
+    (void)UiTestSupport::screenshot(*alert, QString("Journey-%1-save").arg(country.textCode));
+    QPushButton* save = alert->button(text(country.textCode, "PDF.Alert.Save"));
+    JOURNEY_VERIFY(save && save->isEnabled());
+    QSignalSpy saved(calculator, &CalculatorViewController::reportSaved);
+    tap(*save);
+    JOURNEY_VERIFY(saved.count() == 1 || saved.wait(patienceMs));
+    for (const auto& file : VelmoraFileManager::savedReportURLs()) {
+        if (QString::fromStdString(file.filename().string()).startsWith(name + "_"))
+            reports[panel] = QString::fromStdString(file.string());
+    }
+    JOURNEY_VERIFY2(reports.count(panel), name);
+}
+
+// The chart picture on the page does not depend on the panel shown while saving.
+void Journey::compareTheReportsChartPictures() {
+    const QImage withCharts = ReportPage::render(fileBytes(reports[Panel::charts]));
+    JOURNEY_VERIFY(!withCharts.isNull());
+    withCharts.save(UiTestSupport::screenshotPath(
+        QString("Journey-%1-report-charts.png").arg(country.textCode)));
+    // Between the title band and the details, at 2 pixels a point.
+    const QRect chartRegion(0, 2 * 120, withCharts.width(), 2 * 500);
+    for (const Panel panel : {Panel::details, Panel::sensitivity}) {
+        const QImage page = ReportPage::render(fileBytes(reports[panel]));
+        page.save(UiTestSupport::screenshotPath(
+            QString("Journey-%1-report-%2.png").arg(country.textCode, panelName(panel))));
+        const double share = ReportPage::differingShare(withCharts, page, chartRegion);
+        JOURNEY_VERIFY2(share <= 0.02,
+                        panelName(panel) + QString(": %1 of the chart region differs").arg(share));
+    }
+}
+
+// The details picture on each page is the table of the core's figures: the embedded
+// picture, pixel for pixel, is the one drawn from the expected texts.
+void Journey::checkTheReportsFigures() {
+    ContentView expectedView(int(PDFCreator::defaultScreenSize.width()));
+    expectedView.configure(currentExpected, futureExpected);
+    const QImage expected = PDFCreator::snapshotLaidOut(expectedView, expectedView.size())
+                                .convertToFormat(QImage::Format_RGB32);
+    JOURNEY_VERIFY(!expected.isNull());
+    for (const Panel panel : panels) {
+        const QList<QImage> pictures = embeddedPictures(reports[panel]);
+        const auto details = std::find_if(pictures.begin(), pictures.end(), [&](const QImage& p) {
+            return p.size() == expected.size();
+        });
+        JOURNEY_VERIFY2(details != pictures.end(), panelName(panel) + ": no details picture");
+        for (int row = 0; row < 2; ++row) {
+            ContentTableViewCell* cell = expectedView.cells[std::size_t(row)];
+            for (std::size_t value = 0; value < 5; ++value) {
+                const QLabel* label = cell->valueLabels[value];
+                const QRect area(label->mapTo(&expectedView, QPoint(0, 0)) * 2, label->size() * 2);
+                const double share = ReportPage::differingShare(expected, *details, area, 0.08);
+                JOURNEY_VERIFY2(share == 0, QString("%1: the page's %2 \"%3\" is not %4")
+                                                .arg(panelName(panel))
+                                                .arg(row == 0 ? "current" : "future")
+                                                .arg(cell->captionLabels[value]->text())
+                                                .arg(label->text()));
+            }
+        }
+    }
+}
+
+void Journey::listTheReports() {
+    tap(*calculator->backButton);
+    JOURNEY_VERIFY(app->waitForTop<CustomTabBarViewController>() == tabs);
+    history = qobject_cast<PDFHistoryViewController*>(tabs->pdfHistoryViewController);
+    JOURNEY_VERIFY(history);
+    QSignalSpy reloaded(history, &PDFHistoryViewController::reloaded);
+    tap(*tabs->pdfHistoryButton);
+    JOURNEY_VERIFY(reloaded.count() > 0 || reloaded.wait(patienceMs));
+    JOURNEY_VERIFY2(history->tableView->numberOfRows() == 3,
+                    QString::number(history->tableView->numberOfRows()));
+}
+
+void Journey::searchTheReports() {
+    type(*history->searchTextField, "details");
+    QTest::keyClick(history->searchTextField, Qt::Key_Return);
+    JOURNEY_VERIFY2(history->tableView->numberOfRows() == 1,
+                    QString::number(history->tableView->numberOfRows()));
+    const auto* cell = qobject_cast<PDFHistoryTableViewCell*>(history->tableView->cellForRow(0));
+    JOURNEY_VERIFY(cell && cell->labelPdfName->text() == "Ward details");
+}
+
+void Journey::previewAReport() {
+    QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
+    auto* preview = app->waitForTop<PDFPreviewViewController>();
+    JOURNEY_VERIFY(preview);
+    JOURNEY_VERIFY(preview->pageView->isVisible());
+    JOURNEY_VERIFY(!preview->unavailableLabel->isVisible());
+    (void)UiTestSupport::screenshot(app->window,
+                                    QString("Journey-%1-preview").arg(country.textCode));
+    tap(*preview->backButton);
+    JOURNEY_VERIFY(app->waitForTop<CustomTabBarViewController>() == tabs);
+}
+
+void Journey::syncTheReports() {
+    JOURNEY_VERIFY(
+        QTest::qWaitFor([this] { return history->syncButton->isEnabled(); }, patienceMs));
+    QSignalSpy synced(history, &PDFHistoryViewController::syncFinished);
+    tap(*history->syncButton);
+    JOURNEY_VERIFY(synced.count() == 1 || synced.wait(patienceMs));
+    const auto summary = synced.at(0).at(0).value<ReportHistory::SyncSummary>();
+    JOURNEY_VERIFY2(summary.sent == 3 && summary.marked == 3,
+                    QString("%1 sent, %2 marked").arg(summary.sent).arg(summary.marked));
+    // The stand-in notes each request once it has answered it.
+    const std::string upload = "POST /vl/public/api/v1/save-pdf-data 200";
+    std::size_t received = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            const std::string output = standin.output();
+            received = 0;
+            for (auto at = output.find(upload); at != std::string::npos;
+                 at = output.find(upload, at + 1))
+                ++received;
+            return received >= 3;
+        },
+        patienceMs);
+    JOURNEY_VERIFY2(received == 3, QString::number(received));
+}
+
+void Journey::openTheWebCalculator() {
+    tap(*tabs->homeButton);
+    FlexibleUreteroscopyViewController* products =
+        tabs->homeViewController->flexibleUreteroscopyViewController;
+    JOURNEY_VERIFY(products->isVisible());
+    tap(*products->trxCalculatorButton);
+    webCalculator = app->waitForTop<TRXCalculatorViewController>();
+    JOURNEY_VERIFY(webCalculator);
+    JOURNEY_VERIFY(QTest::qWaitFor(
+        [this] { return webCalculator && !webCalculator->spinner->isAnimating(); }, patienceMs));
+    JOURNEY_VERIFY2(webCalculator->webview->url().query().contains(
+                        QString("country_id=%1").arg(country.catalogueCode)),
+                    webCalculator->webview->url().toString());
+}
+
+// Clicks the page's report link and waits for the share menu of what it downloads; the
+// file, or nothing.
+QString Journey::downloadFromTheWebCalculator() {
+    if (webCalculator->shareMenu) webCalculator->shareMenu->close();
+    if (!QTest::qWaitFor([this] { return !webCalculator->shareMenu; }, patienceMs)) return {};
+    webCalculator->webview->page()->runJavaScript("document.getElementById('report').click();");
+    const bool shown = QTest::qWaitFor(
+        [this] { return webCalculator->shareMenu && webCalculator->shareMenu->isVisible(); },
+        patienceMs);
+    return shown ? webCalculator->shareMenu->filePath() : QString();
+}
+
+void Journey::downloadInTheWebView() {
+    const QString file = downloadFromTheWebCalculator();
+    JOURNEY_VERIFY(!file.isEmpty());
+    JOURNEY_VERIFY(TestSupport::readFile(file.toStdString()).substr(0, 5) == "%PDF-");
+}
+
+void Journey::downloadSeparately() {
+    webCalculator->downloadHelper->webViewCanDownload = false;
+    // The page's session cookie, which the PDF needs, has reached the cookie store.
+    JOURNEY_VERIFY(QTest::qWaitFor(
+        [this] {
+            for (const auto& cookie : webCalculator->downloadHelper->cookies()) {
+                if (cookie.name() == "velmora_trx_session") return true;
+            }
+            return false;
+        },
+        patienceMs));
+    const QString file = downloadFromTheWebCalculator();
+    JOURNEY_VERIFY(!file.isEmpty());
+    JOURNEY_VERIFY(TestSupport::readFile(file.toStdString()).substr(0, 5) == "%PDF-");
+    webCalculator->shareMenu->close();
+}
+
+void Journey::openTheProfile() {
+    tap(*webCalculator->profileButton);
+    profile = app->waitForTop<LogoutViewController>();
+    JOURNEY_VERIFY(profile);
+    JOURNEY_VERIFY(profile->emailIdLabel->text() == sampleAddress);
+    JOURNEY_VERIFY2(profile->selelctedCountryLabel->text() == country.name,
+                    profile->selelctedCountryLabel->text());
+    JOURNEY_VERIFY(profile->countryLabel->text() == text(country.textCode, "Logout.Country"));
+}
+
+void Journey::changeCountry() {
+    tap(*profile->selectCountry);
+    chooseOnTheCountryScreen(country.otherRow);
+    if (QTest::currentTestFailed()) return;
+    JOURNEY_VERIFY(app->waitForTop<LogoutViewController>() == profile);
+    JOURNEY_VERIFY(QTest::qWaitFor(
+        [this] { return profile->selelctedCountryLabel->text() == country.otherName; },
+        patienceMs));
+}
+
+void Journey::signOut() {
+    tap(*profile->logoutButton);
+    AlertController* alert = openAlert();
+    JOURNEY_VERIFY(alert);
+    JOURNEY_VERIFY(alert->button("OK"));
+    tap(*alert->button("OK"));
+    JOURNEY_VERIFY(app->waitForTop<LoginViewController>());
+    JOURNEY_VERIFY(!UserAuthorization(UserDefaults::standard()).isAuthrozied());
+}
+
+void Journey::signInAgain() {
+    signInOnTheScreen();
+    if (QTest::currentTestFailed()) return;
+    chooseOnTheCountryScreen(country.row);
+    if (QTest::currentTestFailed()) return;
+    waitForHome();
+    if (QTest::currentTestFailed()) return;
+    JOURNEY_VERIFY(tabs->homeButton->text() == text(country.textCode, "TabBar.Home.Button"));
+}
+
+}  // namespace
+
+class JourneyTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void franceInFrench();
+    void germanyInGerman();
+    void spainInSpanish();
+    void australiaInEnglish();
+};
+
+void JourneyTest::franceInFrench() {
+    Journey({"France", 0, "fr", "fr", 1, "Germany"}).walk();
+}
+
+void JourneyTest::germanyInGerman() {
+    Journey({"Germany", 1, "de", "de", 0, "France"}).walk();
+}
+
+void JourneyTest::spainInSpanish() {
+    Journey({"Spain", 2, "es", "es", 0, "France"}).walk();
+}
+
+void JourneyTest::australiaInEnglish() {
+    Journey({"Australia", 3, "au", "en", 0, "France"}).walk();
+}
+
+VELMORA_UI_TEST_MAIN(JourneyTest)
+#include "JourneyTest.moc"

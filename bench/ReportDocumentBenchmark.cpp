@@ -56,8 +56,8 @@ void BM_ComposeAndWriteReport(benchmark::State& state) {
         const QImage details = ContentView::picture(390, current, future);
         const QImage picture = PDFCreator::snapshot(chart);
         const QByteArray pdf = PDFCreator(picture, QString(), details).makePDFData();
-        const auto location = VelmoraFileManager::reportFileURL("Ward", "Q3 review", "bench");
-        VelmoraFileManager::writeReport(pdf.toStdString(), location.value());
+        const auto locations = VelmoraFileManager::reportLocations("Ward", "Q3 review", "bench");
+        VelmoraFileManager::writeReport(pdf.toStdString(), locations.value());
         bytes = std::size_t(pdf.size());
     }
     state.counters["pdf_bytes"] = double(bytes);

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "ClippingCheck.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -455,6 +456,9 @@ void AppFlowTest::webCalculatorAsRootSaysWhyAndTheAppGoesOn() {
         unavailable->messageLabel->text(),
         text(language.toLatin1().constData(), WebCalculatorUnavailableViewController::messageKey));
     QVERIFY(unavailable->messageLabel->isVisible());
+    ClippingCheck fits(language);
+    fits.inspect(app.window, "web calculator unavailable");
+    QVERIFY2(fits.offences().isEmpty(), qPrintable(fits.report()));
     QVERIFY(UiTestSupport::screenshot(app.window, "WebCalculatorUnavailable-" + language));
 
     tap(*unavailable->backButton);

@@ -4,9 +4,10 @@
 # desktop entry (which desktop-file-validate passes) with its icon, the manual pages, the
 # changelog and the copyright file, not the stand-in; both programs answer --version with
 # the project's version, velmora-cli (which links the transport module) finds the module
-# and the string tables in the unpacked tree, and the app, which needs none of the
-# libraries its modules bring (Qt WebEngine, libcurl and its TLS libraries, Qt Charts, Qt Pdf,
-# qpdf, Qt Network and what only they pull in), loads every module from the unpacked tree.
+# (ahead of any in LD_LIBRARY_PATH) and the string tables in the unpacked tree, and the
+# app, which needs none of the libraries its modules bring (Qt WebEngine, libcurl and its
+# TLS libraries, Qt Charts, Qt Pdf, qpdf, Qt Network and what only they pull in), loads
+# every module from the unpacked tree.
 set -euo pipefail
 cpack="${1:?usage: PackageTest.sh CPACK BUILD_DIR VERSION}"
 build="${2:?}"
@@ -61,5 +62,11 @@ checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules
 # velmora-cli takes the transport module from the unpacked tree, not from the build.
 run ldd "$root/usr/bin/velmora-cli" | grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
   fail "velmora-cli does not find the transport module in the unpacked tree: $(ldd "$root/usr/bin/velmora-cli")"
+# ... before any folder of LD_LIBRARY_PATH, where a module of the same name may be planted.
+mkdir "$folder/planted"
+cp "$root/usr/lib/velmora/libvelmora_transport.so" "$folder/planted/"
+LD_LIBRARY_PATH="$folder/planted" run ldd "$root/usr/bin/velmora-cli" |
+  grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
+  fail "velmora-cli takes the transport module from LD_LIBRARY_PATH: $(LD_LIBRARY_PATH="$folder/planted" ldd "$root/usr/bin/velmora-cli")"
 run "$root/usr/bin/velmora-cli" --help | grep -q "^usage: velmora-cli" || fail "velmora-cli --help"
 echo "the package installs and its programs run from the unpacked tree"

@@ -103,6 +103,17 @@ CustomTabBarViewController* waitForLoadedTabBar(App& app) {
     return loaded ? tabs : nullptr;
 }
 
+// Taps the home screen's card: the product screen, once it shows over home.
+FlexibleUreteroscopyViewController* openProducts(CustomTabBarViewController& tabs) {
+    HomeViewController* home = tabs.homeViewController;
+    QTest::mouseClick(home->homeTableView->cellForRow(0), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(30, 30));
+    FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
+    return QTest::qWaitFor([products] { return products->isVisible(); }, UiTestSupport::patienceMs)
+               ? products
+               : nullptr;
+}
+
 LogoutViewController* openProfile(App& app) {
     auto* tabs = waitForLoadedTabBar(app);
     if (!tabs) return nullptr;
@@ -385,11 +396,8 @@ void AppFlowTest::signInAndCalculateFromTheProductButton() {
     tap(*countries->doneButton);
     auto* tabs = waitForLoadedTabBar(app);
     QVERIFY(tabs);
-    HomeViewController* home = tabs->homeViewController;
-    QTest::mouseClick(home->homeTableView->cellForRow(0), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(30, 30));
-    FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
-    QTRY_VERIFY(products->isVisible());
+    FlexibleUreteroscopyViewController* products = openProducts(*tabs);
+    QVERIFY(products);
 
     tap(*products->flexibleButton1);
     auto* calculator = app.waitForTop<CalculatorViewController>();
@@ -443,11 +451,8 @@ void AppFlowTest::webCalculatorAsRootSaysWhyAndTheAppGoesOn() {
     QVERIFY(app.shown);
     auto* tabs = waitForLoadedTabBar(app);
     QVERIFY(tabs);
-    HomeViewController* home = tabs->homeViewController;
-    QTest::mouseClick(home->homeTableView->cellForRow(0), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(30, 30));
-    FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
-    QTRY_VERIFY(products->isVisible());
+    FlexibleUreteroscopyViewController* products = openProducts(*tabs);
+    QVERIFY(products);
 
     tap(*products->trxCalculatorButton);
     auto* unavailable = app.waitForTop<WebCalculatorUnavailableViewController>();

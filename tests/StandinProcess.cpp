@@ -139,3 +139,10 @@ bool StandinProcess::terminate(std::chrono::seconds within) {
 std::string StandinProcess::output() const {
     return TestSupport::readFile(outputFile);
 }
+
+std::string StandinProcess::startFailure() const {
+    if (running()) return {};
+    const std::string printed = output();
+    return "the stand-in did not start listening; it printed: " +
+           (printed.empty() ? std::string("nothing") : printed);
+}

@@ -20,6 +20,16 @@ public:
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
 
+    // The routes the client fetches the catalogue from, as the stand-in names them in its
+    // faults and output.
+    static constexpr const char* catalogueRoutes[] = {"get-headers",
+                                                      "get-usages",
+                                                      "get-item-descriptions",
+                                                      "get-material-texts",
+                                                      "get-annual-exchange-data",
+                                                      "get-tiers",
+                                                      "get-price-data"};
+
     static std::filesystem::path defaultData();
     // A copy of the sample data, in the test's home under `name`, with every catalogue
     // reply passed through `change`.
@@ -44,6 +54,8 @@ public:
     bool terminate(std::chrono::seconds within);
     // Everything the stand-in printed so far (one line per request, counts).
     std::string output() const;
+    // Why the stand-in is not running, with what it printed; for a failing check's message.
+    std::string startFailure() const;
 
 private:
     int pid = -1;

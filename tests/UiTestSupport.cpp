@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <QAbstractButton>
+#include <QDebug>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -62,8 +63,9 @@ QString screenshotPath(const QString& fileName) {
     return QString(VELMORA_SCREENSHOT_DIR) + "/" + fileName;
 }
 
-bool screenshot(QWidget& widget, const QString& name) {
-    return widget.grab().save(screenshotPath(name + ".png"));
+void screenshot(QWidget& widget, const QString& name) {
+    const QString path = screenshotPath(name + ".png");
+    if (!widget.grab().save(path)) qWarning("could not write the picture %s", qPrintable(path));
 }
 
 QColor colorAt(QWidget& widget, QPoint point) {

@@ -49,8 +49,9 @@ void finishQueuedWork();
 [[nodiscard]] bool showPhoneSized(QWidget& widget);
 // <build>/screenshots/<fileName>, the folder made when missing.
 QString screenshotPath(const QString& fileName);
-// Saves a picture of the widget as <build>/screenshots/<name>.png; says whether it could.
-[[nodiscard]] bool screenshot(QWidget& widget, const QString& name);
+// Saves a picture of the widget as <build>/screenshots/<name>.png for a reader to look
+// at. The picture is no check of the code: a picture it cannot write is only warned of.
+void screenshot(QWidget& widget, const QString& name);
 // The colour drawn at a point of the widget.
 QColor colorAt(QWidget& widget, QPoint point);
 // A real click in the middle of the button.

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "NamedCase.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "catalogue/SharedDB.h"
@@ -49,11 +49,22 @@ const std::string currentFlags =
 const std::string futureFlags =
     "--future-digital 60 --future-fiber 20 --future-single-use 20 --future-contract on";
 
+// Signed in over the stand-in, with France chosen, as most uses of the tool begin.
+class VelmoraCliInFrance : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(standin.running()) << standin.startFailure();
+        ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+        ASSERT_EQ(cli("select-country France").status, 0);
+    }
+
+    StandinProcess standin;
+};
+
 }  // namespace
 
 TEST(VelmoraCli, SignInChooseACountryAndCompareGivesTheWorkedExamples) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     EXPECT_EQ(cli("sign-in anna.berger@velmora-demo.com").output, "Anna Berger\n");
     EXPECT_EQ(cli("countries").output,
               "France\tfr\t€\nGermany\tde\t€\nSpain\tes\t€\nAustralia\tau\tA$\n");
@@ -274,11 +285,7 @@ TEST(VelmoraCli, ARefusedComparisonShowsZeroForTheRefusedScenario) {
     EXPECT_EQ(refused["currentCPP"], 0);
 }
 
-TEST(VelmoraCli, OfflineDownloadSaysSoAndFails) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
-    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
-    ASSERT_EQ(cli("select-country France").status, 0);
+TEST_F(VelmoraCliInFrance, OfflineDownloadSaysSoAndFails) {
     setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
     const auto offline = cli("download");
     EXPECT_EQ(offline.status, 1);
@@ -288,11 +295,7 @@ TEST(VelmoraCli, OfflineDownloadSaysSoAndFails) {
         << offline.errors;
 }
 
-TEST(VelmoraCli, AfterSignOutNothingActsForTheLastUser) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
-    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
-    ASSERT_EQ(cli("select-country France").status, 0);
+TEST_F(VelmoraCliInFrance, AfterSignOutNothingActsForTheLastUser) {
     {
         RunLoop loop;
         ReportForm::shared().write([](SyncPDF& form) {
@@ -319,8 +322,7 @@ TEST(VelmoraCli, AfterSignOutNothingActsForTheLastUser) {
 }
 
 TEST(VelmoraCli, AStoredEditedFormIsNamedOnStandardError) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
     ASSERT_EQ(cli("select-country Germany").status, 0);
     const std::string catalogueOnly =
@@ -344,17 +346,12 @@ TEST(VelmoraCli, AStoredEditedFormIsNamedOnStandardError) {
 }
 
 TEST(VelmoraCli, OfflineCountryChoiceSaysSo) {
-    StandinProcess standin({"--fault", "probe=empty"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "probe=empty"});
     ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
     EXPECT_EQ(cli("select-country France").status, 1);
 }
 
-TEST(VelmoraCli, ReportsAreListedSearchedAndUploadedOnce) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
-    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
-    ASSERT_EQ(cli("select-country France").status, 0);
+TEST_F(VelmoraCliInFrance, ReportsAreListedSearchedAndUploadedOnce) {
     // Two reports saved as the save dialog saves them, in this process, into the same
     // home folder the tool uses.
     {
@@ -389,11 +386,7 @@ TEST(VelmoraCli, ReportsAreListedSearchedAndUploadedOnce) {
     EXPECT_EQ(TestSupport::readFile(standin.uploads()), uploads);
 }
 
-TEST(VelmoraCli, EditedPricesAreStoredAndReadByTheCalculation) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
-    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
-    ASSERT_EQ(cli("select-country France").status, 0);
+TEST_F(VelmoraCliInFrance, EditedPricesAreStoredAndReadByTheCalculation) {
     const auto compare = [] {
         return nlohmann::json::parse(
             cli("compare --json " + currentFlags + " " + futureFlags).output);
@@ -441,12 +434,7 @@ TEST(VelmoraCli, EditedPricesAreStoredAndReadByTheCalculation) {
 // The figures beyond the five results, on the worked examples: the future mix is
 // cheaper at every volume, so there is no break-even; the sensitivity rows are the
 // ones worked by hand in SensitivityTest; the CSV holds every price used.
-TEST(VelmoraCli, CompareAndSensitivityCarryTheComparisonFigures) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
-    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
-    ASSERT_EQ(cli("select-country France").status, 0);
-
+TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
     const auto compared =
         nlohmann::json::parse(cli("compare --json " + currentFlags + " " + futureFlags).output);
     ASSERT_TRUE(compared.contains("breakEvenCasesPerMonth"));

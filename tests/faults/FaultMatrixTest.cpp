@@ -16,7 +16,8 @@
 
 #include "NamedCase.h"
 #include "ObservedService.h"
-#include "StandinProcess.h"
+#include "SampleLoginUser.h"
+#include "StandinStart.h"
 #include "StoreSnapshot.h"
 #include "TestSupport.h"
 #include "catalogue/AnnualExchangeData.h"
@@ -267,14 +268,6 @@ std::vector<FaultRow> matrix() {
     return rows;
 }
 
-const char* const catalogueRoutes[] = {"get-headers",
-                                       "get-usages",
-                                       "get-item-descriptions",
-                                       "get-material-texts",
-                                       "get-annual-exchange-data",
-                                       "get-tiers",
-                                       "get-price-data"};
-
 // The stand-in's arguments for a row: the fault on the group's routes, and for a
 // catalogue group every other catalogue route dropped, so that only the group's
 // replies touch the store and "lastUpdate".
@@ -293,7 +286,7 @@ std::vector<std::string> standinArguments(const FaultRow& row) {
         }
     }
     if (catalogueGroup(row.group)) {
-        for (const char* route : catalogueRoutes) {
+        for (const char* route : StandinProcess::catalogueRoutes) {
             if (std::find(routes.begin(), routes.end(), route) == routes.end())
                 arguments.insert(arguments.end(), {"--fault", std::string(route) + "=drop"});
         }
@@ -358,7 +351,7 @@ long peakKilobytes() {
 }
 
 const std::string staleUpdate = "01.01.2000, 00:00 AM";
-const std::string signedInAddress = "anna.berger@velmora-demo.com";
+const std::string signedInAddress = sampleLoginUser().data.email;
 
 // How the row's operation ended, as its caller saw it.
 struct Outcome {
@@ -433,14 +426,7 @@ protected:
         SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
     }
 
-    void signIn() {
-        LoginUser user;
-        user.status = true;
-        user.code = 200;
-        user.data.name = "Anna Berger";
-        user.data.email = signedInAddress;
-        UserAuthorization(UserDefaults::standard()).saveUser(user);
-    }
+    void signIn() { UserAuthorization(UserDefaults::standard()).saveUser(sampleLoginUser()); }
 
     static User unsentReport() {
         User report;
@@ -533,8 +519,7 @@ TEST_P(FaultMatrixTest, CallerHearsOnceInTimeAndTheStoreIsOldOrNew) {
         update([](Context& context) { context.insert(unsentReport()); });
     }
 
-    StandinProcess standin(standinArguments(row));
-    ASSERT_TRUE(standin.running()) << standin.output();
+    ASSERT_STANDIN(standin, standinArguments(row));
     RefusingPort refusing;
     if (row.fault == Fault::refused) {
         ASSERT_GT(refusing.port, 0);

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "NamedCase.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "platform/HttpEngine.h"
 #include "platform/Log.h"
@@ -90,8 +90,7 @@ TEST(HttpTransport, UrlValidity) {
 }
 
 TEST(HttpTransport, RepliesOfEveryStatusCarryTheirBodyOnTheTransportThread) {
-    StandinProcess standin({"--fault", "get-usages=status500", "--fault", "get-tiers=empty"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "get-usages=status500", "--fault", "get-tiers=empty"});
     HttpTransport transport;
     Results results;
     transport.send(api(standin, "get-headers"), results.collect(transport, "ok"));
@@ -123,8 +122,7 @@ TEST(HttpTransport, ExchangesRunAtOnceAndCompleteInTheirOwnOrder) {
     // The first reply is held until the second has arrived: only exchanges that run at
     // once, each completing when its own reply comes, get both.
     const auto release = TestSupport::home() / "release-headers";
-    StandinProcess standin({"--fault", "get-headers=hold:" + release.string()});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "get-headers=hold:" + release.string()});
     HttpTransport transport;
     Results results;
     transport.send(api(standin, "get-headers"), results.collect(transport, "held"));
@@ -138,8 +136,7 @@ TEST(HttpTransport, ExchangesRunAtOnceAndCompleteInTheirOwnOrder) {
 }
 
 TEST(HttpTransport, TransportFailuresAreErrorsWithWhatArrivedOfTheBody) {
-    StandinProcess standin({"--fault", "get-tiers=drop", "--fault", "get-headers=truncated"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "get-tiers=drop", "--fault", "get-headers=truncated"});
     HttpTransport transport;
     Results results;
     transport.send(api(standin, "get-tiers"), results.collect(transport, "dropped"));
@@ -162,8 +159,7 @@ TEST(HttpTransport, TransportFailuresAreErrorsWithWhatArrivedOfTheBody) {
 TEST(HttpTransport, AnExchangeThatReceivesNothingPastTheStallLimitFailsOnce) {
     // The held reply never comes while the test runs.
     const auto never = TestSupport::home() / "never";
-    StandinProcess standin({"--fault", "get-tiers=hold:" + never.string()});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "get-tiers=hold:" + never.string()});
     HttpTransport transport(HttpLimits{std::chrono::seconds(30), std::chrono::seconds(1)});
     Results results;
     transport.send(api(standin, "get-tiers"), results.collect(transport, "stalled"));
@@ -181,8 +177,7 @@ TEST(HttpTransport, AnExchangeThatReceivesNothingPastTheStallLimitFailsOnce) {
 }
 
 TEST(HttpTransport, ABodyOverTheLimitOnceDecompressedIsAbandonedAsAnError) {
-    StandinProcess standin({"--fault", "get-tiers=gzipbomb"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "get-tiers=gzipbomb"});
     HttpLimits limits;
     limits.maxBody = 1024 * 1024;
     HttpTransport transport(limits);
@@ -207,8 +202,7 @@ class HttpTransportAuthorityTest : public testing::TestWithParam<AuthorityCase> 
 // Whatever is wrong with the extra authority file, verification stays on: the
 // stand-in's self-signed certificate is then refused, never accepted.
 TEST_P(HttpTransportAuthorityTest, CertificateIsVerifiedAgainstTheTrustedAuthorities) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     const std::string bundle = GetParam().bundle ? GetParam().bundle() : std::string();
     if (GetParam().bundle) setenv("VELMORA_CA_BUNDLE", bundle.c_str(), 1);
     Log::Capture log;
@@ -252,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(HttpTransport, HttpTransportAuthorityTest,
                          testing::ValuesIn(authorityCases), NamedCase());
 
 TEST(HttpTransport, PostSendsItsBody) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     HttpTransport transport;
     Results results;
     HttpRequest post = api(standin, "save-pdf-data");
@@ -303,8 +296,7 @@ TEST(HttpTransport, WithoutAnEngineEveryExchangeFailsOnceAsATransportError) {
 // What is sent while the engine is being made reaches it once made, with the front's
 // limits and the extra authority file.
 TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     std::mutex mutex;
     std::condition_variable sent;
     bool allSent = false;
@@ -341,8 +333,7 @@ TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
 // While the app holds loads (until its first frame), an engine asked for is made only
 // once they are released.
 TEST(HttpTransport, TheEngineIsMadeOnlyOnceHeldLoadsAreReleased) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     std::atomic<bool> releasing = false;
     std::atomic<bool> madeBeforeRelease = false;
     TransportModule::holdLoads();

@@ -10,7 +10,7 @@
 
 #include "NamedCase.h"
 #include "ReportsFixture.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "platform/RunLoop.h"
 #include "reports/ReportHistory.h"
@@ -182,8 +182,7 @@ TEST(ReportUpload, OnlyStatusTrueWithCode200IsAccepted) {
 }
 
 TEST_F(ReportSyncTest, SavedReportsAreUploadedOnceAndMarkedAsSent) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     RunLoop loop;
     signIn("Ann.Lee@Example.com");
     chooseCountry("France", "fr", "€");
@@ -253,8 +252,7 @@ TEST_P(ReportRefusalTest, ARefusedUploadLeavesTheReportForTheNextSync) {
     signIn("ann@example.com");
     saveReport("Ward", "Q3", 1);
     {
-        StandinProcess standin({"--fault", std::string("save-pdf-data=") + GetParam().fault});
-        ASSERT_TRUE(standin.running());
+        ASSERT_STANDIN(standin, {"--fault", std::string("save-pdf-data=") + GetParam().fault});
         RunLoop loop;
         Screen screen;
         auto history = shownHistory(screen);
@@ -266,8 +264,7 @@ TEST_P(ReportRefusalTest, ARefusedUploadLeavesTheReportForTheNextSync) {
         EXPECT_EQ(unsentCount(), 1);
     }
 
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     RunLoop loop;
     Screen screen;
     auto history = shownHistory(screen);
@@ -286,8 +283,7 @@ INSTANTIATE_TEST_SUITE_P(ReportSync, ReportRefusalTest, testing::ValuesIn(refusa
                          NamedCase());
 
 TEST_F(ReportSyncTest, TheFirstIncompleteRecordHoldsBackItselfAndTheRest) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     RunLoop loop;
     signIn("ann@example.com");
     User noDate = complete("second.pdf");
@@ -306,8 +302,7 @@ TEST_F(ReportSyncTest, TheFirstIncompleteRecordHoldsBackItselfAndTheRest) {
 }
 
 TEST_F(ReportSyncTest, TheSpinnerStopsWhenTheFirstRecordIsIncomplete) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     RunLoop loop;
     signIn("ann@example.com");
     User noFile = complete("first.pdf");
@@ -344,8 +339,7 @@ const ToldCase toldCases[] = {
 }  // namespace
 
 TEST_P(ReportSyncToldTest, AFigureThatIsNotANumberIsNeverSentAndTheUserIsToldInTheirLanguage) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     RunLoop loop;
     signIn("ann@example.com");
     // An edited repair time of 0 makes the service cost per procedure infinite.
@@ -379,8 +373,7 @@ INSTANTIATE_TEST_SUITE_P(ReportSync, ReportSyncToldTest, testing::ValuesIn(toldC
 TEST_F(ReportSyncTest, RepliesAfterTheScreenIsGoneChangeNothing) {
     // The replies wait until the screen is gone.
     const auto release = TestSupport::home() / "release-uploads";
-    StandinProcess standin({"--fault", "save-pdf-data=hold:" + release.string()});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "save-pdf-data=hold:" + release.string()});
     RunLoop loop;
     signIn("ann@example.com");
     store({complete("first.pdf"), complete("second.pdf")});
@@ -402,8 +395,7 @@ TEST_F(ReportSyncTest, RepliesAfterTheScreenIsGoneChangeNothing) {
 }
 
 TEST_F(ReportSyncTest, BeforeTheFirstAppearanceNothingIsSent) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     RunLoop loop;
     signIn("ann@example.com");
     store({complete("first.pdf")});

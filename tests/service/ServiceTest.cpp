@@ -11,7 +11,7 @@
 
 #include "NamedCase.h"
 #include "ObservedService.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -110,9 +110,8 @@ struct ReplyCase {
 class ServiceReplyTest : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(ServiceReplyTest, RepliesWithABodyArriveOnTheMainThreadWhateverTheirStatus) {
-    StandinProcess standin({"--fault", "get-usages=status500", "--fault", "get-tiers=empty",
-                            "--fault", "get-item-descriptions=malformed"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "get-usages=status500", "--fault", "get-tiers=empty",
+                             "--fault", "get-item-descriptions=malformed"});
     RunLoop loop;
     ObservedService service;
     Outcome outcome;
@@ -137,8 +136,7 @@ const ReplyCase replyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Service, ServiceReplyTest, testing::ValuesIn(replyCases), NamedCase());
 
 TEST_F(ServiceTest, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
-    StandinProcess standin({"--fault", "check-user=drop"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "check-user=drop"});
     Outcome outcome;
     requestSignIn("anna.berger@velmora-demo.com", outcome);
     EXPECT_EQ(outcome.calls, 1);
@@ -149,9 +147,8 @@ TEST_F(ServiceTest, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
 }
 
 TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
-    StandinProcess standin(
-        {"--fault", "check-user=truncated", "--fault", "save-pdf-data=truncated"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin,
+                   {"--fault", "check-user=truncated", "--fault", "save-pdf-data=truncated"});
     CallLog request;
     CallLog upload;
     sendSignInAndUpload(request, upload);
@@ -191,8 +188,7 @@ TEST_F(ServiceTest, AReplyCutOffGivesTheErrorFirstThenWhatArrivedAsAReply) {
 TEST_F(ServiceTest, AddressesReachTheServiceAsTyped) {
     // The service reads an unencoded "+" as a blank, and a blank or a non-ASCII letter
     // would leave no URL to send at all.
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     struct Case {
         const char* rule;
         std::string address;
@@ -214,8 +210,7 @@ TEST_F(ServiceTest, AddressesReachTheServiceAsTyped) {
 }
 
 TEST_F(ServiceTest, ARequestWithoutAUrlEndsWithAnErrorAndSendsNothing) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     // A host no URL can carry: there is nothing to send, and the caller must hear so.
     CallLog request;
     CallLog upload;
@@ -237,8 +232,7 @@ TEST_F(ServiceTest, ARequestWithoutAUrlEndsWithAnErrorAndSendsNothing) {
 
 TEST_F(ServiceTest, ACallThatOutlastsItsDeadlineEndsWithAnError) {
     // The reply comes in small pieces, each well within the stall limit, for 1.5 s.
-    StandinProcess standin({"--fault", "check-user=drip", "--fault", "save-pdf-data=drip"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "check-user=drip", "--fault", "save-pdf-data=drip"});
     CallLog request;
     CallLog upload;
     ASSERT_TRUE(sendSignInAndUploadWith("VELMORA_REQUEST_TIMEOUT_MS", "300", request, upload));
@@ -251,8 +245,7 @@ TEST_F(ServiceTest, ACallThatOutlastsItsDeadlineEndsWithAnError) {
 }
 
 TEST_F(ServiceTest, RequestsCarryTheCredentialWhichNeverReachesTheLogNorDoesTheAddress) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     Outcome outcome;
     requestSignIn("anna.berger@velmora-demo.com", outcome);
     ASSERT_TRUE(outcome.response);
@@ -268,8 +261,7 @@ TEST_F(ServiceTest, RequestsCarryTheCredentialWhichNeverReachesTheLogNorDoesTheA
 }
 
 TEST_F(ServiceTest, SendJsonPostsTheRecordAndAnswersOnTheTransportThread) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     Outcome outcome;
     const nlohmann::json record = {{"pdf_name", "Ward 4"}, {"no_of_cases", 20}};
     service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
@@ -292,8 +284,7 @@ struct UnencodableCase {
 class ServiceUnencodableTest : public testing::TestWithParam<UnencodableCase> {};
 
 TEST_P(ServiceUnencodableTest, RecordThatCannotBeEncodedIsNotSent) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     RunLoop loop;
     Service service;
     Outcome outcome;
@@ -339,8 +330,7 @@ std::string servicePage(const StandinProcess& standin, const std::string& path) 
 class ServiceProbeTest : public testing::TestWithParam<ProbeCase> {};
 
 TEST_P(ServiceProbeTest, ReportsWhetherThePageAnsweredWithABody) {
-    StandinProcess standin(GetParam().arguments);
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, GetParam().arguments);
     if (GetParam().address) setenv("VELMORA_PROBE_URL", GetParam().address(standin).c_str(), 1);
     RunLoop loop;
     Service service;
@@ -373,8 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Service, ServiceProbeTest, testing::ValuesIn(probeCases
 
 TEST(ServiceProbe, AProbeLeftWithoutAnAnswerReportsFalseAtItsTimeOut) {
     const auto never = TestSupport::home() / "never";
-    StandinProcess standin({"--fault", "probe=hold:" + never.string()});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "probe=hold:" + never.string()});
     setenv("VELMORA_PROBE_TIMEOUT_MS", "1000", 1);
     RunLoop loop;
     Service service;

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "NamedCase.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "platform/Configuration.h"
 #include "platform/HttpTransport.h"
@@ -58,8 +58,7 @@ struct UploadCase {
 class StandinUploadTest : public testing::TestWithParam<UploadCase> {};
 
 TEST_P(StandinUploadTest, RefusedUploadsAreNotStoredAndTheServerStaysUp) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     const auto answer = exchange(upload(standin, GetParam().body));
     EXPECT_FALSE(answer.error) << *answer.error;
     EXPECT_EQ(answer.status, GetParam().status);
@@ -77,8 +76,7 @@ const UploadCase uploadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Standin, StandinUploadTest, testing::ValuesIn(uploadCases), NamedCase());
 
 TEST(Standin, AnUploadThatCannotBeStoredIsAnsweredWithAnError) {
-    StandinProcess standin({"--uploads", (TestSupport::home() / "missing" / "u.jsonl").string()});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--uploads", (TestSupport::home() / "missing" / "u.jsonl").string()});
     const auto answer = exchange(upload(standin, R"({"pdf_name": "A"})"));
     EXPECT_EQ(answer.status, 500);
     EXPECT_NE(answer.body.find("could not be stored"), std::string::npos) << answer.body;
@@ -108,8 +106,7 @@ std::string headersAndBody(const std::string& url) {
 }
 
 TEST(Standin, AnAddressTooLongForAFileNameShowsNothingOfTheDataFolder) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     // 251 characters: a name the stand-in accepts, too long for the file system with
     // ".json" added.
     const std::string answer =
@@ -121,8 +118,7 @@ TEST(Standin, AnAddressTooLongForAFileNameShowsNothingOfTheDataFolder) {
 }
 
 TEST(Standin, SigtermEndsItDuringADelay) {
-    StandinProcess standin({"--fault", "get-tiers=delay:600000"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "get-tiers=delay:600000"});
     HttpTransport transport;
     transport.send(api(standin, "get-tiers"), [](HttpResult) {});
     for (int i = 0; i < 6000 && standin.output().find("delayed get-tiers") == std::string::npos;

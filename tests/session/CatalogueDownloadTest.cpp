@@ -11,7 +11,7 @@
 #include <set>
 
 #include "NamedCase.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "WorkedExamples.h"
 #include "calculation/PriceLookup.h"
@@ -76,13 +76,7 @@ public:
     std::vector<EndPointRouter> routes;
 };
 
-const char* const allRoutes[] = {"get-headers",
-                                 "get-usages",
-                                 "get-item-descriptions",
-                                 "get-material-texts",
-                                 "get-annual-exchange-data",
-                                 "get-tiers",
-                                 "get-price-data"};
+const auto& allRoutes = StandinProcess::catalogueRoutes;
 
 // Stand-in arguments under which only `route` answers as given and every other
 // route drops its connection, so that only that route's reply is handled.
@@ -144,7 +138,7 @@ protected:
     // Downloads with the stand-in as given and waits for the completion, then for
     // anything it left queued; says how often the completion ran, on the main thread.
     int download(StandinProcess& standin) {
-        EXPECT_TRUE(standin.running());
+        EXPECT_TRUE(standin.running()) << standin.startFailure();
         int completions = 0;
         CatalogueDownload(std::make_shared<Service>(),
                           std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
@@ -241,8 +235,7 @@ TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
                                   "get-material-texts", "get-tiers"}) {
             late.insert(late.end(), {"--fault", std::string(route) + "=hold:" + file.string()});
         }
-        StandinProcess standin(late);
-        ASSERT_TRUE(standin.running());
+        ASSERT_STANDIN(standin, late);
         auto& writes = SharedDB::shared().updateQueue();
         const auto before = writes.submittedCount();
         int completions = 0;
@@ -565,8 +558,7 @@ private:
 }  // namespace
 
 TEST_F(CatalogueDownloadTest, CompletionFollowsEveryReplysWriteAndItsStamp) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     auto service = std::make_shared<HandlerCountingService>();
     HeldWriteQueue held;
     int completions = 0;

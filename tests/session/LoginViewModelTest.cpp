@@ -8,7 +8,7 @@
 
 #include "NamedCase.h"
 #include "ObservedService.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -156,8 +156,7 @@ const RefusedCase refusedCases[] = {
 }  // namespace
 
 TEST_P(LoginViewModelRefusedTest, InvalidAddressIsReportedWithoutAskingTheService) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     const auto outcome = attempt(*model, GetParam().text);
     ASSERT_TRUE(outcome);
@@ -244,8 +243,7 @@ TEST_P(LoginViewModelReplyTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
         {"nocountry@velmora-demo.com", [](json& r) { r["data"]["country"] = json::array(); }},
     });
     const ReplyCase& c = GetParam();
-    StandinProcess standin(c.faults, data);
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, c.faults, data);
     UserAuthorization(UserDefaults::standard()).setAuthrozied(c.flagBefore);
 
     const auto outcome = attempt(*model, c.typed);
@@ -265,8 +263,7 @@ INSTANTIATE_TEST_SUITE_P(LoginViewModel, LoginViewModelReplyTest, testing::Value
                          NamedCase());
 
 TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndKeepsTheFlag) {
-    StandinProcess standin({"--fault", "check-user=drop"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "check-user=drop"});
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
 
     std::atomic<int> calls = 0;
@@ -291,8 +288,7 @@ TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndK
 }
 
 TEST_F(LoginViewModelTest, AcceptedReplyArrivesOnTheMainThread) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     std::optional<LoginUser> accepted;
     bool onMain = false;
     model->signIn("sam.jones@velmora-demo.com",
@@ -308,8 +304,7 @@ TEST_F(LoginViewModelTest, AcceptedReplyArrivesOnTheMainThread) {
 TEST_F(LoginViewModelTest, RejectionAfterTheViewModelIsGoneShowsTheEmptyText) {
     const fs::path data =
         dataWithUsers({{"code201@velmora-demo.com", [](json& r) { r["code"] = 201; }}});
-    StandinProcess standin({"--fault", "check-user=delay:300"}, data);
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "check-user=delay:300"}, data);
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
 
     std::optional<ValidationError> error;

@@ -269,7 +269,7 @@ protected:
                                                        std::vector<std::string> faults = {},
                                                        int taps = 1) {
         standin = std::make_unique<StandinProcess>(std::move(faults));
-        EXPECT_TRUE(standin->running());
+        EXPECT_TRUE(standin->running()) << standin->startFailure();
         auto model = makeModel();
         for (int tap = 0; tap < taps; ++tap) {
             model->choose(rowOf(*model, name));

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ObservedService.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
@@ -62,8 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(CustomTabBarTest, OfflineTheRefreshEndsAtOnceAndNothingIsSent) {
-    StandinProcess standin({"--fault", "probe=empty"});
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin, {"--fault", "probe=empty"});
     ASSERT_TRUE(storeUserWithAddress("anna.berger@velmora-demo.com"));
     EXPECT_TRUE(load(standin, std::nullopt));
     EXPECT_EQ(standin.output().find("GET /vl/"), std::string::npos);
@@ -71,8 +70,7 @@ TEST_F(CustomTabBarTest, OfflineTheRefreshEndsAtOnceAndNothingIsSent) {
 }
 
 TEST_F(CustomTabBarTest, WithoutAStoredUserTheCatalogueIsRefreshedButNoUsageIsReported) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     EXPECT_TRUE(load(standin, std::nullopt));
     EXPECT_NE(standin.output().find("GET /vl/public/api/v1/get-price-data"), std::string::npos);
     EXPECT_EQ(standin.output().find("catch_user_app"), std::string::npos);
@@ -81,8 +79,7 @@ TEST_F(CustomTabBarTest, WithoutAStoredUserTheCatalogueIsRefreshedButNoUsageIsRe
 }
 
 TEST_F(CustomTabBarTest, UsageIsReportedOnceWithTheAddressAsStored) {
-    StandinProcess standin;
-    ASSERT_TRUE(standin.running());
+    ASSERT_STANDIN(standin);
     ASSERT_TRUE(storeUserWithAddress("Anna.Berger@Velmora-Demo.com"));
     Log::Capture log;
     EXPECT_TRUE(load(standin, "count catch_user_app 1"));

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
@@ -28,7 +28,7 @@ protected:
     explicit FileDownloadTest(std::vector<std::string> faults = {}) : standin(std::move(faults)) {}
 
     void SetUp() override {
-        ASSERT_TRUE(standin.running());
+        ASSERT_TRUE(standin.running()) << standin.startFailure();
         // The client writes its certificate bundle into tmp/ when first used: before the
         // tests look at what is there.
         HttpTransport::shared();
@@ -253,8 +253,7 @@ TEST(FileDownload, AnUnreachableServiceIsDropped) {
     Log::Capture log;
     {
         // A port that was just free: nothing listens there.
-        StandinProcess stopped;
-        ASSERT_TRUE(stopped.running());
+        ASSERT_STANDIN(stopped);
     }
     const auto folders = std::make_shared<DownloadFolders>();
     FileDownload(HttpTransport::shared(), folders)

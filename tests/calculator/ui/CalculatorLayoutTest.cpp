@@ -52,8 +52,8 @@ void CalculatorLayoutTest::windowWidthChoosesTheLayout() {
     QVERIFY(screen);
     QVERIFY(calculateBothExamples(*screen));  // leaves the future tab selected
     QCOMPARE(screen->isWideLayout(), sideBySide);
-    QVERIFY(UiTestSupport::screenshot(
-        over.flow.window, QString("CalculatorViewController-%1px").arg(screen->width())));
+    UiTestSupport::screenshot(over.flow.window,
+                              QString("CalculatorViewController-%1px").arg(screen->width()));
 
     const QRect current = placeOf(*screen->currentView, *screen);
     const QRect future = placeOf(*screen->futureView, *screen);

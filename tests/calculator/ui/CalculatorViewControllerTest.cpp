@@ -117,9 +117,9 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
     QCOMPARE(ChartMainView::barValues(charts(screen).chartView), bars({566, 0}));
     QCOMPARE(ChartMainView::barValues(charts(screen).annualChartView), bars({566.0 * 36 * 20, 0}));
     QVERIFY(screen->viewModel->canUserEditPrice);
-    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-current"));
-    QVERIFY(UiTestSupport::screenshot(*screen->scrollView->widget(),
-                                      "CalculatorViewController-current-whole"));
+    UiTestSupport::screenshot(flow.window, "CalculatorViewController-current");
+    UiTestSupport::screenshot(*screen->scrollView->widget(),
+                              "CalculatorViewController-current-whole");
 
     tap(*screen->futureButton);
     QVERIFY(screen->futureView->isVisible());
@@ -132,8 +132,7 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
     QCOMPARE(ChartMainView::barValues(charts(screen).chartView), bars({566, 365}));
     QCOMPARE(ChartMainView::barValues(charts(screen).annualChartView),
              bars({566.0 * 36 * 20, 365.0 * 36 * 20}));
-    QVERIFY(UiTestSupport::screenshot(*screen->scrollView->widget(),
-                                      "CalculatorViewController-future"));
+    UiTestSupport::screenshot(*screen->scrollView->widget(), "CalculatorViewController-future");
 
     // Both scenarios side by side in the details table, as the labels show them.
     tap(*screen->detailsButton);
@@ -143,7 +142,7 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
     QCOMPARE(texts(screen->futureDetailValueLabels), futureExample);
     QCOMPARE(screen->detailHeadingLabels[0]->text(), english("Calcualtro.AVG.Total.CPP"));
     screen->scrollView->ensureWidgetVisible(screen->detailsView);
-    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-details"));
+    UiTestSupport::screenshot(flow.window, "CalculatorViewController-details");
 
     // The report form holds both scenarios for a report saved now.
     const SyncPDF report = ReportForm::shared().read();
@@ -192,7 +191,7 @@ void CalculatorViewControllerTest::editedPriceOnEachTabRecalculatesItsLabels() {
         QVERIFY(!cell->inputTextField->isReadOnly());
         type(*cell->inputTextField, edit.price);
         QTest::keyClick(cell->inputTextField, Qt::Key_Return);
-        QVERIFY(UiTestSupport::screenshot(flow.window, edit.screenshot));
+        UiTestSupport::screenshot(flow.window, edit.screenshot);
         const qsizetype before = shown.count();
         tap(*form->saveCell()->saveButton);
         QCOMPARE(flow.waitForTop<CalculatorViewController>(), calculator);
@@ -238,7 +237,7 @@ void CalculatorViewControllerTest::refusedInputShowsTheToastAndZeros() {
     auto* rise = toast->findChild<QSequentialAnimationGroup*>();
     QVERIFY(rise);
     rise->setCurrentTime(1000);
-    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-refused"));
+    UiTestSupport::screenshot(flow.window, "CalculatorViewController-refused");
 
     // The price form opens read-only after a refusal.
     tap(*screen->editPriceButton);
@@ -325,7 +324,7 @@ void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
     QCOMPARE(screen->viewModel->selectedCalculationTab, CalculationTab::future);
     QVERIFY(screen->futureView->isVisible());
     QVERIFY(!screen->currentView->isVisible());
-    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-de-future"));
+    UiTestSupport::screenshot(flow.window, "CalculatorViewController-de-future");
 }
 
 void CalculatorViewControllerTest::returnAndTabWalkTheFieldsAndKeepTheEditedOneInView() {
@@ -410,7 +409,7 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     QCOMPARE(screen->sensitivityValueLabels[7]->accessibleName(),
              QString("Cases per month +50 %: €139"));
     screen->scrollView->ensureWidgetVisible(screen->sensitivityView);
-    QVERIFY(UiTestSupport::screenshot(setup.flow.window, "CalculatorViewController-sensitivity"));
+    UiTestSupport::screenshot(setup.flow.window, "CalculatorViewController-sensitivity");
     tap(*screen->chartButton);
     QVERIFY(!screen->sensitivityView->isVisible());
     QVERIFY(screen->chartMainView->isVisible());
@@ -421,7 +420,7 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     QVERIFY(screen->futureNotesLabel->isVisible());
     QCOMPARE(screen->futureNotesLabel->text(), QString("Cases per Month: read as 0: write 1200"));
     QCOMPARE(screen->futureNotesLabel->accessibleName(), screen->futureNotesLabel->text());
-    QVERIFY(UiTestSupport::screenshot(*screen->futureView, "CalculatorViewController-note"));
+    UiTestSupport::screenshot(*screen->futureView, "CalculatorViewController-note");
     type(*screen->futureNoOfcasesTextField, "1200");
     QVERIFY(!screen->futureNotesLabel->isVisible());
 }

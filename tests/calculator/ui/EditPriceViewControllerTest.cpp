@@ -111,7 +111,7 @@ void EditPriceViewControllerTest::readOnlyBeforeAnyCalculation() {
     QVERIFY(!save->isEnabled());
     QCOMPARE(UiTestSupport::colorAt(*save, QPoint(save->width() / 2, 4)),
              *ColorCatalogue::named("disableButtonColor"));
-    QVERIFY(UiTestSupport::screenshot(flow.window, "EditPriceViewController-readOnly"));
+    UiTestSupport::screenshot(flow.window, "EditPriceViewController-readOnly");
 
     tap(*form->backButton);
     QCOMPARE(flow.waitForTop<CalculatorViewController>(), calculator);

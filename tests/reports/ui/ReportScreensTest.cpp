@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "SampleLoginUser.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorScreens.h"
@@ -49,11 +50,7 @@ namespace {
 constexpr const char* signedInAddress = "anna.berger@velmora-demo.com";
 
 void signIn() {
-    LoginUser user;
-    user.status = true;
-    user.code = 200;
-    user.data.name = "Anna Berger";
-    user.data.email = signedInAddress;
+    LoginUser user = sampleLoginUser();
     user.data.lang = "en";
     UserAuthorization(UserDefaults::standard()).saveUser(user);
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
@@ -166,11 +163,11 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     QVERIFY(alert);
     type(*alert->textFields()[0], "Dr. Who");
     type(*alert->textFields()[1], "Q3 review");
-    QVERIFY(UiTestSupport::screenshot(*alert, "SaveReportAlert"));
+    UiTestSupport::screenshot(*alert, "SaveReportAlert");
     QSignalSpy saved(calculator, &CalculatorViewController::reportSaved);
     tap(*alert->button("Save"));
     QVERIFY(saved.count() == 1 || saved.wait(UiTestSupport::patienceMs));
-    QVERIFY(UiTestSupport::screenshot(flow.window, "CalculatorViewController-saved"));
+    UiTestSupport::screenshot(flow.window, "CalculatorViewController-saved");
     const auto files = VelmoraFileManager::savedReportURLs();
     QCOMPARE(files.size(), std::size_t(1));
     const QString fileName = QString::fromStdString(files[0].filename().string());
@@ -220,7 +217,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     QStringList rows = rowTexts(*history);
     rows.sort();
     QCOMPARE(rows, QStringList({"Drdot Who|Q3 review|" + today, "||"}));
-    QVERIFY(UiTestSupport::screenshot(flow.window, "PDFHistoryViewController"));
+    UiTestSupport::screenshot(flow.window, "PDFHistoryViewController");
 
     struct Search {
         QString text;
@@ -257,7 +254,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     QVERIFY(!preview->unavailableLabel->isVisible());
     QVERIFY(QTest::qWaitFor([&] { return preview->shareButton->isEnabled(); },
                             UiTestSupport::patienceMs));
-    QVERIFY(UiTestSupport::screenshot(flow.window, "PDFPreviewViewController"));
+    UiTestSupport::screenshot(flow.window, "PDFPreviewViewController");
 
     // Shared: the menu of what a desktop offers, then the usage report.
     QSignalSpy menus(preview, &PDFPreviewViewController::shareMenuShown);

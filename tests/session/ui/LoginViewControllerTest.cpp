@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "UiTestSupport.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/LinkLabel.h"
@@ -119,12 +119,11 @@ void LoginViewControllerTest::loadsWithTheDisabledLookAndEnglishTexts() {
     QCOMPARE(login.gap(), LoginViewController::gapWithoutError);
     QCOMPARE(login.buttonColor(), named("disableButtonColor"));
     QCOMPARE(login.textColor(), named("primaryTextColor"));
-    QVERIFY(UiTestSupport::screenshot(login.window, "LoginViewController"));
+    UiTestSupport::screenshot(login.window, "LoginViewController");
 }
 
 void LoginViewControllerTest::editingChangesTheLookButNeverTheErrors() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     LoginScreen login;
     QVERIFY(login.shown);
     login.signIn();  // empty: shows its error
@@ -174,12 +173,11 @@ void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing() {
     QCOMPARE(login.screen->emailTextField->text(), typed);
     QVERIFY(service->pending.empty());
     QVERIFY(login.events.empty());
-    QVERIFY(UiTestSupport::screenshot(login.window, "LoginViewController-error"));
+    UiTestSupport::screenshot(login.window, "LoginViewController-error");
 }
 
 void LoginViewControllerTest::unknownAddressShowsTheInvalidAddressMessage() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     LoginScreen login;
     QVERIFY(login.shown);
@@ -196,8 +194,7 @@ void LoginViewControllerTest::unknownAddressShowsTheInvalidAddressMessage() {
 }
 
 void LoginViewControllerTest::acceptedAddressIsSentInLowerCaseAndReported() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     LoginScreen login;
     QVERIFY(login.shown);
     login.signIn();  // an error first, which the accepted attempt clears

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "platform/NotificationCenter.h"
@@ -82,7 +82,7 @@ void SelectCountryViewControllerTest::listsTheStoredUsersCountriesWithDoneDisabl
     QVERIFY(countries.screen->doneButton->font().bold());
     QVERIFY(countries.screen->backButton->text().isEmpty());
     QVERIFY(countries.window.isNavigationBarHidden());
-    QVERIFY(UiTestSupport::screenshot(countries.window, "SelectCountryViewController"));
+    UiTestSupport::screenshot(countries.window, "SelectCountryViewController");
 }
 
 void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMark() {
@@ -105,7 +105,7 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
     auto* arabic = countries.screen->cell(2);
     QTRY_VERIFY(arabic->markButton->x() < arabic->nameLabel->x());
-    QVERIFY(UiTestSupport::screenshot(countries.window, "SelectCountryViewController-rtl"));
+    UiTestSupport::screenshot(countries.window, "SelectCountryViewController-rtl");
 
     countries.choose(1);  // texts in English, the catalogue of "au"
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
@@ -149,8 +149,7 @@ void SelectCountryViewControllerTest::searchListsExactMatchesWhenEditingEnds() {
 }
 
 void SelectCountryViewControllerTest::doneOfflineShowsTheToastAndDownloadsNothing() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
     QVERIFY(storeSampleUser());
     CountryScreen countries;
@@ -170,8 +169,7 @@ void SelectCountryViewControllerTest::doneOfflineShowsTheToastAndDownloadsNothin
 }
 
 void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     QVERIFY(storeSampleUser());
     std::vector<std::string> posted;
     const auto observer = NotificationCenter::defaultCenter().addObserver(

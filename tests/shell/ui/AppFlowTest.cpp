@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "ClippingCheck.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorViewController.h"
@@ -83,6 +83,11 @@ bool signIn(App& app) {
     return true;
 }
 
+// Signs in with the sample address: the country screen that follows, null without one.
+SelectCountryViewController* countriesAfterSignIn(App& app) {
+    return signIn(app) ? app.waitForTop<SelectCountryViewController>() : nullptr;
+}
+
 void tapJoinNow(LoginViewController& login) {
     LinkLabel* prompt = login.doNotHaveAccountLabel;
     QTest::mouseClick(prompt, Qt::LeftButton, Qt::NoModifier,
@@ -114,8 +119,22 @@ FlexibleUreteroscopyViewController* openProducts(CustomTabBarViewController& tab
                : nullptr;
 }
 
+struct ProductsOverHome {
+    CustomTabBarViewController* tabs = nullptr;
+    FlexibleUreteroscopyViewController* products = nullptr;
+};
+
+// Once the tab bar has loaded, the product screen opened over home; null what did not come.
+ProductsOverHome productsOverLoadedHome(App& app) {
+    ProductsOverHome screens;
+    screens.tabs = waitForLoadedTabBar(app);
+    if (screens.tabs) screens.products = openProducts(*screens.tabs);
+    return screens;
+}
+
+// The profile, opened from home once the shown app's tab bar has loaded; null without it.
 LogoutViewController* openProfile(App& app) {
-    auto* tabs = waitForLoadedTabBar(app);
+    auto* tabs = app.shown ? waitForLoadedTabBar(app) : nullptr;
     if (!tabs) return nullptr;
     tap(*tabs->homeViewController->userProfileButton);
     return app.waitForTop<LogoutViewController>();
@@ -141,8 +160,7 @@ private slots:
 };
 
 void AppFlowTest::signInChooseCountryAndReachHome() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     App app;
     QVERIFY(app.shown);
     QCOMPARE(app.window.viewControllers().size(), 1);
@@ -171,7 +189,7 @@ void AppFlowTest::signInChooseCountryAndReachHome() {
     QTRY_VERIFY_WITH_TIMEOUT(!tabs->spinner->isAnimating(), UiTestSupport::patienceMs);
     // The usage report, on the tab bar's load.
     QTRY_VERIFY_WITH_TIMEOUT(requested(standin, "catch_user_app"), UiTestSupport::patienceMs);
-    QVERIFY(UiTestSupport::screenshot(app.window, "CustomTabBarViewController-home"));
+    UiTestSupport::screenshot(app.window, "CustomTabBarViewController-home");
 
     tap(*tabs->pdfHistoryButton);
     QVERIFY(!tabs->homeVIew->isVisible());
@@ -181,12 +199,10 @@ void AppFlowTest::signInChooseCountryAndReachHome() {
 }
 
 void AppFlowTest::backOnTheCountryScreenAfterSignInReturnsToSignIn() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     App app;
     QVERIFY(app.shown);
-    QVERIFY(signIn(app));
-    auto* countries = app.waitForTop<SelectCountryViewController>();
+    auto* countries = countriesAfterSignIn(app);
     QVERIFY(countries);
     QSignalSpy pops(&app.window, &NavigationController::didPop);
     tap(*countries->backButton);
@@ -198,12 +214,10 @@ void AppFlowTest::backOnTheCountryScreenAfterSignInReturnsToSignIn() {
 }
 
 void AppFlowTest::signInAndJoinNowStillWorkAfterBackOnTheCountryScreen() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     App app;
     QVERIFY(app.shown);
-    QVERIFY(signIn(app));
-    auto* countries = app.waitForTop<SelectCountryViewController>();
+    auto* countries = countriesAfterSignIn(app);
     QVERIFY(countries);
     tap(*countries->backButton);
 
@@ -249,8 +263,7 @@ void AppFlowTest::registrationIsReachedFromSignInAndLeadsBack() {
 }
 
 void AppFlowTest::homeCardOpensProductSelectionOverHome() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     signedInEarlier();
     LocalizationSystem::shared().setLanguage("en");
     App app;
@@ -264,7 +277,7 @@ void AppFlowTest::homeCardOpensProductSelectionOverHome() {
     QCOMPARE(card->height(), HomeTableViewCell::rowHeight);
     QCOMPARE(card->flexibleLabel->text(), QString("Flexible"));
     QVERIFY(home->userProfileButton->text().isEmpty());
-    QVERIFY(UiTestSupport::screenshot(app.window, "HomeViewController"));
+    UiTestSupport::screenshot(app.window, "HomeViewController");
 
     QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
@@ -272,7 +285,7 @@ void AppFlowTest::homeCardOpensProductSelectionOverHome() {
     QCOMPARE(products->geometry(), home->rect());
     QCOMPARE(products->selectProductLabel->text(), QString("Select a Product"));
     QCOMPARE(products->flexibleButton1->text(), QString("Flexible Ureteroscopy"));
-    QVERIFY(UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController"));
+    UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController");
 
     tap(*products->profileButton);
     auto* profile = app.waitForTop<LogoutViewController>();
@@ -289,11 +302,9 @@ void AppFlowTest::homeCardOpensProductSelectionOverHome() {
 }
 
 void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     signedInEarlier();
     App app;
-    QVERIFY(app.shown);
     auto* profile = openProfile(app);
     QVERIFY(profile);
     QCOMPARE(profile->nameLabel->text(), QString("Anna Berger"));
@@ -302,7 +313,7 @@ void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
     QCOMPARE(profile->versionLabel->text(), QString("1.0.0"));
     QVERIFY(profile->lastUpdateLabel->text().startsWith("Last updated on "));
     QCOMPARE(profile->countryLabel->text(), text("fr", "Logout.Country"));
-    QVERIFY(UiTestSupport::screenshot(app.window, "LogoutViewController"));
+    UiTestSupport::screenshot(app.window, "LogoutViewController");
 
     tap(*profile->selectCountry);
     auto* countries = app.waitForTop<SelectCountryViewController>();
@@ -324,12 +335,10 @@ void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
 }
 
 void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     signedInEarlier();
     {
         App app;
-        QVERIFY(app.shown);
         auto* profile = openProfile(app);
         QVERIFY(profile);
 
@@ -338,7 +347,7 @@ void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
         QTRY_VERIFY(alert = app.window.findChild<AlertController*>());
         QCOMPARE(alert->title(), text("fr", "Logout.Logout.Button"));
         QCOMPARE(alert->message(), text("fr", "Logout.Message"));
-        QVERIFY(UiTestSupport::screenshot(*alert, "LogoutViewController-confirmation"));
+        UiTestSupport::screenshot(*alert, "LogoutViewController-confirmation");
         tap(*alert->button("Cancel"));
         QCOMPARE(app.top<LogoutViewController>(), profile);
         QVERIFY(UserAuthorization(UserDefaults::standard()).isAuthrozied());
@@ -365,8 +374,7 @@ void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {
 }
 
 void AppFlowTest::offlineLaunchWithoutUserRecordReachesAnEmptyProfile() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     App app;
@@ -385,19 +393,15 @@ void AppFlowTest::offlineLaunchWithoutUserRecordReachesAnEmptyProfile() {
 }
 
 void AppFlowTest::signInAndCalculateFromTheProductButton() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     App app;
     QVERIFY(app.shown);
-    QVERIFY(signIn(app));
-    auto* countries = app.waitForTop<SelectCountryViewController>();
+    auto* countries = countriesAfterSignIn(app);
     QVERIFY(countries);
     choose(*countries, 0);  // France, whose catalogue gives the worked examples
     tap(*countries->doneButton);
-    auto* tabs = waitForLoadedTabBar(app);
-    QVERIFY(tabs);
-    FlexibleUreteroscopyViewController* products = openProducts(*tabs);
-    QVERIFY(products);
+    const auto [tabs, products] = productsOverLoadedHome(app);
+    QVERIFY(tabs && products);
 
     tap(*products->flexibleButton1);
     auto* calculator = app.waitForTop<CalculatorViewController>();
@@ -443,16 +447,13 @@ void AppFlowTest::webCalculatorAsRootSaysWhyAndTheAppGoesOn() {
     QFETCH(QString, language);
     unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     signedInEarlier();
     LocalizationSystem::shared().setLanguage(language.toStdString());
     App app;
     QVERIFY(app.shown);
-    auto* tabs = waitForLoadedTabBar(app);
-    QVERIFY(tabs);
-    FlexibleUreteroscopyViewController* products = openProducts(*tabs);
-    QVERIFY(products);
+    const auto [tabs, products] = productsOverLoadedHome(app);
+    QVERIFY(tabs && products);
 
     tap(*products->trxCalculatorButton);
     auto* unavailable = app.waitForTop<WebCalculatorUnavailableViewController>();
@@ -464,7 +465,7 @@ void AppFlowTest::webCalculatorAsRootSaysWhyAndTheAppGoesOn() {
     ClippingCheck fits(language);
     fits.inspect(app.window, "web calculator unavailable");
     QVERIFY2(fits.offences().isEmpty(), qPrintable(fits.report()));
-    QVERIFY(UiTestSupport::screenshot(app.window, "WebCalculatorUnavailable-" + language));
+    UiTestSupport::screenshot(app.window, "WebCalculatorUnavailable-" + language);
 
     tap(*unavailable->backButton);
     QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorScreens.h"
 #include "calculator/ui/CalculatorViewController.h"
@@ -136,8 +136,7 @@ private slots:
 };
 
 void DesktopUseTest::keyboardAloneFromSignInToASavedReport() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     App app;
     QVERIFY(app.shown);
     QVERIFY(QTest::qWaitForWindowActive(&app.window, UiTestSupport::patienceMs));
@@ -229,8 +228,7 @@ void DesktopUseTest::keyboardAloneFromSignInToASavedReport() {
 }
 
 void DesktopUseTest::everyScreenNamesItsControlsAndResults() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     App app;
     QVERIFY(app.shown);
     QVERIFY(QTest::qWaitForWindowActive(&app.window, UiTestSupport::patienceMs));

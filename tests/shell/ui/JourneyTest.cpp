@@ -272,15 +272,15 @@ void Journey::walk() {
         (this->*run)();
         if (QTest::currentTestFailed()) {
             if (app)
-                (void)UiTestSupport::screenshot(app->window,
-                                                QString("Journey-%1-stuck").arg(country.textCode));
+                UiTestSupport::screenshot(app->window,
+                                          QString("Journey-%1-stuck").arg(country.textCode));
             return;
         }
     }
 }
 
 void Journey::startTheApp() {
-    JOURNEY_VERIFY(standin.running());
+    JOURNEY_VERIFY2(standin.running(), QString::fromStdString(standin.startFailure()));
     app = std::make_unique<UiTestSupport::App>();
     JOURNEY_VERIFY(app->shown);
 }
@@ -426,8 +426,7 @@ void Journey::editAPrice() {
     JOURNEY_VERIFY(waitForSignals(shown, 1));
     checkTheLabels();
     calculator->scrollView->ensureWidgetVisible(calculator->chartMainView);
-    (void)UiTestSupport::screenshot(app->window,
-                                    QString("Journey-%1-edited").arg(country.textCode));
+    UiTestSupport::screenshot(app->window, QString("Journey-%1-edited").arg(country.textCode));
 }
 
 AlertController* Journey::openAlert() {
@@ -455,7 +454,7 @@ void Journey::saveReportFrom(Panel panel) {
     const QString name = "Ward " + panelName(panel);
     type(*alert->textFields()[0], name);
     type(*alert->textFields()[1], QString("Review %1").arg(country.textCode));
-    (void)UiTestSupport::screenshot(*alert, QString("Journey-%1-save").arg(country.textCode));
+    UiTestSupport::screenshot(*alert, QString("Journey-%1-save").arg(country.textCode));
     QPushButton* save = alert->button(text(country.textCode, "PDF.Alert.Save"));
     JOURNEY_VERIFY(save && save->isEnabled());
     QSignalSpy saved(calculator, &CalculatorViewController::reportSaved);
@@ -543,8 +542,7 @@ void Journey::previewAReport() {
     JOURNEY_VERIFY(preview);
     JOURNEY_VERIFY(preview->pageView->isVisible());
     JOURNEY_VERIFY(!preview->unavailableLabel->isVisible());
-    (void)UiTestSupport::screenshot(app->window,
-                                    QString("Journey-%1-preview").arg(country.textCode));
+    UiTestSupport::screenshot(app->window, QString("Journey-%1-preview").arg(country.textCode));
     tap(*preview->backButton);
     JOURNEY_VERIFY(app->waitForTop<CustomTabBarViewController>() == tabs);
 }

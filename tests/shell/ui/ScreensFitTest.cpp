@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "ClippingCheck.h"
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorScreens.h"
 #include "calculator/ui/CalculatorViewController.h"
@@ -90,8 +90,7 @@ private:
 };
 
 void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     LocalizationSystem::shared().setLanguage(language);
     ClippingCheck check(language);
     App app;
@@ -171,7 +170,7 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     CalculatorScreens::type(*saveDialog->textFields()[0], "Ward 3");
     CalculatorScreens::type(*saveDialog->textFields()[1], "Quarterly review");
     check.inspect(*saveDialog, "save dialog, filled in");
-    QVERIFY(UiTestSupport::screenshot(*saveDialog, QString("SaveReportAlert-") + language));
+    UiTestSupport::screenshot(*saveDialog, QString("SaveReportAlert-") + language);
     QSignalSpy saved(calculator, &CalculatorViewController::reportSaved);
     tap(*saveDialog->button(
         QString::fromStdString(LocalizationSystem::shared().localizedString("PDF.Alert.Save"))));

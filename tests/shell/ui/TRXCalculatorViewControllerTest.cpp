@@ -11,7 +11,7 @@
 #include <memory>
 #include <regex>
 
-#include "StandinProcess.h"
+#include "StandinStart.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "platform/FileLocations.h"
@@ -247,8 +247,7 @@ private slots:
 
 void TRXCalculatorViewControllerTest::
     pageLoadsSignedInAndItsPdfLandsInAFreshFolderWithTheShareMenu() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     signedInToFrance();
     Calculator calculator;
     QVERIFY(calculator.shown);
@@ -263,7 +262,7 @@ void TRXCalculatorViewControllerTest::
              QString(sampleAddress));
     QCOMPARE(evaluate(calculator.page(), "document.getElementById('country').textContent"),
              QString("fr"));
-    QVERIFY(UiTestSupport::screenshot(calculator.window, "TRXCalculatorViewController"));
+    UiTestSupport::screenshot(calculator.window, "TRXCalculatorViewController");
 
     const QString file = calculator.download("report");
     QVERIFY(!file.isEmpty());
@@ -346,8 +345,7 @@ void TRXCalculatorViewControllerTest::aWebViewDownloadThatFailsIsOnlyLogged() {
 }
 
 void TRXCalculatorViewControllerTest::aServerWithAnUntrustedCertificateIsRefused() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     // Trusted is another certificate than the one the stand-in presents.
     setenv("VELMORA_CA_BUNDLE", StandinProcess::otherCertificate().c_str(), 1);
     signedInToFrance();
@@ -397,8 +395,7 @@ void TRXCalculatorViewControllerTest::aBundledCertificateIsTrustedOnlyWhereItIsV
     QFETCH(QString, certificate);
     QFETCH(QString, host);
     QFETCH(QString, refusal);
-    StandinProcess standin(StandinProcess::presenting(certificate.toStdString()));
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin, StandinProcess::presenting(certificate.toStdString()));
     const fs::path bundle = TestSupport::home() / "bundle.pem";
     std::string bundled;
     for (const auto& kind : {StandinProcess::Refused::expired, StandinProcess::Refused::otherHost,
@@ -568,8 +565,7 @@ void TRXCalculatorViewControllerTest::theDownloadFoldersGoWithTheScreen() {
 void TRXCalculatorViewControllerTest::offlineThePageStaysEmptyAndTheSpinnerStops() {
     {
         // Its port is free again once it has stopped: nothing answers there.
-        StandinProcess stopped;
-        QVERIFY(stopped.running());
+        QVERIFY_STANDIN(stopped);
     }
     signedInToFrance();
     Calculator calculator;
@@ -581,8 +577,7 @@ void TRXCalculatorViewControllerTest::offlineThePageStaysEmptyAndTheSpinnerStops
 }
 
 void TRXCalculatorViewControllerTest::aLoadPastItsTimeLimitIsStopped() {
-    StandinProcess standin({"--fault", "trx-login=delay:120000"});
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin, {"--fault", "trx-login=delay:120000"});
     signedInToFrance();
     Log::Capture log;
     Calculator calculator(std::chrono::milliseconds(300));
@@ -594,8 +589,7 @@ void TRXCalculatorViewControllerTest::aLoadPastItsTimeLimitIsStopped() {
 }
 
 void TRXCalculatorViewControllerTest::aServiceHostThatFormsNoUrlLoadsNothing() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     setenv("VELMORA_SERVICE_HOST", "velmora service.test", 1);
     signedInToFrance();
     Calculator calculator;
@@ -607,8 +601,7 @@ void TRXCalculatorViewControllerTest::aServiceHostThatFormsNoUrlLoadsNothing() {
 
 void TRXCalculatorViewControllerTest::
     productSelectionOpensTheCalculatorWhichLeadsToTheProfileAndBack() {
-    StandinProcess standin;
-    QVERIFY(standin.running());
+    QVERIFY_STANDIN(standin);
     signedInToFrance();
     LocalizationSystem::shared().setLanguage("fr");
     UiTestSupport::App app;
@@ -621,7 +614,7 @@ void TRXCalculatorViewControllerTest::
     FlexibleUreteroscopyViewController* products = home->flexibleUreteroscopyViewController;
     QTRY_VERIFY(products->isVisible());
     QCOMPARE(products->trxCalculatorButton->text(), text("fr", "Product.TRX.Calculator"));
-    QVERIFY(UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController-TRX"));
+    UiTestSupport::screenshot(app.window, "FlexibleUreteroscopyViewController-TRX");
 
     tap(*products->trxCalculatorButton);
     auto* calculator = app.waitForTop<TRXCalculatorViewController>();

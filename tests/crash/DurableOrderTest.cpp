@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -130,6 +131,12 @@ std::vector<SystemCall> traced(const fs::path& home, const std::string& kind, lo
     const std::string calls = "trace=fsync,fdatasync,rename,renameat,renameat2,write,pwrite64";
     std::vector<std::string> command = {"strace",       "-f", "-qq", "-y", "-o",
                                         trace.string(), "-e", calls, "--"};
+    // LeakSanitizer cannot work under ptrace and would end the traced writer; the
+    // writer's untraced runs (CrashTest) are where its leaks are looked for.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    command.insert(
+        command.end(),
+        {"env", "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0"});
     for (auto& word : CrashWriterProcess::writer(kind, from, rounds))
         command.push_back(std::move(word));
     CrashWriterProcess writer(home, command);

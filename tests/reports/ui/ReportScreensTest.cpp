@@ -47,8 +47,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* signedInAddress = "anna.berger@velmora-demo.com";
-
 void signIn() {
     LoginUser user = sampleLoginUser();
     user.data.lang = "en";

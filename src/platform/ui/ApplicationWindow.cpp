@@ -16,7 +16,7 @@ constexpr QSize logoSize(200, 54);
 
 ApplicationWindow::ApplicationWindow(QWidget* parent)
     : QWidget(parent), logo(ImageCatalogue::pixmap("logo", logoSize)) {
-    auto* layout = BoxLayout::column(this, {0, 0, 0, 0}, 0);
+    BoxLayout::column(this, {0, 0, 0, 0}, 0);
 }
 
 void ApplicationWindow::setRootView(QWidget* view) {

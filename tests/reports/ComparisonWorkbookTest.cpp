@@ -330,10 +330,13 @@ public:
 <item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
 </oor:items>
 )");
-        std::string command = "HOME='" + home.string() + "' soffice -env:UserInstallation=file://" +
-                              profile.string() +
-                              " --headless --norestore --convert-to xlsx --outdir '" +
-                              out.string() + "'";
+        // Its own home, settings and cache: parallel runs share nothing.
+        const std::string environment = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
+                                        (home / "config").string() + "' XDG_CACHE_HOME='" +
+                                        (home / "cache").string() + "' ";
+        std::string command =
+            environment + "soffice -env:UserInstallation=file://" + profile.string() +
+            " --headless --norestore --convert-to xlsx --outdir '" + out.string() + "'";
         for (const auto& book : books)
             command += " '" + book.string() + "'";
         command += " >'" + (home / "soffice.log").string() + "' 2>&1";

@@ -36,14 +36,13 @@ void ScenarioPanelTest::savedInputsFillTheFieldsThePanelShows() {
     ScenarioPanel panel(tab);
     QSignalSpy changed(&panel, &ScenarioPanel::inputsChanged);
     // Each share a different figure, so that one put into another's field shows.
-    ScenarioInputs saved;
-    saved.digitalQN = "41";
-    saved.fiber = "32";
-    saved.velmoraStoreSingleUse = "13";
-    saved.compititorReuseable = "8";
-    saved.compititorSingleUse = "6";
-    saved.noOfCases = 25;
-    saved.serviceContract = true;
+    const ScenarioInputs saved{.digitalQN = "41",
+                               .fiber = "32",
+                               .compititorReuseable = "8",
+                               .velmoraStoreSingleUse = "13",
+                               .compititorSingleUse = "6",
+                               .noOfCases = 25,
+                               .serviceContract = true};
     panel.setInputs(saved);
 
     const Share order[] = {Share::digitalQN, Share::fiber, Share::velmoraSingleUse,

@@ -49,7 +49,6 @@ public:
     explicit ScenarioPanel(CalculationTab tab, QWidget* parent = nullptr);
 
     CalculationTab tab() const { return scenario; }
-    bool shows(Share share) const;
 
     // What is typed and switched; the empty text for a share the panel does not show.
     QString shareText(Share share) const;
@@ -97,6 +96,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool shows(Share share) const;
     void walkFields();
     // The shown fields in Tab order, the cases last.
     QList<QLineEdit*> fields() const;

@@ -22,6 +22,7 @@
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ui/CalculationTabImage.h"
 #include "calculator/ui/CalculatorShareMenu.h"
+#include "calculator/ui/CalculatorStyle.h"
 #include "calculator/ui/ChartAreaView.h"
 #include "calculator/ui/ChartsModule.h"
 #include "platform/ui/ColorCatalogue.h"
@@ -32,162 +33,25 @@
 #include "reports/ui/PDFCreator.h"
 #include "reports/ui/SaveReportAlert.h"
 
+using namespace CalculatorStyle;
+
 namespace {
 
-constexpr int margin = 14;
 constexpr int tabHeight = 44;
-constexpr int fieldWidth = 72;
-constexpr int fieldHeight = 34;
-// Wide enough for a currency text and eight digits, so a result is never cut short.
-constexpr int amountWidth = 100;
-constexpr int detailAmountWidth = 76;
 // Room kept below the field being edited when it is scrolled into view.
 constexpr int fieldVisibleMargin = 70;
 
-// What a screen reader says before each result, in the order of resultHeadingKeys.
+// What a screen reader says before each result, in the order of
+// ScenarioPanel::resultHeadingKeys.
 const char* const resultSpokenKeys[] = {
     "Accessibility.Result.CPP", "Accessibility.Result.Capital", "Accessibility.Result.Cleaning",
     "Accessibility.Result.Service", "Accessibility.Result.SingleUse"};
 
-const char* const resultHeadingKeys[] = {"Calcualtro.AVG.Total.CPP", "Calcualtro.Capital",
-                                         "Calcualtro.Cleaning.And.Reprocessing",
-                                         "Calcualtro.Service", "Calcualtro.Single.Use"};
-
-QString colorName(const char* name, const QColor& fallback) {
-    return ColorCatalogue::named(name, fallback).name();
-}
-
-void setTextColor(QWidget& widget, const char* name) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, ColorCatalogue::named(name, Qt::black));
-    widget.setPalette(palette);
-}
-
-// A widget whose style sheet draws its background: a rounded area in a named colour.
-void setArea(QWidget& area, const char* objectName, const char* color, int radius) {
-    area.setObjectName(objectName);
-    area.setAttribute(Qt::WA_StyledBackground);
-    area.setStyleSheet(QString("#%1 { background-color: %2; border-radius: %3px; }")
-                           .arg(objectName, colorName(color, Qt::white))
-                           .arg(radius));
-}
-
-// A button in a named background colour with a white title.
-void setButtonColor(QAbstractButton& button, const char* color) {
-    button.setStyleSheet(
-        QString("QAbstractButton { background-color: %1; color: white; "
-                "border: none; border-radius: 8px; font-weight: bold; "
-                "font-size: 15px; padding: 8px; }"
-                "QAbstractButton:focus { border: 2px solid %2; }")
-            .arg(colorName(color, Qt::gray), colorName("headingColor", Qt::black)));
-}
-
-QLabel* caption(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setFont(FontCatalogue::systemFont(13));
-    setTextColor(*label, "primaryTextColor");
-    return label;
-}
-
-QLineEdit* numberField(QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setFixedSize(fieldWidth, fieldHeight);
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setInputMethodHints(Qt::ImhDigitsOnly);
-    return field;
-}
-
-// A share: its caption, the field and a percent sign.
-QHBoxLayout* shareRow(QWidget* parent, QLabel*& label, QLineEdit*& field) {
-    label = caption(parent);
-    field = numberField(parent);
-    auto* percent = new QLabel("%", parent);
-    setTextColor(*percent, "secondaryTextColor");
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->addWidget(label, 1);
-    row->addWidget(field);
-    row->addWidget(percent);
-    return row;
-}
-
-QToolButton* caseButton(QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setFixedSize(fieldHeight, fieldHeight);
-    // The field keeps the focus while the count is stepped.
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(
-        QString("QToolButton { background-color: %1; color: %2; border: none; "
-                "border-radius: 8px; font-weight: bold; font-size: 20px; }")
-            .arg(colorName("whiteColor", Qt::white), colorName("blueColor", Qt::blue)));
-    return button;
-}
-
-// Cases per month: caption, −, the field, +.
-QHBoxLayout* casesRow(QWidget* parent, QLabel*& label, QToolButton*& sub, QLineEdit*& field,
-                      QToolButton*& add) {
-    label = caption(parent);
-    sub = caseButton(parent);
-    field = numberField(parent);
-    field->setAlignment(Qt::AlignCenter);
-    add = caseButton(parent);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->addWidget(label, 1);
-    row->addWidget(sub);
-    row->addWidget(field);
-    row->addWidget(add);
-    return row;
-}
-
-QHBoxLayout* switchRow(QWidget* parent, QLabel*& label, Switch*& serviceSwitch) {
-    label = caption(parent);
-    serviceSwitch = new Switch(parent);
-    auto* row = new QHBoxLayout;
-    row->addWidget(label, 1);
-    row->addWidget(serviceSwitch);
-    return row;
-}
-
-QPushButton* calculateButton(QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setMinimumHeight(44);
-    setButtonColor(*button, "blueColor");
-    return button;
-}
-
-// The five results of a tab on a white area: heading and amount per row.
-QWidget* resultView(QWidget* parent, const char* objectName, std::array<QLabel**, 5> headings,
-                    std::array<QLabel**, 5> values) {
-    auto* view = new QWidget(parent);
-    setArea(*view, objectName, "whiteColor", 10);
-    auto* grid = new QGridLayout(view);
-    grid->setContentsMargins(12, 10, 12, 10);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(8);
-    grid->setColumnStretch(0, 1);
-    for (int row = 0; row < 5; ++row) {
-        *headings[row] = caption(view);
-        *values[row] = new QLabel(view);
-        (*values[row])->setFont(FontCatalogue::boldSystemFont(15));
-        (*values[row])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        (*values[row])->setMinimumWidth(amountWidth);
-        setTextColor(**values[row], "headingColor");
-        grid->addWidget(*headings[row], row, 0);
-        grid->addWidget(*values[row], row, 1);
-    }
-    (*headings[0])->setFont(FontCatalogue::boldSystemFont(13));
-    return view;
-}
-
-// Notes beside the inputs: small, in the error colour, hidden while there are none.
-QLabel* noteLabel(QWidget* parent) {
-    auto* label = caption(parent);
-    label->setFont(FontCatalogue::systemFont(12));
-    setTextColor(*label, "errorColor");
-    label->hide();
-    return label;
+// A tab's result texts in the order they are filled.
+std::array<QString, 5> inOrder(const CalculatorViewModel::ResultTexts& texts) {
+    return {QString::fromStdString(texts.avgCPP), QString::fromStdString(texts.capital),
+            QString::fromStdString(texts.cleaningCost), QString::fromStdString(texts.service),
+            QString::fromStdString(texts.singleUse)};
 }
 
 // A figure line under the charts and in the sensitivity table; what it says is also
@@ -198,11 +62,6 @@ QLabel* figureLabel(QWidget* parent, int size = 14) {
     label->setFont(FontCatalogue::boldSystemFont(size));
     setTextColor(*label, "headingColor");
     return label;
-}
-
-void setFigureText(QLabel& label, const std::string& text) {
-    label.setText(QString::fromStdString(text));
-    label.setAccessibleName(label.text());
 }
 
 QToolButton* imageButton(QWidget* parent, const char* image, int side) {
@@ -225,6 +84,8 @@ QToolButton* tabButton(QWidget* parent) {
 
 }  // namespace
 
+using Share = ScenarioPanel::Share;
+
 CalculatorViewController::CalculatorViewController(QWidget* parent)
     : BaseViewController(parent),
       backButton(imageButton(this, "back", 22)),
@@ -232,7 +93,61 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
       editPriceButton(new QPushButton(this)),
       editPriceLabel(new QLabel(editPriceButton)),
       shareButton(imageButton(this, "share", 24)),
-      scrollView(new QScrollArea(this)) {
+      scrollView(new QScrollArea(this)),
+      currentButton(tabButton(this)),
+      futureButton(tabButton(this)),
+      currentPanel(new ScenarioPanel(CalculationTab::current, this)),
+      futurePanel(new ScenarioPanel(CalculationTab::future, this)),
+      currentDigitalQNTextField(currentPanel->shareField(Share::digitalQN)),
+      currentFiberTextField(currentPanel->shareField(Share::fiber)),
+      currentVelmorSingleUseTextField(currentPanel->shareField(Share::velmoraSingleUse)),
+      compititorLabel(currentPanel->compititorLabel()),
+      currentCompititorReuseableTextField(currentPanel->shareField(Share::compititorReuseable)),
+      currentCompititorSingleUseTextField(currentPanel->shareField(Share::compititorSingleUse)),
+      casesPerMonthCurrentLabel(currentPanel->casesLabel()),
+      currentSubButton(currentPanel->subButton()),
+      currentNoOfcasesTextField(currentPanel->casesField()),
+      currentAddButton(currentPanel->addButton()),
+      currentServieContractLabel(currentPanel->serviceContractLabel()),
+      currentServiceContractSwitch(currentPanel->serviceContractSwitch()),
+      currentCalculateButton(currentPanel->calculateButton()),
+      currentAVGTotalCPPHeadingLabel(currentPanel->resultHeadingLabels()[0]),
+      currentAvgCPPLabel(currentPanel->resultLabels()[0]),
+      currentCapitalHeadingLabel(currentPanel->resultHeadingLabels()[1]),
+      currentCapitalLabel(currentPanel->resultLabels()[1]),
+      currentCleaningHeadingLabel(currentPanel->resultHeadingLabels()[2]),
+      currentCleaningCostLabel(currentPanel->resultLabels()[2]),
+      currentServiceHeadingLabel(currentPanel->resultHeadingLabels()[3]),
+      currentServiceLabel(currentPanel->resultLabels()[3]),
+      currentSingleUseHeadingLabel(currentPanel->resultHeadingLabels()[4]),
+      currentSingleUseLabel(currentPanel->resultLabels()[4]),
+      futureDigitalQNTextField(futurePanel->shareField(Share::digitalQN)),
+      futureFiberTextField(futurePanel->shareField(Share::fiber)),
+      futureSingleUseTextField(futurePanel->shareField(Share::velmoraSingleUse)),
+      casesPerMonthLabel(futurePanel->casesLabel()),
+      futureSubButton(futurePanel->subButton()),
+      futureNoOfcasesTextField(futurePanel->casesField()),
+      futureAddButton(futurePanel->addButton()),
+      futureServiceContractLabel(futurePanel->serviceContractLabel()),
+      futureServiceContractSwitch(futurePanel->serviceContractSwitch()),
+      futureCalculateButton(futurePanel->calculateButton()),
+      futureAVGTotalCPPHeadingLabel(futurePanel->resultHeadingLabels()[0]),
+      futureAvgCPPLabel(futurePanel->resultLabels()[0]),
+      futureCapitalHeadingLabel(futurePanel->resultHeadingLabels()[1]),
+      futureCapitalLabel(futurePanel->resultLabels()[1]),
+      futureCleaningHeadingLabel(futurePanel->resultHeadingLabels()[2]),
+      futureCleaningCostLabel(futurePanel->resultLabels()[2]),
+      futureServiceHeadingLabel(futurePanel->resultHeadingLabels()[3]),
+      futureServiceLabel(futurePanel->resultLabels()[3]),
+      futureSingleUseHeadingLabel(futurePanel->resultHeadingLabels()[4]),
+      futureSingleUseLabel(futurePanel->resultLabels()[4]),
+      chartButton(new QPushButton(this)),
+      detailsButton(new QPushButton(this)),
+      sensitivityButton(new QPushButton(this)),
+      detailsView(new DetailsPanel(this)),
+      costPerProcedureDetailLabel(detailsView->costPerProcedureLabel()),
+      currentDetailLabel(detailsView->columnLabel(CalculationTab::current)),
+      futureDetailLabel(detailsView->columnLabel(CalculationTab::future)) {
     QPalette background = palette();
     background.setColor(QPalette::Window, ColorCatalogue::named("backgroundColor", Qt::white));
     setPalette(background);
@@ -293,32 +208,20 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
     scrollView->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
 
-    currentButton = tabButton(content);
-    futureButton = tabButton(content);
-    currentView = new QWidget(content);
-    futureView = new QWidget(content);
-    buildCurrentTab();
-    buildFutureTab();
-
     // The chart and details toggle over the chart area: below the scenarios on a narrow
     // window, beside them on a wide one.
     chartColumn = new QWidget(content);
     auto* charts = new QVBoxLayout(chartColumn);
     charts->setSpacing(0);
-    chartButton = new QPushButton(chartColumn);
-    detailsButton = new QPushButton(chartColumn);
     auto* toggle = new QHBoxLayout;
     toggle->setSpacing(8);
     toggle->addWidget(chartButton);
     toggle->addWidget(detailsButton);
-    sensitivityButton = new QPushButton(chartColumn);
     toggle->addWidget(sensitivityButton);
     charts->addLayout(toggle);
     charts->addSpacing(10);
 
     chartAreaLayout = new QVBoxLayout;
-    detailsView = new QWidget(chartColumn);
-    buildDetails();
     chartAreaLayout->addWidget(detailsView);
     buildSensitivity(chartColumn);
     chartAreaLayout->addWidget(sensitivityView);
@@ -333,47 +236,27 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
             &CalculatorViewController::dismissButonPressed);
     connect(editPriceButton, &QPushButton::clicked, this,
             &CalculatorViewController::editPriceButtonPressed);
-    currentButton->installEventFilter(this);
-    futureButton->installEventFilter(this);
-    connect(currentButton, &QToolButton::clicked, this,
-            &CalculatorViewController::currentButtonPressed);
-    connect(futureButton, &QToolButton::clicked, this,
-            &CalculatorViewController::futureButtonPressed);
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        QToolButton* button = tab == CalculationTab::current ? currentButton : futureButton;
+        button->installEventFilter(this);
+        connect(button, &QToolButton::clicked, this, [this, tab] { tabButtonPressed(tab); });
+    }
     connect(chartButton, &QPushButton::clicked, this,
             &CalculatorViewController::chartButtonPressed);
     connect(detailsButton, &QPushButton::clicked, this,
             &CalculatorViewController::detailsButtonPressed);
     connect(sensitivityButton, &QPushButton::clicked, this,
             &CalculatorViewController::sensitivityButtonPressed);
-    connect(exportCsvButton, &QPushButton::clicked, this,
-            [this] { exportComparison(CalculatorViewModel::ExportFormat::csv); });
-    connect(exportJsonButton, &QPushButton::clicked, this,
-            [this] { exportComparison(CalculatorViewModel::ExportFormat::json); });
-    connect(currentAddButton, &QToolButton::clicked, this,
-            &CalculatorViewController::addCaseButtonPressed);
-    connect(currentSubButton, &QToolButton::clicked, this,
-            &CalculatorViewController::subCaseButtonPressed);
-    connect(futureAddButton, &QToolButton::clicked, this,
-            &CalculatorViewController::addFutureCaseButtonPressed);
-    connect(futureSubButton, &QToolButton::clicked, this,
-            &CalculatorViewController::subFutureCaseButtonPressed);
-    connect(currentCalculateButton, &QPushButton::clicked, this,
-            &CalculatorViewController::currentCalculateButtonPressed);
-    connect(futureCalculateButton, &QPushButton::clicked, this,
-            &CalculatorViewController::futureCalculateButtonPressed);
+    connect(detailsView, &DetailsPanel::exportRequested, this,
+            &CalculatorViewController::exportComparison);
 
     // Keyboard: Escape goes back; Ctrl+Return calculates the selected scenario, wherever
     // the focus is; Ctrl+S saves the report, as the share button does.
     setEscapeButton(backButton);
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
-            if (viewModel->selectedCalculationTab == CalculationTab::current) {
-                currentCalculateButtonPressed();
-            } else {
-                futureCalculateButtonPressed();
-            }
-        });
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this] { calculateButtonPressed(viewModel->selectedCalculationTab); });
     }
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] {
         if (shareButton->isEnabled()) shareButtonPressed();
@@ -386,26 +269,31 @@ bool CalculatorViewController::isWideLayout() const {
     return wideLayout;
 }
 
+ScenarioPanel& CalculatorViewController::panel(CalculationTab tab) const {
+    return tab == CalculationTab::current ? *currentPanel : *futurePanel;
+}
+
 void CalculatorViewController::placeScenarios(bool wide) {
     wideLayout = wide;
-    for (QWidget* part : {static_cast<QWidget*>(currentButton), static_cast<QWidget*>(futureButton),
-                          currentView, futureView, chartColumn})
+    for (QWidget* part :
+         {static_cast<QWidget*>(currentButton), static_cast<QWidget*>(futureButton),
+          static_cast<QWidget*>(currentPanel), static_cast<QWidget*>(futurePanel), chartColumn})
         scenarioGrid->removeWidget(part);
     scenarioGrid->setHorizontalSpacing(4);
     scenarioGrid->addWidget(currentButton, 0, 0);
     scenarioGrid->addWidget(futureButton, 0, 1);
     if (wide) {
         // Each scenario under its own tab, the charts in a third column beside them.
-        scenarioGrid->addWidget(currentView, 1, 0, Qt::AlignTop);
-        scenarioGrid->addWidget(futureView, 1, 1, Qt::AlignTop);
+        scenarioGrid->addWidget(currentPanel, 1, 0, Qt::AlignTop);
+        scenarioGrid->addWidget(futurePanel, 1, 1, Qt::AlignTop);
         // In the scenarios' row, not spanning rows: a grid weighs the height of wrapped
         // texts (the figures under the charts) only for an item in one row.
         scenarioGrid->addWidget(chartColumn, 1, 2);
         chartColumn->layout()->setContentsMargins(margin, 0, 0, 0);
     } else {
         // The phone's column: the tabs over the selected scenario, the charts below.
-        scenarioGrid->addWidget(currentView, 1, 0, 1, 2);
-        scenarioGrid->addWidget(futureView, 1, 0, 1, 2);
+        scenarioGrid->addWidget(currentPanel, 1, 0, 1, 2);
+        scenarioGrid->addWidget(futurePanel, 1, 0, 1, 2);
         scenarioGrid->addWidget(chartColumn, 2, 0, 1, 2);
         chartColumn->layout()->setContentsMargins(0, 16, 0, 0);
     }
@@ -426,121 +314,6 @@ void CalculatorViewController::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void CalculatorViewController::buildCurrentTab() {
-    setArea(*currentView, "currentView", "disableViewBackgroundColor", 12);
-    auto* layout = new QVBoxLayout(currentView);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(8);
-    layout->addLayout(
-        shareRow(currentView, currentDigitalQNCaptionLabel, currentDigitalQNTextField));
-    layout->addLayout(shareRow(currentView, currentFiberCaptionLabel, currentFiberTextField));
-    layout->addLayout(
-        shareRow(currentView, currentVelmorSingleUseCaptionLabel, currentVelmorSingleUseTextField));
-    compititorLabel = new QLabel(currentView);
-    compititorLabel->setFont(FontCatalogue::boldSystemFont(14));
-    setTextColor(*compititorLabel, "headingColor");
-    layout->addSpacing(4);
-    layout->addWidget(compititorLabel);
-    layout->addLayout(shareRow(currentView, currentCompititorReuseableCaptionLabel,
-                               currentCompititorReuseableTextField));
-    layout->addLayout(shareRow(currentView, currentCompititorSingleUseCaptionLabel,
-                               currentCompititorSingleUseTextField));
-    layout->addSpacing(4);
-    layout->addLayout(casesRow(currentView, casesPerMonthCurrentLabel, currentSubButton,
-                               currentNoOfcasesTextField, currentAddButton));
-    layout->addLayout(
-        switchRow(currentView, currentServieContractLabel, currentServiceContractSwitch));
-    currentNotesLabel = noteLabel(currentView);
-    layout->addWidget(currentNotesLabel);
-    currentCalculateButton = calculateButton(currentView);
-    layout->addWidget(currentCalculateButton);
-    currentResultView = resultView(
-        currentView, "currentResultView",
-        {&currentAVGTotalCPPHeadingLabel, &currentCapitalHeadingLabel, &currentCleaningHeadingLabel,
-         &currentServiceHeadingLabel, &currentSingleUseHeadingLabel},
-        {&currentAvgCPPLabel, &currentCapitalLabel, &currentCleaningCostLabel, &currentServiceLabel,
-         &currentSingleUseLabel});
-    layout->addSpacing(4);
-    layout->addWidget(currentResultView);
-}
-
-void CalculatorViewController::buildFutureTab() {
-    setArea(*futureView, "futureView", "disableViewBackgroundColor", 12);
-    auto* layout = new QVBoxLayout(futureView);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(8);
-    layout->addLayout(shareRow(futureView, futureDigitalQNCaptionLabel, futureDigitalQNTextField));
-    layout->addLayout(shareRow(futureView, futureFiberCaptionLabel, futureFiberTextField));
-    layout->addLayout(shareRow(futureView, futureSingleUseCaptionLabel, futureSingleUseTextField));
-    layout->addSpacing(4);
-    layout->addLayout(casesRow(futureView, casesPerMonthLabel, futureSubButton,
-                               futureNoOfcasesTextField, futureAddButton));
-    layout->addLayout(
-        switchRow(futureView, futureServiceContractLabel, futureServiceContractSwitch));
-    futureNotesLabel = noteLabel(futureView);
-    layout->addWidget(futureNotesLabel);
-    futureCalculateButton = calculateButton(futureView);
-    layout->addWidget(futureCalculateButton);
-    futureResultView = resultView(
-        futureView, "futureResultView",
-        {&futureAVGTotalCPPHeadingLabel, &futureCapitalHeadingLabel, &futureCleaningHeadingLabel,
-         &futureServiceHeadingLabel, &futureSingleUseHeadingLabel},
-        {&futureAvgCPPLabel, &futureCapitalLabel, &futureCleaningCostLabel, &futureServiceLabel,
-         &futureSingleUseLabel});
-    layout->addSpacing(4);
-    layout->addWidget(futureResultView);
-}
-
-void CalculatorViewController::buildDetails() {
-    setArea(*detailsView, "detailsView", "whiteColor", 12);
-    auto* layout = new QVBoxLayout(detailsView);
-    layout->setContentsMargins(0, 0, 0, 0);
-    contentView = new QWidget(detailsView);
-    layout->addWidget(contentView);
-    exportCsvButton = new QPushButton(detailsView);
-    exportJsonButton = new QPushButton(detailsView);
-    // One under the other: side by side they are wider than a phone in some languages.
-    auto* exports = new QVBoxLayout;
-    exports->setContentsMargins(12, 0, 12, 12);
-    exports->addWidget(exportCsvButton, 0, Qt::AlignRight);
-    exports->addWidget(exportJsonButton, 0, Qt::AlignRight);
-    layout->addLayout(exports);
-
-    auto* grid = new QGridLayout(contentView);
-    grid->setContentsMargins(12, 12, 12, 12);
-    // Narrow enough that a long German word beside two amounts fits a phone with its
-    // scroll bar.
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(12);
-    grid->setColumnStretch(0, 1);
-    costPerProcedureDetailLabel = new QLabel(contentView);
-    currentDetailLabel = new QLabel(contentView);
-    futureDetailLabel = new QLabel(contentView);
-    for (QLabel* heading : {costPerProcedureDetailLabel, currentDetailLabel, futureDetailLabel}) {
-        heading->setFont(FontCatalogue::boldSystemFont(14));
-        setTextColor(*heading, "headingColor");
-    }
-    currentDetailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    futureDetailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    costPerProcedureDetailLabel->setWordWrap(true);  // beside two amount columns
-    grid->addWidget(costPerProcedureDetailLabel, 0, 0);
-    grid->addWidget(currentDetailLabel, 0, 1);
-    grid->addWidget(futureDetailLabel, 0, 2);
-    for (int row = 0; row < 5; ++row) {
-        detailHeadingLabels[row] = caption(contentView);
-        grid->addWidget(detailHeadingLabels[row], row + 1, 0);
-        for (auto* values : {&currentDetailValueLabels, &futureDetailValueLabels}) {
-            auto* value = new QLabel(contentView);
-            value->setFont(FontCatalogue::boldSystemFont(14));
-            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            value->setMinimumWidth(detailAmountWidth);
-            setTextColor(*value, "headingColor");
-            (*values)[row] = value;
-            grid->addWidget(value, row + 1, values == &currentDetailValueLabels ? 1 : 2);
-        }
-    }
-}
-
 void CalculatorViewController::buildFigures(QWidget* parent) {
     figuresView = new QWidget(parent);
     setArea(*figuresView, "figuresView", "whiteColor", 12);
@@ -548,8 +321,11 @@ void CalculatorViewController::buildFigures(QWidget* parent) {
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(6);
     threeYearSavingLabel = figureLabel(figuresView);
+    threeYearSavingLabel->setObjectName("threeYearSavingLabel");
     perProcedureSavingLabel = figureLabel(figuresView);
+    perProcedureSavingLabel->setObjectName("perProcedureSavingLabel");
     breakEvenLabel = figureLabel(figuresView, 13);
+    breakEvenLabel->setObjectName("breakEvenLabel");
     for (QLabel* label : {threeYearSavingLabel, perProcedureSavingLabel, breakEvenLabel})
         layout->addWidget(label);
     figuresView->hide();
@@ -585,7 +361,8 @@ void CalculatorViewController::buildSensitivity(QWidget* parent) {
 void CalculatorViewController::viewDidLoad() {
     Q_ASSERT(viewModel);
     shareButton->setEnabled(saveReportViewModel != nullptr);
-    connectFields();
+    connectPanel(*currentPanel);
+    connectPanel(*futurePanel);
     QPointer<CalculatorViewController> self = this;
     viewModel->observer.casesChanged = [self] {
         if (self) self->showCases();
@@ -597,10 +374,6 @@ void CalculatorViewController::viewDidLoad() {
                                                  std::int64_t cases) {
         if (self) self->showCharts(current, future, cases);
     };
-    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
-        for (QLineEdit* field : fields(tab))
-            connect(field, &QLineEdit::textChanged, this, &CalculatorViewController::showNotes);
-    }
     viewModel->observer.showToast = [self](const std::string& text) {
         if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
     };
@@ -614,110 +387,63 @@ void CalculatorViewController::viewDidLoad() {
     applyTabStyling();
 }
 
-void CalculatorViewController::connectFields() {
-    const std::pair<QLineEdit*, std::string*> texts[] = {
-        {currentDigitalQNTextField, &viewModel->currentFields.digitalQN},
-        {currentFiberTextField, &viewModel->currentFields.fiber},
-        {currentVelmorSingleUseTextField, &viewModel->currentFields.velmoraStoreSingleUse},
-        {currentCompititorReuseableTextField, &viewModel->currentFields.compititorReuseable},
-        {currentCompititorSingleUseTextField, &viewModel->currentFields.compititorSingleUse},
-        {currentNoOfcasesTextField, &viewModel->currentFields.noOfCases},
-        {futureDigitalQNTextField, &viewModel->futureFields.digitalQN},
-        {futureFiberTextField, &viewModel->futureFields.fiber},
-        {futureSingleUseTextField, &viewModel->futureFields.velmoraStoreSingleUse},
-        {futureNoOfcasesTextField, &viewModel->futureFields.noOfCases},
-    };
-    // The view model owns these strings and lives as long as the screen holds it.
-    for (const auto& entry : texts) {
-        std::string* text = entry.second;
-        connect(entry.first, &QLineEdit::textChanged, this,
-                [text](const QString& typed) { *text = typed.toStdString(); });
-        entry.first->installEventFilter(this);
-    }
-    connect(currentServiceContractSwitch, &Switch::toggled, this,
-            [this](bool on) { viewModel->currentFields.serviceContract = on; });
-    connect(futureServiceContractSwitch, &Switch::toggled, this,
-            [this](bool on) { viewModel->futureFields.serviceContract = on; });
-    for (QLineEdit* cases : {currentNoOfcasesTextField, futureNoOfcasesTextField}) {
-        connect(cases, &QLineEdit::editingFinished, this,
-                [this, cases] { viewModel->caseFieldDidEndEditing(cases->text().toStdString()); });
-    }
-
-    // Tab and Return walk the tab's fields, then the switch and the calculate button;
-    // Return in the last field ends editing.
-    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
-        const QList<QLineEdit*> walk = fields(tab);
-        for (qsizetype at = 0; at < walk.size(); ++at) {
-            QLineEdit* next = at + 1 < walk.size() ? walk[at + 1] : nullptr;
-            if (next) setTabOrder(walk[at], next);
-            connect(walk[at], &QLineEdit::returnPressed, this, [field = walk[at], next] {
-                if (next) {
-                    next->setFocus(Qt::TabFocusReason);
-                } else {
-                    field->clearFocus();
-                }
-            });
+void CalculatorViewController::connectPanel(ScenarioPanel& panel) {
+    const CalculationTab tab = panel.tab();
+    connect(&panel, &ScenarioPanel::inputsChanged, this, [this, &panel] {
+        storeInputs(panel);
+        showNotes();
+    });
+    connect(&panel, &ScenarioPanel::casesEdited, this,
+            [this](const QString& text) { viewModel->caseFieldDidEndEditing(text.toStdString()); });
+    connect(&panel, &ScenarioPanel::casesStepped, this, [this](const QString& text, int step) {
+        viewModel->caseFieldDidEndEditing(text.toStdString());
+        if (step > 0) {
+            viewModel->addCaseButtonPressed();
+        } else {
+            viewModel->subCaseButtonPressed();
         }
-    }
-    setTabOrder(currentNoOfcasesTextField, currentServiceContractSwitch);
-    setTabOrder(currentServiceContractSwitch, currentCalculateButton);
-    setTabOrder(futureNoOfcasesTextField, futureServiceContractSwitch);
-    setTabOrder(futureServiceContractSwitch, futureCalculateButton);
+    });
+    connect(&panel, &ScenarioPanel::addCasePressed, this,
+            &CalculatorViewController::addCaseButtonPressed);
+    connect(&panel, &ScenarioPanel::subCasePressed, this,
+            &CalculatorViewController::subCaseButtonPressed);
+    connect(&panel, &ScenarioPanel::calculatePressed, this,
+            [this, tab] { calculateButtonPressed(tab); });
+    connect(&panel, &ScenarioPanel::fieldFocused, this, [this, tab](QLineEdit* field) {
+        // Side by side, the scenario being typed in is the selected one.
+        if (tab != viewModel->selectedCalculationTab) tabButtonPressed(tab);
+        activeField = field;
+        scrollView->ensureWidgetVisible(field, margin, fieldVisibleMargin);
+    });
+    connect(&panel, &ScenarioPanel::fieldLeft, this, [this](QLineEdit* field) {
+        if (activeField == field) activeField = nullptr;
+    });
 }
 
-QList<QLineEdit*> CalculatorViewController::fields(CalculationTab tab) const {
-    if (tab == CalculationTab::current) {
-        return {currentDigitalQNTextField,           currentFiberTextField,
-                currentVelmorSingleUseTextField,     currentCompititorReuseableTextField,
-                currentCompititorSingleUseTextField, currentNoOfcasesTextField};
+void CalculatorViewController::storeInputs(const ScenarioPanel& panel) {
+    const auto text = [&panel](Share share) { return panel.shareText(share).toStdString(); };
+    const std::string cases = panel.casesText().toStdString();
+    if (panel.tab() == CalculationTab::current) {
+        viewModel->currentFields = {
+            text(Share::digitalQN),           text(Share::fiber),
+            text(Share::velmoraSingleUse),    text(Share::compititorReuseable),
+            text(Share::compititorSingleUse), cases,
+            panel.serviceContract()};
+    } else {
+        viewModel->futureFields = {text(Share::digitalQN), text(Share::fiber),
+                                   text(Share::velmoraSingleUse), cases, panel.serviceContract()};
     }
-    return {futureDigitalQNTextField, futureFiberTextField, futureSingleUseTextField,
-            futureNoOfcasesTextField};
 }
 
 void CalculatorViewController::viewWillAppear() {
-    const LocalizationSystem& texts = viewModel->localizationSystem();
-    const auto text = [&texts](const char* key) {
-        return QString::fromStdString(texts.localizedString(key));
-    };
+    const ScenarioPanel::Texts text = [this](const char* key) { return localizedText(key); };
     editPriceButton->setText(QString());
     titleLabel->setText(text("Calculator.Screen.Title"));
     chartButton->setText(text("Calculator.Chart.Button"));
     detailsButton->setText(text("Calculator.Details.Button"));
-    currentCalculateButton->setText(text("Calculator.Calculate.Button"));
-    futureCalculateButton->setText(text("Calculator.Calculate.Button"));
-    for (QToolButton* add : {currentAddButton, futureAddButton})
-        add->setText("+");
-    for (QToolButton* sub : {currentSubButton, futureSubButton})
-        sub->setText("-");
-    costPerProcedureDetailLabel->setText(text(CharstsViewModel::costPerProcedureDetailKey));
-    casesPerMonthCurrentLabel->setText(text(CharstsViewModel::casesPerMonthKey));
-    casesPerMonthLabel->setText(text(CharstsViewModel::casesPerMonthKey));
-    compititorLabel->setText(text("Calculator.Competitor"));
-    currentDetailLabel->setText(text("Calculator.Current.Button"));
-    futureDetailLabel->setText(text("Calculator.Future.Button"));
-    const std::array<QLabel*, 5> currentHeadings = {
-        currentAVGTotalCPPHeadingLabel, currentCapitalHeadingLabel, currentCleaningHeadingLabel,
-        currentServiceHeadingLabel, currentSingleUseHeadingLabel};
-    const std::array<QLabel*, 5> futureHeadings = {
-        futureAVGTotalCPPHeadingLabel, futureCapitalHeadingLabel, futureCleaningHeadingLabel,
-        futureServiceHeadingLabel, futureSingleUseHeadingLabel};
-    for (int row = 0; row < 5; ++row) {
-        for (QLabel* heading :
-             {currentHeadings[row], futureHeadings[row], detailHeadingLabels[row]})
-            heading->setText(text(resultHeadingKeys[row]));
-    }
-    currentServieContractLabel->setText(text("Calcualtro.Service"));
-    futureServiceContractLabel->setText(text("Calcualtro.Service"));
-    // The share fields are named after their scopes, as the price form names its groups.
-    currentDigitalQNCaptionLabel->setText(text("Edit.Input.Digital.QN"));
-    futureDigitalQNCaptionLabel->setText(text("Edit.Input.Digital.QN"));
-    currentFiberCaptionLabel->setText(text("Edit.Input.Fiber.Z4S"));
-    futureFiberCaptionLabel->setText(text("Edit.Input.Fiber.Z4S"));
-    currentVelmorSingleUseCaptionLabel->setText(text("Edit.Input.SingleUse.Velmora"));
-    futureSingleUseCaptionLabel->setText(text("Edit.Input.SingleUse.Velmora"));
-    currentCompititorReuseableCaptionLabel->setText(text("Edit.Input.Competitor"));
-    currentCompititorSingleUseCaptionLabel->setText(text("Edit.Input.Single.Use.Competitor"));
+    currentPanel->updateTexts(text);
+    futurePanel->updateTexts(text);
+    detailsView->updateTexts(text);
     backButton->setText(QString());
     shareButton->setText(QString());
     currentButton->setText("  ");
@@ -731,13 +457,10 @@ void CalculatorViewController::viewWillAppear() {
         std::max(60, editPriceButton->layout()->minimumSize().width()));
     chartMainView->updateTexts();
     sensitivityButton->setText(text("Calculator.Sensitivity.Button"));
-    exportCsvButton->setText(text("Calculator.Export.CSV"));
-    exportJsonButton->setText(text("Calculator.Export.JSON"));
-    for (QPushButton* button : {sensitivityButton, exportCsvButton, exportJsonButton})
-        button->setAccessibleName(button->text());
-    setFigureText(*sensitivityTitleLabel, texts.localizedString(FiguresText::sensitivityTitleKey));
-    setFigureText(*sensitivityEmptyLabel, texts.localizedString("Calculator.Sensitivity.Empty"));
-    setFigureText(*sensitivityBaseLabel, texts.localizedString(FiguresText::sensitivityBaseKey));
+    sensitivityButton->setAccessibleName(sensitivityButton->text());
+    setFigureText(*sensitivityTitleLabel, text(FiguresText::sensitivityTitleKey).toStdString());
+    setFigureText(*sensitivityEmptyLabel, text("Calculator.Sensitivity.Empty").toStdString());
+    setFigureText(*sensitivityBaseLabel, text(FiguresText::sensitivityBaseKey).toStdString());
     showFigures();
     showNotes();
     nameControls();
@@ -758,58 +481,9 @@ void CalculatorViewController::nameControls() {
     futureButton->setAccessibleName(text("Calculator.Future.Button"));
     for (QToolButton* tab : {currentButton, futureButton})
         tab->setAccessibleDescription(text("Accessibility.Tab.Description"));
-    const std::pair<QLineEdit*, QLabel*> shares[] = {
-        {currentDigitalQNTextField, currentDigitalQNCaptionLabel},
-        {currentFiberTextField, currentFiberCaptionLabel},
-        {currentVelmorSingleUseTextField, currentVelmorSingleUseCaptionLabel},
-        {currentCompititorReuseableTextField, currentCompititorReuseableCaptionLabel},
-        {currentCompititorSingleUseTextField, currentCompititorSingleUseCaptionLabel},
-        {futureDigitalQNTextField, futureDigitalQNCaptionLabel},
-        {futureFiberTextField, futureFiberCaptionLabel},
-        {futureSingleUseTextField, futureSingleUseCaptionLabel},
-    };
-    for (const auto& [field, caption] : shares) {
-        field->setAccessibleName(caption->text());
-        field->setAccessibleDescription(text("Accessibility.Share.Description"));
-    }
-    for (QLineEdit* cases : {currentNoOfcasesTextField, futureNoOfcasesTextField}) {
-        cases->setAccessibleName(text(CharstsViewModel::casesPerMonthKey));
-        cases->setAccessibleDescription(text("Accessibility.Cases.Description"));
-    }
-    for (QToolButton* add : {currentAddButton, futureAddButton})
-        add->setAccessibleName(text("Accessibility.Cases.Add"));
-    for (QToolButton* sub : {currentSubButton, futureSubButton})
-        sub->setAccessibleName(text("Accessibility.Cases.Remove"));
-    for (Switch* contract : {currentServiceContractSwitch, futureServiceContractSwitch})
-        contract->setAccessibleName(text("Calcualtro.Service"));
-    for (QPushButton* calculate : {currentCalculateButton, futureCalculateButton})
-        calculate->setAccessibleDescription(text("Accessibility.Calculate.Description"));
     chartMainView->setAccessibleName(text("Accessibility.Chart"));
-    nameResults(CalculationTab::current);
-    nameResults(CalculationTab::future);
-}
-
-void CalculatorViewController::nameResults(CalculationTab tab) {
-    const auto text = [this](const char* key) { return localizedText(key); };
-    const bool isCurrent = tab == CalculationTab::current;
-    const CalculatorViewModel::ResultTexts& spoken =
-        isCurrent ? viewModel->currentSpoken : viewModel->futureSpoken;
-    const std::array<const std::string*, 5> amounts = {
-        &spoken.avgCPP, &spoken.capital, &spoken.cleaningCost, &spoken.service, &spoken.singleUse};
-    const QString pattern =
-        text(isCurrent ? "Accessibility.Scenario.Current" : "Accessibility.Scenario.Future");
-    const std::array<QLabel*, 5> labels = resultLabels(tab);
-    const std::array<QLabel*, 5>& details =
-        isCurrent ? currentDetailValueLabels : futureDetailValueLabels;
-    for (int row = 0; row < 5; ++row) {
-        const QString amount = amounts[row]->empty() ? text("Accessibility.Result.None")
-                                                     : QString::fromStdString(*amounts[row]);
-        const QString name = pattern.arg(text(resultSpokenKeys[row]), amount);
-        for (QLabel* label : {labels[row], details[row]}) {
-            label->setAccessibleName(name);
-            label->setAccessibleDescription(text("Accessibility.Result.Description"));
-        }
-    }
+    showResultTexts(CalculationTab::current);
+    showResultTexts(CalculationTab::future);
 }
 
 void CalculatorViewController::viewDidAppear() {
@@ -819,46 +493,14 @@ void CalculatorViewController::viewDidAppear() {
 bool CalculatorViewController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && (watched == currentButton || watched == futureButton)) {
         if (isViewLoaded()) updateTabImages();
-        return BaseViewController::eventFilter(watched, event);
-    }
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    const bool isCases = field == currentNoOfcasesTextField || field == futureNoOfcasesTextField;
-    if (isCases && event->type() == QEvent::KeyPress) {
-        // Up and Down step the count, as + and − do, and the field keeps the focus.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            viewModel->caseFieldDidEndEditing(field->text().toStdString());
-            if (key == Qt::Key_Up) {
-                viewModel->addCaseButtonPressed();
-            } else {
-                viewModel->subCaseButtonPressed();
-            }
-            return true;
-        }
-    }
-    if (field && event->type() == QEvent::FocusIn) {
-        // Side by side, the scenario being typed in is the selected one.
-        const CalculationTab tab =
-            currentView->isAncestorOf(field) ? CalculationTab::current : CalculationTab::future;
-        if (tab != viewModel->selectedCalculationTab) {
-            if (tab == CalculationTab::current) {
-                currentButtonPressed();
-            } else {
-                futureButtonPressed();
-            }
-        }
-        activeField = field;
-        scrollView->ensureWidgetVisible(field, margin, fieldVisibleMargin);
-    } else if (field && event->type() == QEvent::FocusOut && activeField == field) {
-        activeField = nullptr;
     }
     return BaseViewController::eventFilter(watched, event);
 }
 
 void CalculatorViewController::applyTabStyling() {
     const CalculationTab selected = viewModel->selectedCalculationTab;
-    currentView->setVisible(wideLayout || selected == CalculationTab::current);
-    futureView->setVisible(wideLayout || selected == CalculationTab::future);
+    currentPanel->setVisible(wideLayout || selected == CalculationTab::current);
+    futurePanel->setVisible(wideLayout || selected == CalculationTab::future);
     for (QToolButton* button : {currentButton, futureButton}) {
         const bool isSelected = (button == currentButton) == (selected == CalculationTab::current);
         button->setStyleSheet(
@@ -882,13 +524,12 @@ void CalculatorViewController::updateTabImages() {
     }
 }
 
-void CalculatorViewController::currentButtonPressed() {
-    viewModel->currentButtonPressed();
-    applyTabStyling();
-}
-
-void CalculatorViewController::futureButtonPressed() {
-    viewModel->futureButtonPressed();
+void CalculatorViewController::tabButtonPressed(CalculationTab tab) {
+    if (tab == CalculationTab::current) {
+        viewModel->currentButtonPressed();
+    } else {
+        viewModel->futureButtonPressed();
+    }
     applyTabStyling();
 }
 
@@ -923,8 +564,8 @@ void CalculatorViewController::layOutNow() {
     QCoreApplication::sendPostedEvents(scrollView->viewport(), QEvent::LayoutRequest);
 }
 
-// A count typed and not yet confirmed is taken first, so + and − step from what the
-// field shows.
+// Either tab's + and −. A count typed and not yet confirmed is taken first, so they step
+// from what the field shows.
 void CalculatorViewController::addCaseButtonPressed() {
     endEditing();
     viewModel->addCaseButtonPressed();
@@ -935,24 +576,9 @@ void CalculatorViewController::subCaseButtonPressed() {
     viewModel->subCaseButtonPressed();
 }
 
-void CalculatorViewController::addFutureCaseButtonPressed() {
+void CalculatorViewController::calculateButtonPressed(CalculationTab tab) {
     endEditing();
-    viewModel->addCaseButtonPressed();
-}
-
-void CalculatorViewController::subFutureCaseButtonPressed() {
-    endEditing();
-    viewModel->subCaseButtonPressed();
-}
-
-void CalculatorViewController::currentCalculateButtonPressed() {
-    endEditing();
-    viewModel->currentCalculateButtonPressed();
-}
-
-void CalculatorViewController::futureCalculateButtonPressed() {
-    endEditing();
-    viewModel->futureCalculateButtonPressed();
+    viewModel->calculateButtonPressed(tab);
 }
 
 void CalculatorViewController::editPriceButtonPressed() {
@@ -971,37 +597,34 @@ void CalculatorViewController::endEditing() {
 }
 
 void CalculatorViewController::showCases() {
-    const auto show = [](QLineEdit* field, const std::string& text) {
-        const QString shown = QString::fromStdString(text);
-        if (field->text() != shown) field->setText(shown);
-    };
-    show(currentNoOfcasesTextField, viewModel->currentFields.noOfCases);
-    show(futureNoOfcasesTextField, viewModel->futureFields.noOfCases);
+    currentPanel->showCases(QString::fromStdString(viewModel->currentFields.noOfCases));
+    futurePanel->showCases(QString::fromStdString(viewModel->futureFields.noOfCases));
 }
 
-std::array<QLabel*, 5> CalculatorViewController::resultLabels(CalculationTab tab) const {
-    if (tab == CalculationTab::current) {
-        return {currentAvgCPPLabel, currentCapitalLabel, currentCleaningCostLabel,
-                currentServiceLabel, currentSingleUseLabel};
+const std::array<QLabel*, 5>& CalculatorViewController::resultLabels(CalculationTab tab) const {
+    return panel(tab).resultLabels();
+}
+
+void CalculatorViewController::showResultTexts(CalculationTab tab) {
+    const bool isCurrent = tab == CalculationTab::current;
+    const std::array<QString, 5> texts =
+        inOrder(isCurrent ? viewModel->currentResult : viewModel->futureResult);
+    const std::array<QString, 5> spoken =
+        inOrder(isCurrent ? viewModel->currentSpoken : viewModel->futureSpoken);
+    const QString pattern = localizedText(isCurrent ? "Accessibility.Scenario.Current"
+                                                    : "Accessibility.Scenario.Future");
+    std::array<QString, 5> names;
+    for (size_t row = 0; row < names.size(); ++row) {
+        const QString amount =
+            spoken[row].isEmpty() ? localizedText("Accessibility.Result.None") : spoken[row];
+        names[row] = pattern.arg(localizedText(resultSpokenKeys[row]), amount);
     }
-    return {futureAvgCPPLabel, futureCapitalLabel, futureCleaningCostLabel, futureServiceLabel,
-            futureSingleUseLabel};
+    panel(tab).showResult(texts, names);
+    detailsView->showResult(tab, texts, names);
 }
 
 void CalculatorViewController::showResult(CalculationTab tab) {
-    const CalculatorViewModel::ResultTexts& result =
-        tab == CalculationTab::current ? viewModel->currentResult : viewModel->futureResult;
-    const std::array<const std::string*, 5> texts = {
-        &result.avgCPP, &result.capital, &result.cleaningCost, &result.service, &result.singleUse};
-    const std::array<QLabel*, 5> labels = resultLabels(tab);
-    const std::array<QLabel*, 5>& details =
-        tab == CalculationTab::current ? currentDetailValueLabels : futureDetailValueLabels;
-    for (int row = 0; row < 5; ++row) {
-        const QString text = QString::fromStdString(*texts[row]);
-        labels[row]->setText(text);
-        details[row]->setText(text);
-    }
-    nameResults(tab);
+    showResultTexts(tab);
     editPriceButton->setEnabled(true);
     showFigures();
     showNotes();
@@ -1039,12 +662,10 @@ void CalculatorViewController::showFigures() {
 
 void CalculatorViewController::showNotes() {
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
-        QLabel* label = tab == CalculationTab::current ? currentNotesLabel : futureNotesLabel;
         QStringList lines;
         for (const auto& note : viewModel->inputNotes(tab))
             lines << QString::fromStdString(note);
-        setFigureText(*label, lines.join('\n').toStdString());
-        label->setVisible(!lines.isEmpty());
+        panel(tab).showNotes(lines);
     }
 }
 
@@ -1067,9 +688,7 @@ void CalculatorViewController::exportComparison(CalculatorViewModel::ExportForma
     const bool written = made && file.open(QIODevice::WriteOnly) &&
                          file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
                          file.commit();
-    const LocalizationSystem& texts = viewModel->localizationSystem();
-    showToast(QString::fromStdString(texts.localizedString(written ? "Calculator.Export.Saved"
-                                                                   : "Calculator.Export.Failed")),
+    showToast(localizedText(written ? "Calculator.Export.Saved" : "Calculator.Export.Failed"),
               FontCatalogue::boldSystemFont(14));
     emit comparisonExported(written ? path : QString());
 }
@@ -1131,19 +750,13 @@ void CalculatorViewController::saveReport(const std::string& name, const std::st
 }
 
 QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
-    const auto values = [](const CalculatorViewModel::ResultTexts& texts) {
-        return ContentTableViewCell::Values{
-            QString::fromStdString(texts.avgCPP), QString::fromStdString(texts.capital),
-            QString::fromStdString(texts.cleaningCost), QString::fromStdString(texts.service),
-            QString::fromStdString(texts.singleUse)};
-    };
     // The window stands for the phone's screen, so a report does not depend on the
     // monitor.
     // Side by side on a wide window, the page stays the phone's.
     const QSizeF screen = window()->size().isEmpty() || wideLayout ? PDFCreator::defaultScreenSize
                                                                    : QSizeF(window()->size());
     const QImage details = ContentView::picture(
-        int(screen.width()), values(viewModel->currentResult), values(viewModel->futureResult));
+        int(screen.width()), inOrder(viewModel->currentResult), inOrder(viewModel->futureResult));
     const QImage chart = chartPicture(int(screen.width()));
     PDFCreator creator(chart, QString(), details, screen);
     if (assumptionsPage) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -8,6 +7,8 @@
 
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorEvent.h"
+#include "calculator/ui/DetailsPanel.h"
+#include "calculator/ui/ScenarioPanel.h"
 #include "platform/ui/BaseViewController.h"
 #include "reports/SaveReportViewModel.h"
 
@@ -23,13 +24,14 @@ class QToolButton;
 class QVBoxLayout;
 class Switch;
 
-// The flexible-ureteroscopy calculator: two tabs (current and future scenario), each with
-// its share and case fields, service-contract switch, calculate button and five result
-// labels; below them the chart area (`chartMainView`) or the details table of both
-// scenarios; the edit-price button, the share button (disabled until reports can be
-// saved) and back. It turns the view model's state into widgets and widget events into
-// view-model calls; the price form and going back are its coordinator's, told through
-// didSendEventClosure. The coordinator sets `viewModel` before the screen is loaded.
+// The flexible-ureteroscopy calculator: two tabs (current and future scenario), each a
+// ScenarioPanel with its share and case fields, service-contract switch, calculate button
+// and five result labels; below them the chart area (`chartMainView`), the details of both
+// scenarios (a DetailsPanel) or the sensitivity; the edit-price button, the share button
+// (disabled until reports can be saved) and back. It turns the view model's state into
+// widgets and widget events into view-model calls; the price form and going back are its
+// coordinator's, told through didSendEventClosure. The coordinator sets `viewModel` before
+// the screen is loaded.
 //
 // Keyboard: Tab and Return move to the tab's next field; Return in the last field (the
 // cases) ends editing, the desktop's "Done"; Up and Down in a case field step the count.
@@ -41,6 +43,9 @@ class Switch;
 // A window at least wideLayoutWidth wide shows both scenarios side by side, each under
 // its tab, with the charts in a column beside them; a narrower one shows the phone's
 // column.
+//
+// The widgets are made in the order their members are declared, which is the order Tab
+// reaches them: keep the declarations in reading order.
 //
 // Main thread only; the view model's callbacks arrive there.
 class CalculatorViewController final : public BaseViewController {
@@ -61,89 +66,70 @@ public:
     std::shared_ptr<SaveReportViewModel> saveReportViewModel;
     std::function<void(CalculatorEvent::Calculator)> didSendEventClosure;
 
-    QToolButton* backButton;
-    QLabel* titleLabel;
-    QPushButton* editPriceButton;
-    QLabel* editPriceLabel;  // on the edit-price button: the currency text
-    QToolButton* shareButton;
-    QScrollArea* scrollView;
-    QToolButton* currentButton;
-    QToolButton* futureButton;
+    QToolButton* const backButton;
+    QLabel* const titleLabel;
+    QPushButton* const editPriceButton;
+    QLabel* const editPriceLabel;  // on the edit-price button: the currency text
+    QToolButton* const shareButton;
+    QScrollArea* const scrollView;
+    QToolButton* const currentButton;
+    QToolButton* const futureButton;
 
-    // The current tab.
-    QWidget* currentView;
-    QLabel* currentDigitalQNCaptionLabel;
-    QLineEdit* currentDigitalQNTextField;
-    QLabel* currentFiberCaptionLabel;
-    QLineEdit* currentFiberTextField;
-    QLabel* currentVelmorSingleUseCaptionLabel;
-    QLineEdit* currentVelmorSingleUseTextField;
-    QLabel* compititorLabel;
-    QLabel* currentCompititorReuseableCaptionLabel;
-    QLineEdit* currentCompititorReuseableTextField;
-    QLabel* currentCompititorSingleUseCaptionLabel;
-    QLineEdit* currentCompititorSingleUseTextField;
-    QLabel* casesPerMonthCurrentLabel;
-    QToolButton* currentSubButton;
-    QLineEdit* currentNoOfcasesTextField;
-    QToolButton* currentAddButton;
-    QLabel* currentServieContractLabel;
-    Switch* currentServiceContractSwitch;
-    QPushButton* currentCalculateButton;
-    QWidget* currentResultView;
-    QLabel* currentAVGTotalCPPHeadingLabel;
-    QLabel* currentAvgCPPLabel;
-    QLabel* currentCapitalHeadingLabel;
-    QLabel* currentCapitalLabel;
-    QLabel* currentCleaningHeadingLabel;
-    QLabel* currentCleaningCostLabel;
-    QLabel* currentServiceHeadingLabel;
-    QLabel* currentServiceLabel;
-    QLabel* currentSingleUseHeadingLabel;
-    QLabel* currentSingleUseLabel;
+private:
+    ScenarioPanel* const currentPanel;
+    ScenarioPanel* const futurePanel;
 
-    // The future tab.
-    QWidget* futureView;
-    QLabel* futureDigitalQNCaptionLabel;
-    QLineEdit* futureDigitalQNTextField;
-    QLabel* futureFiberCaptionLabel;
-    QLineEdit* futureFiberTextField;
-    QLabel* futureSingleUseCaptionLabel;
-    QLineEdit* futureSingleUseTextField;
-    QLabel* casesPerMonthLabel;
-    QToolButton* futureSubButton;
-    QLineEdit* futureNoOfcasesTextField;
-    QToolButton* futureAddButton;
-    QLabel* futureServiceContractLabel;
-    Switch* futureServiceContractSwitch;
-    QPushButton* futureCalculateButton;
-    QWidget* futureResultView;
-    QLabel* futureAVGTotalCPPHeadingLabel;
-    QLabel* futureAvgCPPLabel;
-    QLabel* futureCapitalHeadingLabel;
-    QLabel* futureCapitalLabel;
-    QLabel* futureCleaningHeadingLabel;
-    QLabel* futureCleaningCostLabel;
-    QLabel* futureServiceHeadingLabel;
-    QLabel* futureServiceLabel;
-    QLabel* futureSingleUseHeadingLabel;
-    QLabel* futureSingleUseLabel;
+public:
+    // The scenarios' parts by their names, each a widget of one of the two panels.
+    QLineEdit* const currentDigitalQNTextField;
+    QLineEdit* const currentFiberTextField;
+    QLineEdit* const currentVelmorSingleUseTextField;
+    QLabel* const compititorLabel;
+    QLineEdit* const currentCompititorReuseableTextField;
+    QLineEdit* const currentCompititorSingleUseTextField;
+    QLabel* const casesPerMonthCurrentLabel;
+    QToolButton* const currentSubButton;
+    QLineEdit* const currentNoOfcasesTextField;
+    QToolButton* const currentAddButton;
+    QLabel* const currentServieContractLabel;
+    Switch* const currentServiceContractSwitch;
+    QPushButton* const currentCalculateButton;
+    QLabel* const currentAVGTotalCPPHeadingLabel;
+    QLabel* const currentAvgCPPLabel;
+    QLabel* const currentCapitalHeadingLabel;
+    QLabel* const currentCapitalLabel;
+    QLabel* const currentCleaningHeadingLabel;
+    QLabel* const currentCleaningCostLabel;
+    QLabel* const currentServiceHeadingLabel;
+    QLabel* const currentServiceLabel;
+    QLabel* const currentSingleUseHeadingLabel;
+    QLabel* const currentSingleUseLabel;
 
-    // Below the tabs: the chart area or the details of both scenarios.
-    QPushButton* chartButton;
-    QPushButton* detailsButton;
-    QWidget* chartColumn;                    // the toggle over the chart area
+    QLineEdit* const futureDigitalQNTextField;
+    QLineEdit* const futureFiberTextField;
+    QLineEdit* const futureSingleUseTextField;
+    QLabel* const casesPerMonthLabel;
+    QToolButton* const futureSubButton;
+    QLineEdit* const futureNoOfcasesTextField;
+    QToolButton* const futureAddButton;
+    QLabel* const futureServiceContractLabel;
+    Switch* const futureServiceContractSwitch;
+    QPushButton* const futureCalculateButton;
+    QLabel* const futureAVGTotalCPPHeadingLabel;
+    QLabel* const futureAvgCPPLabel;
+    QLabel* const futureCapitalHeadingLabel;
+    QLabel* const futureCapitalLabel;
+    QLabel* const futureCleaningHeadingLabel;
+    QLabel* const futureCleaningCostLabel;
+    QLabel* const futureServiceHeadingLabel;
+    QLabel* const futureServiceLabel;
+    QLabel* const futureSingleUseHeadingLabel;
+    QLabel* const futureSingleUseLabel;
+
+    // Below the tabs: the chart area, the details of both scenarios or the sensitivity.
+    QPushButton* const chartButton;
+    QPushButton* const detailsButton;
     ChartAreaView* chartMainView = nullptr;  // made when the screen is loaded
-    QWidget* detailsView;
-    QWidget* contentView;  // the details table inside detailsView
-    QLabel* costPerProcedureDetailLabel;
-    QLabel* currentDetailLabel;
-    QLabel* futureDetailLabel;
-    // Per row of the details table, in the order avg. CPP, capital, cleaning, service,
-    // single use.
-    std::array<QLabel*, 5> detailHeadingLabels{};
-    std::array<QLabel*, 5> currentDetailValueLabels{};
-    std::array<QLabel*, 5> futureDetailValueLabels{};
 
     // Beside Chart and Details: how the saving moves with MTR and the case volume.
     QPushButton* sensitivityButton;
@@ -156,30 +142,25 @@ public:
     std::array<QLabel*, 8> sensitivityRowLabels{};
     std::array<QLabel*, 8> sensitivityValueLabels{};
 
-    // Under the chart area and the details: the saving (or extra cost) over three years
-    // and per procedure, and the break-even volume; empty until both tabs have a result.
-    QWidget* figuresView;
-    QLabel* threeYearSavingLabel;
-    QLabel* perProcedureSavingLabel;
-    QLabel* breakEvenLabel;
+private:
+    DetailsPanel* const detailsView;
 
-    // In the details view: the comparison written to a file the user chooses.
-    QPushButton* exportCsvButton;
-    QPushButton* exportJsonButton;
-    // Asks where to write an export: the suggested file name and the dialog's filter
-    // in, the chosen path out (empty: cancelled). A file dialog unless set.
+public:
+    // The details' headings, widgets of the details panel.
+    QLabel* const costPerProcedureDetailLabel;
+    QLabel* const currentDetailLabel;
+    QLabel* const futureDetailLabel;
+
+    // Asks where to write an export of the comparison: the suggested file name and the
+    // dialog's filter in, the chosen path out (empty: cancelled). A file dialog unless set.
     std::function<QString(const QString& suggestedName, const QString& filter)> chooseExportFile;
-
-    // Below each tab's inputs: what may be a slip in them (never changes a figure).
-    QLabel* currentNotesLabel;
-    QLabel* futureNotesLabel;
 
     // The field being edited, or none.
     QPointer<QLineEdit> activeField;
 
     // A tab's five result labels in the order they are filled: avg. CPP, capital,
     // cleaning, service, single use.
-    std::array<QLabel*, 5> resultLabels(CalculationTab tab) const;
+    const std::array<QLabel*, 5>& resultLabels(CalculationTab tab) const;
 
     // The report of what the screen shows: the chart area and the details of both
     // scenarios' last results, on a page sized after the window; with
@@ -204,28 +185,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void currentButtonPressed();
-    void futureButtonPressed();
+    void tabButtonPressed(CalculationTab tab);
     void chartButtonPressed();
     void detailsButtonPressed();
+    void sensitivityButtonPressed();
     void addCaseButtonPressed();
     void subCaseButtonPressed();
-    void addFutureCaseButtonPressed();
-    void subFutureCaseButtonPressed();
-    void currentCalculateButtonPressed();
-    void futureCalculateButtonPressed();
+    void calculateButtonPressed(CalculationTab tab);
     void editPriceButtonPressed();
     void dismissButonPressed();
-    void sensitivityButtonPressed();
     // One of the chart area, the details and the sensitivity view, its button lit.
     void showBelowTabs(QWidget* view);
     void shareButtonPressed();
     void saveReport(const std::string& name, const std::string& description, bool assumptionsPage);
     void exportComparison(CalculatorViewModel::ExportFormat format);
 
-    void buildCurrentTab();
-    void buildFutureTab();
-    void buildDetails();
     void buildFigures(QWidget* parent);
     void buildSensitivity(QWidget* parent);
     void showFigures();
@@ -233,13 +207,16 @@ private:
     void placeScenarios(bool wide);
     QString localizedText(const char* key) const;
     void nameControls();
-    void nameResults(CalculationTab tab);
-    void connectFields();
-    QList<QLineEdit*> fields(CalculationTab tab) const;
+    void connectPanel(ScenarioPanel& panel);
+    // Copies what the panel holds into the view model's fields of its scenario.
+    void storeInputs(const ScenarioPanel& panel);
+    ScenarioPanel& panel(CalculationTab tab) const;
     void applyTabStyling();
     void updateTabImages();
     void layOutNow();
     void showCases();
+    // The tab's result texts and spoken names in its panel and the details.
+    void showResultTexts(CalculationTab tab);
     void showResult(CalculationTab tab);
     void showCharts(double currentCPP, double futureCPP, std::int64_t noOfcasesPerMonth);
     // The chart area, from the charts module, in the screen's look.
@@ -249,9 +226,17 @@ private:
     void endEditing();
     void sendEvent(CalculatorEvent::Calculator event);
 
+    QWidget* chartColumn;  // the toggle over the chart area and what it shows
     QVBoxLayout* chartAreaLayout;
     QGridLayout* scenarioGrid;
     bool wideLayout = false;
+
+    // Under the chart area and the details: the saving (or extra cost) over three years
+    // and per procedure, and the break-even volume; hidden until both tabs have a result.
+    QWidget* figuresView;
+    QLabel* threeYearSavingLabel;
+    QLabel* perProcedureSavingLabel;
+    QLabel* breakEvenLabel;
 };
 
 Q_DECLARE_METATYPE(CalculationTab)

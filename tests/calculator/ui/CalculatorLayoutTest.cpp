@@ -14,6 +14,7 @@
 
 using CalculatorScreens::calculateBothExamples;
 using CalculatorScreens::FlowOverStandin;
+using CalculatorScreens::part;
 
 namespace {
 
@@ -55,14 +56,14 @@ void CalculatorLayoutTest::windowWidthChoosesTheLayout() {
     UiTestSupport::screenshot(over.flow.window,
                               QString("CalculatorViewController-%1px").arg(screen->width()));
 
-    const QRect current = placeOf(*screen->currentView, *screen);
-    const QRect future = placeOf(*screen->futureView, *screen);
+    const QRect current = placeOf(part(*screen, "currentView"), *screen);
+    const QRect future = placeOf(part(*screen, "futureView"), *screen);
     const QRect charts = placeOf(*screen->chartMainView, *screen);
-    QVERIFY(screen->futureView->isVisible());
+    QVERIFY(part(*screen, "futureView").isVisible());
     QVERIFY(screen->chartMainView->isVisible());
     QCOMPARE(screen->futureAvgCPPLabel->text(), QString("€365"));
     if (sideBySide) {
-        QVERIFY(screen->currentView->isVisible());
+        QVERIFY(part(*screen, "currentView").isVisible());
         QCOMPARE(screen->currentAvgCPPLabel->text(), QString("€566"));
         QCOMPARE(current.top(), future.top());
         QVERIFY(current.right() < future.left());
@@ -72,7 +73,7 @@ void CalculatorLayoutTest::windowWidthChoosesTheLayout() {
         QCOMPARE(placeOf(*screen->currentButton, *screen).left(), current.left());
         QCOMPARE(placeOf(*screen->futureButton, *screen).left(), future.left());
     } else {
-        QVERIFY(!screen->currentView->isVisible());
+        QVERIFY(!part(*screen, "currentView").isVisible());
         // Below the scenario, in the same column.
         QVERIFY(charts.top() > future.bottom());
         QVERIFY(charts.left() >= future.left() && charts.right() <= future.right());
@@ -81,8 +82,8 @@ void CalculatorLayoutTest::windowWidthChoosesTheLayout() {
     // Narrowed again, the window is the phone's column whatever it was.
     over.flow.window.resize(390, 844);
     QTRY_VERIFY(!screen->isWideLayout());
-    QVERIFY(!screen->currentView->isVisible());
-    QVERIFY(screen->futureView->isVisible());
+    QVERIFY(!part(*screen, "currentView").isVisible());
+    QVERIFY(part(*screen, "futureView").isVisible());
 }
 
 void CalculatorLayoutTest::arrowKeysStepTheCasesAndKeepTheFocus() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +65,27 @@ inline bool waitForSignals(QSignalSpy& spy, qsizetype count) {
         if (!spy.wait(UiTestSupport::patienceMs)) return false;
     }
     return true;
+}
+
+// A part the screen keeps to itself (a scenario panel, the details, a figure), found by
+// its object name; a part that is not there stops the test.
+template <class Widget = QWidget>
+Widget& part(const QWidget& screen, const QString& name) {
+    auto* found = screen.findChild<Widget*>(name);
+    if (!found) qFatal("the screen has no %s", qPrintable(name));
+    return *found;
+}
+
+// What the details table shows of a scenario, in the order of its rows: avg. CPP,
+// capital, cleaning, service, single use.
+inline QStringList detailTexts(const QWidget& screen, CalculationTab tab) {
+    QStringList shown;
+    for (const char* row : {"AvgCPP", "Capital", "CleaningCost", "Service", "SingleUse"}) {
+        const QString name =
+            QString(tab == CalculationTab::current ? "current" : "future") + row + "DetailLabel";
+        shown.append(part<QLabel>(screen, name).text());
+    }
+    return shown;
 }
 
 inline void typeCurrentExample(CalculatorViewController& screen) {

@@ -35,8 +35,10 @@
 // driven by clicks and key presses.
 
 using CalculatorScreens::calculateBothExamples;
+using CalculatorScreens::detailTexts;
 using CalculatorScreens::Flow;
 using CalculatorScreens::FlowOverStandin;
+using CalculatorScreens::part;
 using CalculatorScreens::type;
 using CalculatorScreens::typeCurrentExample;
 using CalculatorScreens::typeFutureExample;
@@ -125,8 +127,8 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
                               "CalculatorViewController-current-whole");
 
     tap(*screen->futureButton);
-    QVERIFY(screen->futureView->isVisible());
-    QVERIFY(!screen->currentView->isVisible());
+    QVERIFY(part(*screen, "futureView").isVisible());
+    QVERIFY(!part(*screen, "currentView").isVisible());
     typeFutureExample(*screen);
     tap(*screen->futureCalculateButton);
     QVERIFY(waitForSignals(shown, 2));
@@ -139,12 +141,13 @@ void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDe
 
     // Both scenarios side by side in the details table, as the labels show them.
     tap(*screen->detailsButton);
-    QVERIFY(screen->detailsView->isVisible());
+    QVERIFY(part(*screen, "detailsView").isVisible());
     QVERIFY(!screen->chartMainView->isVisible());
-    QCOMPARE(texts(screen->currentDetailValueLabels), currentExample);
-    QCOMPARE(texts(screen->futureDetailValueLabels), futureExample);
-    QCOMPARE(screen->detailHeadingLabels[0]->text(), english("Calcualtro.AVG.Total.CPP"));
-    screen->scrollView->ensureWidgetVisible(screen->detailsView);
+    QCOMPARE(detailTexts(*screen, CalculationTab::current), currentExample);
+    QCOMPARE(detailTexts(*screen, CalculationTab::future), futureExample);
+    QCOMPARE(part<QLabel>(*screen, "detailAvgCPPHeadingLabel").text(),
+             english("Calcualtro.AVG.Total.CPP"));
+    screen->scrollView->ensureWidgetVisible(&part(*screen, "detailsView"));
     UiTestSupport::screenshot(flow.window, "CalculatorViewController-details");
 
     // The report form holds both scenarios for a report saved now.
@@ -226,7 +229,8 @@ void CalculatorViewControllerTest::refusedInputShowsTheToastAndZeros() {
     QCOMPARE(shown.count(), 1);
     QCOMPARE(texts(screen->resultLabels(CalculationTab::current)),
              QStringList({"€0", "€0", "€0", "€0", "€0"}));
-    QCOMPARE(texts(screen->currentDetailValueLabels), QStringList({"€0", "€0", "€0", "€0", "€0"}));
+    QCOMPARE(detailTexts(*screen, CalculationTab::current),
+             QStringList({"€0", "€0", "€0", "€0", "€0"}));
     QCOMPARE(texts(screen->resultLabels(CalculationTab::future)), futureExample);
     QCOMPARE(ChartMainView::barValues(charts(screen).chartView), bars({0, 365}));
     QVERIFY(!screen->viewModel->canUserEditPrice);
@@ -306,10 +310,10 @@ void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
     QVERIFY(screen->shareButton->isEnabled());  // it opens the save-report dialog
 
     // The current tab, charts shown, before anything else; the charts are empty.
-    QVERIFY(screen->currentView->isVisible());
-    QVERIFY(!screen->futureView->isVisible());
+    QVERIFY(part(*screen, "currentView").isVisible());
+    QVERIFY(!part(*screen, "futureView").isVisible());
     QVERIFY(screen->chartMainView->isVisible());
-    QVERIFY(!screen->detailsView->isVisible());
+    QVERIFY(!part(*screen, "detailsView").isVisible());
     QVERIFY(ChartMainView::barValues(charts(screen).chartView).isEmpty());
     const QPoint middle(screen->chartButton->width() / 2, 4);
     QCOMPARE(UiTestSupport::colorAt(*screen->chartButton, middle),
@@ -317,7 +321,7 @@ void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
     QCOMPARE(UiTestSupport::colorAt(*screen->detailsButton, middle),
              *ColorCatalogue::named("disableButtonColor"));
     tap(*screen->detailsButton);
-    QVERIFY(screen->detailsView->isVisible());
+    QVERIFY(part(*screen, "detailsView").isVisible());
     QCOMPARE(UiTestSupport::colorAt(*screen->detailsButton, middle),
              *ColorCatalogue::named("enableButtonColor"));
     tap(*screen->chartButton);
@@ -325,8 +329,8 @@ void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
 
     tap(*screen->futureButton);
     QCOMPARE(screen->viewModel->selectedCalculationTab, CalculationTab::future);
-    QVERIFY(screen->futureView->isVisible());
-    QVERIFY(!screen->currentView->isVisible());
+    QVERIFY(part(*screen, "futureView").isVisible());
+    QVERIFY(!part(*screen, "currentView").isVisible());
     UiTestSupport::screenshot(flow.window, "CalculatorViewController-de-future");
 }
 
@@ -382,17 +386,17 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     QVERIFY(setup.downloaded);
     CalculatorViewController* screen = setup.flow.calculator();
     QVERIFY(screen);
-    QVERIFY(!screen->figuresView->isVisible());
+    QVERIFY(!part(*screen, "figuresView").isVisible());
     QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
 
-    QVERIFY(screen->figuresView->isVisible());
-    QCOMPARE(screen->threeYearSavingLabel->text(), QString("3-year saving: €144720 (35.5 %)"));
-    QCOMPARE(screen->perProcedureSavingLabel->text(),
-             QString("Saving per procedure: €201 (35.5 %)"));
-    QCOMPARE(screen->breakEvenLabel->text(),
-             QString("Break-even volume: none in 1–1,000 cases a month"));
-    for (QLabel* label :
-         {screen->threeYearSavingLabel, screen->perProcedureSavingLabel, screen->breakEvenLabel})
+    QVERIFY(part(*screen, "figuresView").isVisible());
+    const QLabel& threeYearSaving = part<QLabel>(*screen, "threeYearSavingLabel");
+    const QLabel& perProcedureSaving = part<QLabel>(*screen, "perProcedureSavingLabel");
+    const QLabel& breakEven = part<QLabel>(*screen, "breakEvenLabel");
+    QCOMPARE(threeYearSaving.text(), QString("3-year saving: €144720 (35.5 %)"));
+    QCOMPARE(perProcedureSaving.text(), QString("Saving per procedure: €201 (35.5 %)"));
+    QCOMPARE(breakEven.text(), QString("Break-even volume: none in 1–1,000 cases a month"));
+    for (const QLabel* label : {&threeYearSaving, &perProcedureSaving, &breakEven})
         QCOMPARE(label->accessibleName(), label->text());
 
     QCOMPARE(screen->sensitivityButton->text(), english("Calculator.Sensitivity.Button"));
@@ -400,7 +404,7 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     tap(*screen->sensitivityButton);
     QVERIFY(screen->sensitivityView->isVisible());
     QVERIFY(!screen->chartMainView->isVisible());
-    QVERIFY(!screen->detailsView->isVisible());
+    QVERIFY(!part(*screen, "detailsView").isVisible());
     QVERIFY(!screen->sensitivityEmptyLabel->isVisible());
     QCOMPARE(screen->sensitivityBaseValueLabel->text(), QString("€201"));
     QStringList rows;
@@ -418,14 +422,15 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     QVERIFY(screen->chartMainView->isVisible());
 
     // A count typed with a thousands separator is noted at once, before it is used.
-    QVERIFY(!screen->futureNotesLabel->isVisible());
+    const QLabel& futureNotes = part<QLabel>(*screen, "futureNotesLabel");
+    QVERIFY(!futureNotes.isVisible());
     type(*screen->futureNoOfcasesTextField, "1,200");
-    QVERIFY(screen->futureNotesLabel->isVisible());
-    QCOMPARE(screen->futureNotesLabel->text(), QString("Cases per Month: read as 0: write 1200"));
-    QCOMPARE(screen->futureNotesLabel->accessibleName(), screen->futureNotesLabel->text());
-    UiTestSupport::screenshot(*screen->futureView, "CalculatorViewController-note");
+    QVERIFY(futureNotes.isVisible());
+    QCOMPARE(futureNotes.text(), QString("Cases per Month: read as 0: write 1200"));
+    QCOMPARE(futureNotes.accessibleName(), futureNotes.text());
+    UiTestSupport::screenshot(part(*screen, "futureView"), "CalculatorViewController-note");
     type(*screen->futureNoOfcasesTextField, "1200");
-    QVERIFY(!screen->futureNotesLabel->isVisible());
+    QVERIFY(!futureNotes.isVisible());
 }
 
 void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
@@ -435,9 +440,11 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
     QVERIFY(screen);
     QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
     tap(*screen->detailsButton);
-    QVERIFY(screen->exportCsvButton->isVisible());
-    QCOMPARE(screen->exportCsvButton->accessibleName(), english("Calculator.Export.CSV"));
-    QCOMPARE(screen->exportJsonButton->accessibleName(), english("Calculator.Export.JSON"));
+    QPushButton& exportCsv = part<QPushButton>(*screen, "exportCsvButton");
+    QPushButton& exportJson = part<QPushButton>(*screen, "exportJsonButton");
+    QVERIFY(exportCsv.isVisible());
+    QCOMPARE(exportCsv.accessibleName(), english("Calculator.Export.CSV"));
+    QCOMPARE(exportJson.accessibleName(), english("Calculator.Export.JSON"));
 
     QTemporaryDir folder;
     QString offered;
@@ -446,7 +453,7 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
         return name.endsWith(".csv") ? folder.filePath("out.csv") : folder.filePath("out.json");
     };
     QSignalSpy exported(screen, &CalculatorViewController::comparisonExported);
-    tap(*screen->exportCsvButton);
+    tap(exportCsv);
     QCOMPARE(exported.count(), 1);
     QCOMPARE(exported.at(0).at(0).toString(), folder.filePath("out.csv"));
     QCOMPARE(offered, QString("Velmora comparison.csv"));
@@ -457,7 +464,7 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
     QVERIFY2(table.contains("total,current,threeYear,407520,\r\n"), qPrintable(table));
     QVERIFY(table.contains("price,future,"));
 
-    tap(*screen->exportJsonButton);
+    tap(exportJson);
     QCOMPARE(exported.count(), 2);
     QFile json(folder.filePath("out.json"));
     QVERIFY(json.open(QIODevice::ReadOnly));
@@ -470,13 +477,13 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
 
     // Cancelled: nothing is written and nothing is said.
     screen->chooseExportFile = [](const QString&, const QString&) { return QString(); };
-    tap(*screen->exportCsvButton);
+    tap(exportCsv);
     QCOMPARE(exported.count(), 2);
     // A folder that cannot be written: the failure is said, not hidden.
     screen->chooseExportFile = [&](const QString&, const QString&) {
         return folder.filePath("missing/out.csv");
     };
-    tap(*screen->exportCsvButton);
+    tap(exportCsv);
     QCOMPARE(exported.count(), 3);
     QVERIFY(exported.at(2).at(0).toString().isEmpty());
 }

@@ -399,7 +399,7 @@ void Journey::calculateTheCurrentExample() {
 void Journey::calculateTheFutureExample() {
     QSignalSpy shown(calculator, &CalculatorViewController::resultShown);
     tap(*calculator->futureButton);
-    JOURNEY_VERIFY(calculator->futureView->isVisible());
+    JOURNEY_VERIFY(CalculatorScreens::part(*calculator, "futureView").isVisible());
     CalculatorScreens::typeFutureExample(*calculator);
     tap(*calculator->futureCalculateButton);
     JOURNEY_VERIFY(waitForSignals(shown, 1));

@@ -1,0 +1,61 @@
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "UiTestSupport.h"
+#include "calculation/ScenarioInputs.h"
+#include "calculator/ui/ScenarioPanel.h"
+#include "platform/ui/Switch.h"
+
+// A scenario panel on its own: saved inputs go back into the fields that show them.
+
+Q_DECLARE_METATYPE(CalculationTab)
+
+using Share = ScenarioPanel::Share;
+
+class ScenarioPanelTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savedInputsFillTheFieldsThePanelShows_data();
+    void savedInputsFillTheFieldsThePanelShows();
+};
+
+void ScenarioPanelTest::savedInputsFillTheFieldsThePanelShows_data() {
+    QTest::addColumn<CalculationTab>("tab");
+    QTest::addColumn<QStringList>("shares");  // in the order of Share
+    QTest::newRow("the current panel shows every share")
+        << CalculationTab::current << QStringList({"41", "32", "13", "8", "6"});
+    QTest::newRow("the future panel leaves the competitor's out")
+        << CalculationTab::future << QStringList({"41", "32", "13", "", ""});
+}
+
+void ScenarioPanelTest::savedInputsFillTheFieldsThePanelShows() {
+    QFETCH(CalculationTab, tab);
+    QFETCH(QStringList, shares);
+    ScenarioPanel panel(tab);
+    QSignalSpy changed(&panel, &ScenarioPanel::inputsChanged);
+    // Each share a different figure, so that one put into another's field shows.
+    const ScenarioInputs saved{.digitalQN = "41",
+                               .fiber = "32",
+                               .compititorReuseable = "8",
+                               .velmoraStoreSingleUse = "13",
+                               .compititorSingleUse = "6",
+                               .noOfCases = 25,
+                               .serviceContract = true};
+    panel.setInputs(saved);
+
+    const Share order[] = {Share::digitalQN, Share::fiber, Share::velmoraSingleUse,
+                           Share::compititorReuseable, Share::compititorSingleUse};
+    for (int at = 0; at < 5; ++at) {
+        QCOMPARE(panel.shareText(order[at]), shares[at]);
+    }
+    QCOMPARE(panel.casesText(), QString("25"));
+    QVERIFY(panel.serviceContract());
+    QVERIFY(panel.serviceContractSwitch()->isChecked());
+    // The screen stores what the panel holds on each change, as it does for typing.
+    QVERIFY(changed.count() > 0);
+}
+
+VELMORA_UI_TEST_MAIN(ScenarioPanelTest)
+#include "ScenarioPanelTest.moc"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "calculation/BreakEven.h"
 #include "calculation/NumberText.h"
 
 namespace {
@@ -46,6 +47,13 @@ std::array<std::pair<const char*, double>, 5> results(const ScenarioCost& cost) 
              {"avgServiceCost", cost.avgServiceCost}}};
 }
 
+std::array<std::pair<const char*, std::optional<double>>, 3> breakEvenPoints(
+    const ComparisonExport& out) {
+    return {{{"breakEvenCasesPerMonth", out.breakEvenCasesPerMonth},
+             {"breakEvenSingleUsePrice", out.breakEvenSingleUsePrice},
+             {"breakEvenProceduresPerRepair", out.breakEvenProceduresPerRepair}}};
+}
+
 class CsvWriter final {
 public:
     void record(std::string_view section, std::string_view scenario, std::string_view name,
@@ -58,6 +66,16 @@ public:
 };
 
 }  // namespace
+
+void ComparisonExport::findBreakEven() {
+    breakEvenCasesPerMonth = breakEvenSingleUsePrice = breakEvenProceduresPerRepair = std::nullopt;
+    if (!current || !future) return;
+    const auto cases = static_cast<double>(comparison.noOfcasesPerMonth);
+    breakEvenCasesPerMonth = BreakEven::casesPerMonth(current->figures, future->figures);
+    breakEvenSingleUsePrice = BreakEven::singleUsePrice(current->figures, future->figures, cases);
+    breakEvenProceduresPerRepair =
+        BreakEven::proceduresPerRepair(current->figures, future->figures, cases);
+}
 
 std::string ComparisonExport::csvNumber(double value) {
     if (!std::isfinite(value)) return "";
@@ -103,8 +121,8 @@ std::string ComparisonExport::csv() const {
     writer.record("saving", "", "threeYear", csvNumber(savings.threeYear));
     writer.record("saving", "", "perProcedure", csvNumber(savings.perProcedure));
     writer.record("saving", "", "percent", savings.percent ? csvNumber(*savings.percent) : "");
-    writer.record("comparison", "", "breakEvenCasesPerMonth",
-                  breakEvenCasesPerMonth ? csvNumber(*breakEvenCasesPerMonth) : "");
+    for (const auto& [name, value] : breakEvenPoints(*this))
+        writer.record("comparison", "", name, value ? csvNumber(*value) : "");
     for (const auto* scenario : {&current, &future}) {
         if (!*scenario) continue;
         for (const auto& price : (*scenario)->figures.prices) {
@@ -130,8 +148,9 @@ json ComparisonExport::json() const {
          {{"threeYear", number(savings.threeYear)},
           {"perProcedure", number(savings.perProcedure)},
           {"percent", savings.percent ? number(*savings.percent) : nlohmann::json(nullptr)}}},
-        {"breakEvenCasesPerMonth",
-         breakEvenCasesPerMonth ? number(*breakEvenCasesPerMonth) : nlohmann::json(nullptr)}};
+    };
+    for (const auto& [name, value] : breakEvenPoints(*this))
+        out[name] = value ? number(*value) : nlohmann::json(nullptr);
     for (const auto* scenario : {&current, &future}) {
         const char* name = scenario == &current ? "current" : "future";
         if (!*scenario) {

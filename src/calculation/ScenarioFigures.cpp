@@ -92,33 +92,12 @@ ScenarioFigures ScenarioFigures::withFigureScaled(Figure which, double factor) c
 }
 
 const char* ScenarioFigures::name(Figure which) {
-    switch (which) {
-        case Figure::capital:
-            return "capital";
-        case Figure::cleaningDigital:
-            return "cleaningDigital";
-        case Figure::cleaningFibre:
-            return "cleaningFibre";
-        case Figure::cleaningCompetitor:
-            return "cleaningCompetitor";
-        case Figure::singleUseVelmora:
-            return "singleUseVelmora";
-        case Figure::singleUseCompetitor:
-            return "singleUseCompetitor";
-        case Figure::mtrDigital:
-            return "mtrDigital";
-        case Figure::mtrFibre:
-            return "mtrFibre";
-        case Figure::exchangeDigital:
-            return "exchangeDigital";
-        case Figure::exchangeFibre:
-            return "exchangeFibre";
-        case Figure::transactionalDigital:
-            return "transactionalDigital";
-        case Figure::transactionalFibre:
-            return "transactionalFibre";
-    }
-    return "";
+    // In the order of Figure.
+    static constexpr const char* names[] = {
+        "capital",          "cleaningDigital",     "cleaningFibre",        "cleaningCompetitor",
+        "singleUseVelmora", "singleUseCompetitor", "mtrDigital",           "mtrFibre",
+        "exchangeDigital",  "exchangeFibre",       "transactionalDigital", "transactionalFibre"};
+    return names[static_cast<size_t>(which)];
 }
 
 double ScenarioFigures::wholeUnits(double value) {

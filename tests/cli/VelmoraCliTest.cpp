@@ -451,6 +451,8 @@ TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
     EXPECT_EQ(csv.output.rfind("section,scenario,name,value,source\r\n", 0), 0u) << csv.output;
     EXPECT_NE(csv.output.find("saving,,perProcedure,201,\r\n"), std::string::npos) << csv.output;
     EXPECT_NE(csv.output.find("comparison,,breakEvenCasesPerMonth,,\r\n"), std::string::npos);
+    EXPECT_NE(csv.output.find("comparison,,breakEvenSingleUsePrice,1852.83"), std::string::npos);
+    EXPECT_NE(csv.output.find("comparison,,breakEvenProceduresPerRepair,16.36"), std::string::npos);
 
     const auto text = cli("compare " + currentFlags + " " + futureFlags);
     EXPECT_NE(text.output.find("€144720 (35.5 %)"), std::string::npos) << text.output;

@@ -72,21 +72,32 @@ void BM_BreakEvenAndSensitivityFromTheCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_BreakEvenAndSensitivityFromTheCatalogue)->Unit(benchmark::kMicrosecond);
 
-// The same figures a run delivers on the worked example, without the store.
+// The figures a run delivers on the worked example's current scenario, without the
+// store, and the future scenario's with the same prices and `futureCapital`.
+ScenarioFigures currentInHand() {
+    ScenarioFigures figures;
+    figures.inputs = current;
+    figures.capital = 75000;
+    figures.cleaning = {50, 40, 60};
+    figures.singleUsePrice = {900, 800};
+    figures.mtr = {100, 50};
+    figures.exchange = {5000, 4000};
+    figures.transactional = {200, 150};
+    return figures;
+}
+
+ScenarioFigures futureInHand(double futureCapital) {
+    ScenarioFigures figures = currentInHand();
+    figures.tab = CalculationTab::future;
+    figures.inputs = future;
+    figures.capital = futureCapital;
+    return figures;
+}
+
 void BM_BreakEvenAndSensitivityFiguresInHand(benchmark::State& state) {
-    ScenarioFigures currentFigures;
-    currentFigures.inputs = current;
-    currentFigures.capital = 75000;
-    currentFigures.cleaning = {50, 40, 60};
-    currentFigures.singleUsePrice = {900, 800};
-    currentFigures.mtr = {100, 50};
-    currentFigures.exchange = {5000, 4000};
-    currentFigures.transactional = {200, 150};
-    ScenarioFigures futureFigures = currentFigures;
-    futureFigures.tab = CalculationTab::future;
-    futureFigures.inputs = future;
+    const ScenarioFigures currentFigures = currentInHand();
     // Dearer capital, so the search finds a crossing and halves down to it.
-    futureFigures.capital = 150000;
+    const ScenarioFigures futureFigures = futureInHand(150000);
     MeanAgainstBudget mean;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -105,20 +116,8 @@ void BM_BreakEvenTermsAndTornadoFiguresInHand(benchmark::State& state) {
             figures.prices.push_back({ScenarioFigures::name(which), figures.figure(which)});
         return figures;
     };
-    ScenarioFigures currentFigures;
-    currentFigures.inputs = current;
-    currentFigures.capital = 75000;
-    currentFigures.cleaning = {50, 40, 60};
-    currentFigures.singleUsePrice = {900, 800};
-    currentFigures.mtr = {100, 50};
-    currentFigures.exchange = {5000, 4000};
-    currentFigures.transactional = {200, 150};
-    ScenarioFigures futureFigures = currentFigures;
-    futureFigures.tab = CalculationTab::future;
-    futureFigures.inputs = future;
-    futureFigures.capital = 30000;
-    currentFigures = listed(currentFigures);
-    futureFigures = listed(futureFigures);
+    const ScenarioFigures currentFigures = listed(currentInHand());
+    const ScenarioFigures futureFigures = listed(futureInHand(30000));
     MeanAgainstBudget mean;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

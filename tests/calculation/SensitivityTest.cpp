@@ -89,30 +89,28 @@ ScenarioFigures listed(ScenarioFigures figures, const char* usage) {
 // capital 50, cleaning 40, exchanges 20, transactional 2: 112. Each price moved by 25 %
 // moves the saving by a quarter of its part; a repair interval moves the 22 of service by
 // 22 / 0.75 - 22 / 1.25; the cases per month move both capitals.
-ScenarioFigures builtCurrent() {
+ScenarioFigures built(CalculationTab tab, ScenarioInputs inputs, double capital, double mtrDigital,
+                      const char* usage) {
     ScenarioFigures figures;
-    figures.tab = CalculationTab::current;
-    figures.inputs = {"50", "0", "0", "0", "50", 20, true};
-    figures.capital = 24000;
+    figures.tab = tab;
+    figures.inputs = std::move(inputs);
+    figures.capital = capital;
     figures.cleaning = {40, 30, 30};
     figures.singleUsePrice = {700, 600};
-    figures.mtr = {100, 50};
+    figures.mtr = {mtrDigital, 50};
     figures.exchange = {4000, 3000};
     figures.transactional = {400, 300};
-    return listed(figures, "today");
+    return listed(figures, usage);
+}
+
+ScenarioFigures builtCurrent() {
+    return built(CalculationTab::current, {"50", "0", "0", "0", "50", 20, true}, 24000, 100,
+                 "today");
 }
 
 ScenarioFigures builtFuture() {
-    ScenarioFigures figures;
-    figures.tab = CalculationTab::future;
-    figures.inputs = {"100", "0", "", "0", "", 20, true};
-    figures.capital = 12000;
-    figures.cleaning = {40, 30, 30};
-    figures.singleUsePrice = {700, 0};
-    figures.mtr = {200, 50};
-    figures.exchange = {4000, 3000};
-    figures.transactional = {400, 300};
-    return listed(figures, "proposed");
+    return built(CalculationTab::future, {"100", "0", "", "0", "", 20, true}, 12000, 200,
+                 "proposed");
 }
 
 TEST(SensitivityTest, TornadoWidestSpreadFirstTiesInInputOrder) {

@@ -11,7 +11,10 @@
 #include "calculation/ScenarioValidation.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
+#include "calculator/CalculatorViewModel.h"
 #include "calculator/FiguresText.h"
+#include "platform/AtomicFile.h"
+#include "reports/ComparisonWorkbook.h"
 
 namespace {
 
@@ -172,6 +175,10 @@ std::optional<std::string> ScenarioCommands::refusedCalculation(const CommandLin
 std::optional<std::string> ScenarioCommands::refusedComparison(const CommandLine& line) {
     if (line.has("json") && line.has("csv"))
         return "velmora-cli compare: --json and --csv exclude each other";
+    if (line.has("csv-locale") && !line.has("csv"))
+        return "velmora-cli compare: --csv-locale goes with --csv";
+    if (line.has("xlsx") && line.option("xlsx")->empty())
+        return "velmora-cli compare: --xlsx takes a file name";
     return std::nullopt;
 }
 
@@ -187,7 +194,9 @@ int ScenarioCommands::compare(const CommandLine& line) {
     if (line.has("json")) {
         std::cout << compared->json().dump() << '\n';
     } else if (line.has("csv")) {
-        std::cout << compared->csv();
+        std::cout << compared->csv(
+            line.has("csv-locale") ? CsvStyle::forLanguage(dependencies.localization.languageCode())
+                                   : CsvStyle{});
     } else {
         for (const auto& [title, cost] : {std::pair{"Calculator.Current.Usage", current},
                                           std::pair{"Calculator.Future.Usage", future}}) {
@@ -213,11 +222,28 @@ int ScenarioCommands::compare(const CommandLine& line) {
                 std::cout << line << '\n';
         }
     }
+    if (const auto file = line.option("xlsx"); file && !writeWorkbook(*compared, *file)) return 1;
     if (!current || !future) {
         std::cerr << text("TextField.Invalid.Entry") << '\n';
         return 1;
     }
     return 0;
+}
+
+bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,
+                                     const std::string& file) const {
+    const ComparisonWorkbook workbook(
+        compared, dependencies.defaults.string(CalculatorViewModel::lastUpdateKey).value_or(""),
+        [this](const std::string& key) { return text(key); });
+    const auto bytes = workbook.bytes();
+    const auto written = bytes ? AtomicFile::replace(file, *bytes, 0644)
+                               : Result<void, std::string>(Failure{bytes.error()});
+    if (!written) {
+        std::cerr << "velmora-cli compare: the workbook " << file
+                  << " could not be written: " << written.error() << '\n';
+        return false;
+    }
+    return true;
 }
 
 int ScenarioCommands::sensitivity(const CommandLine& line) {

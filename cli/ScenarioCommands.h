@@ -12,8 +12,9 @@
 
 // calculate, compare and sensitivity: the calculator screen's validation, the scenario
 // calculations and the comparison figures (savings, break-even volume, sensitivity),
-// printed as the screen shows amounts, as JSON or (compare) as CSV. A scenario's prices come from
-// its stored price form when there is one. Runs on the main thread, driving `loop` while it waits.
+// printed as the screen shows amounts, as JSON or (compare) as CSV, and (compare) as a workbook. A
+// scenario's prices come from its stored price form when there is one. Runs on the main thread,
+// driving `loop` while it waits.
 class ScenarioCommands final {
 public:
     ScenarioCommands(RunLoop& loop, AppDependencies dependencies)
@@ -34,6 +35,8 @@ private:
                                                   const std::string& casesText);
     // Both scenarios from compare's options; nothing when an option is wrong.
     std::optional<ComparisonExport> both(const CommandLine& line);
+    // The comparison as a workbook in `file`; says on standard error when it cannot.
+    bool writeWorkbook(const ComparisonExport& compared, const std::string& file) const;
     std::string text(const std::string& key) const;
     // An amount as the screens show it: the currency text, then the whole number.
     std::string amount(double value) const;

@@ -31,12 +31,16 @@ commands:
             --competitor-single-use N --cases N --contract on|off [--json]
   calculate future --digital N --fiber N --single-use N --cases N --contract on|off [--json]
   compare  (the current options) --future-digital N --future-fiber N
-           --future-single-use N --future-contract on|off [--json | --csv]
+           --future-single-use N --future-contract on|off [--json | --csv [--csv-locale]]
+           [--xlsx FILE]
            with the saving, the break-even volume (breakEvenCasesPerMonth, null when
            none in 1-1,000 cases a month), the future single-use price
            (breakEvenSingleUsePrice, 0 to 5 times its price) and repair interval
            (breakEvenProceduresPerRepair, 1-1,000) at which both cost the same,
-           and, in JSON and CSV, the prices used
+           and, in JSON and CSV, the prices used; --csv-locale separates with ";"
+           and writes "," as the decimal mark where the language in use does
+           (German, French, Spanish); --xlsx also writes the comparison as a
+           workbook whose Model sheet recalculates from its Inputs
   sensitivity (the compare options) [--json]
            the saving per procedure as MTR and the cases per month move by
            -50 %, -25 %, +25 % and +50 %; then each price used, repair interval
@@ -112,6 +116,11 @@ std::vector<std::string> comparedOptions() {
     return options;
 }
 
+std::vector<std::string> withOption(std::vector<std::string> options, const char* option) {
+    options.push_back(option);
+    return options;
+}
+
 // Every command with what it accepts; an option it does not name is refused before
 // anything runs.
 const std::vector<Command>& commands() {
@@ -141,7 +150,7 @@ const std::vector<Command>& commands() {
              return ScenarioCommands(loop, dependencies).calculate(line);
          },
          ScenarioCommands::refusedCalculation},
-        {{"compare", comparedOptions(), {}, {"json", "csv"}, 0},
+        {{"compare", withOption(comparedOptions(), "xlsx"), {}, {"json", "csv", "csv-locale"}, 0},
          [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
              return ScenarioCommands(loop, dependencies).compare(line);
          },

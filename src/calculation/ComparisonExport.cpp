@@ -1,5 +1,6 @@
 #include "calculation/ComparisonExport.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -56,12 +57,18 @@ std::array<std::pair<const char*, std::optional<double>>, 3> breakEvenPoints(
 
 class CsvWriter final {
 public:
+    explicit CsvWriter(CsvStyle style) : style(style) {}
+
     void record(std::string_view section, std::string_view scenario, std::string_view name,
                 const std::string& valueCell, std::string_view sourceText = "") {
-        out += ComparisonExport::csvText(section) + ',' + ComparisonExport::csvText(scenario) +
-               ',' + ComparisonExport::csvText(name) + ',' + valueCell + ',' +
-               ComparisonExport::csvText(sourceText) + "\r\n";
+        const char separator = style.separator;
+        out += text(section) + separator + text(scenario) + separator + text(name) + separator +
+               valueCell + separator + text(sourceText) + "\r\n";
     }
+    std::string text(std::string_view cell) const { return ComparisonExport::csvText(cell, style); }
+    std::string number(double value) const { return ComparisonExport::csvNumber(value, style); }
+
+    const CsvStyle style;
     std::string out;
 };
 
@@ -77,20 +84,23 @@ void ComparisonExport::findBreakEven() {
         BreakEven::proceduresPerRepair(current->figures, future->figures, cases);
 }
 
-std::string ComparisonExport::csvNumber(double value) {
+std::string ComparisonExport::csvNumber(double value, CsvStyle style) {
     if (!std::isfinite(value)) return "";
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    std::string cell(buffer, end);
+    std::replace(cell.begin(), cell.end(), '.', style.decimalMark);
+    return cell;
 }
 
-std::string ComparisonExport::csvText(std::string_view text) {
+std::string ComparisonExport::csvText(std::string_view text, CsvStyle style) {
     std::string cell(text);
     // A spreadsheet reads these openings as a formula; a plain number stays a number.
     const bool formulaLike =
         !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
     if (formulaLike && !NumberText::decimal(cell)) cell.insert(0, 1, '\'');
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+    const char needsQuotes[] = {',', style.separator, '"', '\r', '\n', '\0'};
+    if (cell.find_first_of(needsQuotes) == std::string::npos) return cell;
     std::string quoted = "\"";
     for (const char c : cell) {
         if (c == '"') quoted += '"';
@@ -99,36 +109,36 @@ std::string ComparisonExport::csvText(std::string_view text) {
     return quoted + '"';
 }
 
-std::string ComparisonExport::csv() const {
-    CsvWriter writer;
+std::string ComparisonExport::csv(CsvStyle style) const {
+    CsvWriter writer(style);
     writer.record("section", "scenario", "name", "value", "source");
     for (const auto* scenario : {&current, &future}) {
         if (!*scenario) continue;
         const ScenarioFigures& figures = (*scenario)->figures;
         const char* name = scenarioName(figures.tab);
         for (const auto& [input, text] : typedInputs(figures))
-            writer.record("input", name, input, csvText(text));
+            writer.record("input", name, input, writer.text(text));
         writer.record("input", name, "noOfCases", std::to_string(figures.inputs.noOfCases));
         writer.record("input", name, "serviceContract",
                       figures.inputs.serviceContract ? "on" : "off");
         for (const auto& [result, value] : results((*scenario)->cost))
-            writer.record("result", name, result, csvNumber(value));
+            writer.record("result", name, result, writer.number(value));
     }
     const auto [threeYearCurrent, threeYearFuture] = comparison.threeYearTotals();
-    writer.record("total", "current", "threeYear", csvNumber(threeYearCurrent));
-    writer.record("total", "future", "threeYear", csvNumber(threeYearFuture));
+    writer.record("total", "current", "threeYear", writer.number(threeYearCurrent));
+    writer.record("total", "future", "threeYear", writer.number(threeYearFuture));
     const auto savings = comparison.savings();
-    writer.record("saving", "", "threeYear", csvNumber(savings.threeYear));
-    writer.record("saving", "", "perProcedure", csvNumber(savings.perProcedure));
-    writer.record("saving", "", "percent", savings.percent ? csvNumber(*savings.percent) : "");
+    writer.record("saving", "", "threeYear", writer.number(savings.threeYear));
+    writer.record("saving", "", "perProcedure", writer.number(savings.perProcedure));
+    writer.record("saving", "", "percent", savings.percent ? writer.number(*savings.percent) : "");
     for (const auto& [name, value] : breakEvenPoints(*this))
-        writer.record("comparison", "", name, value ? csvNumber(*value) : "");
+        writer.record("comparison", "", name, value ? writer.number(*value) : "");
     for (const auto* scenario : {&current, &future}) {
         if (!*scenario) continue;
         for (const auto& price : (*scenario)->figures.prices) {
             if (!price.used) continue;
             writer.record("price", scenarioName((*scenario)->figures.tab), price.title,
-                          csvNumber(price.value), source(price));
+                          writer.number(price.value), source(price));
         }
     }
     return writer.out;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "calculation/CsvStyle.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioFigures.h"
@@ -17,7 +18,8 @@
 // CSV: one record per line, "section,scenario,name,value,source", quoted where a cell
 // needs it (RFC 4180), and a text cell that a spreadsheet would run as a formula
 // (starting with = + - @, a tab or a carriage return) prefixed with an apostrophe;
-// numbers are written as numbers.
+// numbers are written as numbers. A style gives another list separator and decimal
+// mark, as the spreadsheets of some languages expect them.
 struct ComparisonExport {
     struct Scenario {
         ScenarioFigures figures;
@@ -37,13 +39,13 @@ struct ComparisonExport {
     // cases per month; none without both scenarios.
     void findBreakEven();
 
-    std::string csv() const;
+    std::string csv(CsvStyle style = {}) const;
     nlohmann::json json() const;
     // The JSON as text, indented by `indent` spaces a level (-1: on one line).
     std::string jsonText(int indent = -1) const;
 
     // One CSV cell: a text guarded and quoted as needed.
-    static std::string csvText(std::string_view text);
+    static std::string csvText(std::string_view text, CsvStyle style = {});
     // A number cell in the shortest form that reads back exactly; empty when not finite.
-    static std::string csvNumber(double value);
+    static std::string csvNumber(double value, CsvStyle style = {});
 };

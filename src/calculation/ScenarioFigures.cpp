@@ -12,29 +12,39 @@ double casesOfKind(const std::string& share, double annual) {
 
 }  // namespace
 
-ScenarioCost ScenarioFigures::cost(double n) const {
+ScenarioFigures::Annual ScenarioFigures::annual(double n) const {
     const double nD = casesOfKind(inputs.digitalQN, n);
     const double nF = casesOfKind(inputs.fiber, n);
     const double nCR = casesOfKind(inputs.compititorReuseable, n);
     const double nVS = casesOfKind(inputs.velmoraStoreSingleUse, n);
-    const double B = nD * cleaning[0] + nF * cleaning[1] + nCR * cleaning[2];
-    double C = nVS * singleUsePrice[0];
+    Annual year;
+    year.cases = n;
+    year.capital = capital;
+    year.cleaning = nD * cleaning[0] + nF * cleaning[1] + nCR * cleaning[2];
+    year.singleUse = nVS * singleUsePrice[0];
     if (tab == CalculationTab::current) {
-        C = nVS * singleUsePrice[0] +
-            casesOfKind(inputs.compititorSingleUse, n) * singleUsePrice[1];
+        year.singleUse = nVS * singleUsePrice[0] +
+                         casesOfKind(inputs.compititorSingleUse, n) * singleUsePrice[1];
     }
     // The two exchange counts multiply in different orders; kept as the run has them.
-    const double xD = (NumberText::decimalOrZero(inputs.digitalQN) * n / 100) / mtr[0];
-    const double xF = (n * NumberText::decimalOrZero(inputs.fiber) / 100) / mtr[1];
-    const double D = xD * exchange[0] + xF * exchange[1];
-    const double F = xD * transactional[0] + xF * transactional[1];
+    year.digitalExchanges = (NumberText::decimalOrZero(inputs.digitalQN) * n / 100) / mtr[0];
+    year.fibreExchanges = (n * NumberText::decimalOrZero(inputs.fiber) / 100) / mtr[1];
+    year.exchangeCost = year.digitalExchanges * exchange[0] + year.fibreExchanges * exchange[1];
+    year.transactionalCost =
+        year.digitalExchanges * transactional[0] + year.fibreExchanges * transactional[1];
+    return year;
+}
 
+ScenarioCost ScenarioFigures::cost(double n) const {
+    const Annual year = annual(n);
     ScenarioCost result;
-    result.avgCapital = capital / n;
-    result.avgCleaningCost = wholeUnits(B / n);
-    result.avgSingleUse = wholeUnits(C / n);
-    result.avgCPP = ((((capital + C) + B) + D) + F) / n;
-    result.avgServiceCost = D / n;
+    result.avgCapital = year.capital / n;
+    result.avgCleaningCost = wholeUnits(year.cleaning / n);
+    result.avgSingleUse = wholeUnits(year.singleUse / n);
+    result.avgCPP = ((((year.capital + year.singleUse) + year.cleaning) + year.exchangeCost) +
+                     year.transactionalCost) /
+                    n;
+    result.avgServiceCost = year.exchangeCost / n;
     return result;
 }
 

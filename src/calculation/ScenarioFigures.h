@@ -47,6 +47,20 @@ struct ScenarioFigures {
     // Every figure above as it was looked up, in lookup order.
     std::vector<UsedPrice> prices;
 
+    // What the four cost parts come to over a year of `annualCases` procedures, before
+    // they are spread over the cases.
+    struct Annual {
+        double cases = 0;              // N
+        double capital = 0;            // A
+        double cleaning = 0;           // B
+        double singleUse = 0;          // C
+        double digitalExchanges = 0;   // xD
+        double fibreExchanges = 0;     // xF
+        double exchangeCost = 0;       // D
+        double transactionalCost = 0;  // F
+    };
+    Annual annual(double annualCases) const;
+
     // The five results for `annualCases` procedures a year, in the run's order of
     // operations: shares from the inputs' texts, A spread over the year.
     ScenarioCost cost(double annualCases) const;

@@ -11,6 +11,7 @@
 #include "calculator/AmountText.h"
 #include "calculator/CharstsViewModel.h"
 #include "platform/MainQueue.h"
+#include "reports/ComparisonWorkbook.h"
 
 namespace {
 
@@ -266,6 +267,23 @@ ComparisonExport CalculatorViewModel::comparisonExport() const {
     out.findBreakEven();
     out.currency = currencySymbol;
     return out;
+}
+
+Result<std::string, std::string> CalculatorViewModel::exportedComparison(
+    ExportFormat format) const {
+    const ComparisonExport comparison = comparisonExport();
+    switch (format) {
+        case ExportFormat::csv:
+            return comparison.csv();
+        case ExportFormat::json:
+            return comparison.jsonText(2) + "\n";
+        case ExportFormat::workbook:
+            break;
+    }
+    return ComparisonWorkbook(
+               comparison, userDefaults.string(lastUpdateKey).value_or(""),
+               [this](const std::string& key) { return localization.localizedString(key); })
+        .bytes();
 }
 
 std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) const {

@@ -16,6 +16,7 @@
 #include "calculator/FiguresText.h"
 #include "calculator/ScenarioRunner.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Result.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
 #include "session/LocalizationSystem.h"
@@ -162,6 +163,10 @@ public:
     double exactSavingPerProcedure() const;
     // Everything the details view exports.
     ComparisonExport comparisonExport() const;
+    // The comparison as a file of `format`: the CSV, the JSON, or the workbook (with the
+    // catalogue's date and the texts in use); the error says why it could not be made.
+    enum class ExportFormat { csv, json, workbook };
+    Result<std::string, std::string> exportedComparison(ExportFormat format) const;
     // The figure texts in the language and currency in use.
     FiguresText figuresText() const { return FiguresText(localization, currencySymbol); }
     // Notes beside the tab's inputs: texts read as 0 only because of separators or

@@ -14,7 +14,7 @@ using Records = std::vector<std::vector<std::string>>;
 
 // RFC 4180 as a spreadsheet reads it: quoted cells may hold commas, quotes (doubled)
 // and line breaks; records end with CRLF.
-Records parseCsv(const std::string& text) {
+Records parseCsv(const std::string& text, char separator = ',') {
     Records records(1, std::vector<std::string>(1));
     bool quoted = false;
     for (size_t at = 0; at < text.size(); ++at) {
@@ -31,7 +31,7 @@ Records parseCsv(const std::string& text) {
             }
         } else if (c == '"') {
             quoted = true;
-        } else if (c == ',') {
+        } else if (c == separator) {
             records.back().emplace_back();
         } else if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
             ++at;
@@ -114,6 +114,35 @@ TEST(ComparisonExportTest, CsvReadsBackWithTrickyTitlesIntact) {
     EXPECT_NE(find(records, "price", "future",
                    "VELMORA Reusable / Dodadir AZ / Future Usage / New Capital Cost Needed"),
               nullptr);
+}
+
+// German, French and Spanish spreadsheets split at ";" and read "," as the decimal mark;
+// a title holding either still reads back whole.
+TEST(ComparisonExportTest, CsvInALanguagesStyleReadsBackInItsColumns) {
+    const struct {
+        const char* language;
+        CsvStyle style;
+    } languages[] = {{"de", {';', ','}},
+                     {"fr", {';', ','}},
+                     {"es", {';', ','}},
+                     {"en", {',', '.'}},
+                     {"", {',', '.'}}};
+    for (const auto& [language, style] : languages)
+        EXPECT_EQ(CsvStyle::forLanguage(language), style) << language;
+
+    auto exported = workedExamples();
+    exported.current->figures.prices.push_back({"Preis; mit Semikolon", 12.5, true, true});
+    const Records records = parseCsv(exported.csv(CsvStyle::forLanguage("de")), ';');
+    ASSERT_FALSE(records.empty());
+    for (const auto& record : records)
+        EXPECT_EQ(record.size(), 5u) << record[0];
+    const auto* capital = find(records, "result", "current", "avgCapital");
+    ASSERT_NE(capital, nullptr);
+    EXPECT_EQ((*capital)[3], "312,5");
+    const auto* titled = find(records, "price", "current", "Preis; mit Semikolon");
+    ASSERT_NE(titled, nullptr);
+    EXPECT_EQ((*titled)[3], "12,5");
+    EXPECT_NE(find(records, "price", "current", "Capital, \"new\" scopes"), nullptr);
 }
 
 TEST(ComparisonExportTest, CsvCellsGuardFormulasButNotNumbers) {

@@ -10,6 +10,7 @@
 #include "NamedCase.h"
 #include "StandinStart.h"
 #include "TestSupport.h"
+#include "XlsxCells.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "catalogue/SharedDB.h"
 #include "platform/DateText.h"
@@ -182,6 +183,10 @@ const OptionCase compareOptionCases[] = {
      "velmora-cli compare: --cases given twice"},
     {"NextOptionWhereAValueBelongs", "compare --cases --json " + futureFlags,
      "--cases needs a value"},
+    {"CsvLocaleWithoutCsv", "compare --csv-locale " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: --csv-locale goes with --csv"},
+    {"WorkbookWithoutAFileName", "compare --xlsx= " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: --xlsx takes a file name"},
 };
 INSTANTIATE_TEST_SUITE_P(Compare, VelmoraCliOptionTest, testing::ValuesIn(compareOptionCases),
                          NamedCase());
@@ -429,6 +434,56 @@ TEST_F(VelmoraCliInFrance, EditedPricesAreStoredAndReadByTheCalculation) {
     figures = compare();
     EXPECT_EQ(figures["currentCPP"], 566);
     EXPECT_EQ(figures["futureCPP"], 259);
+}
+
+// The language in use (French after choosing France, then as set) decides the CSV's
+// separator and decimal mark under --csv-locale, and the workbook's labels.
+TEST_F(VelmoraCliInFrance, CompareWritesAWorkbookAndACsvInTheLanguagesStyle) {
+    const std::string flags = currentFlags + " " + futureFlags;
+    const struct {
+        const char* language;
+        const char* header;
+        const char* capital;
+        const char* modelSheet;
+    } languages[] = {
+        {"fr", "section;scenario;name;value;source\r\n", "result;current;avgCapital;312,5;\r\n",
+         "Modèle"},
+        {"en", "section,scenario,name,value,source\r\n", "result,current,avgCapital,312.5,\r\n",
+         "Model"},
+        {"de", "section;scenario;name;value;source\r\n", "result;current;avgCapital;312,5;\r\n",
+         "Modell"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        if (std::string(language.language) != "fr") {
+            UserDefaults::standard().setStringArray("AppleLanguages", {language.language});
+            ASSERT_TRUE(UserDefaults::standard().synchronize());
+        }
+        const auto book = TestSupport::home() / (std::string(language.language) + ".xlsx");
+        const auto run = cli("compare --csv --csv-locale --xlsx " + book.string() + " " + flags);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output.rfind(language.header, 0), 0u) << run.output;
+        EXPECT_NE(run.output.find(language.capital), std::string::npos) << run.output;
+        const auto model = XlsxCells::read(book, 1);
+        ASSERT_TRUE(model) << "no workbook at " << book;
+        EXPECT_EQ(model->sheetName, language.modelSheet);
+        EXPECT_EQ(model->number("B17"), 566);  // costs per procedure
+        EXPECT_EQ(model->number("C17"), 365);
+        EXPECT_EQ(model->number("B21"), 407520 - 262800);  // the three-year saving
+        ASSERT_NE(model->at("B17"), nullptr);
+        EXPECT_TRUE(model->at("B17")->formula);
+        const auto inputs = XlsxCells::read(book, 0);
+        ASSERT_TRUE(inputs);
+        EXPECT_FALSE(inputs->at("B2")->value.value_or("").empty()) << "no catalogue date";
+    }
+    // Without the option the CSV stays as it was, whatever the language.
+    EXPECT_NE(cli("compare --csv " + flags).output.find("result,current,avgCapital,312.5,\r\n"),
+              std::string::npos);
+
+    const auto nowhere = cli("compare --xlsx " +
+                             (TestSupport::home() / "missing" / "x.xlsx").string() + " " + flags);
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.errors.find("could not be written"), std::string::npos) << nowhere.errors;
 }
 
 // The figures beyond the five results, on the worked examples: the future mix is

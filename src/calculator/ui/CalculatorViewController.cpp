@@ -21,6 +21,7 @@
 
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ui/CalculationTabImage.h"
+#include "calculator/ui/CalculatorShareMenu.h"
 #include "calculator/ui/ChartAreaView.h"
 #include "calculator/ui/ChartsModule.h"
 #include "platform/ui/ColorCatalogue.h"
@@ -274,6 +275,9 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
             .arg(colorName("whiteColor", Qt::white), colorName("blueColor", Qt::blue)));
     connect(shareButton, &QToolButton::clicked, this,
             &CalculatorViewController::shareButtonPressed);
+    CalculatorShareMenu::attach(
+        *shareButton, [this](const std::string& key) { return localizedText(key.c_str()); },
+        [this] { exportComparison(CalculatorViewModel::ExportFormat::workbook); });
 
     auto* content = new QWidget;
     content->setObjectName("calculatorContent");
@@ -341,8 +345,10 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
             &CalculatorViewController::detailsButtonPressed);
     connect(sensitivityButton, &QPushButton::clicked, this,
             &CalculatorViewController::sensitivityButtonPressed);
-    connect(exportCsvButton, &QPushButton::clicked, this, [this] { exportComparison(true); });
-    connect(exportJsonButton, &QPushButton::clicked, this, [this] { exportComparison(false); });
+    connect(exportCsvButton, &QPushButton::clicked, this,
+            [this] { exportComparison(CalculatorViewModel::ExportFormat::csv); });
+    connect(exportJsonButton, &QPushButton::clicked, this,
+            [this] { exportComparison(CalculatorViewModel::ExportFormat::json); });
     connect(currentAddButton, &QToolButton::clicked, this,
             &CalculatorViewController::addCaseButtonPressed);
     connect(currentSubButton, &QToolButton::clicked, this,
@@ -1007,18 +1013,23 @@ void CalculatorViewController::showNotes() {
     }
 }
 
-void CalculatorViewController::exportComparison(bool csv) {
+void CalculatorViewController::exportComparison(CalculatorViewModel::ExportFormat format) {
     endEditing();
-    const ComparisonExport comparison = viewModel->comparisonExport();
-    const QString name = csv ? "Velmora comparison.csv" : "Velmora comparison.json";
-    const QString filter = csv ? "CSV (*.csv)" : "JSON (*.json)";
+    using Format = CalculatorViewModel::ExportFormat;
+    const QString name = format == Format::csv    ? "Velmora comparison.csv"
+                         : format == Format::json ? "Velmora comparison.json"
+                                                  : "Velmora comparison.xlsx";
+    const QString filter = format == Format::csv    ? "CSV (*.csv)"
+                           : format == Format::json ? "JSON (*.json)"
+                                                    : "Excel (*.xlsx)";
     const QString path = chooseExportFile
                              ? chooseExportFile(name, filter)
                              : QFileDialog::getSaveFileName(this, QString(), name, filter);
     if (path.isEmpty()) return;
-    const std::string bytes = csv ? comparison.csv() : comparison.jsonText(2) + "\n";
+    const auto made = viewModel->exportedComparison(format);
+    const std::string bytes = made ? *made : std::string();
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
+    const bool written = made && file.open(QIODevice::WriteOnly) &&
                          file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
                          file.commit();
     const LocalizationSystem& texts = viewModel->localizationSystem();

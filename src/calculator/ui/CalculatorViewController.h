@@ -215,7 +215,7 @@ private:
     void showBelowTabs(QWidget* view);
     void shareButtonPressed();
     void saveReport(const std::string& name, const std::string& description, bool assumptionsPage);
-    void exportComparison(bool csv);
+    void exportComparison(CalculatorViewModel::ExportFormat format);
 
     void buildCurrentTab();
     void buildFutureTab();

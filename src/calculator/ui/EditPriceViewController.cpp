@@ -11,6 +11,7 @@
 
 #include "calculator/ui/InputSaveButtonTableViewCell.h"
 #include "calculator/ui/InputTableViewCell.h"
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -54,9 +55,7 @@ EditPriceViewController::EditPriceViewController(QWidget* parent)
     white.setColor(QPalette::Window, ColorCatalogue::named("whiteColor", Qt::white));
     setPalette(white);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 0);
-    layout->setSpacing(8);
+    auto* layout = BoxLayout::column(this, {0, 8, 0, 0}, 8);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(8, 0, 8, 0);
     top->addWidget(backButton);

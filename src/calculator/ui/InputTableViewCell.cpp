@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 
@@ -20,9 +21,7 @@ void setColor(QWidget& widget, QPalette::ColorRole role, const char* name) {
 InputTableViewCell::InputTableViewCell(QWidget* parent)
     : QWidget(parent), headingLabel(new QLabel(this)), inputTextField(new QLineEdit(this)) {
     setObjectName(reuseIdentifier);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(15, 8, 15, 8);
-    layout->setSpacing(4);
+    auto* layout = BoxLayout::column(this, {15, 8, 15, 8}, 4);
     layout->addWidget(headingLabel);
     layout->addWidget(inputTextField);
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/FontCatalogue.h"
 
 AlertController::AlertController(const QString& title, const QString& message, QWidget* parent)
@@ -20,9 +21,7 @@ AlertController::AlertController(const QString& title, const QString& message, Q
       buttonsLayout(new QBoxLayout(QBoxLayout::LeftToRight)) {
     setObjectName("alert");
     setWindowTitle(title);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 16);
-    layout->setSpacing(8);
+    auto* layout = BoxLayout::column(this, {20, 20, 20, 16}, 8);
     titleLabel->setFont(FontCatalogue::boldSystemFont(17));
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 
@@ -15,9 +16,7 @@ constexpr QSize logoSize(200, 54);
 
 ApplicationWindow::ApplicationWindow(QWidget* parent)
     : QWidget(parent), logo(ImageCatalogue::pixmap("logo", logoSize)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    BoxLayout::column(this, {0, 0, 0, 0}, 0);
 }
 
 void ApplicationWindow::setRootView(QWidget* view) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/BaseViewController.h"
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
 
 NavigationController::NavigationController(QWidget* parent)
@@ -19,9 +20,7 @@ NavigationController::NavigationController(QWidget* parent)
       backButton(new QToolButton(bar)),
       titleLabel(new QLabel(bar)),
       content(new QWidget(this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = BoxLayout::column(this, {0, 0, 0, 0}, 0);
     layout->addWidget(bar);
     layout->addWidget(content, 1);
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "session/ui/Localized.h"
@@ -28,9 +29,7 @@ QLabel* label(QWidget* parent, const QFont& font, const char* colorName) {
 ContentTableViewCell::ContentTableViewCell(QWidget* parent)
     : QWidget(parent), detailHeaderView(new QWidget(this)) {
     setFixedHeight(rowHeight);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(10);
+    auto* column = BoxLayout::column(this, {16, 12, 16, 12}, 10);
 
     auto* header = new QVBoxLayout(detailHeaderView);
     header->setContentsMargins(0, 0, 0, 0);

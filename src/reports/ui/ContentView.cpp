@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "reports/ui/PDFCreator.h"
 #include "session/ui/Localized.h"
@@ -13,9 +14,7 @@ ContentView::ContentView(int width, QWidget* parent) : QWidget(parent) {
     QPalette background = palette();
     background.setColor(QPalette::Window, ColorCatalogue::named("whiteColor", Qt::white));
     setPalette(background);
-    auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto* rows = BoxLayout::column(this, {0, 0, 0, 0}, 0);
     for (auto& cell : cells) {
         cell = new ContentTableViewCell(this);
         rows->addWidget(cell);

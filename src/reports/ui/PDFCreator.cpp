@@ -3,6 +3,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLayout>
 #include <QPageLayout>
 #include <QPageSize>
@@ -163,14 +166,33 @@ QImage PDFCreator::snapshot(QWidget& view, qreal scale) {
     return picture;
 }
 
+namespace {
+
+// Sends what is posted to `view`, its descendants and the items of the scenes they show.
+void sendPostedEventsWithin(QWidget& view) {
+    QList<QObject*> receivers{&view};
+    receivers += view.findChildren<QObject*>();
+    for (auto* graphics : view.findChildren<QGraphicsView*>()) {
+        if (!graphics->scene()) continue;
+        receivers.append(graphics->scene());
+        for (auto* item : graphics->scene()->items())
+            if (auto* object = item->toGraphicsObject()) receivers.append(object);
+    }
+    for (auto* receiver : receivers)
+        QCoreApplication::sendPostedEvents(receiver);
+}
+
+}  // namespace
+
 QImage PDFCreator::snapshotLaidOut(QWidget& view, QSize size, qreal scale) {
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
     view.show();
     if (view.layout()) view.layout()->activate();
-    // What the show posted (layout requests of the children, the charts' scene layout)
-    // is done before the picture.
-    QCoreApplication::sendPostedEvents();
+    // What the show posted to the view's own parts (layout requests of the children, the
+    // charts' scene layout) is done before the picture; the rest of the app's queued work
+    // waits for the event loop, as it would without a report.
+    sendPostedEventsWithin(view);
     QImage taken = snapshot(view, scale);
     view.hide();
     return taken;

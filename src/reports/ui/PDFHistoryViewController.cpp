@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -26,9 +27,7 @@ PDFHistoryViewController::PDFHistoryViewController(QWidget* parent)
     setPalette(background);
     setAutoFillBackground(true);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 12, 16, 0);
-    layout->setSpacing(10);
+    auto* layout = BoxLayout::column(this, {16, 12, 16, 0}, 10);
     auto* top = new QHBoxLayout;
     titleLabel->setFont(screenTitleFont());
     titleLabel->setPalette([&] {

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -39,9 +40,7 @@ PDFPreviewViewController::PDFPreviewViewController(QWidget* parent)
     setPalette(background);
     setAutoFillBackground(true);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 0);
-    layout->setSpacing(6);
+    auto* layout = BoxLayout::column(this, {0, 8, 0, 0}, 6);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(8, 0, 10, 0);
     top->addWidget(backButton);

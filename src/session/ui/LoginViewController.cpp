@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -25,9 +26,7 @@ LoginViewController::LoginViewController(QWidget* parent)
       errorLabel(new QLabel(gapView)),
       signInButton(new QPushButton(this)),
       doNotHaveAccountLabel(new LinkLabel(this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 48, 24, 32);
-    layout->setSpacing(0);
+    auto* layout = BoxLayout::column(this, {24, 48, 24, 32}, 0);
     layout->addWidget(logoImageView, 0, Qt::AlignHCenter);
     layout->addSpacing(40);
     layout->addWidget(headingLabel);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/LinkLabel.h"
@@ -17,9 +18,7 @@ RegisterButtonTableViewCell::RegisterButtonTableViewCell(QWidget* parent)
       saveButton(new QPushButton(this)),
       alreadyAccountLabel(new LinkLabel(this)) {
     setFixedHeight(rowHeight);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 0, 24, 16);
-    layout->setSpacing(0);
+    auto* layout = BoxLayout::column(this, {24, 0, 24, 16}, 0);
     // The error area takes the gap above the button.
     layout->addWidget(errorView);
     layout->addWidget(saveButton);

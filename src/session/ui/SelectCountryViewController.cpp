@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -24,9 +25,7 @@ SelectCountryViewController::SelectCountryViewController(QWidget* parent)
       tableView(new TableView(this)),
       doneButton(new QPushButton(this)),
       spinner(new ActivityIndicatorView(this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 0);
-    layout->setSpacing(8);
+    auto* layout = BoxLayout::column(this, {0, 8, 0, 0}, 8);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(8, 0, 16, 0);
     top->addWidget(backButton);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "session/ui/Localized.h"
 #include "session/ui/SessionLooks.h"
@@ -16,9 +17,7 @@ UserRegistrationTableViewCell::UserRegistrationTableViewCell(QWidget* parent)
       textField(new QLineEdit(this)),
       arrowImageView(new QLabel(this)),
       countryButton(new QPushButton(this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 10, 24, 10);
-    layout->setSpacing(6);
+    auto* layout = BoxLayout::column(this, {24, 10, 24, 10}, 6);
     layout->addWidget(captionLabel);
     // The button lies over the field and the arrow, in the same cell of the grid.
     auto* field = new QGridLayout;

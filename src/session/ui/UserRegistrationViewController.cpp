@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
@@ -15,9 +16,7 @@
 
 UserRegistrationViewController::UserRegistrationViewController(QWidget* parent)
     : BaseViewController(parent), tableView(new TableView(this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 32, 0, 0);
-    layout->setSpacing(16);
+    auto* layout = BoxLayout::column(this, {0, 32, 0, 0}, 16);
     auto* logo = new QLabel(this);
     logo->setPixmap(ImageCatalogue::pixmap("logo", QSize(200, 54)));
     logo->setAccessibleName("Velmora");

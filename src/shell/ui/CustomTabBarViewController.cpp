@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "reports/ui/PDFHistoryViewController.h"
@@ -51,9 +52,7 @@ CustomTabBarViewController::CustomTabBarViewController(QWidget* parent)
         pdfHistoryViewController =
             MainScreenCatalogue::shared().instantiateViewController("PDFHistoryViewController");
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = BoxLayout::column(this, {0, 0, 0, 0}, 0);
     layout->addWidget(homeVIew, 1);
     layout->addWidget(myView, 1);
     auto* bar = new QWidget(this);

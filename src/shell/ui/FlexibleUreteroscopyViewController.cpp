@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -19,9 +20,7 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
       selectProductLabel(new QLabel(this)),
       flexibleButton1(new QPushButton(this)),
       trxCalculatorButton(new QPushButton(this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 12, 20, 20);
-    layout->setSpacing(16);
+    auto* layout = BoxLayout::column(this, {20, 12, 20, 20}, 16);
     auto* top = new QHBoxLayout;
     top->addWidget(backButton);
     top->addStretch(1);

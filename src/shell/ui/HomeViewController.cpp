@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/TableView.h"
 #include "session/ui/Localized.h"
@@ -25,9 +26,7 @@ HomeViewController::HomeViewController(QWidget* parent)
     flexibleUreteroscopyViewController->hide();
     flexibleUreteroscopyViewController->installEventFilter(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 12, 0, 0);
-    layout->setSpacing(8);
+    auto* layout = BoxLayout::column(this, {0, 12, 0, 0}, 8);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(20, 0, 12, 0);
     top->addWidget(screenTitalLabel, 1);

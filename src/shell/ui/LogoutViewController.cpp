@@ -11,6 +11,7 @@
 
 #include "platform/MainQueue.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "session/ui/Localized.h"
@@ -42,9 +43,7 @@ LogoutViewController::LogoutViewController(QWidget* parent)
       selelctedCountryLabel(new QLabel(this)),
       lastUpdateLabel(heading(this)),
       countryLabel(heading(this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 12, 20, 20);
-    layout->setSpacing(6);
+    auto* layout = BoxLayout::column(this, {20, 12, 20, 20}, 6);
     auto* top = new QHBoxLayout;
     top->addWidget(backButton);
     top->addStretch(1);

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSequentialAnimationGroup>
@@ -20,6 +21,7 @@
 #include "ReportPage.h"
 #include "StandinProcess.h"
 #include "UiTestSupport.h"
+#include "XlsxCells.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/ChartMainView.h"
 #include "calculator/ui/EditPriceViewController.h"
@@ -100,6 +102,7 @@ private slots:
     void backLeavesTheCalculator();
     void savingsBreakEvenSensitivityAndNotes();
     void detailsExportTheComparisonAsCsvAndJson();
+    void shareMenuExportsTheWorkbook();
     void reportPictureIsTheSameWhicheverPanelIsShown();
 };
 
@@ -495,6 +498,43 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
     tap(*screen->exportCsvButton);
     QCOMPARE(exported.count(), 3);
     QVERIFY(exported.at(2).at(0).toString().isEmpty());
+}
+
+// The share button's click saves the report; its menu exports the comparison as a workbook
+// through the same save dialog as the other exports.
+void CalculatorViewControllerTest::shareMenuExportsTheWorkbook() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
+    QMenu* menu = screen->shareButton->menu();
+    QVERIFY(menu);
+    QCOMPARE(screen->shareButton->popupMode(), QToolButton::MenuButtonPopup);
+    auto* action = menu->findChild<QAction*>("exportWorkbookAction");
+    QVERIFY(action);
+    emit menu->aboutToShow();
+    QCOMPARE(action->text(), english("Calculator.Export.Workbook"));
+
+    QTemporaryDir folder;
+    QString offered;
+    QString offeredFilter;
+    screen->chooseExportFile = [&](const QString& name, const QString& filter) {
+        offered = name;
+        offeredFilter = filter;
+        return folder.filePath("out.xlsx");
+    };
+    QSignalSpy exported(screen, &CalculatorViewController::comparisonExported);
+    action->trigger();
+    QCOMPARE(exported.count(), 1);
+    QCOMPARE(exported.at(0).at(0).toString(), folder.filePath("out.xlsx"));
+    QCOMPARE(offered, QString("Velmora comparison.xlsx"));
+    QVERIFY(offeredFilter.contains("*.xlsx"));
+    const auto model = XlsxCells::read(folder.filePath("out.xlsx").toStdString(), 1);
+    QVERIFY(model);
+    QCOMPARE(model->number("B17").value_or(-1), 566.0);
+    QCOMPARE(model->number("C17").value_or(-1), 365.0);
+    QVERIFY(model->at("B17") && model->at("B17")->formula);
 }
 
 VELMORA_UI_TEST_MAIN(CalculatorViewControllerTest)

@@ -134,6 +134,7 @@ private slots:
     void contactTextIsDrawnInEightStripsOnlyWhenThereIsOne();
     void documentInformationNamesVelmoraAndTheLocalisedTitle();
     void picturesAreTakenAtTwiceTheirSize();
+    void takingAPictureLeavesTheAppsQueuedWorkQueued();
 };
 
 void PDFCreatorTest::chartPictureIsScaledIntoItsShareOfThePageAndCentred_data() {
@@ -259,5 +260,20 @@ void PDFCreatorTest::picturesAreTakenAtTwiceTheirSize() {
 }
 
 VELMORA_UI_TEST_MAIN(PDFCreatorTest)
+
+void PDFCreatorTest::takingAPictureLeavesTheAppsQueuedWorkQueued() {
+    // Work the app queued before a report is composed (a reply handed to the main thread,
+    // say) runs from the event loop after it, never in the middle of composing.
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+    ContentView view(390);
+    view.configure({"€566", "€312", "€38", "€44", "€170"}, {"€365", "€125", "€31", "€38", "€170"});
+    const QImage picture = PDFCreator::snapshotLaidOut(view, view.size());
+    QVERIFY(!picture.isNull());
+    QVERIFY(!ran);
+    QCoreApplication::sendPostedEvents(qApp);
+    QVERIFY(ran);
+}
 
 #include "PDFCreatorTest.moc"

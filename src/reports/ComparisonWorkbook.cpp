@@ -1,0 +1,731 @@
+#include "reports/ComparisonWorkbook.h"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "calculation/BreakEven.h"
+#include "calculation/NumberText.h"
+#include "calculation/ScenarioComparison.h"
+#include "calculation/Sensitivity.h"
+#include "platform/FileLocations.h"
+#include "platform/Log.h"
+
+namespace {
+
+using Figure = ComparisonWorkbook::Figure;
+using ModelRow = ComparisonWorkbook::ModelRow;
+
+// Columns: labels, then the current and the future scenario; on Inputs, each scenario's
+// figure source and title after them.
+constexpr lxw_col_t labelColumn = 0;
+constexpr lxw_col_t sourceColumn[] = {3, 4};
+constexpr lxw_col_t titleColumn[] = {5, 6};
+
+// Rows of the Inputs sheet.
+constexpr lxw_row_t noteRow = 0;
+constexpr lxw_row_t lastUpdateRow = 1;
+constexpr lxw_row_t currencyRow = 2;
+constexpr lxw_row_t inputsHeaderRow = 4;
+constexpr lxw_row_t digitalShareRow = 5;
+constexpr lxw_row_t fibreShareRow = 6;
+constexpr lxw_row_t singleUseShareRow = 7;
+constexpr lxw_row_t competitorReusableShareRow = 8;
+constexpr lxw_row_t competitorSingleUseShareRow = 9;
+constexpr lxw_row_t casesRow = 10;
+constexpr lxw_row_t contractRow = 11;
+constexpr lxw_row_t monthsRow = 12;
+constexpr lxw_row_t pricesHeaderRow = 14;
+constexpr lxw_row_t firstPriceRow = 15;
+
+constexpr double monthsInThreeYears = 36;
+
+lxw_col_t scenarioColumn(CalculationTab tab) {
+    return tab == CalculationTab::current ? 1 : 2;
+}
+
+size_t side(CalculationTab tab) {
+    return tab == CalculationTab::current ? 0 : 1;
+}
+
+std::string columnLetter(lxw_col_t column) {
+    return std::string(1, static_cast<char>('A' + column));
+}
+
+std::string cellName(lxw_row_t row, lxw_col_t column) {
+    return columnLetter(column) + std::to_string(row + 1);
+}
+
+lxw_row_t priceRow(Figure figure) {
+    return firstPriceRow + static_cast<lxw_row_t>(figure);
+}
+
+// A text inside a formula: quoted, its quotes doubled.
+std::string formulaText(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// A figure as a cell stores it: one that is not finite is stored as the 0 the screen shows.
+double shown(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// What each scenario column shows, as the calculator computes it.
+struct ScenarioColumn {
+    CalculationTab tab = CalculationTab::current;
+    // The figures, when the scenario has been calculated; else no prices and zero shares.
+    ScenarioFigures figures;
+    bool calculated = false;
+    // Whether the calculator would run it: cases above 0 and the shares adding up to 100.
+    bool accepted = false;
+    ScenarioFigures::Annual year;
+    ScenarioCost cost;
+
+    ScenarioColumn(CalculationTab tab, const std::optional<ComparisonExport::Scenario>& scenario,
+                   std::int64_t casesPerMonth)
+        : tab(tab), calculated(scenario.has_value()) {
+        figures.tab = tab;
+        if (scenario) figures = scenario->figures;
+        double shares = 0;
+        for (const std::string* share : shareTexts())
+            shares += NumberText::decimalOrZero(*share);
+        accepted = casesPerMonth > 0 && shares == 100;
+        if (accepted) {
+            const double annualCases = static_cast<double>(casesPerMonth) * figures.monthsInYear;
+            year = figures.annual(annualCases);
+            cost = figures.cost(annualCases);
+        }
+    }
+
+    std::vector<const std::string*> shareTexts() const {
+        const ScenarioInputs& in = figures.inputs;
+        if (tab == CalculationTab::future)
+            return {&in.digitalQN, &in.fiber, &in.velmoraStoreSingleUse};
+        return {&in.digitalQN, &in.fiber, &in.velmoraStoreSingleUse, &in.compititorReuseable,
+                &in.compititorSingleUse};
+    }
+
+    // The Inputs sheet's value of a figure: none for the future competitor's single use.
+    std::optional<double> figure(Figure which) const {
+        const auto& f = figures;
+        switch (which) {
+            case Figure::capital:
+                // The future run halves its sum; the sheet shows the sum and the model halves it.
+                return tab == CalculationTab::future ? f.capital * 2 : f.capital;
+            case Figure::cleaningDigital:
+                return f.cleaning[0];
+            case Figure::cleaningFibre:
+                return f.cleaning[1];
+            case Figure::cleaningCompetitor:
+                return f.cleaning[2];
+            case Figure::singleUse:
+                return f.singleUsePrice[0];
+            case Figure::singleUseCompetitor:
+                if (tab == CalculationTab::future) return std::nullopt;
+                return f.singleUsePrice[1];
+            case Figure::mtrDigital:
+                return f.mtr[0];
+            case Figure::mtrFibre:
+                return f.mtr[1];
+            case Figure::exchangeDigital:
+                return f.exchange[0];
+            case Figure::exchangeFibre:
+                return f.exchange[1];
+            case Figure::transactionalDigital:
+                return f.transactional[0];
+            case Figure::transactionalFibre:
+                return f.transactional[1];
+        }
+        return std::nullopt;
+    }
+
+    // The price as the run listed it (title and origin): the run lists every figure of the
+    // table in its order, the future run without the competitor's single use.
+    const UsedPrice* price(Figure which) const {
+        size_t at = static_cast<size_t>(which);
+        const bool future = tab == CalculationTab::future;
+        if (future && which == Figure::singleUseCompetitor) return nullptr;
+        if (future && at > static_cast<size_t>(Figure::singleUseCompetitor)) --at;
+        const size_t listed = ComparisonWorkbook::figureCount - (future ? 1 : 0);
+        if (figures.prices.size() != listed) return nullptr;
+        return &figures.prices[at];
+    }
+
+    double stored(ModelRow row) const {
+        if (!accepted) return 0;
+        switch (row) {
+            case ModelRow::annualCases:
+                return year.cases;
+            case ModelRow::annualCapital:
+                return shown(year.capital);
+            case ModelRow::annualCleaning:
+                return shown(year.cleaning);
+            case ModelRow::annualSingleUse:
+                return shown(year.singleUse);
+            case ModelRow::digitalExchanges:
+                return shown(year.digitalExchanges);
+            case ModelRow::fibreExchanges:
+                return shown(year.fibreExchanges);
+            case ModelRow::exchangeCost:
+                return shown(year.exchangeCost);
+            case ModelRow::transactionalCost:
+                return shown(year.transactionalCost);
+            case ModelRow::avgCapital:
+                return shown(cost.avgCapital);
+            case ModelRow::avgCleaningCost:
+                return shown(cost.avgCleaningCost);
+            case ModelRow::avgSingleUse:
+                return shown(cost.avgSingleUse);
+            case ModelRow::avgServiceCost:
+                return shown(cost.avgServiceCost);
+            case ModelRow::avgCPP:
+                return shown(cost.avgCPP);
+            case ModelRow::costPerProcedure:
+                return ScenarioComparison::truncatedCPP(cost.avgCPP);
+            default:
+                return 0;
+        }
+    }
+};
+
+// One worksheet with the first failure of its writes kept.
+class Sheet final {
+public:
+    Sheet(lxw_worksheet* sheet, lxw_error& failure) : sheet(sheet), failure(failure) {}
+
+    void text(lxw_row_t row, lxw_col_t column, const std::string& value,
+              lxw_format* format = nullptr) {
+        keep(worksheet_write_string(sheet, row, column, value.c_str(), format));
+    }
+    void number(lxw_row_t row, lxw_col_t column, double value, lxw_format* format = nullptr) {
+        keep(worksheet_write_number(sheet, row, column, value, format));
+    }
+    void boolean(lxw_row_t row, lxw_col_t column, bool value, lxw_format* format = nullptr) {
+        keep(worksheet_write_boolean(sheet, row, column, value ? 1 : 0, format));
+    }
+    void formula(lxw_row_t row, lxw_col_t column, const std::string& formula, double result,
+                 lxw_format* format = nullptr) {
+        keep(worksheet_write_formula_num(sheet, row, column, formula.c_str(), format, result));
+    }
+    void textFormula(lxw_row_t row, lxw_col_t column, const std::string& formula,
+                     const std::string& result, lxw_format* format = nullptr) {
+        keep(worksheet_write_formula_str(sheet, row, column, formula.c_str(), format,
+                                         result.c_str()));
+    }
+    void width(lxw_col_t first, lxw_col_t last, double characters) {
+        keep(worksheet_set_column(sheet, first, last, characters, nullptr));
+    }
+
+private:
+    void keep(lxw_error error) {
+        if (failure == LXW_NO_ERROR) failure = error;
+    }
+
+    lxw_worksheet* sheet;
+    lxw_error& failure;
+};
+
+struct Formats {
+    lxw_format* heading;
+    lxw_format* note;
+    lxw_format* amount;
+    lxw_format* number;
+    lxw_format* percent;
+    lxw_format* change;
+    lxw_format* editableAmount;
+    lxw_format* editableNumber;
+    lxw_format* editableWhole;
+
+    Formats(lxw_workbook* book, const std::string& currency) {
+        // The currency before the figure, as the calculator shows amounts.
+        std::string symbol;
+        for (const char c : currency) {
+            if (c != '"') symbol += c;
+        }
+        const std::string amountFormat = symbol.empty() ? "#,##0.00" : "\"" + symbol + "\"#,##0.00";
+        heading = make(book, nullptr, false);
+        format_set_bold(heading);
+        note = make(book, nullptr, false);
+        format_set_italic(note);
+        amount = make(book, amountFormat.c_str(), false);
+        number = make(book, "#,##0.####", false);
+        percent = make(book, "0.00\" %\"", false);
+        change = make(book, "+0%;-0%;0%", false);
+        editableAmount = make(book, amountFormat.c_str(), true);
+        editableNumber = make(book, "#,##0.####", true);
+        editableWhole = make(book, "0", true);
+    }
+
+    // The fill and the unlocked flag mark what a reader may change.
+    static lxw_format* make(lxw_workbook* book, const char* numberFormat, bool editable) {
+        lxw_format* format = workbook_add_format(book);
+        if (numberFormat) format_set_num_format(format, numberFormat);
+        if (editable) {
+            format_set_bg_color(format, 0xFFF2CC);
+            format_set_border(format, LXW_BORDER_THIN);
+            format_set_border_color(format, 0xBF9000);
+            format_set_unlocked(format);
+        }
+        return format;
+    }
+};
+
+class Writer final {
+public:
+    Writer(lxw_workbook* book, const ComparisonExport& comparison, const std::string& lastUpdate,
+           const ComparisonWorkbook::Text& text)
+        : book(book),
+          comparison(comparison),
+          lastUpdate(lastUpdate),
+          text(text),
+          formats(book, comparison.currency),
+          columns{ScenarioColumn(CalculationTab::current, comparison.current,
+                                 comparison.comparison.noOfcasesPerMonth),
+                  ScenarioColumn(CalculationTab::future, comparison.future,
+                                 comparison.comparison.noOfcasesPerMonth)} {}
+
+    lxw_error write() {
+        const std::string inputsName = text("Workbook.Sheet.Inputs");
+        const std::string modelName = text("Workbook.Sheet.Model");
+        const std::string sensitivityName = text("Workbook.Sheet.Sensitivity");
+        for (const std::string* name : {&inputsName, &modelName, &sensitivityName}) {
+            const lxw_error refused = workbook_validate_sheet_name(book, name->c_str());
+            if (refused != LXW_NO_ERROR) return refused;
+        }
+        lxw_worksheet* inputs = workbook_add_worksheet(book, inputsName.c_str());
+        lxw_worksheet* model = workbook_add_worksheet(book, modelName.c_str());
+        lxw_worksheet* sensitivity = workbook_add_worksheet(book, sensitivityName.c_str());
+        if (!inputs || !model || !sensitivity) return LXW_ERROR_MEMORY_MALLOC_FAILED;
+        // Formulas name the Inputs sheet quoted, as any sheet name may be.
+        std::string quoted = "'";
+        for (const char c : inputsName) {
+            if (c == '\'') quoted += '\'';
+            quoted += c;
+        }
+        inputsPrefix = quoted + "'!";
+        Sheet inputsSheet(inputs, failure);
+        writeInputs(inputsSheet);
+        Sheet modelSheet(model, failure);
+        writeModel(modelSheet);
+        Sheet sensitivitySheet(sensitivity, failure);
+        writeSensitivity(sensitivitySheet);
+        return failure;
+    }
+
+private:
+    std::string scenarioHeading(CalculationTab tab) const {
+        return text(tab == CalculationTab::current ? "Calculator.Current.Usage"
+                                                   : "Calculator.Future.Usage");
+    }
+
+    void writeScenarioHeadings(Sheet& sheet, lxw_row_t row) const {
+        for (const auto& column : columns)
+            sheet.text(row, scenarioColumn(column.tab), scenarioHeading(column.tab),
+                       formats.heading);
+    }
+
+    void writeInputs(Sheet& sheet) {
+        sheet.width(0, 0, 58);
+        sheet.width(1, 2, 16);
+        sheet.width(3, 4, 22);
+        sheet.width(5, 6, 70);
+        sheet.text(noteRow, labelColumn, text("Workbook.Inputs.Note"), formats.editableAmount);
+        sheet.text(lastUpdateRow, labelColumn, text("Workbook.Catalogue.LastUpdate"));
+        sheet.text(lastUpdateRow, 1, lastUpdate);
+        sheet.text(currencyRow, labelColumn, text("Workbook.Currency"));
+        sheet.text(currencyRow, 1, comparison.currency);
+        writeScenarioHeadings(sheet, inputsHeaderRow);
+
+        const std::string percent = " (%)";
+        const std::pair<lxw_row_t, const char*> shareLabels[] = {
+            {digitalShareRow, "Edit.Input.Digital.QN"},
+            {fibreShareRow, "Edit.Input.Fiber.Z4S"},
+            {singleUseShareRow, "Edit.Input.SingleUse.Velmora"},
+            {competitorReusableShareRow, "Edit.Input.Competitor"},
+            {competitorSingleUseShareRow, "Edit.Input.Single.Use.Competitor"}};
+        for (const auto& [row, key] : shareLabels)
+            sheet.text(row, labelColumn, text(key) + percent);
+        for (const auto& column : columns) {
+            const lxw_col_t at = scenarioColumn(column.tab);
+            const ScenarioInputs& in = column.figures.inputs;
+            std::vector<std::pair<lxw_row_t, const std::string*>> shares = {
+                {digitalShareRow, &in.digitalQN},
+                {fibreShareRow, &in.fiber},
+                {singleUseShareRow, &in.velmoraStoreSingleUse}};
+            if (column.tab == CalculationTab::current) {
+                shares.push_back({competitorReusableShareRow, &in.compititorReuseable});
+                shares.push_back({competitorSingleUseShareRow, &in.compititorSingleUse});
+            }
+            for (const auto& [row, share] : shares)
+                sheet.number(row, at, NumberText::decimalOrZero(*share), formats.editableWhole);
+            sheet.boolean(contractRow, at, in.serviceContract);
+        }
+        sheet.text(casesRow, labelColumn, text("Calculator.Cases.Per.Month"));
+        sheet.number(casesRow, 1, static_cast<double>(comparison.comparison.noOfcasesPerMonth),
+                     formats.editableWhole);
+        sheet.text(contractRow, labelColumn, text("Workbook.ServiceContract"));
+        sheet.text(monthsRow, labelColumn, text("Workbook.MonthsPerYear"));
+        sheet.number(monthsRow, 1, columns[0].figures.monthsInYear);
+
+        sheet.text(pricesHeaderRow, labelColumn, text("PDF.Assumptions.Title"), formats.heading);
+        writeScenarioHeadings(sheet, pricesHeaderRow);
+        for (const auto& column : columns) {
+            const std::string heading = scenarioHeading(column.tab) + ": ";
+            sheet.text(pricesHeaderRow, sourceColumn[side(column.tab)],
+                       heading + text("Workbook.Source"), formats.heading);
+            sheet.text(pricesHeaderRow, titleColumn[side(column.tab)],
+                       heading + text("Workbook.Title"), formats.heading);
+        }
+        for (size_t i = 0; i < ComparisonWorkbook::figureCount; ++i) {
+            const auto figure = static_cast<Figure>(i);
+            sheet.text(priceRow(figure), labelColumn, figureLabel(figure));
+            for (const auto& column : columns) {
+                const auto value = column.figure(figure);
+                if (!value) continue;
+                const bool count = figure == Figure::mtrDigital || figure == Figure::mtrFibre;
+                sheet.number(priceRow(figure), scenarioColumn(column.tab), shown(*value),
+                             count ? formats.editableNumber : formats.editableAmount);
+                if (const UsedPrice* price = column.price(figure)) {
+                    sheet.text(priceRow(figure), sourceColumn[side(column.tab)],
+                               text(price->edited ? "PDF.Assumptions.Edited"
+                                                  : "PDF.Assumptions.Catalogue"));
+                    sheet.text(priceRow(figure), titleColumn[side(column.tab)], price->title);
+                }
+            }
+        }
+    }
+
+    std::string figureLabel(Figure figure) const {
+        const char* digital = "Edit.Input.Digital.QN";
+        const char* fibre = "Edit.Input.Fiber.Z4S";
+        const auto of = [&](const char* scope, const std::string& item) {
+            return text(scope) + ": " + item;
+        };
+        const std::string cleaning = text("Calcualtro.Cleaning.And.Reprocessing");
+        const std::string pricePerScope = text("Edit.Input.Price.Per.Scope");
+        const std::string mtr = text("Edit.Input.MTR");
+        const std::string exchange = text("Workbook.Figure.Exchange");
+        const std::string transactional = text("Workbook.Figure.Transactional");
+        switch (figure) {
+            case Figure::capital:
+                return text("Workbook.Figure.Capital");
+            case Figure::cleaningDigital:
+                return of(digital, cleaning);
+            case Figure::cleaningFibre:
+                return of(fibre, cleaning);
+            case Figure::cleaningCompetitor:
+                return of("Edit.Input.Competitor", cleaning);
+            case Figure::singleUse:
+                return of("Edit.Input.SingleUse.Velmora", pricePerScope);
+            case Figure::singleUseCompetitor:
+                return of("Edit.Input.Single.Use.Competitor", pricePerScope);
+            case Figure::mtrDigital:
+                return of(digital, mtr);
+            case Figure::mtrFibre:
+                return of(fibre, mtr);
+            case Figure::exchangeDigital:
+                return of(digital, exchange);
+            case Figure::exchangeFibre:
+                return of(fibre, exchange);
+            case Figure::transactionalDigital:
+                return of(digital, transactional);
+            case Figure::transactionalFibre:
+                return of(fibre, transactional);
+        }
+        return {};
+    }
+
+    // A cell of the Inputs sheet, as a formula names it.
+    std::string input(lxw_row_t row, lxw_col_t column) const {
+        return inputsPrefix + cellName(row, column);
+    }
+    std::string input(Figure figure, CalculationTab tab) const {
+        return input(priceRow(figure), scenarioColumn(tab));
+    }
+    std::string casesPerMonth() const {
+        return inputsPrefix + "$B$" + std::to_string(casesRow + 1);
+    }
+
+    void writeModel(Sheet& sheet) {
+        sheet.width(0, 0, 58);
+        sheet.width(1, 2, 18);
+        sheet.text(0, labelColumn, text("Workbook.Model.Note"), formats.note);
+        writeScenarioHeadings(sheet, 0);
+        const std::pair<ModelRow, const char*> labels[] = {
+            {ModelRow::check, "Workbook.Model.Check"},
+            {ModelRow::annualCases, "Workbook.Model.AnnualCases"},
+            {ModelRow::annualCapital, "Workbook.Model.AnnualCapital"},
+            {ModelRow::annualCleaning, "Workbook.Model.AnnualCleaning"},
+            {ModelRow::annualSingleUse, "Workbook.Model.AnnualSingleUse"},
+            {ModelRow::digitalExchanges, "Workbook.Model.DigitalExchanges"},
+            {ModelRow::fibreExchanges, "Workbook.Model.FibreExchanges"},
+            {ModelRow::exchangeCost, "Workbook.Model.ExchangeCost"},
+            {ModelRow::transactionalCost, "Workbook.Model.TransactionalCost"},
+            {ModelRow::avgCapital, "Calcualtro.Capital"},
+            {ModelRow::avgCleaningCost, "Calcualtro.Cleaning.And.Reprocessing"},
+            {ModelRow::avgSingleUse, "Calcualtro.Single.Use"},
+            {ModelRow::avgServiceCost, "Calcualtro.Service"},
+            {ModelRow::avgCPP, "Calcualtro.AVG.Total.CPP"},
+            {ModelRow::costPerProcedure, "Calculator.Cost.Per.Procedure"},
+            {ModelRow::threeYearTotal, "Workbook.Model.ThreeYearTotal"},
+            {ModelRow::savingPerProcedure, "Calculator.Figures.Saving.PerProcedure"},
+            {ModelRow::savingThreeYears, "Calculator.Figures.Saving.ThreeYears"},
+            {ModelRow::savingPercent, "Workbook.Model.SavingPercent"}};
+        for (const auto& [row, key] : labels)
+            sheet.text(static_cast<lxw_row_t>(row), labelColumn, text(key));
+        for (const auto& column : columns)
+            writeScenarioModel(sheet, column);
+        writeSavings(sheet);
+    }
+
+    void writeScenarioModel(Sheet& sheet, const ScenarioColumn& column) {
+        const CalculationTab tab = column.tab;
+        const lxw_col_t at = scenarioColumn(tab);
+        const lxw_col_t in = at;  // the scenario's column on the Inputs sheet
+        const bool future = tab == CalculationTab::future;
+        const auto cell = [&](ModelRow row) { return ComparisonWorkbook::modelCell(row, tab); };
+        const auto share = [&](lxw_row_t row) { return input(row, in); };
+        const auto price = [&](Figure figure) { return input(figure, tab); };
+        const std::string n = cell(ModelRow::annualCases);
+        // Cases of a kind of scope a year, multiplied in the calculator's order.
+        const auto casesOf = [&](lxw_row_t shareRow) { return share(shareRow) + "*" + n + "/100"; };
+
+        std::string sharesSum =
+            share(digitalShareRow) + "+" + share(fibreShareRow) + "+" + share(singleUseShareRow);
+        if (!future) {
+            sharesSum +=
+                "+" + share(competitorReusableShareRow) + "+" + share(competitorSingleUseShareRow);
+        }
+        const std::string casesMessage = text("Workbook.Model.Check.Cases");
+        const std::string sharesMessage = text("Workbook.Model.Check.Shares");
+        const std::string stored =
+            !column.accepted
+                ? (comparison.comparison.noOfcasesPerMonth <= 0 ? casesMessage : sharesMessage)
+                : std::string();
+        sheet.textFormula(static_cast<lxw_row_t>(ModelRow::check), at,
+                          "=IF(" + casesPerMonth() + "<=0," + formulaText(casesMessage) + ",IF(" +
+                              sharesSum + "<>100," + formulaText(sharesMessage) + ",\"\"))",
+                          stored, formats.note);
+
+        std::string cleaning = casesOf(digitalShareRow) + "*" + price(Figure::cleaningDigital) +
+                               "+" + casesOf(fibreShareRow) + "*" + price(Figure::cleaningFibre);
+        std::string singleUse = casesOf(singleUseShareRow) + "*" + price(Figure::singleUse);
+        if (!future) {
+            // The future mix has no competitor's scopes: its terms would add 0.
+            cleaning +=
+                "+" + casesOf(competitorReusableShareRow) + "*" + price(Figure::cleaningCompetitor);
+            singleUse += "+" + casesOf(competitorSingleUseShareRow) + "*" +
+                         price(Figure::singleUseCompetitor);
+        }
+        const std::string xD = cell(ModelRow::digitalExchanges);
+        const std::string xF = cell(ModelRow::fibreExchanges);
+        // In the order of the rows from annualCases on.
+        const std::string annual[] = {
+            casesPerMonth() + "*" + inputsPrefix + "$B$" + std::to_string(monthsRow + 1),
+            (future ? "0.5*" : "") + price(Figure::capital),
+            cleaning,
+            singleUse,
+            "(" + casesOf(digitalShareRow) + ")/" + price(Figure::mtrDigital),
+            "(" + n + "*" + share(fibreShareRow) + "/100)/" + price(Figure::mtrFibre),
+            xD + "*" + price(Figure::exchangeDigital) + "+" + xF + "*" +
+                price(Figure::exchangeFibre),
+            xD + "*" + price(Figure::transactionalDigital) + "+" + xF + "*" +
+                price(Figure::transactionalFibre)};
+        // Refused inputs give zeros, as on the calculator, and never a division by 0.
+        const std::string accepted = columnLetter(at) + "$" +
+                                     std::to_string(static_cast<int>(ModelRow::check) + 1) +
+                                     "=\"\"";
+        for (size_t i = 0; i < std::size(annual); ++i) {
+            const auto row = static_cast<ModelRow>(static_cast<int>(ModelRow::annualCases) + i);
+            lxw_format* format = row == ModelRow::digitalExchanges ||
+                                         row == ModelRow::fibreExchanges ||
+                                         row == ModelRow::annualCases
+                                     ? formats.number
+                                     : formats.amount;
+            sheet.formula(static_cast<lxw_row_t>(row), at,
+                          "=IF(" + accepted + "," + annual[i] + ",0)", column.stored(row), format);
+        }
+
+        // Per procedure: cleaning, single use and the cost per procedure in whole units; a
+        // figure that cannot be had (an MTR of 0) shows as 0, as on the calculator.
+        const auto perCase = [&](ModelRow amount) { return cell(amount) + "/" + n; };
+        const std::string avgCPP =
+            "((((" + cell(ModelRow::annualCapital) + "+" + cell(ModelRow::annualSingleUse) + ")+" +
+            cell(ModelRow::annualCleaning) + ")+" + cell(ModelRow::exchangeCost) + ")+" +
+            cell(ModelRow::transactionalCost) + ")/" + n;
+        const std::pair<ModelRow, std::string> perProcedure[] = {
+            {ModelRow::avgCapital, perCase(ModelRow::annualCapital)},
+            {ModelRow::avgCleaningCost, "TRUNC(" + perCase(ModelRow::annualCleaning) + ")"},
+            {ModelRow::avgSingleUse, "TRUNC(" + perCase(ModelRow::annualSingleUse) + ")"},
+            {ModelRow::avgServiceCost, perCase(ModelRow::exchangeCost)},
+            {ModelRow::avgCPP, avgCPP},
+            {ModelRow::costPerProcedure, "TRUNC(" + cell(ModelRow::avgCPP) + ")"}};
+        for (const auto& [row, expression] : perProcedure) {
+            sheet.formula(static_cast<lxw_row_t>(row), at,
+                          "=IF(" + accepted + ",IFERROR(" + expression + ",0),0)",
+                          column.stored(row), formats.amount);
+        }
+    }
+
+    void writeSavings(Sheet& sheet) {
+        ScenarioComparison figures;
+        figures.currentCPP = columns[0].stored(ModelRow::costPerProcedure);
+        figures.futureCPP = columns[1].stored(ModelRow::costPerProcedure);
+        figures.noOfcasesPerMonth = comparison.comparison.noOfcasesPerMonth;
+        const auto [threeYearCurrent, threeYearFuture] = figures.threeYearTotals();
+        const double threeYear[] = {threeYearCurrent, threeYearFuture};
+        for (const auto& column : columns) {
+            const CalculationTab tab = column.tab;
+            sheet.formula(static_cast<lxw_row_t>(ModelRow::threeYearTotal), scenarioColumn(tab),
+                          "=" + ComparisonWorkbook::modelCell(ModelRow::costPerProcedure, tab) +
+                              "*" + std::to_string(static_cast<int>(monthsInThreeYears)) + "*" +
+                              casesPerMonth(),
+                          threeYear[side(tab)], formats.amount);
+        }
+        const auto current = [](ModelRow row) {
+            return ComparisonWorkbook::modelCell(row, CalculationTab::current);
+        };
+        const auto future = [](ModelRow row) {
+            return ComparisonWorkbook::modelCell(row, CalculationTab::future);
+        };
+        const auto savings = figures.savings();
+        const lxw_col_t at = scenarioColumn(CalculationTab::current);
+        sheet.formula(
+            static_cast<lxw_row_t>(ModelRow::savingPerProcedure), at,
+            "=" + current(ModelRow::costPerProcedure) + "-" + future(ModelRow::costPerProcedure),
+            savings.perProcedure, formats.amount);
+        sheet.formula(
+            static_cast<lxw_row_t>(ModelRow::savingThreeYears), at,
+            "=" + current(ModelRow::threeYearTotal) + "-" + future(ModelRow::threeYearTotal),
+            savings.threeYear, formats.amount);
+        // No share of a current cost of 0: the cell stays empty.
+        const std::string percent = "=IF(" + current(ModelRow::costPerProcedure) + "<>0," +
+                                    current(ModelRow::savingPerProcedure) + "/" +
+                                    current(ModelRow::costPerProcedure) + "*100,\"\")";
+        const auto row = static_cast<lxw_row_t>(ModelRow::savingPercent);
+        if (savings.percent) {
+            sheet.formula(row, at, percent, *savings.percent, formats.percent);
+        } else {
+            sheet.textFormula(row, at, percent, "", formats.percent);
+        }
+    }
+
+    void writeSensitivity(Sheet& sheet) {
+        sheet.width(0, 0, 40);
+        sheet.width(1, 2, 24);
+        sheet.text(0, labelColumn, text("Calculator.Sensitivity.Title"), formats.heading);
+        sheet.text(1, labelColumn, text("Workbook.Sensitivity.Note"), formats.note);
+        if (!comparison.current || !comparison.future) {
+            sheet.text(3, labelColumn, text("Calculator.Sensitivity.Empty"));
+            return;
+        }
+        const ScenarioFigures& current = comparison.current->figures;
+        const ScenarioFigures& future = comparison.future->figures;
+        const double cases = static_cast<double>(comparison.comparison.noOfcasesPerMonth);
+        lxw_row_t row = 3;
+        sheet.text(row, 1, text("Workbook.Sensitivity.Change"), formats.heading);
+        sheet.text(row, 2, text("Calculator.Figures.Saving.PerProcedure"), formats.heading);
+        ++row;
+        sheet.text(row, labelColumn, text("Calculator.Sensitivity.Base"));
+        sheet.number(row, 1, 0, formats.change);
+        sheet.number(row, 2, shown(Sensitivity::saving(current, future, cases)), formats.amount);
+        for (const auto& entry : Sensitivity::table(current, future, cases)) {
+            ++row;
+            sheet.text(
+                row, labelColumn,
+                text(entry.factor == Sensitivity::Factor::mtr ? "Calculator.Sensitivity.MTR"
+                                                              : "Calculator.Sensitivity.Cases"));
+            sheet.number(row, 1, entry.change, formats.change);
+            sheet.number(row, 2, shown(entry.savingPerProcedure), formats.amount);
+        }
+        row += 2;
+        sheet.text(row, labelColumn, text("Calculator.Figures.BreakEven"));
+        if (comparison.breakEvenCasesPerMonth) {
+            sheet.number(row, 1, *comparison.breakEvenCasesPerMonth, formats.number);
+            sheet.text(row, 2, text("Calculator.Cases.Per.Month"));
+        } else {
+            sheet.text(row, 1, text("Calculator.Figures.BreakEven.None"));
+        }
+        // Further break-even rows (in the single-use price, in MTR) and the tornado table
+        // belong below this row, each input's saving at -25 % and +25 %.
+    }
+
+    lxw_workbook* book;
+    const ComparisonExport& comparison;
+    const std::string& lastUpdate;
+    const ComparisonWorkbook::Text& text;
+    Formats formats;
+    const std::array<ScenarioColumn, 2> columns;
+    std::string inputsPrefix;
+    lxw_error failure = LXW_NO_ERROR;
+};
+
+std::optional<std::string> readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in && !in.eof()) return std::nullopt;
+    return bytes.str();
+}
+
+}  // namespace
+
+ComparisonWorkbook::ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate,
+                                       Text text)
+    : comparison(std::move(comparison)), lastUpdate(std::move(lastUpdate)), text(std::move(text)) {}
+
+std::string ComparisonWorkbook::inputCell(Figure figure, CalculationTab tab) {
+    return cellName(priceRow(figure), scenarioColumn(tab));
+}
+
+std::string ComparisonWorkbook::modelCell(ModelRow row, CalculationTab tab) {
+    return cellName(static_cast<lxw_row_t>(row), scenarioColumn(tab));
+}
+
+Result<std::string, std::string> ComparisonWorkbook::bytes() const {
+    // libxlsxwriter writes only to a named file: a private one, removed whatever happens.
+    std::string name = (FileLocations::temporary() / "workbook-XXXXXX").string();
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0) {
+        Log::write("Workbook: no temporary file in " + FileLocations::temporary().string());
+        return std::string("no temporary file for the workbook");
+    }
+    close(descriptor);
+    struct Removed {
+        std::filesystem::path file;
+        ~Removed() {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+    } removed{name};
+
+    lxw_workbook* book = workbook_new(name.c_str());
+    if (!book) return std::string("the workbook could not be started");
+    const lxw_error written = Writer(book, comparison, lastUpdate, text).write();
+    // Closing frees the workbook whether or not it was written.
+    const lxw_error closed = workbook_close(book);
+    const lxw_error failure = written != LXW_NO_ERROR ? written : closed;
+    if (failure != LXW_NO_ERROR) {
+        const std::string why = lxw_strerror(failure);
+        Log::write("Workbook: not written: " + why);
+        return why;
+    }
+    auto bytes = readAll(name);
+    if (!bytes) return std::string("the written workbook could not be read back");
+    return std::move(*bytes);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "calculation/CalculationTab.h"
+#include "calculation/ComparisonExport.h"
+#include "platform/Result.h"
+
+// The comparison as an .xlsx workbook that a reader can audit and change:
+// - Inputs: the shares, the cases per month, the switches, every figure the calculations
+//   multiplied with its title and origin (catalogue or edited), the catalogue's date; the
+//   cells a reader may change are filled and a note says so.
+// - Model: formulas over Inputs that give both scenarios' cost per procedure, its parts,
+//   the three-year totals and the saving, truncating where the calculator truncates. A
+//   scenario whose cases or shares the calculator would refuse shows a message and zeros.
+// - Sensitivity: the saving as MTR and the case volume move, and the break-even volume,
+//   as figures computed here (they do not follow edits).
+// Every formula carries its result, so a viewer that does not recalculate still shows the
+// figures. Labels are the string tables' texts, through `text`. No state beyond a call;
+// any thread.
+class ComparisonWorkbook final {
+public:
+    using Text = std::function<std::string(const std::string& key)>;
+
+    // The figures of a scenario on the Inputs sheet, in this order. The future scenario
+    // has no competitor single-use price, and its capital row holds the sum before halving.
+    enum class Figure : std::size_t {
+        capital,
+        cleaningDigital,
+        cleaningFibre,
+        cleaningCompetitor,
+        singleUse,
+        singleUseCompetitor,
+        mtrDigital,
+        mtrFibre,
+        exchangeDigital,
+        exchangeFibre,
+        transactionalDigital,
+        transactionalFibre,
+    };
+    static constexpr std::size_t figureCount = 12;
+
+    // The rows of the Model sheet; the comparison rows have the current column only.
+    enum class ModelRow : int {
+        check = 1,
+        annualCases,
+        annualCapital,
+        annualCleaning,
+        annualSingleUse,
+        digitalExchanges,
+        fibreExchanges,
+        exchangeCost,
+        transactionalCost,
+        avgCapital = 11,
+        avgCleaningCost,
+        avgSingleUse,
+        avgServiceCost,
+        avgCPP,
+        costPerProcedure,
+        threeYearTotal,
+        savingPerProcedure = 19,
+        savingThreeYears,
+        savingPercent,
+    };
+
+    ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate, Text text);
+
+    // The workbook's bytes, or what stopped libxlsxwriter (it writes through a private
+    // file in the application's temporary folder, removed afterwards).
+    Result<std::string, std::string> bytes() const;
+
+    // Where a figure sits: "B16" on the Inputs sheet, "C13" on the Model sheet.
+    static std::string inputCell(Figure figure, CalculationTab tab);
+    static std::string modelCell(ModelRow row, CalculationTab tab);
+
+private:
+    ComparisonExport comparison;
+    std::string lastUpdate;
+    Text text;
+};

@@ -1,0 +1,81 @@
+#include "XlsxCells.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (const char c : word) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+std::string script() {
+    const char* source = std::getenv("VELMORA_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/tests/scripts/xlsx_cells.py";
+}
+
+// Runs the script with `arguments`; its standard output, or nothing when it failed.
+std::optional<std::string> run(const std::string& arguments) {
+    FILE* pipe = popen(("python3 " + quoted(script()) + " " + arguments).c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    while (size_t read = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, read);
+    const int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return output;
+}
+
+}  // namespace
+
+std::optional<XlsxCells> XlsxCells::read(const std::filesystem::path& book, int sheet) {
+    const auto output = run("read " + quoted(book.string()) + " " + std::to_string(sheet));
+    if (!output) return std::nullopt;
+    const auto parsed = nlohmann::json::parse(*output, nullptr, false);
+    if (parsed.is_discarded()) return std::nullopt;
+    XlsxCells sheetCells;
+    sheetCells.sheetName = parsed.value("name", "");
+    for (const auto& [reference, cell] : parsed["cells"].items()) {
+        Cell read;
+        read.type = cell.value("type", "");
+        if (cell["formula"].is_string()) read.formula = cell["formula"].get<std::string>();
+        if (cell["value"].is_string()) read.value = cell["value"].get<std::string>();
+        sheetCells.cells[reference] = read;
+    }
+    return sheetCells;
+}
+
+bool XlsxCells::withNumber(const std::filesystem::path& book, int sheet, const std::string& cell,
+                           double number, const std::filesystem::path& copy) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.17g", number);
+    return run("set " + quoted(book.string()) + " " + std::to_string(sheet) + " " + cell + " " +
+               digits + " " + quoted(copy.string()))
+        .has_value();
+}
+
+const XlsxCells::Cell* XlsxCells::at(const std::string& reference) const {
+    const auto found = cells.find(reference);
+    return found == cells.end() ? nullptr : &found->second;
+}
+
+std::optional<double> XlsxCells::number(const std::string& reference) const {
+    const Cell* cell = at(reference);
+    if (!cell || !cell->value || (cell->type != "n" && !cell->type.empty())) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(cell->value->c_str(), &end);
+    if (end == cell->value->c_str() || *end != '\0') return std::nullopt;
+    return value;
+}

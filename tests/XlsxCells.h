@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+// The cells of one sheet of an .xlsx file as the file stores them, read with
+// tests/scripts/xlsx_cells.py: the formula of a cell, and its value (the stored result of a
+// formula), texts resolved. A workbook that cannot be read gives no sheet.
+struct XlsxCells {
+    struct Cell {
+        std::string type;  // "n" a number, "str" a formula's text, "s" a text, "b" a boolean
+        std::optional<std::string> formula;
+        std::optional<std::string> value;
+    };
+
+    std::string sheetName;
+    std::map<std::string, Cell> cells;
+
+    static std::optional<XlsxCells> read(const std::filesystem::path& book, int sheet);
+    // A copy of `book` in `copy` whose number cell `cell` on `sheet` holds `number`; the
+    // stored results of its formulas stay as they were. Says whether it could.
+    static bool withNumber(const std::filesystem::path& book, int sheet, const std::string& cell,
+                           double number, const std::filesystem::path& copy);
+
+    const Cell* at(const std::string& reference) const;
+    // The cell's value read as a number; nothing for an absent cell or a text.
+    std::optional<double> number(const std::string& reference) const;
+};

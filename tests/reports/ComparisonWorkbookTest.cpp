@@ -1,0 +1,420 @@
+#include "reports/ComparisonWorkbook.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "NamedCase.h"
+#include "TestSupport.h"
+#include "WorkedExamples.h"
+#include "XlsxCells.h"
+#include "calculation/ScenarioComparison.h"
+#include "calculation/ScenarioValidation.h"
+#include "calculation/Sensitivity.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Figure = ComparisonWorkbook::Figure;
+using ModelRow = ComparisonWorkbook::ModelRow;
+
+constexpr int inputsSheet = 0;
+constexpr int modelSheet = 1;
+constexpr int sensitivitySheet = 2;
+
+// The German string table of the sources: its sheet names are not plain ASCII.
+const StringTable& germanTexts() {
+    static const StringTable table = [] {
+        const char* source = std::getenv("VELMORA_SOURCE_DIR");
+        return StringTable::load(fs::path(source ? source : ".") / "resources" / "de.lproj" /
+                                 "Localizable.strings")
+            .value_or(StringTable());
+    }();
+    return table;
+}
+
+std::string german(const std::string& key) {
+    const std::string* text = germanTexts().find(key);
+    return text ? *text : key;
+}
+
+// The run lists every figure it looked up, in the order of the Inputs sheet's rows.
+std::vector<UsedPrice> listed(const ScenarioFigures& figures, bool edited) {
+    const size_t count = figures.tab == CalculationTab::current ? 12 : 11;
+    std::vector<UsedPrice> prices;
+    for (size_t i = 0; i < count; ++i)
+        prices.push_back({"looked up as, \"figure\" " + std::to_string(i), 0, edited, true});
+    return prices;
+}
+
+ComparisonExport workedExamples() {
+    ComparisonExport out;
+    auto current = WorkedExamples::currentFigures();
+    auto future = WorkedExamples::futureFigures();
+    current.prices = listed(current, false);
+    future.prices = listed(future, false);
+    out.current = ComparisonExport::Scenario{current, {}};
+    out.future = ComparisonExport::Scenario{future, {}};
+    out.comparison.noOfcasesPerMonth = 20;
+    out.currency = "€";
+    return out;
+}
+
+bool accepted(const ComparisonExport& out, CalculationTab tab) {
+    const std::string cases = std::to_string(out.comparison.noOfcasesPerMonth);
+    if (tab == CalculationTab::current) {
+        const auto& in = out.current->figures.inputs;
+        return ScenarioValidation::isCurrentScenarioValid(
+            cases, in.digitalQN, in.fiber, in.compititorReuseable, in.velmoraStoreSingleUse,
+            in.compititorSingleUse);
+    }
+    const auto& in = out.future->figures.inputs;
+    return ScenarioValidation::isFutureScenarioValid(out.comparison.noOfcasesPerMonth, in.digitalQN,
+                                                     in.fiber, in.velmoraStoreSingleUse);
+}
+
+// What the calculator shows for the comparison: each scenario run for the cases per
+// month, a refused one as zeros, and the comparison figures over both.
+ComparisonExport asCalculated(ComparisonExport out) {
+    ScenarioComparison& comparison = out.comparison;
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        auto& scenario = tab == CalculationTab::current ? out.current : out.future;
+        scenario->cost =
+            accepted(out, tab)
+                ? scenario->figures.costPerMonth(static_cast<double>(comparison.noOfcasesPerMonth))
+                : ScenarioCost{};
+        const double cpp = ScenarioComparison::truncatedCPP(scenario->cost.avgCPP);
+        (tab == CalculationTab::current ? comparison.currentCPP : comparison.futureCPP) = cpp;
+    }
+    return out;
+}
+
+double finiteOrZero(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// Each Model cell with the figure the calculator shows there.
+std::vector<std::pair<std::string, double>> shownFigures(const ComparisonExport& out) {
+    std::vector<std::pair<std::string, double>> figures;
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const ScenarioCost& cost =
+            (tab == CalculationTab::current ? out.current : out.future)->cost;
+        const auto cell = [tab](ModelRow row) { return ComparisonWorkbook::modelCell(row, tab); };
+        const bool current = tab == CalculationTab::current;
+        const auto [threeYearCurrent, threeYearFuture] = out.comparison.threeYearTotals();
+        figures.insert(
+            figures.end(),
+            {{cell(ModelRow::avgCapital), finiteOrZero(cost.avgCapital)},
+             {cell(ModelRow::avgCleaningCost), finiteOrZero(cost.avgCleaningCost)},
+             {cell(ModelRow::avgSingleUse), finiteOrZero(cost.avgSingleUse)},
+             {cell(ModelRow::avgServiceCost), finiteOrZero(cost.avgServiceCost)},
+             {cell(ModelRow::avgCPP), finiteOrZero(cost.avgCPP)},
+             {cell(ModelRow::costPerProcedure),
+              current ? out.comparison.currentCPP : out.comparison.futureCPP},
+             {cell(ModelRow::threeYearTotal), current ? threeYearCurrent : threeYearFuture}});
+    }
+    const auto savings = out.comparison.savings();
+    const auto cell = [](ModelRow row) {
+        return ComparisonWorkbook::modelCell(row, CalculationTab::current);
+    };
+    figures.push_back({cell(ModelRow::savingPerProcedure), savings.perProcedure});
+    figures.push_back({cell(ModelRow::savingThreeYears), savings.threeYear});
+    if (savings.percent) figures.push_back({cell(ModelRow::savingPercent), *savings.percent});
+    return figures;
+}
+
+struct WorkbookCase {
+    const char* rule;
+    std::function<void(ComparisonExport&)> change;
+    // The message each scenario's check cell shows; empty when the inputs are accepted.
+    const char* currentCheck = "";
+    const char* futureCheck = "";
+};
+
+ScenarioFigures& currentOf(ComparisonExport& out) {
+    return out.current->figures;
+}
+ScenarioFigures& futureOf(ComparisonExport& out) {
+    return out.future->figures;
+}
+
+const WorkbookCase workbookCases[] = {
+    {"WorkedExamples", [](ComparisonExport&) {}},
+    {"NoCompetitor",
+     [](ComparisonExport& out) { currentOf(out).inputs = {"50", "40", "", "10", "", 20, true}; }},
+    {"AllSingleUse",
+     [](ComparisonExport& out) {
+         currentOf(out).inputs = {"0", "0", "0", "100", "0", 20, true};
+         futureOf(out).inputs = {"0", "0", "", "100", "", 20, true};
+     }},
+    {"ContractOff",
+     [](ComparisonExport& out) {
+         for (auto* figures : {&currentOf(out), &futureOf(out)}) {
+             figures->inputs.serviceContract = false;
+             figures->exchange = {6500, 5200};
+         }
+     }},
+    {"EditedPrices",
+     [](ComparisonExport& out) {
+         auto& current = currentOf(out);
+         current.capital = 51234.5;
+         current.cleaning = {55.5, 41.25, 63};
+         current.singleUsePrice = {925.75, 780};
+         current.mtr = {80, 45};
+         current.prices = listed(current, true);
+         auto& future = futureOf(out);
+         future.capital = 0.5 * 47000;
+         future.singleUsePrice = {870.4, 0};
+         future.prices = listed(future, true);
+     }},
+    {"ZeroCasesShowAMessage", [](ComparisonExport& out) { out.comparison.noOfcasesPerMonth = 0; },
+     "Workbook.Model.Check.Cases", "Workbook.Model.Check.Cases"},
+    {"SharesNotAddingUpShowAMessage",
+     [](ComparisonExport& out) { currentOf(out).inputs.compititorSingleUse = "20"; },
+     "Workbook.Model.Check.Shares"},
+    {"ZeroMtrShowsZeroAsTheCalculatorDoes",
+     [](ComparisonExport& out) { currentOf(out).mtr[0] = 0; }},
+};
+
+ComparisonExport caseExport(const WorkbookCase& row) {
+    ComparisonExport out = workedExamples();
+    row.change(out);
+    return asCalculated(out);
+}
+
+fs::path written(const ComparisonExport& out, const fs::path& file,
+                 const std::string& lastUpdate = "2026-11-30") {
+    const auto bytes = ComparisonWorkbook(out, lastUpdate, german).bytes();
+    EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error());
+    if (bytes) TestSupport::writeFile(file, *bytes);
+    return file;
+}
+
+void expectFigures(const XlsxCells& model, const ComparisonExport& out, double tolerance) {
+    for (const auto& [cell, expected] : shownFigures(out)) {
+        SCOPED_TRACE(cell);
+        const auto value = model.number(cell);
+        ASSERT_TRUE(value) << "no number in " << cell;
+        EXPECT_NEAR(*value, expected, tolerance * std::max(1.0, std::fabs(expected)));
+    }
+    const auto percent =
+        model.at(ComparisonWorkbook::modelCell(ModelRow::savingPercent, CalculationTab::current));
+    ASSERT_NE(percent, nullptr);
+    if (!out.comparison.savings().percent) {
+        EXPECT_EQ(percent->value.value_or(""), "");
+    }
+}
+
+void expectChecks(const XlsxCells& model, const WorkbookCase& row) {
+    for (const auto& [tab, key] : {std::pair{CalculationTab::current, row.currentCheck},
+                                   std::pair{CalculationTab::future, row.futureCheck}}) {
+        const auto* check = model.at(ComparisonWorkbook::modelCell(ModelRow::check, tab));
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->type, "str");
+        EXPECT_EQ(check->value.value_or(""), *key ? german(key) : "");
+    }
+}
+
+class ComparisonWorkbookTest : public testing::TestWithParam<WorkbookCase> {};
+
+TEST_P(ComparisonWorkbookTest, ModelFormulasCarryTheCalculatorsFigures) {
+    const WorkbookCase& row = GetParam();
+    const ComparisonExport out = caseExport(row);
+    const auto book = written(out, TestSupport::home() / "comparison.xlsx");
+    const auto model = XlsxCells::read(book, modelSheet);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->sheetName, german("Workbook.Sheet.Model"));
+    // libxlsxwriter stores a result with 16 significant digits.
+    expectFigures(*model, out, 1e-15);
+    expectChecks(*model, row);
+    // Every figure is a formula over the Inputs sheet, truncated where the calculator
+    // truncates, and none can divide by 0.
+    for (const auto& [cell, value] : shownFigures(out)) {
+        const auto* stored = model->at(cell);
+        ASSERT_TRUE(stored && stored->formula) << cell << " holds no formula";
+        EXPECT_EQ(stored->formula->find("#DIV/0!"), std::string::npos);
+    }
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const auto formula = [&](ModelRow row) {
+            return model->at(ComparisonWorkbook::modelCell(row, tab))->formula.value_or("");
+        };
+        EXPECT_NE(formula(ModelRow::avgCleaningCost).find("TRUNC("), std::string::npos);
+        EXPECT_NE(formula(ModelRow::avgSingleUse).find("TRUNC("), std::string::npos);
+        EXPECT_NE(formula(ModelRow::costPerProcedure).find("TRUNC("), std::string::npos);
+        EXPECT_EQ(formula(ModelRow::avgCPP).find("TRUNC("), std::string::npos);
+        EXPECT_EQ(formula(ModelRow::avgCapital).find("TRUNC("), std::string::npos);
+        EXPECT_NE(
+            formula(ModelRow::annualCapital).find("'" + german("Workbook.Sheet.Inputs") + "'!"),
+            std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComparisonWorkbookTest, testing::ValuesIn(workbookCases),
+                         NamedCase());
+
+TEST(ComparisonWorkbook, WorkedExamplesGiveThePublishedFigures) {
+    const auto book = written(caseExport(workbookCases[0]), TestSupport::home() / "worked.xlsx");
+    const auto model = XlsxCells::read(book, modelSheet);
+    ASSERT_TRUE(model);
+    const auto figure = [&](ModelRow row, CalculationTab tab) {
+        return model->number(ComparisonWorkbook::modelCell(row, tab)).value_or(-1);
+    };
+    constexpr auto current = CalculationTab::current;
+    constexpr auto future = CalculationTab::future;
+    EXPECT_EQ(figure(ModelRow::avgCapital, current), WorkedExamples::currentCost.avgCapital);
+    EXPECT_EQ(figure(ModelRow::avgCleaningCost, current), 38);
+    EXPECT_DOUBLE_EQ(figure(ModelRow::avgCPP, current), WorkedExamples::currentCost.avgCPP);
+    EXPECT_DOUBLE_EQ(figure(ModelRow::avgCPP, future), WorkedExamples::futureCost.avgCPP);
+    EXPECT_DOUBLE_EQ(figure(ModelRow::avgServiceCost, future),
+                     WorkedExamples::futureCost.avgServiceCost);
+    EXPECT_EQ(figure(ModelRow::costPerProcedure, current), 566);
+    EXPECT_EQ(figure(ModelRow::costPerProcedure, future), 365);
+    EXPECT_EQ(figure(ModelRow::threeYearTotal, current), 407520);
+    EXPECT_EQ(figure(ModelRow::threeYearTotal, future), 262800);
+    EXPECT_EQ(figure(ModelRow::savingPerProcedure, current), 201);
+    EXPECT_EQ(figure(ModelRow::savingThreeYears, current), 144720);
+}
+
+TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) {
+    const ComparisonExport out = caseExport(workbookCases[4]);  // edited prices
+    const auto book = written(out, TestSupport::home() / "inputs.xlsx", "2026-11-30");
+    const auto inputs = XlsxCells::read(book, inputsSheet);
+    ASSERT_TRUE(inputs);
+    EXPECT_EQ(inputs->sheetName, german("Workbook.Sheet.Inputs"));
+    EXPECT_EQ(inputs->at("B2")->value, "2026-11-30");
+    EXPECT_EQ(inputs->at("B3")->value, "€");
+    const auto cell = [](Figure figure, CalculationTab tab) {
+        return ComparisonWorkbook::inputCell(figure, tab);
+    };
+    EXPECT_EQ(inputs->number(cell(Figure::capital, CalculationTab::current)), 51234.5);
+    // The future capital as the catalogue or form gives it: the model halves it.
+    EXPECT_EQ(inputs->number(cell(Figure::capital, CalculationTab::future)), 47000);
+    EXPECT_EQ(inputs->number(cell(Figure::singleUse, CalculationTab::current)), 925.75);
+    EXPECT_EQ(inputs->number(cell(Figure::mtrDigital, CalculationTab::current)), 80);
+    EXPECT_EQ(inputs->at(cell(Figure::singleUseCompetitor, CalculationTab::future)), nullptr);
+    // Origin and title beside each value: D and F for the current scenario, E and G for the future.
+    EXPECT_EQ(inputs->at("D16")->value, german("PDF.Assumptions.Edited"));
+    EXPECT_EQ(inputs->at("F16")->value, "looked up as, \"figure\" 0");
+    EXPECT_EQ(inputs->at("E27")->value, german("PDF.Assumptions.Edited"));
+    EXPECT_EQ(inputs->at("G27")->value, "looked up as, \"figure\" 10");  // the future lists 11
+    const auto catalogue = XlsxCells::read(
+        written(caseExport(workbookCases[0]), TestSupport::home() / "catalogue.xlsx"), inputsSheet);
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(catalogue->at("D16")->value, german("PDF.Assumptions.Catalogue"));
+
+    const auto sensitivity = XlsxCells::read(book, sensitivitySheet);
+    ASSERT_TRUE(sensitivity);
+    EXPECT_EQ(sensitivity->sheetName, german("Workbook.Sheet.Sensitivity"));
+    EXPECT_EQ(sensitivity->number("C5"),
+              Sensitivity::saving(out.current->figures, out.future->figures, 20));
+}
+
+// LibreOffice recalculates each workbook on load (set in its own profile: by default it
+// keeps the stored results of an .xlsx); the figures it gets must be the calculator's.
+class LibreOffice final {
+public:
+    static bool installed() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+    // Converts every book into `out`, recalculated, in one start of LibreOffice.
+    static bool recalculate(const std::vector<fs::path>& books, const fs::path& out) {
+        const fs::path home = TestSupport::home() / "libreoffice-home";
+        const fs::path profile = home / "profile";
+        TestSupport::writeFile(profile / "user" / "registrymodifications.xcu",
+                               R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)");
+        // Its own home, settings and cache: parallel runs share nothing.
+        const std::string environment = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
+                                        (home / "config").string() + "' XDG_CACHE_HOME='" +
+                                        (home / "cache").string() + "' ";
+        std::string command =
+            environment + "soffice -env:UserInstallation=file://" + profile.string() +
+            " --headless --norestore --convert-to xlsx --outdir '" + out.string() + "'";
+        for (const auto& book : books)
+            command += " '" + book.string() + "'";
+        command += " >'" + (home / "soffice.log").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+};
+
+TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
+    if (!LibreOffice::installed()) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the workbook's formulas are not "
+                        "recalculated here";
+    }
+    const fs::path in = TestSupport::home() / "books";
+    const fs::path out = TestSupport::home() / "recalculated";
+    std::vector<fs::path> books;
+    for (const auto& row : workbookCases)
+        books.push_back(written(caseExport(row), in / (std::string(row.rule) + ".xlsx")));
+
+    // Inputs changed in the file itself, the stored results left stale: only a
+    // recalculation gives the new figures.
+    struct Edit {
+        const char* name;
+        std::vector<std::pair<std::string, double>> cells;
+        std::function<void(ComparisonExport&)> change;
+    };
+    const Edit edits[] = {
+        {"ChangedCurrentCapital",
+         {{ComparisonWorkbook::inputCell(Figure::capital, CalculationTab::current), 90000}},
+         [](ComparisonExport& changed) { currentOf(changed).capital = 90000; }},
+        {"ChangedFutureCapitalIsHalved",
+         {{ComparisonWorkbook::inputCell(Figure::capital, CalculationTab::future), 80000}},
+         [](ComparisonExport& changed) { futureOf(changed).capital = 40000; }},
+        {"ChangedShares",
+         {{"B6", 30}, {"B7", 40}},
+         [](ComparisonExport& changed) {
+             currentOf(changed).inputs.digitalQN = "30";
+             currentOf(changed).inputs.fiber = "40";
+         }},
+        {"ChangedMtrAndCases",
+         {{ComparisonWorkbook::inputCell(Figure::mtrFibre, CalculationTab::future), 75},
+          {"B11", 35}},
+         [](ComparisonExport& changed) {
+             futureOf(changed).mtr[1] = 75;
+             changed.comparison.noOfcasesPerMonth = 35;
+         }},
+    };
+    const fs::path original = written(caseExport(workbookCases[0]), in / "original.xlsx");
+    for (const auto& edit : edits) {
+        fs::path book = original;
+        for (size_t i = 0; i < edit.cells.size(); ++i) {
+            const fs::path next =
+                in / (std::string(edit.name) +
+                      (i + 1 == edit.cells.size() ? ".xlsx" : ".step" + std::to_string(i)));
+            ASSERT_TRUE(XlsxCells::withNumber(book, inputsSheet, edit.cells[i].first,
+                                              edit.cells[i].second, next));
+            book = next;
+        }
+        books.push_back(book);
+    }
+    ASSERT_TRUE(LibreOffice::recalculate(books, out))
+        << TestSupport::readFile(TestSupport::home() / "libreoffice-home" / "soffice.log");
+
+    for (const auto& row : workbookCases) {
+        SCOPED_TRACE(row.rule);
+        const auto model = XlsxCells::read(out / (std::string(row.rule) + ".xlsx"), modelSheet);
+        ASSERT_TRUE(model);
+        expectFigures(*model, caseExport(row), 1e-12);
+        expectChecks(*model, row);
+    }
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        ComparisonExport changed = workedExamples();
+        edit.change(changed);
+        const auto model = XlsxCells::read(out / (std::string(edit.name) + ".xlsx"), modelSheet);
+        ASSERT_TRUE(model);
+        expectFigures(*model, asCalculated(changed), 1e-12);
+    }
+}
+
+}  // namespace

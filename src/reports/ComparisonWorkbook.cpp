@@ -660,8 +660,44 @@ private:
         } else {
             sheet.text(row, 1, text("Calculator.Figures.BreakEven.None"));
         }
-        // Further break-even rows (in the single-use price, in MTR) and the tornado table
-        // belong below this row, each input's saving at -25 % and +25 %.
+        ++row;
+        sheet.text(row, labelColumn, text("Calculator.Figures.BreakEven.Price"));
+        if (comparison.breakEvenSingleUsePrice) {
+            sheet.number(row, 1, *comparison.breakEvenSingleUsePrice, formats.amount);
+        } else {
+            sheet.text(row, 1, text("Calculator.Figures.BreakEven.Price.None"));
+        }
+        ++row;
+        sheet.text(row, labelColumn, text("Calculator.Figures.BreakEven.MTR"));
+        if (comparison.breakEvenProceduresPerRepair) {
+            sheet.number(row, 1, *comparison.breakEvenProceduresPerRepair, formats.number);
+        } else {
+            sheet.text(row, 1, text("Calculator.Figures.BreakEven.MTR.None"));
+        }
+        writeTornado(sheet, row + 2, current, future, cases);
+    }
+
+    // Each input with weight moved alone, widest spread first: named by its title as the
+    // Inputs sheet lists it, with the scenario it belongs to (none when both share it).
+    void writeTornado(Sheet& sheet, lxw_row_t row, const ScenarioFigures& current,
+                      const ScenarioFigures& future, double cases) {
+        sheet.text(row, labelColumn, text("Calculator.Tornado.Title"), formats.heading);
+        ++row;
+        sheet.number(row, 1, -Sensitivity::tornadoChange, formats.change);
+        sheet.number(row, 2, Sensitivity::tornadoChange, formats.change);
+        for (const auto& bar : Sensitivity::tornado(current, future, cases)) {
+            ++row;
+            std::string label = bar.figure ? bar.title : text("Calculator.Sensitivity.Cases");
+            if (bar.inCurrent != bar.inFuture) {
+                label +=
+                    " (" +
+                    text(bar.inCurrent ? "Calculator.Current.Button" : "Calculator.Future.Button") +
+                    ")";
+            }
+            sheet.text(row, labelColumn, label);
+            sheet.number(row, 1, shown(bar.lower), formats.amount);
+            sheet.number(row, 2, shown(bar.higher), formats.amount);
+        }
     }
 
     lxw_workbook* book;

@@ -121,36 +121,11 @@ struct ScenarioColumn {
 
     // The Inputs sheet's value of a figure: none for the future competitor's single use.
     std::optional<double> figure(Figure which) const {
-        const auto& f = figures;
-        switch (which) {
-            case Figure::capital:
-                // The future run halves its sum; the sheet shows the sum and the model halves it.
-                return tab == CalculationTab::future ? f.capital * 2 : f.capital;
-            case Figure::cleaningDigital:
-                return f.cleaning[0];
-            case Figure::cleaningFibre:
-                return f.cleaning[1];
-            case Figure::cleaningCompetitor:
-                return f.cleaning[2];
-            case Figure::singleUse:
-                return f.singleUsePrice[0];
-            case Figure::singleUseCompetitor:
-                if (tab == CalculationTab::future) return std::nullopt;
-                return f.singleUsePrice[1];
-            case Figure::mtrDigital:
-                return f.mtr[0];
-            case Figure::mtrFibre:
-                return f.mtr[1];
-            case Figure::exchangeDigital:
-                return f.exchange[0];
-            case Figure::exchangeFibre:
-                return f.exchange[1];
-            case Figure::transactionalDigital:
-                return f.transactional[0];
-            case Figure::transactionalFibre:
-                return f.transactional[1];
-        }
-        return std::nullopt;
+        const bool future = tab == CalculationTab::future;
+        if (future && which == Figure::singleUseCompetitor) return std::nullopt;
+        // The future run halves its sum; the sheet shows the sum and the model halves it.
+        if (future && which == Figure::capital) return figures.capital * 2;
+        return figures.figure(which);
     }
 
     // The price as the run listed it (title and origin): the run lists every figure of the
@@ -429,7 +404,7 @@ private:
                 return of(fibre, cleaning);
             case Figure::cleaningCompetitor:
                 return of("Edit.Input.Competitor", cleaning);
-            case Figure::singleUse:
+            case Figure::singleUseVelmora:
                 return of("Edit.Input.SingleUse.Velmora", pricePerScope);
             case Figure::singleUseCompetitor:
                 return of("Edit.Input.Single.Use.Competitor", pricePerScope);
@@ -523,7 +498,7 @@ private:
 
         std::string cleaning = casesOf(digitalShareRow) + "*" + price(Figure::cleaningDigital) +
                                "+" + casesOf(fibreShareRow) + "*" + price(Figure::cleaningFibre);
-        std::string singleUse = casesOf(singleUseShareRow) + "*" + price(Figure::singleUse);
+        std::string singleUse = casesOf(singleUseShareRow) + "*" + price(Figure::singleUseVelmora);
         if (!future) {
             // The future mix has no competitor's scopes: its terms would add 0.
             cleaning +=

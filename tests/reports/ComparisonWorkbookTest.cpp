@@ -295,7 +295,7 @@ TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) 
     EXPECT_EQ(inputs->number(cell(Figure::capital, CalculationTab::current)), 51234.5);
     // The future capital as the catalogue or form gives it: the model halves it.
     EXPECT_EQ(inputs->number(cell(Figure::capital, CalculationTab::future)), 47000);
-    EXPECT_EQ(inputs->number(cell(Figure::singleUse, CalculationTab::current)), 925.75);
+    EXPECT_EQ(inputs->number(cell(Figure::singleUseVelmora, CalculationTab::current)), 925.75);
     EXPECT_EQ(inputs->number(cell(Figure::mtrDigital, CalculationTab::current)), 80);
     EXPECT_EQ(inputs->at(cell(Figure::singleUseCompetitor, CalculationTab::future)), nullptr);
     // Origin and title beside each value: D and F for the current scenario, E and G for the future.

@@ -1,6 +1,7 @@
 // Break-even volume plus the sensitivity table, as the calculator works them out after
 // a calculation: once with the figures gathered from a catalogue of 20,000 price rows
-// (both scenario runs included), once with the figures in hand. Each run's label says
+// (both scenario runs included), once with the figures in hand; then the break-even price
+// and repair interval with the tornado, figures in hand. Each run's label says
 // whether its mean stays under the 5 ms the screen can spend on it.
 #include <benchmark/benchmark.h>
 
@@ -71,21 +72,32 @@ void BM_BreakEvenAndSensitivityFromTheCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_BreakEvenAndSensitivityFromTheCatalogue)->Unit(benchmark::kMicrosecond);
 
-// The same figures a run delivers on the worked example, without the store.
+// The figures a run delivers on the worked example's current scenario, without the
+// store, and the future scenario's with the same prices and `futureCapital`.
+ScenarioFigures currentInHand() {
+    ScenarioFigures figures;
+    figures.inputs = current;
+    figures.capital = 75000;
+    figures.cleaning = {50, 40, 60};
+    figures.singleUsePrice = {900, 800};
+    figures.mtr = {100, 50};
+    figures.exchange = {5000, 4000};
+    figures.transactional = {200, 150};
+    return figures;
+}
+
+ScenarioFigures futureInHand(double futureCapital) {
+    ScenarioFigures figures = currentInHand();
+    figures.tab = CalculationTab::future;
+    figures.inputs = future;
+    figures.capital = futureCapital;
+    return figures;
+}
+
 void BM_BreakEvenAndSensitivityFiguresInHand(benchmark::State& state) {
-    ScenarioFigures currentFigures;
-    currentFigures.inputs = current;
-    currentFigures.capital = 75000;
-    currentFigures.cleaning = {50, 40, 60};
-    currentFigures.singleUsePrice = {900, 800};
-    currentFigures.mtr = {100, 50};
-    currentFigures.exchange = {5000, 4000};
-    currentFigures.transactional = {200, 150};
-    ScenarioFigures futureFigures = currentFigures;
-    futureFigures.tab = CalculationTab::future;
-    futureFigures.inputs = future;
+    const ScenarioFigures currentFigures = currentInHand();
     // Dearer capital, so the search finds a crossing and halves down to it.
-    futureFigures.capital = 150000;
+    const ScenarioFigures futureFigures = futureInHand(150000);
     MeanAgainstBudget mean;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -95,5 +107,27 @@ void BM_BreakEvenAndSensitivityFiguresInHand(benchmark::State& state) {
     mean.label(state);
 }
 BENCHMARK(BM_BreakEvenAndSensitivityFiguresInHand)->Unit(benchmark::kMicrosecond);
+
+// What the screen adds after a calculation on the worked example: the break-even price
+// and repair interval, and the tornado over every figure (each listed as a run lists it).
+void BM_BreakEvenTermsAndTornadoFiguresInHand(benchmark::State& state) {
+    const auto listed = [](ScenarioFigures figures) {
+        for (const auto which : figures.lookedUp())
+            figures.prices.push_back({ScenarioFigures::name(which), figures.figure(which)});
+        return figures;
+    };
+    const ScenarioFigures currentFigures = listed(currentInHand());
+    const ScenarioFigures futureFigures = listed(futureInHand(30000));
+    MeanAgainstBudget mean;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(BreakEven::singleUsePrice(currentFigures, futureFigures, 20));
+        benchmark::DoNotOptimize(BreakEven::proceduresPerRepair(currentFigures, futureFigures, 20));
+        benchmark::DoNotOptimize(Sensitivity::tornado(currentFigures, futureFigures, 20));
+        mean.add(std::chrono::steady_clock::now() - start);
+    }
+    mean.label(state);
+}
+BENCHMARK(BM_BreakEvenTermsAndTornadoFiguresInHand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

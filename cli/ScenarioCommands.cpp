@@ -154,10 +154,7 @@ std::optional<ComparisonExport> ScenarioCommands::both(const CommandLine& line) 
         out.comparison.currentCPP = ScenarioComparison::truncatedCPP(out.current->cost.avgCPP);
     if (out.future)
         out.comparison.futureCPP = ScenarioComparison::truncatedCPP(out.future->cost.avgCPP);
-    if (out.current && out.future) {
-        out.breakEvenCasesPerMonth =
-            BreakEven::casesPerMonth(out.current->figures, out.future->figures);
-    }
+    out.findBreakEven();
     return out;
 }
 
@@ -220,8 +217,9 @@ int ScenarioCommands::compare(const CommandLine& line) {
             const FiguresText figures(dependencies.localization, currency());
             const auto savings = compared->comparison.savings();
             std::cout << figures.threeYearSaving(savings) << '\n'
-                      << figures.perProcedureSaving(savings) << '\n'
-                      << figures.breakEven(compared->breakEvenCasesPerMonth) << '\n';
+                      << figures.perProcedureSaving(savings) << '\n';
+            for (const auto& line : figures.breakEvenLines(*compared))
+                std::cout << line << '\n';
         }
     }
     if (const auto file = line.option("xlsx"); file && !writeWorkbook(*compared, *file)) return 1;
@@ -261,6 +259,7 @@ int ScenarioCommands::sensitivity(const CommandLine& line) {
     const double cases = static_cast<double>(compared->comparison.noOfcasesPerMonth);
     const double base = Sensitivity::saving(current, future, cases);
     const auto rows = Sensitivity::table(current, future, cases);
+    const auto tornado = Sensitivity::tornado(current, future, cases);
     if (line.has("json")) {
         json out = {{"casesPerMonth", compared->comparison.noOfcasesPerMonth},
                     {"savingPerProcedure", figure(base)},
@@ -271,6 +270,21 @@ int ScenarioCommands::sensitivity(const CommandLine& line) {
                  {"change", row.change},
                  {"savingPerProcedure", figure(row.savingPerProcedure)}});
         }
+        out["tornado"] = {
+            {"change", Sensitivity::tornadoChange},
+            {"savingPerProcedure", figure(Sensitivity::exactSaving(current, future, cases))},
+            {"bars", json::array()}};
+        for (const auto& bar : tornado) {
+            json scenarios = json::array();
+            if (bar.inCurrent) scenarios.push_back("current");
+            if (bar.inFuture) scenarios.push_back("future");
+            out["tornado"]["bars"].push_back(
+                {{"input", bar.figure ? ScenarioFigures::name(*bar.figure) : "casesPerMonth"},
+                 {"scenarios", scenarios},
+                 {"title", bar.title},
+                 {"lower", figure(bar.lower)},
+                 {"higher", figure(bar.higher)}});
+        }
         std::cout << out.dump() << '\n';
         return 0;
     }
@@ -280,5 +294,10 @@ int ScenarioCommands::sensitivity(const CommandLine& line) {
     for (const auto& row : rows)
         std::cout << figures.sensitivityRow(row) << ": " << figures.amount(row.savingPerProcedure)
                   << '\n';
+    std::cout << '\n' << text(FiguresText::tornadoTitleKey) << '\n';
+    for (const auto& bar : tornado) {
+        std::cout << figures.tornadoLabel(bar) << ": " << figures.amount(bar.lower) << " / "
+                  << figures.amount(bar.higher) << '\n';
+    }
     return 0;
 }

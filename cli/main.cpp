@@ -34,13 +34,18 @@ commands:
            --future-single-use N --future-contract on|off [--json | --csv [--csv-locale]]
            [--xlsx FILE]
            with the saving, the break-even volume (breakEvenCasesPerMonth, null when
-           none in 1-1,000 cases a month) and, in JSON and CSV, the prices used;
-           --csv-locale separates with ";" and writes "," as the decimal mark where the
-           language in use does (German, French, Spanish); --xlsx also writes the
-           comparison as a workbook whose Model sheet recalculates from its Inputs
+           none in 1-1,000 cases a month), the future single-use price
+           (breakEvenSingleUsePrice, 0 to 5 times its price) and repair interval
+           (breakEvenProceduresPerRepair, 1-1,000) at which both cost the same,
+           and, in JSON and CSV, the prices used; --csv-locale separates with ";"
+           and writes "," as the decimal mark where the language in use does
+           (German, French, Spanish); --xlsx also writes the comparison as a
+           workbook whose Model sheet recalculates from its Inputs
   sensitivity (the compare options) [--json]
            the saving per procedure as MTR and the cases per month move by
-           -50 %, -25 %, +25 % and +50 %
+           -50 %, -25 %, +25 % and +50 %; then each price used, repair interval
+           and the cases per month moved alone by -25 % and +25 %, widest
+           spread first (tornado)
            calculate and compare take a scenario's prices from its form stored by
            edit-prices when there is one, else from the catalogue
   edit-prices current|future [--set INDEX=TEXT]... [--json]

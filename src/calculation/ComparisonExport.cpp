@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "calculation/BreakEven.h"
 #include "calculation/NumberText.h"
 
 namespace {
@@ -47,6 +48,13 @@ std::array<std::pair<const char*, double>, 5> results(const ScenarioCost& cost) 
              {"avgServiceCost", cost.avgServiceCost}}};
 }
 
+std::array<std::pair<const char*, std::optional<double>>, 3> breakEvenPoints(
+    const ComparisonExport& out) {
+    return {{{"breakEvenCasesPerMonth", out.breakEvenCasesPerMonth},
+             {"breakEvenSingleUsePrice", out.breakEvenSingleUsePrice},
+             {"breakEvenProceduresPerRepair", out.breakEvenProceduresPerRepair}}};
+}
+
 class CsvWriter final {
 public:
     explicit CsvWriter(CsvStyle style) : style(style) {}
@@ -65,6 +73,16 @@ public:
 };
 
 }  // namespace
+
+void ComparisonExport::findBreakEven() {
+    breakEvenCasesPerMonth = breakEvenSingleUsePrice = breakEvenProceduresPerRepair = std::nullopt;
+    if (!current || !future) return;
+    const auto cases = static_cast<double>(comparison.noOfcasesPerMonth);
+    breakEvenCasesPerMonth = BreakEven::casesPerMonth(current->figures, future->figures);
+    breakEvenSingleUsePrice = BreakEven::singleUsePrice(current->figures, future->figures, cases);
+    breakEvenProceduresPerRepair =
+        BreakEven::proceduresPerRepair(current->figures, future->figures, cases);
+}
 
 std::string ComparisonExport::csvNumber(double value, CsvStyle style) {
     if (!std::isfinite(value)) return "";
@@ -113,8 +131,8 @@ std::string ComparisonExport::csv(CsvStyle style) const {
     writer.record("saving", "", "threeYear", writer.number(savings.threeYear));
     writer.record("saving", "", "perProcedure", writer.number(savings.perProcedure));
     writer.record("saving", "", "percent", savings.percent ? writer.number(*savings.percent) : "");
-    writer.record("comparison", "", "breakEvenCasesPerMonth",
-                  breakEvenCasesPerMonth ? writer.number(*breakEvenCasesPerMonth) : "");
+    for (const auto& [name, value] : breakEvenPoints(*this))
+        writer.record("comparison", "", name, value ? writer.number(*value) : "");
     for (const auto* scenario : {&current, &future}) {
         if (!*scenario) continue;
         for (const auto& price : (*scenario)->figures.prices) {
@@ -140,8 +158,9 @@ json ComparisonExport::json() const {
          {{"threeYear", number(savings.threeYear)},
           {"perProcedure", number(savings.perProcedure)},
           {"percent", savings.percent ? number(*savings.percent) : nlohmann::json(nullptr)}}},
-        {"breakEvenCasesPerMonth",
-         breakEvenCasesPerMonth ? number(*breakEvenCasesPerMonth) : nlohmann::json(nullptr)}};
+    };
+    for (const auto& [name, value] : breakEvenPoints(*this))
+        out[name] = value ? number(*value) : nlohmann::json(nullptr);
     for (const auto* scenario : {&current, &future}) {
         const char* name = scenario == &current ? "current" : "future";
         if (!*scenario) {

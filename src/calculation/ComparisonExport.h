@@ -30,7 +30,14 @@ struct ComparisonExport {
     std::optional<Scenario> future;
     ScenarioComparison comparison;
     std::optional<double> breakEvenCasesPerMonth;
+    // The future single-use price and repair interval at which both cost the same.
+    std::optional<double> breakEvenSingleUsePrice;
+    std::optional<double> breakEvenProceduresPerRepair;
     std::string currency;
+
+    // The three break-even points from both scenarios' figures, at the comparison's
+    // cases per month; none without both scenarios.
+    void findBreakEven();
 
     std::string csv(CsvStyle style = {}) const;
     nlohmann::json json() const;

@@ -55,6 +55,61 @@ ScenarioFigures ScenarioFigures::withMtrScaled(double factor) const {
     return scaled;
 }
 
+std::vector<ScenarioFigures::Figure> ScenarioFigures::lookedUp() const {
+    std::vector<Figure> figures;
+    for (int at = 0; at <= static_cast<int>(Figure::transactionalFibre); ++at) {
+        const auto which = static_cast<Figure>(at);
+        if (which == Figure::singleUseCompetitor && tab == CalculationTab::future) continue;
+        figures.push_back(which);
+    }
+    return figures;
+}
+
+double& ScenarioFigures::figure(Figure which) {
+    switch (which) {
+        case Figure::capital:
+            return capital;
+        case Figure::cleaningDigital:
+            return cleaning[0];
+        case Figure::cleaningFibre:
+            return cleaning[1];
+        case Figure::cleaningCompetitor:
+            return cleaning[2];
+        case Figure::singleUseVelmora:
+            return singleUsePrice[0];
+        case Figure::singleUseCompetitor:
+            return singleUsePrice[1];
+        case Figure::mtrDigital:
+            return mtr[0];
+        case Figure::mtrFibre:
+            return mtr[1];
+        case Figure::exchangeDigital:
+            return exchange[0];
+        case Figure::exchangeFibre:
+            return exchange[1];
+        case Figure::transactionalDigital:
+            return transactional[0];
+        case Figure::transactionalFibre:
+            return transactional[1];
+    }
+    return capital;
+}
+
+ScenarioFigures ScenarioFigures::withFigureScaled(Figure which, double factor) const {
+    ScenarioFigures scaled = *this;
+    scaled.figure(which) *= factor;
+    return scaled;
+}
+
+const char* ScenarioFigures::name(Figure which) {
+    // In the order of Figure.
+    static constexpr const char* names[] = {
+        "capital",          "cleaningDigital",     "cleaningFibre",        "cleaningCompetitor",
+        "singleUseVelmora", "singleUseCompetitor", "mtrDigital",           "mtrFibre",
+        "exchangeDigital",  "exchangeFibre",       "transactionalDigital", "transactionalFibre"};
+    return names[static_cast<size_t>(which)];
+}
+
 double ScenarioFigures::wholeUnits(double value) {
     return std::isfinite(value) ? std::trunc(value) : 0.0;
 }

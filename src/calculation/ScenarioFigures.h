@@ -13,6 +13,23 @@
 // arithmetic of the run lives here, so the same costs can be had again for other case
 // volumes or repair intervals without asking the store. No I/O; any thread.
 struct ScenarioFigures {
+    // Each figure the run looked up, in lookup order (the order of `prices`; the future
+    // run has no competitor single use).
+    enum class Figure {
+        capital,
+        cleaningDigital,
+        cleaningFibre,
+        cleaningCompetitor,
+        singleUseVelmora,
+        singleUseCompetitor,
+        mtrDigital,
+        mtrFibre,
+        exchangeDigital,
+        exchangeFibre,
+        transactionalDigital,
+        transactionalFibre,
+    };
+
     CalculationTab tab = CalculationTab::current;
     ScenarioInputs inputs;
     double monthsInYear = 12;
@@ -53,6 +70,15 @@ struct ScenarioFigures {
     }
     // A copy whose two repair intervals are `factor` times these.
     ScenarioFigures withMtrScaled(double factor) const;
+
+    // The figures `prices` lists, in its order.
+    std::vector<Figure> lookedUp() const;
+    double& figure(Figure which);
+    double figure(Figure which) const { return const_cast<ScenarioFigures&>(*this).figure(which); }
+    // A copy with one figure `factor` times this one's.
+    ScenarioFigures withFigureScaled(Figure which, double factor) const;
+    // "capital", "mtrDigital": the figure's name as the command line prints it.
+    static const char* name(Figure which);
 
     // A figure shown in whole units: truncated toward zero, 0 when not finite.
     static double wholeUnits(double value);

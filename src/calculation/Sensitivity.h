@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "calculation/ScenarioFigures.h"
@@ -22,6 +24,25 @@ public:
         bool operator==(const Row&) const = default;
     };
 
+    // One input of the tornado, moved alone by -25 % and +25 %: a figure the runs looked
+    // up, or the cases per month (no figure). A price both runs read from the same
+    // catalogue item (the repair exchange prices) is one input and moves in both.
+    struct Bar {
+        std::optional<ScenarioFigures::Figure> figure;
+        bool inCurrent = false;
+        bool inFuture = false;
+        // The price's title as the run listed it; empty for the cases per month.
+        std::string title;
+        // The saving per procedure with the input at -25 % and at +25 %.
+        double lower = 0;
+        double higher = 0;
+
+        double spread() const;
+        bool operator==(const Bar&) const = default;
+    };
+
+    static constexpr double tornadoChange = 0.25;
+
     // -50 %, -25 %, +25 %, +50 %.
     static constexpr double changes[] = {-0.5, -0.25, 0.25, 0.5};
 
@@ -31,4 +52,15 @@ public:
     // MTR rows first, then case rows, each in the order of `changes`.
     static std::vector<Row> table(const ScenarioFigures& current, const ScenarioFigures& future,
                                   double casesPerMonth);
+
+    // The saving with nothing moved, not truncated: the tornado's base line.
+    static double exactSaving(const ScenarioFigures& current, const ScenarioFigures& future,
+                              double casesPerMonth);
+    // Every input with weight in the comparison (a figure whose scenario has a share
+    // that multiplies it, and the cases per month), widest spread first. The savings are
+    // not truncated, so that rounding makes no ties. Equal spreads (to a millionth of a
+    // unit) keep the inputs' order: cases per month, then the current run's figures in lookup
+    // order, then the future run's.
+    static std::vector<Bar> tornado(const ScenarioFigures& current, const ScenarioFigures& future,
+                                    double casesPerMonth);
 };

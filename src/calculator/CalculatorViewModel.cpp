@@ -247,12 +247,24 @@ std::vector<Sensitivity::Row> CalculatorViewModel::sensitivity() const {
                               static_cast<double>(noOfcasesPerMonth));
 }
 
+std::vector<Sensitivity::Bar> CalculatorViewModel::tornado() const {
+    if (!currentRun || !futureRun || noOfcasesPerMonth <= 0) return {};
+    return Sensitivity::tornado(currentRun->figures, futureRun->figures,
+                                static_cast<double>(noOfcasesPerMonth));
+}
+
+double CalculatorViewModel::exactSavingPerProcedure() const {
+    if (!currentRun || !futureRun || noOfcasesPerMonth <= 0) return 0;
+    return Sensitivity::exactSaving(currentRun->figures, futureRun->figures,
+                                    static_cast<double>(noOfcasesPerMonth));
+}
+
 ComparisonExport CalculatorViewModel::comparisonExport() const {
     ComparisonExport out;
     out.current = currentRun;
     out.future = futureRun;
     out.comparison = comparison();
-    out.breakEvenCasesPerMonth = breakEvenCasesPerMonth();
+    out.findBreakEven();
     out.currency = currencySymbol;
     return out;
 }

@@ -157,6 +157,10 @@ public:
     std::optional<double> breakEvenCasesPerMonth() const;
     // The saving per procedure as MTR and case volume move; empty without both results.
     std::vector<Sensitivity::Row> sensitivity() const;
+    // Every input with weight moved alone by -25 % and +25 %, widest first, around
+    // exactSavingPerProcedure; empty without both results.
+    std::vector<Sensitivity::Bar> tornado() const;
+    double exactSavingPerProcedure() const;
     // Everything the details view exports.
     ComparisonExport comparisonExport() const;
     // The comparison as a file of `format`: the CSV, the JSON, or the workbook (with the

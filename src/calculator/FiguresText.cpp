@@ -48,6 +48,51 @@ std::string FiguresText::breakEven(std::optional<double> casesPerMonth) const {
                           : text(breakEvenNoneKey));
 }
 
+std::vector<std::string> FiguresText::breakEvenLines(const ComparisonExport& compared) const {
+    const auto& price = compared.breakEvenSingleUsePrice;
+    const auto& procedures = compared.breakEvenProceduresPerRepair;
+    return {breakEven(compared.breakEvenCasesPerMonth),
+            text(breakEvenPriceKey) + ": " +
+                (price ? currency + decimal(*price, 2) : text(breakEvenPriceNoneKey)),
+            text(breakEvenMtrKey) + ": " +
+                (procedures ? filled(text(breakEvenMtrValueKey), decimal(*procedures, 1))
+                            : text(breakEvenMtrNoneKey))};
+}
+
+std::string FiguresText::tornadoLabel(const Sensitivity::Bar& bar) const {
+    using Figure = ScenarioFigures::Figure;
+    if (!bar.figure) return text(sensitivityCasesKey);
+    static constexpr std::pair<Figure, const char*> keys[] = {
+        {Figure::capital, "Calculator.Tornado.Capital"},
+        {Figure::cleaningDigital, "Calculator.Tornado.Cleaning.Digital"},
+        {Figure::cleaningFibre, "Calculator.Tornado.Cleaning.Fibre"},
+        {Figure::cleaningCompetitor, "Calculator.Tornado.Cleaning.Competitor"},
+        {Figure::singleUseVelmora, "Calculator.Tornado.SingleUse"},
+        {Figure::singleUseCompetitor, "Calculator.Tornado.SingleUse.Competitor"},
+        {Figure::mtrDigital, "Calculator.Tornado.MTR.Digital"},
+        {Figure::mtrFibre, "Calculator.Tornado.MTR.Fibre"},
+        {Figure::exchangeDigital, "Calculator.Tornado.Exchange.Digital"},
+        {Figure::exchangeFibre, "Calculator.Tornado.Exchange.Fibre"},
+        {Figure::transactionalDigital, "Calculator.Tornado.Transactional.Digital"},
+        {Figure::transactionalFibre, "Calculator.Tornado.Transactional.Fibre"},
+    };
+    std::string label;
+    for (const auto& [figure, key] : keys) {
+        if (figure == *bar.figure) label = text(key);
+    }
+    // A price both scenarios share needs no scenario named.
+    if (bar.inCurrent != bar.inFuture) {
+        label += " (" +
+                 text(bar.inCurrent ? "Calculator.Current.Button" : "Calculator.Future.Button") +
+                 ")";
+    }
+    return label;
+}
+
+std::vector<std::string> FiguresText::modelScope() const {
+    return {text(scopeCountedKey), text(scopeNotCountedKey)};
+}
+
 std::string FiguresText::sensitivityRow(const Sensitivity::Row& row) const {
     const char* factor =
         row.factor == Sensitivity::Factor::mtr ? sensitivityMtrKey : sensitivityCasesKey;

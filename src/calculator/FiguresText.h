@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "calculation/ComparisonExport.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/Sensitivity.h"
 #include "calculation/UsedPrice.h"
@@ -22,6 +24,16 @@ public:
     static constexpr const char* breakEvenKey = "Calculator.Figures.BreakEven";
     static constexpr const char* breakEvenValueKey = "Calculator.Figures.BreakEven.Value";
     static constexpr const char* breakEvenNoneKey = "Calculator.Figures.BreakEven.None";
+    static constexpr const char* breakEvenPriceKey = "Calculator.Figures.BreakEven.Price";
+    static constexpr const char* breakEvenPriceNoneKey = "Calculator.Figures.BreakEven.Price.None";
+    static constexpr const char* breakEvenMtrKey = "Calculator.Figures.BreakEven.MTR";
+    static constexpr const char* breakEvenMtrValueKey = "Calculator.Figures.BreakEven.MTR.Value";
+    static constexpr const char* breakEvenMtrNoneKey = "Calculator.Figures.BreakEven.MTR.None";
+    static constexpr const char* tornadoTitleKey = "Calculator.Tornado.Title";
+    static constexpr const char* tornadoAxisKey = "Calculator.Tornado.Axis";
+    static constexpr const char* scopeTitleKey = "PDF.Assumptions.Scope.Title";
+    static constexpr const char* scopeCountedKey = "PDF.Assumptions.Scope.Counted";
+    static constexpr const char* scopeNotCountedKey = "PDF.Assumptions.Scope.NotCounted";
     static constexpr const char* sensitivityTitleKey = "Calculator.Sensitivity.Title";
     static constexpr const char* sensitivityMtrKey = "Calculator.Sensitivity.MTR";
     static constexpr const char* sensitivityCasesKey = "Calculator.Sensitivity.Cases";
@@ -41,6 +53,14 @@ public:
     std::string perProcedureSaving(const ScenarioComparison::Savings& savings) const;
     // "Break-even volume: 478.3 cases a month", or "…: none in 1–1,000 cases a month".
     std::string breakEven(std::optional<double> casesPerMonth) const;
+    // The three break-even points of `compared`, each on a line of its own: the volume,
+    // "Break-even single-use price: €1852.83" and "Break-even repair interval (MTR): 16.4
+    // procedures per repair", or each one's "none".
+    std::vector<std::string> breakEvenLines(const ComparisonExport& compared) const;
+    // "Capital (Current)", "Cases per month": what a tornado bar moved.
+    std::string tornadoLabel(const Sensitivity::Bar& bar) const;
+    // What the model counts and what it leaves out, a line each.
+    std::vector<std::string> modelScope() const;
     // "Repair interval (MTR) −50 %".
     std::string sensitivityRow(const Sensitivity::Row& row) const;
     // The saving of a sensitivity row or the base, an extra cost with a minus sign.

@@ -121,36 +121,11 @@ struct ScenarioColumn {
 
     // The Inputs sheet's value of a figure: none for the future competitor's single use.
     std::optional<double> figure(Figure which) const {
-        const auto& f = figures;
-        switch (which) {
-            case Figure::capital:
-                // The future run halves its sum; the sheet shows the sum and the model halves it.
-                return tab == CalculationTab::future ? f.capital * 2 : f.capital;
-            case Figure::cleaningDigital:
-                return f.cleaning[0];
-            case Figure::cleaningFibre:
-                return f.cleaning[1];
-            case Figure::cleaningCompetitor:
-                return f.cleaning[2];
-            case Figure::singleUse:
-                return f.singleUsePrice[0];
-            case Figure::singleUseCompetitor:
-                if (tab == CalculationTab::future) return std::nullopt;
-                return f.singleUsePrice[1];
-            case Figure::mtrDigital:
-                return f.mtr[0];
-            case Figure::mtrFibre:
-                return f.mtr[1];
-            case Figure::exchangeDigital:
-                return f.exchange[0];
-            case Figure::exchangeFibre:
-                return f.exchange[1];
-            case Figure::transactionalDigital:
-                return f.transactional[0];
-            case Figure::transactionalFibre:
-                return f.transactional[1];
-        }
-        return std::nullopt;
+        const bool future = tab == CalculationTab::future;
+        if (future && which == Figure::singleUseCompetitor) return std::nullopt;
+        // The future run halves its sum; the sheet shows the sum and the model halves it.
+        if (future && which == Figure::capital) return figures.capital * 2;
+        return figures.figure(which);
     }
 
     // The price as the run listed it (title and origin): the run lists every figure of the
@@ -429,7 +404,7 @@ private:
                 return of(fibre, cleaning);
             case Figure::cleaningCompetitor:
                 return of("Edit.Input.Competitor", cleaning);
-            case Figure::singleUse:
+            case Figure::singleUseVelmora:
                 return of("Edit.Input.SingleUse.Velmora", pricePerScope);
             case Figure::singleUseCompetitor:
                 return of("Edit.Input.Single.Use.Competitor", pricePerScope);
@@ -523,7 +498,7 @@ private:
 
         std::string cleaning = casesOf(digitalShareRow) + "*" + price(Figure::cleaningDigital) +
                                "+" + casesOf(fibreShareRow) + "*" + price(Figure::cleaningFibre);
-        std::string singleUse = casesOf(singleUseShareRow) + "*" + price(Figure::singleUse);
+        std::string singleUse = casesOf(singleUseShareRow) + "*" + price(Figure::singleUseVelmora);
         if (!future) {
             // The future mix has no competitor's scopes: its terms would add 0.
             cleaning +=
@@ -660,8 +635,44 @@ private:
         } else {
             sheet.text(row, 1, text("Calculator.Figures.BreakEven.None"));
         }
-        // Further break-even rows (in the single-use price, in MTR) and the tornado table
-        // belong below this row, each input's saving at -25 % and +25 %.
+        ++row;
+        sheet.text(row, labelColumn, text("Calculator.Figures.BreakEven.Price"));
+        if (comparison.breakEvenSingleUsePrice) {
+            sheet.number(row, 1, *comparison.breakEvenSingleUsePrice, formats.amount);
+        } else {
+            sheet.text(row, 1, text("Calculator.Figures.BreakEven.Price.None"));
+        }
+        ++row;
+        sheet.text(row, labelColumn, text("Calculator.Figures.BreakEven.MTR"));
+        if (comparison.breakEvenProceduresPerRepair) {
+            sheet.number(row, 1, *comparison.breakEvenProceduresPerRepair, formats.number);
+        } else {
+            sheet.text(row, 1, text("Calculator.Figures.BreakEven.MTR.None"));
+        }
+        writeTornado(sheet, row + 2, current, future, cases);
+    }
+
+    // Each input with weight moved alone, widest spread first: named by its title as the
+    // Inputs sheet lists it, with the scenario it belongs to (none when both share it).
+    void writeTornado(Sheet& sheet, lxw_row_t row, const ScenarioFigures& current,
+                      const ScenarioFigures& future, double cases) {
+        sheet.text(row, labelColumn, text("Calculator.Tornado.Title"), formats.heading);
+        ++row;
+        sheet.number(row, 1, -Sensitivity::tornadoChange, formats.change);
+        sheet.number(row, 2, Sensitivity::tornadoChange, formats.change);
+        for (const auto& bar : Sensitivity::tornado(current, future, cases)) {
+            ++row;
+            std::string label = bar.figure ? bar.title : text("Calculator.Sensitivity.Cases");
+            if (bar.inCurrent != bar.inFuture) {
+                label +=
+                    " (" +
+                    text(bar.inCurrent ? "Calculator.Current.Button" : "Calculator.Future.Button") +
+                    ")";
+            }
+            sheet.text(row, labelColumn, label);
+            sheet.number(row, 1, shown(bar.lower), formats.amount);
+            sheet.number(row, 2, shown(bar.higher), formats.amount);
+        }
     }
 
     lxw_workbook* book;

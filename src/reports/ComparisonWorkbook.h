@@ -26,20 +26,7 @@ public:
 
     // The figures of a scenario on the Inputs sheet, in this order. The future scenario
     // has no competitor single-use price, and its capital row holds the sum before halving.
-    enum class Figure : std::size_t {
-        capital,
-        cleaningDigital,
-        cleaningFibre,
-        cleaningCompetitor,
-        singleUse,
-        singleUseCompetitor,
-        mtrDigital,
-        mtrFibre,
-        exchangeDigital,
-        exchangeFibre,
-        transactionalDigital,
-        transactionalFibre,
-    };
+    using Figure = ScenarioFigures::Figure;
     static constexpr std::size_t figureCount = 12;
 
     // The rows of the Model sheet; the comparison rows have the current column only.

@@ -69,4 +69,80 @@ INSTANTIATE_TEST_SUITE_P(
                       1.0}),
     NamedCase());
 
+// The two proposal terms searched at 20 cases a month (N = 240), worked by hand from
+// the examples: current 135888 / 240 per procedure; future (46952 + 48 p) / 240 with a
+// single-use price p, and (78240 + 943680 / m) / 240 with both repair intervals at m.
+struct TermCase {
+    const char* rule;
+    std::function<std::optional<double>(const ScenarioFigures&, const ScenarioFigures&)> search;
+    std::function<ScenarioFigures(const ScenarioFigures&, double)> put;
+    std::function<void(ScenarioFigures& current, ScenarioFigures& future)> change;
+    std::optional<double> expected;
+};
+
+class BreakEvenTermTest : public testing::TestWithParam<TermCase> {};
+
+TEST_P(BreakEvenTermTest, FutureTermWhereBothCostTheSame) {
+    ScenarioFigures current = WorkedExamples::currentFigures();
+    ScenarioFigures future = WorkedExamples::futureFigures();
+    GetParam().change(current, future);
+    const auto found = GetParam().search(current, future);
+    if (!GetParam().expected) {
+        EXPECT_FALSE(found) << *found;
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(*found, *GetParam().expected, 1e-6);
+    // Put back into the model, the value makes both scenarios cost the same to the cent.
+    EXPECT_NEAR(current.costPerMonth(20).avgCPP,
+                GetParam().put(future, *found).costPerMonth(20).avgCPP, 0.01);
+}
+
+const auto price = [](const ScenarioFigures& current, const ScenarioFigures& future) {
+    return BreakEven::singleUsePrice(current, future, 20);
+};
+const auto procedures = [](const ScenarioFigures& current, const ScenarioFigures& future) {
+    return BreakEven::proceduresPerRepair(current, future, 20);
+};
+const auto nothing = [](ScenarioFigures&, ScenarioFigures&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, BreakEvenTermTest,
+    testing::Values(
+        // 48 p = 135888 - 46952, within 0 to 5 × 850.
+        TermCase{"SingleUsePriceWithinFiveTimesTheCatalogue", price, BreakEven::withSingleUsePrice,
+                 nothing, 88936.0 / 48},
+        // A competitor's single use at 10000 lifts today's cost to 356688 / 240: the price
+        // would have to reach 6452.8, past 5 × 850.
+        TermCase{
+            "SingleUsePricePastFiveTimesTheCatalogueIsNone", price, BreakEven::withSingleUsePrice,
+            [](ScenarioFigures& current, ScenarioFigures&) { current.singleUsePrice[1] = 10000; },
+            std::nullopt},
+        // Without single-use cases in the future mix its price carries no weight.
+        TermCase{"SingleUsePriceWithoutWeightIsNone", price, BreakEven::withSingleUsePrice,
+                 [](ScenarioFigures&, ScenarioFigures& future) {
+                     future.inputs.digitalQN = "80";
+                     future.inputs.velmoraStoreSingleUse = "0";
+                 },
+                 std::nullopt},
+        // A catalogue price of 0 leaves nothing to search but 0 itself.
+        TermCase{"SingleUsePriceOfZeroIsNone", price, BreakEven::withSingleUsePrice,
+                 [](ScenarioFigures&, ScenarioFigures& future) { future.singleUsePrice[0] = 0; },
+                 std::nullopt},
+        // 943680 / m = 135888 - 78240.
+        TermCase{"ProceduresPerRepairWithinTheRange", procedures,
+                 BreakEven::withProceduresPerRepair, nothing, 943680.0 / 57648},
+        // Today's mix without capital costs 60888 / 240, less than the future mix at any
+        // repair interval.
+        TermCase{"ProceduresPerRepairThatNeverPaysIsNone", procedures,
+                 BreakEven::withProceduresPerRepair,
+                 [](ScenarioFigures& current, ScenarioFigures&) { current.capital = 0; },
+                 std::nullopt},
+        // A repair interval of 0 today makes today's cost infinite.
+        TermCase{"ProceduresPerRepairAgainstACostNotFiniteIsNone", procedures,
+                 BreakEven::withProceduresPerRepair,
+                 [](ScenarioFigures& current, ScenarioFigures&) { current.mtr[1] = 0; },
+                 std::nullopt}),
+    NamedCase());
+
 }  // namespace

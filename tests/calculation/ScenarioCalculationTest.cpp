@@ -382,6 +382,18 @@ TEST_F(ScenarioCalculationTest, DeliversTheFiguresItMultiplied) {
     EXPECT_EQ(future->second.prices.size(), 11u);
     // The competitor's cleaning is fetched but carries no weight in the future mix.
     EXPECT_FALSE(future->second.prices[3].used);
+
+    // The list names each figure in the order lookedUp gives, which the tornado relies
+    // on; only the future capital is multiplied as half the price listed.
+    for (const auto* run : {&current->second, &future->second}) {
+        const auto figures = run->lookedUp();
+        ASSERT_EQ(figures.size(), run->prices.size());
+        for (size_t i = 0; i < figures.size(); ++i) {
+            SCOPED_TRACE(ScenarioFigures::name(figures[i]));
+            const bool halved = run->tab == CalculationTab::future && i == 0;
+            EXPECT_EQ(run->figure(figures[i]), run->prices[i].value * (halved ? 0.5 : 1));
+        }
+    }
 }
 
 TEST_F(ScenarioCalculationTest, EditedFiguresAreListedUnderTheFormsHeadings) {

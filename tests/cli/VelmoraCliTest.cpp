@@ -496,12 +496,18 @@ TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
     EXPECT_TRUE(compared["breakEvenCasesPerMonth"].is_null());
     EXPECT_EQ(compared["savings"]["threeYear"], 407520 - 262800);
     EXPECT_EQ(compared["prices"]["current"].size(), 12u);
+    // Worked by hand in BreakEvenTest: the future single-use price and repair interval
+    // at which the proposal stops saving.
+    EXPECT_NEAR(compared["breakEvenSingleUsePrice"].get<double>(), 88936.0 / 48, 1e-6);
+    EXPECT_NEAR(compared["breakEvenProceduresPerRepair"].get<double>(), 943680.0 / 57648, 1e-6);
 
     const auto csv = cli("compare --csv " + currentFlags + " " + futureFlags);
     EXPECT_EQ(csv.status, 0) << csv.errors;
     EXPECT_EQ(csv.output.rfind("section,scenario,name,value,source\r\n", 0), 0u) << csv.output;
     EXPECT_NE(csv.output.find("saving,,perProcedure,201,\r\n"), std::string::npos) << csv.output;
     EXPECT_NE(csv.output.find("comparison,,breakEvenCasesPerMonth,,\r\n"), std::string::npos);
+    EXPECT_NE(csv.output.find("comparison,,breakEvenSingleUsePrice,1852.83"), std::string::npos);
+    EXPECT_NE(csv.output.find("comparison,,breakEvenProceduresPerRepair,16.36"), std::string::npos);
 
     const auto text = cli("compare " + currentFlags + " " + futureFlags);
     EXPECT_NE(text.output.find("€144720 (35.5 %)"), std::string::npos) << text.output;
@@ -516,6 +522,26 @@ TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
     EXPECT_EQ(table["rows"][0]["savingPerProcedure"], 206);
     EXPECT_EQ(table["rows"][7]["factor"], "casesPerMonth");
     EXPECT_EQ(table["rows"][7]["savingPerProcedure"], 139);
+    // Every input with weight: 12 current figures, 10 future ones (the competitor's
+    // cleaning has no share there), the two exchange prices both read once, and the
+    // cases. Per procedure, current capital weighs 312.5 (spread 156.25), the cases
+    // move both capitals (250 at 15 a month, 150 at 25), the future single use weighs
+    // 170 (spread 85).
+    const auto& tornado = table["tornado"];
+    EXPECT_EQ(tornado["change"], 0.25);
+    ASSERT_EQ(tornado["bars"].size(), 21u);
+    const auto bar = [&](size_t at) { return tornado["bars"][at]; };
+    EXPECT_EQ(bar(0)["input"], "capital");
+    EXPECT_EQ(bar(0)["scenarios"], nlohmann::json({"current"}));
+    EXPECT_NEAR(bar(0)["lower"].get<double>() - bar(0)["higher"].get<double>(), -156.25, 1e-9);
+    EXPECT_EQ(bar(1)["input"], "casesPerMonth");
+    EXPECT_NEAR(bar(1)["lower"].get<double>() - bar(1)["higher"].get<double>(), 100, 1e-9);
+    EXPECT_EQ(bar(2)["input"], "singleUseVelmora");
+    EXPECT_EQ(bar(2)["scenarios"], nlohmann::json({"future"}));
+    size_t shared = 0;
+    for (const auto& each : tornado["bars"])
+        shared += each["scenarios"].size() == 2 && each["input"] != "casesPerMonth";
+    EXPECT_EQ(shared, 2u);
 
     const auto refused = cli("sensitivity --json --digital 40 --cases 20 " + futureFlags);
     EXPECT_EQ(refused.status, 1);

@@ -91,6 +91,7 @@ ComparisonExport asCalculated(ComparisonExport out) {
         const double cpp = ScenarioComparison::truncatedCPP(scenario->cost.avgCPP);
         (tab == CalculationTab::current ? comparison.currentCPP : comparison.futureCPP) = cpp;
     }
+    out.findBreakEven();
     return out;
 }
 
@@ -294,7 +295,7 @@ TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) 
     EXPECT_EQ(inputs->number(cell(Figure::capital, CalculationTab::current)), 51234.5);
     // The future capital as the catalogue or form gives it: the model halves it.
     EXPECT_EQ(inputs->number(cell(Figure::capital, CalculationTab::future)), 47000);
-    EXPECT_EQ(inputs->number(cell(Figure::singleUse, CalculationTab::current)), 925.75);
+    EXPECT_EQ(inputs->number(cell(Figure::singleUseVelmora, CalculationTab::current)), 925.75);
     EXPECT_EQ(inputs->number(cell(Figure::mtrDigital, CalculationTab::current)), 80);
     EXPECT_EQ(inputs->at(cell(Figure::singleUseCompetitor, CalculationTab::future)), nullptr);
     // Origin and title beside each value: D and F for the current scenario, E and G for the future.
@@ -312,6 +313,30 @@ TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) 
     EXPECT_EQ(sensitivity->sheetName, german("Workbook.Sheet.Sensitivity"));
     EXPECT_EQ(sensitivity->number("C5"),
               Sensitivity::saving(out.current->figures, out.future->figures, 20));
+    // Under the break-even volume, the price and repair interval; then the tornado with
+    // its widest input first, each end as a number.
+    EXPECT_EQ(sensitivity->at("A16")->value, german("Calculator.Figures.BreakEven.Price"));
+    EXPECT_EQ(sensitivity->at("A17")->value, german("Calculator.Figures.BreakEven.MTR"));
+    const auto expectPoint = [&](const char* cell, const std::optional<double>& point,
+                                 const char* noneKey) {
+        if (point) {
+            // A cell keeps the 15 significant digits a spreadsheet shows.
+            EXPECT_NEAR(sensitivity->number(cell).value_or(-1), *point, 1e-9 * *point) << cell;
+        } else {
+            EXPECT_EQ(sensitivity->at(cell)->value, german(noneKey)) << cell;
+        }
+    };
+    expectPoint("B16", out.breakEvenSingleUsePrice, "Calculator.Figures.BreakEven.Price.None");
+    expectPoint("B17", out.breakEvenProceduresPerRepair, "Calculator.Figures.BreakEven.MTR.None");
+    EXPECT_EQ(sensitivity->at("A19")->value, german("Calculator.Tornado.Title"));
+    EXPECT_EQ(sensitivity->number("B20"), -0.25);
+    const auto bars = Sensitivity::tornado(out.current->figures, out.future->figures, 20);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_NEAR(sensitivity->number("B21").value_or(0), bars[0].lower, 1e-9);
+    EXPECT_NEAR(sensitivity->number("C21").value_or(0), bars[0].higher, 1e-9);
+    const auto last = "A" + std::to_string(20 + bars.size());
+    ASSERT_NE(sensitivity->at(last), nullptr);
+    EXPECT_EQ(sensitivity->at("A" + std::to_string(21 + bars.size())), nullptr);
 }
 
 // LibreOffice recalculates each workbook on load (set in its own profile: by default it

@@ -53,6 +53,14 @@ QLabel* amountLabel(QWidget* parent, int pointSize, int minimumWidth) {
     return label;
 }
 
+QLabel* figureLabel(QWidget* parent, int pointSize) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setFont(FontCatalogue::boldSystemFont(pointSize));
+    setTextColor(*label, "headingColor");
+    return label;
+}
+
 void setFigureText(QLabel& label, const std::string& text) {
     label.setText(QString::fromStdString(text));
     label.setAccessibleName(label.text());

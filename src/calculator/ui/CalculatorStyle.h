@@ -26,6 +26,8 @@ void setButtonColor(QAbstractButton& button, const char* color);
 QLabel* caption(QWidget* parent);
 // An amount: bold, right-aligned, at least `minimumWidth` wide so that it is never cut.
 QLabel* amountLabel(QWidget* parent, int pointSize, int minimumWidth);
+// A figure line under the charts and in the sensitivity table: bold, wrapping.
+QLabel* figureLabel(QWidget* parent, int pointSize = 14);
 // Sets a figure's text, which is also what a screen reader reads.
 void setFigureText(QLabel& label, const std::string& text);
 

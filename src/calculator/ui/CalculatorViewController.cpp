@@ -54,16 +54,6 @@ std::array<QString, 5> inOrder(const CalculatorViewModel::ResultTexts& texts) {
             QString::fromStdString(texts.singleUse)};
 }
 
-// A figure line under the charts and in the sensitivity table; what it says is also
-// what a screen reader reads.
-QLabel* figureLabel(QWidget* parent, int size = 14) {
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setFont(FontCatalogue::boldSystemFont(size));
-    setTextColor(*label, "headingColor");
-    return label;
-}
-
 QToolButton* imageButton(QWidget* parent, const char* image, int side) {
     auto* button = new QToolButton(parent);
     button->setIcon(ImageCatalogue::icon(image, QSize(side, side)));
@@ -332,29 +322,7 @@ void CalculatorViewController::buildFigures(QWidget* parent) {
 }
 
 void CalculatorViewController::buildSensitivity(QWidget* parent) {
-    sensitivityView = new QWidget(parent);
-    setArea(*sensitivityView, "sensitivityView", "whiteColor", 12);
-    auto* grid = new QGridLayout(sensitivityView);
-    grid->setContentsMargins(12, 12, 12, 12);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(8);
-    grid->setColumnStretch(0, 1);
-    sensitivityTitleLabel = figureLabel(sensitivityView);
-    sensitivityEmptyLabel = caption(sensitivityView);
-    sensitivityBaseLabel = caption(sensitivityView);
-    sensitivityBaseValueLabel = figureLabel(sensitivityView);
-    grid->addWidget(sensitivityTitleLabel, 0, 0, 1, 2);
-    grid->addWidget(sensitivityEmptyLabel, 1, 0, 1, 2);
-    grid->addWidget(sensitivityBaseLabel, 2, 0);
-    grid->addWidget(sensitivityBaseValueLabel, 2, 1);
-    for (size_t row = 0; row < sensitivityRowLabels.size(); ++row) {
-        sensitivityRowLabels[row] = caption(sensitivityView);
-        sensitivityValueLabels[row] = figureLabel(sensitivityView);
-        sensitivityValueLabels[row]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(sensitivityRowLabels[row], int(row) + 3, 0);
-        grid->addWidget(sensitivityValueLabels[row], int(row) + 3, 1);
-    }
-    sensitivityBaseValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sensitivityView = new SensitivityPanel(parent);
     sensitivityView->hide();
 }
 
@@ -381,6 +349,7 @@ void CalculatorViewController::viewDidLoad() {
     // Loads the charts module the first time a calculator screen is loaded.
     chartMainView = makeChartArea(chartColumn);
     chartAreaLayout->insertWidget(0, chartMainView);
+    sensitivityView->loadTornado();
 
     viewModel->viewDidLoad();
     chartButtonPressed();
@@ -458,9 +427,7 @@ void CalculatorViewController::viewWillAppear() {
     chartMainView->updateTexts();
     sensitivityButton->setText(text("Calculator.Sensitivity.Button"));
     sensitivityButton->setAccessibleName(sensitivityButton->text());
-    setFigureText(*sensitivityTitleLabel, text(FiguresText::sensitivityTitleKey).toStdString());
-    setFigureText(*sensitivityEmptyLabel, text("Calculator.Sensitivity.Empty").toStdString());
-    setFigureText(*sensitivityBaseLabel, text(FiguresText::sensitivityBaseKey).toStdString());
+    sensitivityView->updateTexts(viewModel->localizationSystem(), viewModel->currencySymbol);
     showFigures();
     showNotes();
     nameControls();
@@ -639,25 +606,13 @@ void CalculatorViewController::showFigures() {
     if (savings) {
         setFigureText(*threeYearSavingLabel, texts.threeYearSaving(*savings));
         setFigureText(*perProcedureSavingLabel, texts.perProcedureSaving(*savings));
-        setFigureText(*breakEvenLabel, texts.breakEven(viewModel->breakEvenCasesPerMonth()));
+        std::string breakEven;
+        for (const auto& line : texts.breakEvenLines(viewModel->comparisonExport()))
+            breakEven += (breakEven.empty() ? "" : "\n") + line;
+        setFigureText(*breakEvenLabel, breakEven);
     }
-    const auto rows = viewModel->sensitivity();
-    sensitivityEmptyLabel->setVisible(rows.empty());
-    sensitivityBaseLabel->setVisible(!rows.empty());
-    sensitivityBaseValueLabel->setVisible(!rows.empty());
-    if (savings) setFigureText(*sensitivityBaseValueLabel, texts.amount(savings->perProcedure));
-    sensitivityBaseValueLabel->setAccessibleName(sensitivityBaseLabel->text() + ": " +
-                                                 sensitivityBaseValueLabel->text());
-    for (size_t row = 0; row < sensitivityRowLabels.size(); ++row) {
-        QLabel* heading = sensitivityRowLabels[row];
-        QLabel* value = sensitivityValueLabels[row];
-        heading->setVisible(row < rows.size());
-        value->setVisible(row < rows.size());
-        if (row >= rows.size()) continue;
-        setFigureText(*heading, texts.sensitivityRow(rows[row]));
-        value->setText(QString::fromStdString(texts.amount(rows[row].savingPerProcedure)));
-        value->setAccessibleName(heading->text() + ": " + value->text());
-    }
+    sensitivityView->showFigures(texts, savings, viewModel->sensitivity(), viewModel->tornado(),
+                                 viewModel->exactSavingPerProcedure());
 }
 
 void CalculatorViewController::showNotes() {
@@ -766,12 +721,12 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
         // The first page stays as it is; the comparison's figures lead the pages after it.
         if (const auto savings = viewModel->savings()) {
             const FiguresText figures = viewModel->figuresText();
+            QStringList lines{QString::fromStdString(figures.threeYearSaving(*savings)),
+                              QString::fromStdString(figures.perProcedureSaving(*savings))};
+            for (const auto& line : figures.breakEvenLines(viewModel->comparisonExport()))
+                lines << QString::fromStdString(line);
             creator.assumptions.emplace_back(
-                QString::fromStdString(texts.localizedString("PDF.Assumptions.Comparison")),
-                QStringList{QString::fromStdString(figures.threeYearSaving(*savings)),
-                            QString::fromStdString(figures.perProcedureSaving(*savings)),
-                            QString::fromStdString(
-                                figures.breakEven(viewModel->breakEvenCasesPerMonth()))});
+                QString::fromStdString(texts.localizedString("PDF.Assumptions.Comparison")), lines);
         }
         for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
             QStringList lines;
@@ -784,6 +739,11 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
                                                                  : "Calculator.Future.Usage")),
                 lines);
         }
+        QStringList scope;
+        for (const auto& line : viewModel->figuresText().modelScope())
+            scope << QString::fromStdString(line);
+        creator.assumptions.emplace_back(
+            QString::fromStdString(texts.localizedString(FiguresText::scopeTitleKey)), scope);
     }
     return creator.makePDFData();
 }

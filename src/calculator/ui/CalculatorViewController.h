@@ -9,6 +9,7 @@
 #include "calculator/ui/CalculatorEvent.h"
 #include "calculator/ui/DetailsPanel.h"
 #include "calculator/ui/ScenarioPanel.h"
+#include "calculator/ui/SensitivityPanel.h"
 #include "platform/ui/BaseViewController.h"
 #include "reports/SaveReportViewModel.h"
 
@@ -133,14 +134,7 @@ public:
 
     // Beside Chart and Details: how the saving moves with MTR and the case volume.
     QPushButton* sensitivityButton;
-    QWidget* sensitivityView;
-    QLabel* sensitivityTitleLabel;
-    QLabel* sensitivityEmptyLabel;  // until both tabs have a result
-    QLabel* sensitivityBaseLabel;
-    QLabel* sensitivityBaseValueLabel;
-    // The rows of Sensitivity::table: MTR -50 % to +50 %, then cases.
-    std::array<QLabel*, 8> sensitivityRowLabels{};
-    std::array<QLabel*, 8> sensitivityValueLabels{};
+    SensitivityPanel* sensitivityView;
 
 private:
     DetailsPanel* const detailsView;
@@ -232,7 +226,7 @@ private:
     bool wideLayout = false;
 
     // Under the chart area and the details: the saving (or extra cost) over three years
-    // and per procedure, and the break-even volume; hidden until both tabs have a result.
+    // and per procedure, and the break-even points; hidden until both tabs have a result.
     QWidget* figuresView;
     QLabel* threeYearSavingLabel;
     QLabel* perProcedureSavingLabel;

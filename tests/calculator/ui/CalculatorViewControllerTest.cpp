@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +27,7 @@
 #include "calculator/ui/EditPriceViewController.h"
 #include "calculator/ui/InputSaveButtonTableViewCell.h"
 #include "calculator/ui/InputTableViewCell.h"
+#include "calculator/ui/TornadoChartView.h"
 #include "platform/StringTable.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/Switch.h"
@@ -395,7 +398,12 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     const QLabel& breakEven = part<QLabel>(*screen, "breakEvenLabel");
     QCOMPARE(threeYearSaving.text(), QString("3-year saving: €144720 (35.5 %)"));
     QCOMPARE(perProcedureSaving.text(), QString("Saving per procedure: €201 (35.5 %)"));
-    QCOMPARE(breakEven.text(), QString("Break-even volume: none in 1–1,000 cases a month"));
+    // The price and repair interval worked by hand in BreakEvenTest: 88936 / 48 and
+    // 943680 / 57648.
+    QCOMPARE(breakEven.text(),
+             QString("Break-even volume: none in 1–1,000 cases a month\n"
+                     "Break-even single-use price: €1852.83\n"
+                     "Break-even repair interval (MTR): 16.4 procedures per repair"));
     for (const QLabel* label : {&threeYearSaving, &perProcedureSaving, &breakEven})
         QCOMPARE(label->accessibleName(), label->text());
 
@@ -405,16 +413,28 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     QVERIFY(screen->sensitivityView->isVisible());
     QVERIFY(!screen->chartMainView->isVisible());
     QVERIFY(!part(*screen, "detailsView").isVisible());
-    QVERIFY(!screen->sensitivityEmptyLabel->isVisible());
-    QCOMPARE(screen->sensitivityBaseValueLabel->text(), QString("€201"));
+    QVERIFY(!screen->sensitivityView->emptyLabel->isVisible());
+    QCOMPARE(screen->sensitivityView->baseValueLabel->text(), QString("€201"));
     QStringList rows;
-    for (size_t row = 0; row < screen->sensitivityValueLabels.size(); ++row)
-        rows << screen->sensitivityValueLabels[row]->text();
+    for (size_t row = 0; row < screen->sensitivityView->valueLabels.size(); ++row)
+        rows << screen->sensitivityView->valueLabels[row]->text();
     QCOMPARE(rows, QStringList({"€206", "€203", "€200", "€198", "€388", "€263", "€163", "€139"}));
-    QCOMPARE(screen->sensitivityValueLabels[0]->accessibleName(),
+    QCOMPARE(screen->sensitivityView->valueLabels[0]->accessibleName(),
              QString("Repair interval (MTR) \u221250 %: €206"));
-    QCOMPARE(screen->sensitivityValueLabels[7]->accessibleName(),
+    QCOMPARE(screen->sensitivityView->valueLabels[7]->accessibleName(),
              QString("Cases per month +50 %: €139"));
+    // Above the table, the tornado: current capital (spread 156.25 a procedure), then the
+    // cases per month (100), then the future single-use price (85), as worked by hand in
+    // VelmoraCliTest; the widest eight of the 21 inputs.
+    auto* tornado = qobject_cast<TornadoChartView*>(screen->sensitivityView->tornadoView);
+    QVERIFY(tornado);
+    QVERIFY(tornado->chartView->isVisible());
+    QCOMPARE(tornado->barLabels().size(), TornadoChartView::mostBars);
+    QCOMPARE(tornado->barLabels().mid(0, 3),
+             QStringList({"Capital (Current)", "Cases per month", "Single use (Future)"}));
+    QCOMPARE(tornado->barChanges().at(0).first, -78.125);
+    QCOMPARE(tornado->barChanges().at(0).second, 78.125);
+    QVERIFY(tornado->chartView->chart()->series().size() == 1);
     screen->scrollView->ensureWidgetVisible(screen->sensitivityView);
     UiTestSupport::screenshot(setup.flow.window, "CalculatorViewController-sensitivity");
     tap(*screen->chartButton);

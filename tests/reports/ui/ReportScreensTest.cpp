@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
+#include "session/LocalizationSystem.h"
 #include "session/LoginUser.h"
 #include "session/UserAuthorization.h"
 #include "shell/ui/CustomTabBarViewController.h"
@@ -98,6 +100,7 @@ private slots:
     void saveNeedsACharacterInBothFields();
     void aSavedReportIsFoundSearchedPreviewedSharedAndSynced();
     void assumptionsPageIsAnOptionOffByDefault();
+    void assumptionsPageSaysWhatTheModelLeavesOutInEachLanguage();
     void aFileThatIsNoPDFIsPreviewedAsUnavailable();
 };
 
@@ -368,8 +371,61 @@ void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
           QString("VELMORA Reusable / Dodadir AZ / Current Usage / MTR (Mean time to Repair): "
                   "100 (catalogue)"),
           QString("Price per Exchange with Service Contract: 5000 (catalogue)"),
-          QString("VELMORA Reusable / Single Use / Future Usage / Price per Scope: 850")}) {
+          QString("VELMORA Reusable / Single Use / Future Usage / Price per Scope: 850"),
+          QString("Break-even single-use price: €1852.83"),
+          QString("Break-even repair interval (MTR): 16.4 procedures per repair"),
+          QString("What this comparison includes and leaves out")}) {
         QVERIFY2(second.contains(letters(expected)), qPrintable(expected));
+    }
+}
+
+// The assumptions page names the model's edges in the language in use: what it counts
+// and what it leaves out.
+void ReportScreensTest::assumptionsPageSaysWhatTheModelLeavesOutInEachLanguage() {
+    signIn();
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* calculator = setup.flow.calculator();
+    QVERIFY(calculator);
+    QVERIFY(CalculatorScreens::calculateBothExamples(*calculator));
+    const struct {
+        const char* language;
+        QStringList expected;
+    } languages[] = {
+        {"en",
+         {"What this comparison includes and leaves out",
+          "Counted: capital, cleaning and reprocessing, repair exchanges, maintenance contract, "
+          "single-use scopes.",
+          "Not counted: scope downtime and spare scopes, a second scope opened during a case, "
+          "staff time beyond the reprocessing price, infection, waste and carbon."}},
+        {"fr",
+         {"Ce que cette comparaison prend en compte et ce qu’elle laisse de côté",
+          "Pris en compte : investissement, nettoyage et retraitement, échanges en réparation",
+          "Non pris en compte : immobilisation des endoscopes et endoscopes de réserve"}},
+        {"de",
+         {"Was dieser Vergleich berücksichtigt und was nicht",
+          "Berücksichtigt: Investition, Reinigung und Aufbereitung, Reparaturaustausch",
+          "Nicht berücksichtigt: Ausfallzeiten und Ersatzendoskope"}},
+        {"es",
+         {"Qué incluye esta comparación y qué deja fuera",
+          "Incluido: inversión, limpieza y reprocesamiento, intercambios por reparación",
+          "No incluido: inactividad de los endoscopios y endoscopios de reserva"}},
+    };
+    // Compared by letters and digits: lines wrap where the page is full.
+    const auto letters = [](QString text) {
+        return text.remove(QRegularExpression("[^A-Za-z0-9]"));
+    };
+    for (const auto& [language, expected] : languages) {
+        LocalizationSystem::shared().setLanguage(language);
+        const QString pdf = QString::fromStdString(
+            (TestSupport::home() / (std::string(language) + ".pdf")).string());
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(calculator->makeReport(true));
+        file.close();
+        const QString second = letters(pageText(pdf, 2));
+        for (const QString& line : expected)
+            QVERIFY2(second.contains(letters(line)), qPrintable(QString(language) + ": " + line));
     }
 }
 

@@ -1,0 +1,137 @@
+#include "calculator/ui/TornadoChartView.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QLegend>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/ChartsModule.h"
+#include "platform/ui/FontCatalogue.h"
+
+namespace {
+
+constexpr int labelFontSize = 8;
+constexpr int barHeight = 34;
+constexpr int chartFrameHeight = 100;  // the value axis, its title and the legend
+
+// A saving that is not finite (a repair interval of 0) draws as no change.
+qreal finiteOrZero(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
+}  // namespace
+
+TornadoChartView::TornadoChartView(QWidget* parent)
+    : TornadoAreaView(parent), titleLabel(new QLabel(this)), chartView(new QChartView(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // A chart's own title is cut to one line; a caption wraps.
+    titleLabel->setWordWrap(true);
+    titleLabel->setFont(FontCatalogue::boldSystemFont(12));
+    layout->addWidget(titleLabel);
+    layout->addWidget(chartView);
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setRubberBand(QChartView::NoRubberBand);
+    chartView->setInteractive(false);
+    chartView->setFocusPolicy(Qt::NoFocus);
+    chartView->viewport()->setFocusPolicy(Qt::NoFocus);
+    chartView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chartView->setMinimumHeight(chartFrameHeight);
+    hide();
+}
+
+void TornadoChartView::showTornado(const QString& title, const QString& axisTitle, double base,
+                                   const QList<Bar>& bars) {
+    labels.clear();
+    changes.clear();
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 4, 6, 2));
+    titleLabel->setText(title);
+
+    const auto colors = ChartMainView::materialColors();
+    auto* lower = new QBarSet(QStringLiteral("\u221225 %"));
+    auto* higher = new QBarSet(QStringLiteral("+25 %"));
+    lower->setColor(colors.value(0));
+    higher->setColor(colors.value(1));
+    QStringList categories;
+    QStringList described;
+    qreal widest = 1;
+    const auto count = std::min<qsizetype>(bars.size(), mostBars);
+    // Qt lists categories from the bottom up: the widest bar goes in last.
+    for (qsizetype at = count - 1; at >= 0; --at) {
+        const Bar& bar = bars[at];
+        const qreal down = finiteOrZero(bar.lower - base);
+        const qreal up = finiteOrZero(bar.higher - base);
+        *lower << down;
+        *higher << up;
+        categories << bar.label.toHtmlEscaped();
+        widest = std::max({widest, std::fabs(down), std::fabs(up)});
+    }
+    for (qsizetype at = 0; at < count; ++at) {
+        labels << bars[at].label;
+        changes << qMakePair(finiteOrZero(bars[at].lower - base),
+                             finiteOrZero(bars[at].higher - base));
+    }
+    for (const Bar& bar : bars) {
+        described << QString("%1: %2 / %3")
+                         .arg(bar.label)
+                         .arg(std::trunc(finiteOrZero(bar.lower)))
+                         .arg(std::trunc(finiteOrZero(bar.higher)));
+    }
+
+    auto* series = new QHorizontalStackedBarSeries(chart);
+    series->append(lower);
+    series->append(higher);
+    series->setBarWidth(0.7);
+    chart->addSeries(series);
+    auto* names = new QBarCategoryAxis(chart);
+    names->append(categories);
+    names->setLabelsFont(FontCatalogue::systemFont(labelFontSize));
+    names->setGridLineVisible(false);
+    auto* values = new QValueAxis(chart);
+    values->setRange(-widest * 1.1, widest * 1.1);
+    values->setLabelFormat("%.0f");
+    values->setLabelsFont(FontCatalogue::systemFont(labelFontSize));
+    values->setTitleText(axisTitle);
+    values->setTitleFont(FontCatalogue::systemFont(labelFontSize));
+    values->setTickCount(5);
+    values->applyNiceNumbers();
+    chart->addAxis(names, Qt::AlignLeft);
+    chart->addAxis(values, Qt::AlignBottom);
+    series->attachAxis(names);
+    series->attachAxis(values);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(FontCatalogue::systemFont(labelFontSize));
+    chart->legend()->setVisible(count > 0);
+
+    // The view made a chart of its own (or holds the last one), which it lets go of here
+    // without deleting it.
+    const std::unique_ptr<QChart> previous(chartView->chart());
+    chartView->setChart(chart);
+    chartView->setMinimumHeight(chartFrameHeight + barHeight * int(count));
+    chartView->setAccessibleName(title);
+    chartView->setAccessibleDescription(described.join('\n'));
+    setVisible(count > 0);
+}
+
+namespace {
+
+TornadoAreaView* makeTornado(QWidget* parent) {
+    return new TornadoChartView(parent);
+}
+
+// Runs as the module is loaded (or, linked directly, as the program starts).
+[[maybe_unused]] const bool provided = (ChartsModule::provideTornado(&makeTornado), true);
+
+}  // namespace

@@ -64,7 +64,7 @@ struct HttpEngineSettings;
 // wait for its first frame, TransportModule::holdLoads). The engine is given all it needs
 // of the app (HttpEngineSettings), so that the module links none of it. An engine that
 // cannot be made is logged once, and every exchange then completes once with a transport
-// error, on that thread. Each exchange completes exactly once.
+// error, on that thread. Each exchange completes once, unless the client ends before it.
 class HttpTransport final {
 public:
     using Completion = std::function<void(HttpResult)>;

@@ -47,8 +47,7 @@ protected:
             MainQueue::post([&, result] { page = result; });
         });
         EXPECT_TRUE(loop.runUntil([&] { return page.has_value(); }));
-        const std::string header =
-            page && *page ? (*page)->header("Set-Cookie").value_or("") : "";
+        const std::string header = page && *page ? (*page)->header("Set-Cookie").value_or("") : "";
         std::smatch match;
         EXPECT_TRUE(std::regex_search(header, match, std::regex("^([^=]+)=([^;]*);"))) << header;
         return {match[1], match[2], "127.0.0.1", "/vl", true, true, 0};

@@ -27,15 +27,13 @@ int SessionCommands::signIn(const std::vector<std::string>& words) {
         std::cerr << "no answer from the service\n";
         return 1;
     }
-    if (outcome->user) {
+    if (*outcome) {
         // What the login coordinator does with an accepted reply.
-        UserAuthorization(dependencies.defaults).saveUser(*outcome->user);
-        std::cout << outcome->user->data.name << '\n';
+        UserAuthorization(dependencies.defaults).saveUser(**outcome);
+        std::cout << (*outcome)->data.name << '\n';
         return 0;
     }
-    std::cerr << (outcome->error ? outcome->error->description(dependencies.localization)
-                                 : "sign-in failed")
-              << '\n';
+    std::cerr << outcome->error().description(dependencies.localization) << '\n';
     return 1;
 }
 

@@ -22,15 +22,21 @@ private:
 
 ServiceCompletion ObservedService::observed(EndPointRouter::Case route,
                                             ServiceCompletion completion) {
-    auto hold = std::make_shared<Hold>(held);
-    return [record = record, route, hold, completion = std::move(completion)](
-               std::shared_ptr<ResponseProtocol> response, std::optional<ServiceError> error) {
+    // The caller's completion goes before the hold, so that whatever its end sets off (an
+    // outcome posted to the main queue) is under way before the exchange is counted out.
+    struct Held {
+        std::shared_ptr<Hold> hold;
+        ServiceCompletion completion;
+    };
+    auto owned = std::make_shared<Held>(Held{std::make_shared<Hold>(held), std::move(completion)});
+    return [record = record, route, owned](std::shared_ptr<ResponseProtocol> response,
+                                           std::optional<ServiceError> error) {
         {
             std::lock_guard lock(record->mutex);
             record->delivered.push_back(
                 {route, error.has_value(), response != nullptr, MainQueue::isMainThread()});
         }
-        completion(std::move(response), std::move(error));
+        owned->completion(std::move(response), std::move(error));
     };
 }
 

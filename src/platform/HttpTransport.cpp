@@ -51,13 +51,6 @@ bool validHostAndPort(std::string_view authority) {
 
 }  // namespace
 
-std::optional<std::string> HttpResult::header(const std::string& name) const {
-    for (const auto& [field, value] : headers) {
-        if (strcasecmp(field.c_str(), name.c_str()) == 0) return value;
-    }
-    return std::nullopt;
-}
-
 HttpLimits HttpLimits::fromConfiguration() {
     HttpLimits limits;
     limits.connect = Configuration::connectTimeout();
@@ -154,9 +147,7 @@ void HttpTransport::run() {
         pending.clear();
         lock.unlock();
         for (auto& exchange : failed) {
-            HttpResult result;
-            result.error = error;
-            exchange.completion(std::move(result));
+            exchange.completion(HttpError{error});
         }
         lock.lock();
     }

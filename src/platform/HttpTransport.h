@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "platform/HttpCookie.h"
+#include "platform/HttpError.h"
+#include "platform/HttpResponse.h"
+#include "platform/Result.h"
 
 struct HttpRequest {
     std::string url;
@@ -42,20 +45,9 @@ struct HttpLimits {
     static HttpLimits fromConfiguration();
 };
 
-struct HttpResult {
-    // Set when the exchange failed below HTTP (no connection, TLS, a reply cut off,
-    // time-outs and a body over the limit).
-    std::optional<std::string> error;
-    long status = 0;
-    // The reply's body; with an error, the part of it that arrived before the failure
-    // (nothing of a body over the limit).
-    std::string body;
-    // The reply's header fields in the order received, names as sent.
-    std::vector<std::pair<std::string, std::string>> headers = {};
-
-    // The value of the first header of that name, in any letter case.
-    std::optional<std::string> header(const std::string& name) const;
-};
+// The outcome of one exchange: the server's answer, whatever its status, or why there is
+// none.
+using HttpResult = Result<HttpResponse, HttpError>;
 
 class HttpEngine;
 struct HttpEngineSettings;
@@ -72,7 +64,7 @@ struct HttpEngineSettings;
 // wait for its first frame, TransportModule::holdLoads). The engine is given all it needs
 // of the app (HttpEngineSettings), so that the module links none of it. An engine that
 // cannot be made is logged once, and every exchange then completes once with a transport
-// error, on that thread.
+// error, on that thread. Each exchange completes once, unless the client ends before it.
 class HttpTransport final {
 public:
     using Completion = std::function<void(HttpResult)>;

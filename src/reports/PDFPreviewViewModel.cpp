@@ -1,6 +1,7 @@
 #include "reports/PDFPreviewViewModel.h"
 
 #include "service/Request.h"
+#include "service/ServiceReply.h"
 #include "session/UserAuthorization.h"
 
 PDFPreviewViewModel::PDFPreviewViewModel(std::shared_ptr<ServiceProtocol> service,
@@ -16,9 +17,10 @@ void PDFPreviewViewModel::sendShareAnalytics() {
         if (!reachable) return;
         const auto user = UserAuthorization(defaults).loggedInUser();
         if (!user) return;
-        service->request(
+        ServiceReply::request(
+            *service,
             std::make_shared<Request>(EndPointRouter::sharePDFDataAnalytics(user->data.email),
                                       HTTPMethod::GET),
-            [](std::shared_ptr<ResponseProtocol>, std::optional<ServiceError>) {});
+            [](ServiceReply::Outcome) {});
     });
 }

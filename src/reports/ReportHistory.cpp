@@ -131,13 +131,14 @@ void ReportHistory::send(const std::vector<User>& reports,
         ++round->sent;
         ReportUpload::send(
             *service, ReportUpload::syncPayload(report),
-            [weak = weak_from_this(), round, report](std::optional<ValidationError> failure) {
+            [weak = weak_from_this(), round, report](ReportUpload::Uploaded uploaded) {
                 auto self = weak.lock();
                 if (!self) return;
-                if (!failure) self->markSent(report, round);
+                if (uploaded) self->markSent(report, round);
                 self->display.stopSpinner();
                 // Sending again cannot help this one: the user is told.
-                if (failure == ValidationError::custom(ReportUpload::notEncodable))
+                if (!uploaded &&
+                    uploaded.error() == ValidationError::custom(ReportUpload::notEncodable))
                     self->display.showToast(
                         self->localization.localizedString(ReportUpload::notEncodableKey));
             });

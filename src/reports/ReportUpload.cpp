@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
-#include "platform/MainQueue.h"
 #include "reports/PDFResponse.h"
 #include "reports/ReportFigures.h"
 #include "service/Request.h"
@@ -36,28 +35,31 @@ SyncPDF ReportUpload::syncPayload(const User& record) {
     return payload;
 }
 
-std::optional<ValidationError> ReportUpload::failure(
-    const std::shared_ptr<ResponseProtocol>& response, const std::optional<ServiceError>& error) {
+ReportUpload::Uploaded ReportUpload::judged(const ServiceReply::Outcome& reply) {
+    const auto response = reply ? *reply : reply.error().received;
     if (!response) {
-        return ValidationError::custom(error ? error->description : std::string(notEncodable));
+        return ValidationError::custom(reply.error().kind == ServiceError::Kind::transport
+                                           ? reply.error().description
+                                           : std::string(notEncodable));
     }
-    const auto reply = valueOrLogged(decodePDFResponse(response->data()), "PDFResponse");
-    if (reply && reply->accepted()) return std::nullopt;
+    const auto decoded = valueOrLogged(decodePDFResponse(response->data()), "PDFResponse");
+    if (decoded && decoded->accepted()) return {};
     return ValidationError::custom(std::string(invalidResponse));
 }
 
 void ReportUpload::send(ServiceProtocol& service, const SyncPDF& payload,
                         UploadCompletion completion) {
-    service.sendJSON(
-        std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
-                                  HTTPMethod::POST),
-        payload,
-        [completion = std::move(completion)](std::shared_ptr<ResponseProtocol> response,
-                                             std::optional<ServiceError> error) {
-            auto failed = failure(response, error);
-            // Not the file name: it carries the owner's address.
-            if (failed) Log::write("Report upload not accepted: " + failed->payload().value_or(""));
-            // sendJSON calls back on the HTTP client's thread.
-            MainQueue::post([completion, failed = std::move(failed)] { completion(failed); });
-        });
+    ServiceReply::sendJSON(service,
+                           std::make_shared<Request>(
+                               EndPointRouter::of(EndPointRouter::Case::syncPDF), HTTPMethod::POST),
+                           payload,
+                           [completion = std::move(completion)](ServiceReply::Outcome reply) {
+                               auto uploaded = judged(reply);
+                               // Not the file name: it carries the owner's address.
+                               if (!uploaded) {
+                                   Log::write("Report upload not accepted: " +
+                                              uploaded.error().payload().value_or(""));
+                               }
+                               completion(std::move(uploaded));
+                           });
 }

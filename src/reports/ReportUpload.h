@@ -2,11 +2,12 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "catalogue/User.h"
+#include "platform/Result.h"
 #include "reports/SyncPDF.h"
 #include "service/ServiceProtocol.h"
+#include "service/ServiceReply.h"
 #include "session/ValidationError.h"
 
 // One report's upload: the payload made from its stored record, the request that
@@ -22,8 +23,9 @@ public:
         "This report cannot be sent: one of its figures is not a number.";
     static constexpr const char* notEncodableKey = "PDF.Sync.NotEncodable";
 
-    // Nothing when accepted, else why not.
-    using UploadCompletion = std::function<void(std::optional<ValidationError> failure)>;
+    // Accepted, or why not.
+    using Uploaded = Result<void, ValidationError>;
+    using UploadCompletion = std::function<void(Uploaded)>;
 
     // The stored record as the service wants it: figures of an absent part are 0 and
     // absent texts empty; "language" is the saved country's code, "pdf_id" the last
@@ -31,13 +33,13 @@ public:
     static SyncPDF syncPayload(const User& record);
 
     // Accepted exactly when the reply has a body that decodes as a PDFResponse with
-    // status true and code 200. Without a body the failure carries the transport
-    // error's text; with neither body nor error the payload could not be encoded and
-    // nothing was sent (notEncodable); otherwise it is "Invalid Response".
-    static std::optional<ValidationError> failure(const std::shared_ptr<ResponseProtocol>& response,
-                                                  const std::optional<ServiceError>& error);
+    // status true and code 200; the part of a reply cut off by a transport error is judged
+    // the same way, as it may have come whole. Without a body the failure carries the
+    // transport error's text; when the client gave neither body nor error the payload
+    // could not be encoded and nothing was sent (notEncodable); otherwise it is
+    // "Invalid Response".
+    static Uploaded judged(const ServiceReply::Outcome& reply);
 
-    // POSTs the payload to "save-pdf-data". When the route makes no valid URL nothing is
-    // sent and the completion never runs (it is dropped).
+    // POSTs the payload to "save-pdf-data"; the completion runs once, on the main queue.
     static void send(ServiceProtocol& service, const SyncPDF& payload, UploadCompletion completion);
 };

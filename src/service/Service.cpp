@@ -34,22 +34,24 @@ HttpRequest baseRequest(const RequestProtocol& request, std::string url) {
 
 // Every reply of the service is JSON; one nested deeper than any reader takes is
 // refused as a transport error, as no caller could decode it.
-void refuseDeepReply(HttpResult& result) {
-    if (result.error || BoundedJson::withinDepth(result.body)) return;
-    result.error =
-        "Reply nested deeper than " + std::to_string(BoundedJson::maxDepth) + " levels, abandoned";
-    result.body.clear();
+HttpResult refuseDeepReply(HttpResult result) {
+    if (!result || BoundedJson::withinDepth(result->body)) return result;
+    return HttpError{
+        "Reply nested deeper than " + std::to_string(BoundedJson::maxDepth) + " levels, abandoned",
+        {result->status, {}, std::move(result->headers)}};
 }
 
-// A transport error is logged and reported first. A reply cut off after part of
-// its body arrived is then delivered as a reply all the same, for the caller to
-// judge. True when there is a body to deliver (any body, empty too, without error).
-bool reportErrorFirst(HttpResult& result, const ServiceCompletion& completion) {
-    refuseDeepReply(result);
-    if (!result.error) return true;
-    Log::write(*result.error);
-    completion(nullptr, ServiceError{*result.error});
-    return !result.body.empty();
+// The reply to hand on, after a transport error has been logged and reported first. A
+// reply cut off after part of its body arrived is delivered as a reply all the same, for
+// the caller to judge; nothing when no byte of it arrived.
+std::optional<HttpResponse> reportErrorFirst(HttpResult result,
+                                             const ServiceCompletion& completion) {
+    result = refuseDeepReply(std::move(result));
+    if (result) return std::move(result).value();
+    Log::write(result.error().description);
+    completion(nullptr, ServiceError{result.error().description});
+    if (result.error().received.body.empty()) return std::nullopt;
+    return std::move(result.error().received);
 }
 
 // A route whose URL cannot be made (the configured host is none) leaves nothing to send:
@@ -70,9 +72,10 @@ void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletio
     HttpTransport::shared().send(
         baseRequest(*request, std::move(url)),
         [request, completion = std::move(completion)](HttpResult result) {
-            if (!reportErrorFirst(result, completion)) return;
+            auto reply = reportErrorFirst(std::move(result), completion);
+            if (!reply) return;
             auto response = std::make_shared<Response>(ResponseType::success, request,
-                                                       std::move(result.body), result.status);
+                                                       std::move(reply->body), reply->status);
             MainQueue::post([completion, response] { completion(response, std::nullopt); });
         });
 }
@@ -97,9 +100,10 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
     http.body = std::move(body);
     HttpTransport::shared().send(
         std::move(http), [request, completion = std::move(completion)](HttpResult result) {
-            if (!reportErrorFirst(result, completion)) return;
+            auto reply = reportErrorFirst(std::move(result), completion);
+            if (!reply) return;
             completion(std::make_shared<Response>(ResponseType::success, request,
-                                                  std::move(result.body), result.status),
+                                                  std::move(reply->body), reply->status),
                        std::nullopt);
         });
 }
@@ -116,7 +120,7 @@ void Service::checkConnectivity(std::function<void(bool)> completion) {
     }
     HttpTransport::shared().send(
         std::move(probe), [completion = std::move(completion)](HttpResult result) {
-            const bool reached = !result.error && !result.body.empty();
+            const bool reached = result && !result->body.empty();
             MainQueue::post([completion, reached] { completion(reached); });
         });
 }

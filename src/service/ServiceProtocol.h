@@ -16,7 +16,8 @@ using ServiceCompletion =
 // and every probe result arrive on the main queue; transport errors of `request`
 // and every outcome of `sendJSON` arrive on the HTTP client's thread. A reply cut
 // off by a transport error calls back twice: the error first, then the part of the
-// body that arrived, as a reply.
+// body that arrived, as a reply. View models call it through ServiceReply, which
+// turns that into one outcome.
 class ServiceProtocol {
 public:
     virtual ~ServiceProtocol() = default;

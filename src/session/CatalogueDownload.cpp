@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "service/Request.h"
+#include "service/ServiceReply.h"
 
 namespace {
 
@@ -38,11 +39,8 @@ private:
 
 // One route of a download, held by everything that still has to happen for it: its
 // reply handler, the write of its reply and the stamp that follows that write. The
-// route ends, on the main thread, when the last of them lets it go, whatever the
-// handler was called with: a reply, an error, an error followed by the part of a
-// cut-off reply that arrived, or nothing at all (a request never sent, its URL not
-// being one: a country code with a blank, say). So each route ends once, after its
-// reply is in the store and stamped, or has been refused.
+// route ends, on the main thread, when the last of them lets it go, so it ends once,
+// after its reply is in the store and stamped, or has been refused, or has failed.
 struct RouteReply {
     RouteReply(Route route, std::shared_ptr<Finish> finish)
         : route(route), finish(std::move(finish)) {}
@@ -151,11 +149,11 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion) 
             auto request =
                 std::make_shared<Request>(EndPointRouter::of(route, language), HTTPMethod::GET);
             auto reply = std::make_shared<RouteReply>(route, finish);
-            // A failed request still ends its route when its handler is let go, or the
-            // waiting screen would stay busy for good.
-            self->service->request(
-                request, [self, reply](std::shared_ptr<ResponseProtocol> response,
-                                       std::optional<ServiceError>) {
+            ServiceReply::request(
+                *self->service, request, [self, reply](ServiceReply::Outcome outcome) {
+                    // A reply cut off by a transport error may have come whole before the
+                    // connection broke: what arrived is judged like any reply.
+                    const auto response = outcome ? *outcome : outcome.error().received;
                     if (!response) return;
                     // An error status is a failed reply whatever its body says: the store
                     // keeps what it has and the time of the last update stays.

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/Result.h"
 #include "platform/UserDefaults.h"
 #include "service/ServiceProtocol.h"
+#include "service/ServiceReply.h"
 #include "session/LocalizationSystem.h"
 #include "session/LoginUser.h"
 #include "session/ValidationError.h"
@@ -16,23 +18,17 @@
 // to a known user, deciding the reply and keeping the signed-in flag. It shows nothing;
 // the screen (or a command-line tool) turns outcomes into looks and navigation.
 //
-// signIn's completion runs on the thread the service delivers on: the main queue for a
-// reply, the HTTP client's thread for a transport error. attempt's outcome always runs
-// on the main queue. Reply handlers hold the view model weakly; create it with create().
+// signIn's completion and attempt's outcome run on the main queue. Reply handlers hold
+// the view model weakly; create it with create().
 class LoginViewModel final : public std::enable_shared_from_this<LoginViewModel> {
 public:
-    using SignInCompletion =
-        std::function<void(std::optional<LoginUser>, std::optional<ValidationError>)>;
+    // What a sign-in ends with: the accepted user, or the error to show.
+    using Outcome = Result<LoginUser, ValidationError>;
+    using SignInCompletion = std::function<void(Outcome)>;
 
     struct Validation {
         bool valid = false;
         std::optional<ValidationError> error;  // set exactly when not valid
-    };
-
-    // What a sign-in attempt ends with: the accepted user, or the error to show.
-    struct Outcome {
-        std::optional<LoginUser> user;
-        std::optional<ValidationError> error;
     };
 
     static constexpr const char* emailFieldName = "Email-Id";
@@ -57,9 +53,8 @@ public:
     // once per call: with the user when the service accepted the address, else with the
     // error. Only an accepted reply sets "isAuthrozied" to true and only a rejected one
     // sets it to false; a transport error or an undecodable reply leaves it as it was.
-    // When the service hands back neither a reply nor an error (it drops the completion,
-    // as it does for an address that makes no URL), the call ends on the main queue with
-    // the invalid-address message and the flag untouched.
+    // When the service hands back neither a reply nor an error, the call ends with the
+    // invalid-address message and the flag untouched.
     void signIn(const std::string& email, SignInCompletion completion);
 
     // The whole press of the sign-in button: the field's text (none counts as empty) is
@@ -73,6 +68,9 @@ public:
     }
 
 private:
+    static Outcome decide(ServiceReply::Outcome reply, const std::weak_ptr<LoginViewModel>& model,
+                          UserDefaults& defaults);
+
     LoginViewModel(std::shared_ptr<ServiceProtocol> service, UserDefaults& defaults,
                    const LocalizationSystem& localization);
 

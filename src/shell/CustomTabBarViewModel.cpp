@@ -1,6 +1,7 @@
 #include "shell/CustomTabBarViewModel.h"
 
 #include "service/Request.h"
+#include "service/ServiceReply.h"
 #include "session/CatalogueDownload.h"
 #include "session/UserAuthorization.h"
 
@@ -27,9 +28,10 @@ void CustomTabBarViewModel::sendUsageReport() {
         if (!reachable) return;
         const auto user = UserAuthorization(defaults).loggedInUser();
         if (!user) return;
-        service->request(
+        ServiceReply::request(
+            *service,
             std::make_shared<Request>(EndPointRouter::catchUserAppAnalytics(user->data.email),
                                       HTTPMethod::GET),
-            [](std::shared_ptr<ResponseProtocol>, std::optional<ServiceError>) {});
+            [](ServiceReply::Outcome) {});
     });
 }

@@ -51,14 +51,16 @@ DownloadFolders::~DownloadFolders() {
     }
 }
 
-std::optional<fs::path> DownloadFolders::freshDestination(const std::string& fileName) {
+Result<fs::path, std::string> DownloadFolders::freshDestination(const std::string& fileName) {
     const fs::path temporary = FileLocations::temporary();
     // Only a clean-up racing the making can make an attempt fail; a few always suffice.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const fs::path folder = temporary / UUID::uuidString();
         if (::mkdir(folder.c_str(), 0700) != 0) {
-            Log::write("Cannot create folder " + folder.string() + ": " + std::strerror(errno));
-            return std::nullopt;
+            const std::string error =
+                "Cannot create folder " + folder.string() + ": " + std::strerror(errno);
+            Log::write(error);
+            return error;
         }
         const int descriptor = openFolder(folder);
         if (descriptor < 0) continue;
@@ -69,8 +71,9 @@ std::optional<fs::path> DownloadFolders::freshDestination(const std::string& fil
         }
         ::close(descriptor);
     }
-    Log::write("Cannot keep a download folder in " + temporary.string());
-    return std::nullopt;
+    const std::string error = "Cannot keep a download folder in " + temporary.string();
+    Log::write(error);
+    return error;
 }
 
 void DownloadFolders::removeStale() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 // The fresh folders of the temporary directory (tmp/<UUID>/) that the web calculator's
 // downloads are written into, for as long as the screen that owns them is open: each is
 // removed with its owner. A run that ends without closing the screen leaves its folders
@@ -21,10 +23,10 @@ public:
     DownloadFolders(const DownloadFolders&) = delete;
     DownloadFolders& operator=(const DownloadFolders&) = delete;
 
-    // tmp/<fresh UUID>/<fileName>, the folder made (for the user alone) and held; nothing
-    // when it cannot be made (logged). `fileName` must be safe already
+    // tmp/<fresh UUID>/<fileName>, the folder made (for the user alone) and held; else why
+    // it cannot be made (also logged). `fileName` must be safe already
     // (DownloadPolicy::safeFileName).
-    std::optional<std::filesystem::path> freshDestination(const std::string& fileName);
+    Result<std::filesystem::path, std::string> freshDestination(const std::string& fileName);
 
     // Removes every download folder of the temporary directory that no owner holds.
     static void removeStale();

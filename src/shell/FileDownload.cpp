@@ -10,16 +10,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void drop(const std::string& reason) {
-    Log::write("Separate download dropped: " + reason);
-}
+using Stored = Result<fs::path, std::string>;
 
+// The reply as a file of the entry's type in a fresh folder of `folders`, else why not.
 // Written through a temporary beside its destination, for the user alone, so that a file
 // under the final name is always whole and nothing is left of a failed write.
-bool writeFile(const fs::path& destination, const std::string& bytes) {
-    const auto written = AtomicFile::replace(destination, bytes, FileLocations::privateFileMode);
-    if (!written) drop(written.error());
-    return bool(written);
+Stored stored(HttpResult result, const MimeType& mimeType,
+              const std::weak_ptr<DownloadFolders>& folders) {
+    if (!result) return result.error().description;
+    const HttpResponse& reply = *result;
+    // An error page is not the file that was asked for, nor is another kind of file.
+    if (reply.status < 200 || reply.status > 299) {
+        return "HTTP status " + std::to_string(reply.status);
+    }
+    const std::string type = reply.header("Content-Type").value_or("");
+    if (!DownloadPolicy::isOfType(type, mimeType)) {
+        return "the reply is " + (type.empty() ? "of no type" : type) + ", not " + mimeType.type;
+    }
+    std::optional<std::string> offered;
+    if (auto disposition = reply.header("Content-Disposition")) {
+        offered = DownloadPolicy::fileName(*disposition);
+    }
+    // Not kept past the making: the owner's end on its own thread removes the folder.
+    const auto owner = folders.lock();
+    if (!owner) return std::string("its screen has closed");
+    VELMORA_TRY(destination,
+                owner->freshDestination(DownloadPolicy::writtenFileName(offered, mimeType)));
+    VELMORA_TRY(AtomicFile::replace(destination, reply.body, FileLocations::privateFileMode));
+    return destination;
+}
+
+// Hands the outcome on, once, on the main queue; a failure is logged first.
+void finish(const FileDownload::Completion& didDownload, Stored outcome) {
+    if (!outcome) Log::write("Separate download dropped: " + outcome.error());
+    MainQueue::post([didDownload, outcome = std::move(outcome)] { didDownload(outcome); });
 }
 
 }  // namespace
@@ -33,34 +57,10 @@ void FileDownload::start(const std::string& url, std::vector<HttpCookie> cookies
     request.url = DownloadPolicy::withoutBlobScheme(url);
     request.cookies = std::move(cookies);
     if (!HttpTransport::isValidUrl(request.url)) {
-        drop("not a URL");
-        return;
+        return finish(didDownload, std::string("not a URL"));
     }
     transport.send(std::move(request), [mimeType = std::move(mimeType), folders = folders,
                                         didDownload = std::move(didDownload)](HttpResult result) {
-        if (result.error) return drop(*result.error);
-        // An error page is not the file that was asked for, nor is another kind of file.
-        if (result.status < 200 || result.status > 299) {
-            return drop("HTTP status " + std::to_string(result.status));
-        }
-        const std::string type = result.header("Content-Type").value_or("");
-        if (!DownloadPolicy::isOfType(type, mimeType)) {
-            return drop("the reply is " + (type.empty() ? "of no type" : type) + ", not " +
-                        mimeType.type);
-        }
-        std::optional<std::string> offered;
-        if (auto disposition = result.header("Content-Disposition")) {
-            offered = DownloadPolicy::fileName(*disposition);
-        }
-        std::optional<fs::path> destination;
-        // Not kept past the making: the owner's end on its own thread removes the folder.
-        if (const auto owner = folders.lock()) {
-            destination =
-                owner->freshDestination(DownloadPolicy::writtenFileName(offered, mimeType));
-        } else {
-            return drop("its screen has closed");
-        }
-        if (!destination || !writeFile(*destination, result.body)) return;
-        MainQueue::post([didDownload, file = *destination] { didDownload(file); });
+        finish(didDownload, stored(std::move(result), mimeType, folders));
     });
 }

@@ -8,6 +8,7 @@
 
 #include "platform/HttpCookie.h"
 #include "platform/HttpTransport.h"
+#include "platform/Result.h"
 #include "shell/DownloadFolders.h"
 #include "shell/MimeType.h"
 
@@ -18,12 +19,12 @@
 // extension, or else "default." and that extension. A reply that arrives after its
 // folders are gone (the screen has closed) is dropped.
 //
-// Runs on the HTTP client's thread; `didDownload` runs on the main queue, and only for a
-// file that arrived whole with a success status. Failures are logged and dropped, and
-// leave no file behind.
+// Runs on the HTTP client's thread; `didDownload` runs once, on the main queue, with the
+// file when it arrived whole with a success status, else with why it was dropped. A
+// failure is logged and leaves no file behind.
 class FileDownload final {
 public:
-    using Completion = std::function<void(std::filesystem::path)>;
+    using Completion = std::function<void(Result<std::filesystem::path, std::string>)>;
 
     FileDownload(HttpTransport& transport, std::weak_ptr<DownloadFolders> folders);
 

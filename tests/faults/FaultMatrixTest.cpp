@@ -461,7 +461,7 @@ protected:
             case Group::signin:
                 login = LoginViewModel::create(service, defaults, LocalizationSystem::shared());
                 login->attempt(signedInAddress, [done](LoginViewModel::Outcome result) {
-                    done(result.user.has_value());
+                    done(result.has_value());
                 });
                 break;
             case Group::titles:

@@ -102,18 +102,18 @@ TEST(HttpTransport, RepliesOfEveryStatusCarryTheirBodyOnTheTransportThread) {
     EXPECT_TRUE(results.onTransportThread);
     for (const auto& [name, result] : results.results) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(result.error);
+        ASSERT_TRUE(result) << result.error().description;
         if (name == "ok") {
-            EXPECT_EQ(result.status, 200);
-            EXPECT_NE(result.body.find("VELMORA Reusable"), std::string::npos);
+            EXPECT_EQ(result->status, 200);
+            EXPECT_NE(result->body.find("VELMORA Reusable"), std::string::npos);
         } else if (name == "500") {
-            EXPECT_EQ(result.status, 500);
-            EXPECT_NE(result.body.find("\"status\":false"), std::string::npos);
+            EXPECT_EQ(result->status, 500);
+            EXPECT_NE(result->body.find("\"status\":false"), std::string::npos);
         } else if (name == "empty") {
-            EXPECT_EQ(result.status, 200);
-            EXPECT_TRUE(result.body.empty());
+            EXPECT_EQ(result->status, 200);
+            EXPECT_TRUE(result->body.empty());
         } else {
-            EXPECT_EQ(result.status, 401);
+            EXPECT_EQ(result->status, 401);
         }
     }
 }
@@ -132,7 +132,7 @@ TEST(HttpTransport, ExchangesRunAtOnceAndCompleteInTheirOwnOrder) {
     TestSupport::writeFile(release, "");
     ASSERT_TRUE(results.waitFor(2));
     EXPECT_EQ(results.results[1].first, "held");
-    EXPECT_EQ(results.results[1].second.status, 200);
+    EXPECT_EQ(results.results[1].second->status, 200);
 }
 
 TEST(HttpTransport, TransportFailuresAreErrorsWithWhatArrivedOfTheBody) {
@@ -151,8 +151,8 @@ TEST(HttpTransport, TransportFailuresAreErrorsWithWhatArrivedOfTheBody) {
          TestSupport::readFile(StandinProcess::defaultData() / "catalogue" / "get-headers.json")}};
     for (const auto& [name, result] : results.results) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(result.error);
-        EXPECT_EQ(result.body, bodies.at(name));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().received.body, bodies.at(name));
     }
 }
 
@@ -170,10 +170,10 @@ TEST(HttpTransport, AnExchangeThatReceivesNothingPastTheStallLimitFailsOnce) {
     std::lock_guard lock(results.mutex);
     ASSERT_EQ(results.results.size(), 2u);
     EXPECT_EQ(results.results[0].first, "stalled");
-    ASSERT_TRUE(results.results[0].second.error);
-    EXPECT_NE(results.results[0].second.error->find("too slow"), std::string::npos)
-        << *results.results[0].second.error;
-    EXPECT_FALSE(results.results[1].second.error);
+    ASSERT_FALSE(results.results[0].second);
+    const std::string& stalled = results.results[0].second.error().description;
+    EXPECT_NE(stalled.find("too slow"), std::string::npos) << stalled;
+    EXPECT_TRUE(results.results[1].second);
 }
 
 TEST(HttpTransport, ABodyOverTheLimitOnceDecompressedIsAbandonedAsAnError) {
@@ -185,9 +185,9 @@ TEST(HttpTransport, ABodyOverTheLimitOnceDecompressedIsAbandonedAsAnError) {
     transport.send(api(standin, "get-tiers"), results.collect(transport, "gzipbomb"));
     ASSERT_TRUE(results.waitFor(1));
     const HttpResult& result = results.results[0].second;
-    ASSERT_TRUE(result.error);
-    EXPECT_EQ(*result.error, "Reply larger than 1048576 bytes, abandoned");
-    EXPECT_TRUE(result.body.empty());
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().description, "Reply larger than 1048576 bytes, abandoned");
+    EXPECT_TRUE(result.error().received.body.empty());
 }
 
 struct AuthorityCase {
@@ -212,13 +212,14 @@ TEST_P(HttpTransportAuthorityTest, CertificateIsVerifiedAgainstTheTrustedAuthori
     ASSERT_TRUE(results.waitFor(1));
     const HttpResult& result = results.results[0].second;
     if (!GetParam().bundle) {
-        EXPECT_FALSE(result.error) << *result.error;
-        EXPECT_EQ(result.status, 200);
+        ASSERT_TRUE(result) << result.error().description;
+        EXPECT_EQ(result->status, 200);
         return;
     }
-    ASSERT_TRUE(result.error);
-    EXPECT_NE(result.error->find("certificate"), std::string::npos) << *result.error;
-    EXPECT_TRUE(result.body.empty());
+    ASSERT_FALSE(result);
+    const std::string& refused = result.error().description;
+    EXPECT_NE(refused.find("certificate"), std::string::npos) << refused;
+    EXPECT_TRUE(result.error().received.body.empty());
     EXPECT_EQ(log.contains("HttpTransport: cannot read certificate authority file " + bundle),
               GetParam().logged);
 }
@@ -255,7 +256,7 @@ TEST(HttpTransport, PostSendsItsBody) {
     post.body = R"({"pdf_name":"Ward 4"})";
     transport.send(post, results.collect(transport, "post"));
     ASSERT_TRUE(results.waitFor(1));
-    EXPECT_EQ(results.results[0].second.body, R"({"code":200,"status":true})");
+    EXPECT_EQ(results.results[0].second->body, R"({"code":200,"status":true})");
     EXPECT_NE(TestSupport::readFile(standin.uploads()).find("Ward 4"), std::string::npos);
 }
 
@@ -281,8 +282,9 @@ TEST(HttpTransport, WithoutAnEngineEveryExchangeFailsOnceAsATransportError) {
     ASSERT_EQ(results.results.size(), 3u);
     for (const auto& [name, result] : results.results) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(result.error);
-        EXPECT_NE(result.error->find("transport module"), std::string::npos) << *result.error;
+        ASSERT_FALSE(result);
+        const std::string& failed = result.error().description;
+        EXPECT_NE(failed.find("transport module"), std::string::npos) << failed;
     }
     const auto lines = log.lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -321,8 +323,8 @@ TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
     EXPECT_TRUE(results.onTransportThread);
     for (const auto& [name, result] : results.results) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(result.error) << *result.error;
-        EXPECT_EQ(result.status, 200);
+        ASSERT_TRUE(result) << result.error().description;
+        EXPECT_EQ(result->status, 200);
     }
     std::lock_guard lock(mutex);
     ASSERT_TRUE(given);
@@ -348,5 +350,5 @@ TEST(HttpTransport, TheEngineIsMadeOnlyOnceHeldLoadsAreReleased) {
     TransportModule::releaseLoads();
     ASSERT_TRUE(results.waitFor(1));
     EXPECT_FALSE(madeBeforeRelease);
-    EXPECT_EQ(results.results[0].second.status, 200);
+    EXPECT_EQ(results.results[0].second->status, 200);
 }

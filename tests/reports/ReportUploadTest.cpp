@@ -150,34 +150,41 @@ TEST(ReportUpload, PayloadComesFromTheStoredRecordAndItsParts) {
 }
 
 TEST(ReportUpload, OnlyStatusTrueWithCode200IsAccepted) {
-    const auto reply = [](const std::string& body) {
+    const auto reply = [](const std::string& body) -> std::shared_ptr<ResponseProtocol> {
         return std::make_shared<Response>(ResponseType::success, nullptr, body);
     };
+    const auto accepted = reply(R"({"status": true, "code": 200, "message": "ok"})");
     const auto invalid = ValidationError::custom("Invalid Response");
     struct Case {
         const char* rule;
-        std::shared_ptr<ResponseProtocol> response;
-        std::optional<ServiceError> error;
+        ServiceReply::Outcome reply;
         std::optional<ValidationError> failure;
     };
     const Case cases[] = {
-        {"accepted", reply(R"({"status": true, "code": 200, "message": "ok"})"), {}, {}},
-        {"code 201", reply(R"({"status": true, "code": 201})"), {}, invalid},
-        {"status false", reply(R"({"status": false, "code": 200})"), {}, invalid},
-        {"code missing", reply(R"({"status": true})"), {}, invalid},
-        {"code as text", reply(R"({"status": true, "code": "200"})"), {}, invalid},
-        {"malformed body", reply(R"({"status": true,)"), {}, invalid},
-        {"empty body", reply(""), {}, invalid},
-        {"transport error", nullptr, ServiceError{"Connection reset"},
+        {"accepted", accepted, {}},
+        {"code 201", reply(R"({"status": true, "code": 201})"), invalid},
+        {"status false", reply(R"({"status": false, "code": 200})"), invalid},
+        {"code missing", reply(R"({"status": true})"), invalid},
+        {"code as text", reply(R"({"status": true, "code": "200"})"), invalid},
+        {"malformed body", reply(R"({"status": true,)"), invalid},
+        {"empty body", reply(""), invalid},
+        {"transport error", ServiceError{"Connection reset"},
          ValidationError::custom("Connection reset")},
+        {"cut off after the whole reply: judged as it came",
+         ServiceError{"transfer closed", ServiceError::Kind::transport, accepted},
+         {}},
+        {"cut off inside the reply",
+         ServiceError{"transfer closed", ServiceError::Kind::transport,
+                      reply(R"({"status": true, "co)")},
+         invalid},
         {"neither reply nor error: the payload was not encoded",
-         nullptr,
-         {},
+         ServiceError{ServiceReply::noAnswer, ServiceError::Kind::noAnswer},
          ValidationError::custom(ReportUpload::notEncodable)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(ReportUpload::failure(c.response, c.error), c.failure);
+        const auto uploaded = ReportUpload::judged(c.reply);
+        EXPECT_EQ(uploaded ? std::nullopt : std::optional(uploaded.error()), c.failure);
     }
 }
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-// One exchange with the stand-in, waited for.
-HttpResult exchange(HttpRequest request) {
+// One exchange with the stand-in, waited for; a transport error fails the test.
+HttpResponse exchange(HttpRequest request) {
     HttpTransport transport;
     std::mutex mutex;
     std::condition_variable done;
@@ -28,7 +28,15 @@ HttpResult exchange(HttpRequest request) {
     });
     std::unique_lock lock(mutex);
     done.wait_for(lock, std::chrono::seconds(60), [&] { return result.has_value(); });
-    return result.value_or(HttpResult{"no answer", 0, {}});
+    if (!result) {
+        ADD_FAILURE() << "no answer";
+        return {};
+    }
+    if (!*result) {
+        ADD_FAILURE() << result->error().description;
+        return result->error().received;
+    }
+    return std::move(*result).value();
 }
 
 HttpRequest api(const StandinProcess& standin, const std::string& route) {
@@ -60,7 +68,6 @@ class StandinUploadTest : public testing::TestWithParam<UploadCase> {};
 TEST_P(StandinUploadTest, RefusedUploadsAreNotStoredAndTheServerStaysUp) {
     ASSERT_STANDIN(standin);
     const auto answer = exchange(upload(standin, GetParam().body));
-    EXPECT_FALSE(answer.error) << *answer.error;
     EXPECT_EQ(answer.status, GetParam().status);
     EXPECT_NE(answer.body.find(GetParam().message), std::string::npos) << answer.body;
     EXPECT_FALSE(std::filesystem::exists(standin.uploads()));

@@ -71,8 +71,6 @@ protected:
         LoginViewModel::create(service, UserDefaults::standard(), LocalizationSystem::shared());
 };
 
-// Reports an error and then a reply for the same call, as a transport error with a body
-// would be reported.
 // A service that lets go of every completion without calling it.
 class SilentService final : public ServiceProtocol {
 public:
@@ -81,6 +79,8 @@ public:
     void checkConnectivity(std::function<void(bool)>) override {}
 };
 
+// Reports an error and then a reply for the same call, as a transport error with a body
+// would be reported.
 class ErrorThenReplyService final : public ServiceProtocol {
 public:
     void request(std::shared_ptr<RequestProtocol> request, ServiceCompletion completion) override {
@@ -160,8 +160,8 @@ TEST_P(LoginViewModelRefusedTest, InvalidAddressIsReportedWithoutAskingTheServic
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     const auto outcome = attempt(*model, GetParam().text);
     ASSERT_TRUE(outcome);
-    EXPECT_FALSE(outcome->user);
-    EXPECT_EQ(outcome->error, GetParam().error);
+    ASSERT_FALSE(*outcome);
+    EXPECT_EQ(outcome->error(), GetParam().error);
     EXPECT_EQ(standin.output().find("check-user"), std::string::npos);
     EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
@@ -249,12 +249,11 @@ TEST_P(LoginViewModelReplyTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
     const auto outcome = attempt(*model, c.typed);
     ASSERT_TRUE(outcome);
     if (c.acceptedName) {
-        ASSERT_TRUE(outcome->user);
-        EXPECT_EQ(outcome->user->data.name, c.acceptedName);
-        EXPECT_FALSE(outcome->error);
+        ASSERT_TRUE(*outcome) << outcome->error().description(LocalizationSystem::shared());
+        EXPECT_EQ((*outcome)->data.name, c.acceptedName);
     } else {
-        EXPECT_FALSE(outcome->user);
-        EXPECT_EQ(outcome->error, c.error);
+        ASSERT_FALSE(*outcome);
+        EXPECT_EQ(outcome->error(), c.error);
     }
     EXPECT_EQ(UserAuthorization(UserDefaults::standard()).isAuthrozied(), c.flagAfter);
 }
@@ -262,24 +261,23 @@ TEST_P(LoginViewModelReplyTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
 INSTANTIATE_TEST_SUITE_P(LoginViewModel, LoginViewModelReplyTest, testing::ValuesIn(replyCases),
                          NamedCase());
 
-TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOffTheMainThreadAndKeepsTheFlag) {
+TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOnTheMainThreadAndKeepsTheFlag) {
     ASSERT_STANDIN(standin, {"--fault", "check-user=drop"});
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
 
     std::atomic<int> calls = 0;
-    std::atomic<bool> onMain = true;
+    std::atomic<bool> onMain = false;
     std::optional<ValidationError> error;
-    model->signIn("anna.berger@velmora-demo.com",
-                  [&](std::optional<LoginUser> user, std::optional<ValidationError> failure) {
-                      onMain = MainQueue::isMainThread();
-                      EXPECT_FALSE(user);
-                      error = std::move(failure);
-                      ++calls;
-                  });
+    model->signIn("anna.berger@velmora-demo.com", [&](LoginViewModel::Outcome outcome) {
+        onMain = MainQueue::isMainThread();
+        ASSERT_FALSE(outcome);
+        error = std::move(outcome).error();
+        ++calls;
+    });
     ASSERT_TRUE(loop.runUntil([&] { return calls > 0; }));
     EXPECT_TRUE(service->settle(loop));
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(onMain);
+    EXPECT_TRUE(onMain);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), ValidationError::Case::custom);
     EXPECT_FALSE(error->description(LocalizationSystem::shared()).empty());
@@ -291,11 +289,10 @@ TEST_F(LoginViewModelTest, AcceptedReplyArrivesOnTheMainThread) {
     ASSERT_STANDIN(standin);
     std::optional<LoginUser> accepted;
     bool onMain = false;
-    model->signIn("sam.jones@velmora-demo.com",
-                  [&](std::optional<LoginUser> user, std::optional<ValidationError>) {
-                      onMain = MainQueue::isMainThread();
-                      accepted = std::move(user);
-                  });
+    model->signIn("sam.jones@velmora-demo.com", [&](LoginViewModel::Outcome outcome) {
+        onMain = MainQueue::isMainThread();
+        accepted = outcome.ok();
+    });
     ASSERT_TRUE(loop.runUntil([&] { return accepted.has_value(); }));
     EXPECT_TRUE(onMain);
     EXPECT_EQ(accepted->data.country.at(0).languages.name, "United Kingdom");
@@ -308,10 +305,10 @@ TEST_F(LoginViewModelTest, RejectionAfterTheViewModelIsGoneShowsTheEmptyText) {
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
 
     std::optional<ValidationError> error;
-    model->signIn("code201@velmora-demo.com",
-                  [&](std::optional<LoginUser>, std::optional<ValidationError> failure) {
-                      error = std::move(failure);
-                  });
+    model->signIn("code201@velmora-demo.com", [&](LoginViewModel::Outcome outcome) {
+        ASSERT_FALSE(outcome);
+        error = std::move(outcome).error();
+    });
     model.reset();
     ASSERT_TRUE(loop.runUntil([&] { return error.has_value(); }));
     EXPECT_EQ(error, ValidationError::custom(std::nullopt));
@@ -328,8 +325,8 @@ TEST_F(LoginViewModelTest, AttemptEndsWhenTheServiceGivesNeitherReplyNorError) {
 
     const auto outcome = attempt(*silent, "anna.berger@velmora-demo.com");
     ASSERT_TRUE(outcome);
-    EXPECT_FALSE(outcome->user);
-    EXPECT_EQ(outcome->error, invalidAddress);
+    ASSERT_FALSE(*outcome);
+    EXPECT_EQ(outcome->error(), invalidAddress);
     EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
     EXPECT_TRUE(log.contains("neither a reply nor an error"));
 }
@@ -341,9 +338,8 @@ TEST_F(LoginViewModelTest, AHostThatMakesNoUrlEndsTheAttemptWithTheClientsError)
 
     const auto outcome = attempt(*model, "anna.berger@velmora-demo.com");
     unsetenv("VELMORA_SERVICE_HOST");
-    ASSERT_TRUE(outcome && outcome->error);
-    EXPECT_FALSE(outcome->user);
-    const std::string shown = outcome->error->description(LocalizationSystem::shared());
+    ASSERT_TRUE(outcome && !*outcome);
+    const std::string shown = outcome->error().description(LocalizationSystem::shared());
     EXPECT_NE(shown.find("no URL can be made"), std::string::npos) << shown;
     EXPECT_TRUE(log.contains(shown));
     EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
@@ -355,11 +351,10 @@ TEST_F(LoginViewModelTest, CompletionRunsOnceWhenTheServiceReportsAnErrorAndThen
     UserAuthorization(UserDefaults::standard()).setAuthrozied(false);
     int calls = 0;
     std::optional<ValidationError> error;
-    scripted->signIn("anna.berger@velmora-demo.com",
-                     [&](std::optional<LoginUser>, std::optional<ValidationError> failure) {
-                         ++calls;
-                         error = std::move(failure);
-                     });
+    scripted->signIn("anna.berger@velmora-demo.com", [&](LoginViewModel::Outcome outcome) {
+        ++calls;
+        if (!outcome) error = std::move(outcome).error();
+    });
     // The scripted client answered twice before signIn returned: all that is left is queued.
     loop.drain();
     EXPECT_EQ(calls, 1);

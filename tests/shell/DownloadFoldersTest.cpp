@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
+#include "platform/Log.h"
 #include "platform/UUID.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,22 @@ TEST(DownloadFolders, EachDestinationIsAFreshFolderForTheUserThatGoesWithItsOwne
     folders.reset();
     EXPECT_FALSE(fs::exists(first->parent_path()));
     EXPECT_FALSE(fs::exists(second->parent_path()));
+}
+
+TEST(DownloadFolders, ADestinationThatCannotBeMadeSaysWhy) {
+    const fs::path temporary = FileLocations::temporary();
+    fs::remove_all(temporary);
+    TestSupport::writeFile(temporary, "");  // a file where the folder belongs
+    Log::Capture log;
+    const auto destination = DownloadFolders().freshDestination("TRX-Report.pdf");
+    fs::remove(temporary);
+    FileLocations::temporary();
+    ASSERT_FALSE(destination);
+    EXPECT_TRUE(destination.error().starts_with("Cannot create folder " + temporary.string()))
+        << destination.error();
+    EXPECT_NE(destination.error().find("Not a directory"), std::string::npos)
+        << destination.error();
+    EXPECT_TRUE(log.contains(destination.error()));
 }
 
 TEST(DownloadFolders, AtStartOnlyDownloadFoldersThatNoOwnerHoldsAreRemoved) {

@@ -21,6 +21,8 @@ namespace {
 
 const MimeType pdf{"application/pdf", "pdf"};
 
+using Downloaded = Result<fs::path, std::string>;
+
 // The separate download against the stand-in, whose PDFs need the session cookie that
 // its calculator page sets.
 class FileDownloadTest : public testing::Test {
@@ -45,21 +47,25 @@ protected:
             MainQueue::post([&, result] { page = result; });
         });
         EXPECT_TRUE(loop.runUntil([&] { return page.has_value(); }));
-        const std::string header = page ? page->header("Set-Cookie").value_or("") : "";
+        const std::string header = page && *page ? (*page)->header("Set-Cookie").value_or("") : "";
         std::smatch match;
         EXPECT_TRUE(std::regex_search(header, match, std::regex("^([^=]+)=([^;]*);"))) << header;
         return {match[1], match[2], "127.0.0.1", "/vl", true, true, 0};
     }
 
-    // Downloads and waits until the file is reported or the download is dropped.
+    // Downloads and waits for its one outcome: the file, or why it was dropped (`reason`,
+    // also logged).
     std::optional<fs::path> download(const std::string& path, std::vector<HttpCookie> cookies) {
         Log::Capture log;
-        std::optional<fs::path> file;
+        std::optional<Downloaded> outcome;
         FileDownload(HttpTransport::shared(), folders)
-            .start(url(path), std::move(cookies), pdf, [&](fs::path arrived) { file = arrived; });
-        EXPECT_TRUE(loop.runUntil([&] { return file || log.contains("Separate download"); }));
+            .start(url(path), std::move(cookies), pdf,
+                   [&](Downloaded arrived) { outcome = std::move(arrived); });
+        EXPECT_TRUE(loop.runUntil([&] { return outcome.has_value(); }));
+        loop.drain();
         dropped = log.lines();
-        return file;
+        reason = outcome && !*outcome ? outcome->error() : "";
+        return outcome ? outcome->ok() : std::nullopt;
     }
 
     // Every file under the home folder, so that a test can see that nothing was written
@@ -76,6 +82,7 @@ protected:
     RunLoop loop;
     std::shared_ptr<DownloadFolders> folders = std::make_shared<DownloadFolders>();
     std::vector<std::string> dropped;
+    std::string reason;
 };
 
 TEST_F(FileDownloadTest, WithTheViewsCookieTheFileLandsInAFreshFolderUnderTheHeadersName) {
@@ -148,14 +155,15 @@ TEST_F(FileDownloadTest, ItsFoldersGoWhenTheirOwnerDoes) {
 TEST_F(FileDownloadTest, AReplyAfterItsOwnerIsGoneIsDropped) {
     const auto cookie = sessionCookie();
     Log::Capture log;
-    std::optional<fs::path> file;
+    std::optional<Downloaded> outcome;
     FileDownload(HttpTransport::shared(), folders)
-        .start(url("/vl/trx-report.pdf"), {cookie}, pdf, [&](fs::path arrived) { file = arrived; });
+        .start(url("/vl/trx-report.pdf"), {cookie}, pdf,
+               [&](Downloaded arrived) { outcome = std::move(arrived); });
     folders.reset();
-    ASSERT_TRUE(loop.runUntil([&] { return log.contains("Separate download dropped"); }));
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.has_value(); }));
+    ASSERT_FALSE(*outcome);
+    EXPECT_EQ(outcome->error(), "its screen has closed");
     EXPECT_TRUE(log.contains("Separate download dropped: its screen has closed"));
-    loop.drain();
-    EXPECT_FALSE(file);
 }
 
 // A write that fails part-way (here the file-size limit, as a full disk would) leaves no
@@ -173,6 +181,7 @@ TEST_F(FileDownloadTest, AFileThatCannotBeWrittenWholeLeavesNothing) {
     EXPECT_FALSE(file);
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_NE(dropped[0].find("cannot write"), std::string::npos) << dropped[0];
+    EXPECT_EQ(dropped[0], "Separate download dropped: " + reason);
     // No file at all, whatever the name of its temporary.
     for (const auto& entry : fs::recursive_directory_iterator(FileLocations::temporary())) {
         EXPECT_FALSE(entry.is_regular_file()) << entry.path();
@@ -206,6 +215,7 @@ TEST_P(DroppedDownload, ReportsNothingAndWritesNothing) {
     EXPECT_FALSE(download(row.path, cookies));
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_NE(dropped[0].find(row.logged), std::string::npos) << dropped[0];
+    EXPECT_EQ(reason, row.logged);
     EXPECT_EQ(
         std::distance(fs::directory_iterator(FileLocations::temporary()), fs::directory_iterator()),
         tmpBefore);
@@ -241,14 +251,15 @@ TEST_F(CutOffDownload, APdfCutOffIsNoFile) {
         std::distance(fs::directory_iterator(FileLocations::temporary()), fs::directory_iterator());
     EXPECT_FALSE(download("/vl/trx-report.pdf", {sessionCookie()}));
     ASSERT_EQ(dropped.size(), 1u);
-    EXPECT_NE(dropped[0].find("Separate download dropped: "), std::string::npos);
+    EXPECT_EQ(dropped[0], "Separate download dropped: " + reason);
+    EXPECT_NE(reason.find("transfer closed"), std::string::npos) << reason;
     EXPECT_EQ(
         std::distance(fs::directory_iterator(FileLocations::temporary()), fs::directory_iterator()),
         tmpBefore);
 }
 
 TEST(FileDownload, AnUnreachableServiceIsDropped) {
-    std::optional<fs::path> file;
+    std::optional<Downloaded> outcome;
     RunLoop loop;
     Log::Capture log;
     {
@@ -258,17 +269,23 @@ TEST(FileDownload, AnUnreachableServiceIsDropped) {
     const auto folders = std::make_shared<DownloadFolders>();
     FileDownload(HttpTransport::shared(), folders)
         .start("https://" + std::string(std::getenv("VELMORA_SERVICE_HOST")) + "/vl/trx-report.pdf",
-               {}, pdf, [&](fs::path arrived) { file = arrived; });
-    EXPECT_TRUE(loop.runUntil([&] { return log.contains("Separate download dropped"); }));
-    loop.drain();
-    EXPECT_FALSE(file);
+               {}, pdf, [&](Downloaded arrived) { outcome = std::move(arrived); });
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.has_value(); }));
+    ASSERT_FALSE(*outcome);
+    EXPECT_NE(outcome->error().find("Couldn't connect"), std::string::npos) << outcome->error();
+    EXPECT_TRUE(log.contains("Separate download dropped: " + outcome->error()));
 }
 
 TEST(FileDownload, ATextThatIsNoUrlIsDropped) {
+    RunLoop loop;
     Log::Capture log;
+    std::optional<Downloaded> outcome;
     FileDownload(HttpTransport::shared(), {})
         .start("https://127.0.0.1/a report.pdf", {}, pdf,
-               [](fs::path) { ADD_FAILURE() << "reported"; });
+               [&](Downloaded arrived) { outcome = std::move(arrived); });
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.has_value(); }));
+    ASSERT_FALSE(*outcome);
+    EXPECT_EQ(outcome->error(), "not a URL");
     EXPECT_TRUE(log.contains("Separate download dropped: not a URL"));
 }
 

@@ -301,20 +301,23 @@ void CurlHttpEngine::run() {
             }
             auto node = active.extract(easy);
             Exchange& exchange = *node.mapped();
-            HttpResult result;
+            HttpResponse received;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &received.status);
+            received.body = std::move(exchange.body);
+            received.headers = std::move(exchange.replyHeaders);
             if (exchange.overLimit) {
-                result.error =
-                    "Reply larger than " + std::to_string(exchange.maxBody) + " bytes, abandoned";
-                exchange.body.clear();
+                received.body.clear();
+                exchange.completion(HttpError{
+                    "Reply larger than " + std::to_string(exchange.maxBody) + " bytes, abandoned",
+                    std::move(received)});
             } else if (code != CURLE_OK) {
                 const std::string detail = exchange.errorText[0] ? exchange.errorText : "";
-                result.error = std::string(curl_easy_strerror(code)) +
-                               (detail.empty() ? "" : " (" + detail + ")");
+                exchange.completion(HttpError{std::string(curl_easy_strerror(code)) +
+                                                  (detail.empty() ? "" : " (" + detail + ")"),
+                                              std::move(received)});
+            } else {
+                exchange.completion(std::move(received));
             }
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-            result.body = std::move(exchange.body);
-            result.headers = std::move(exchange.replyHeaders);
-            exchange.completion(std::move(result));
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }

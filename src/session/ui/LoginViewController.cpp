@@ -103,10 +103,10 @@ void LoginViewController::signInPressed() {
 
 void LoginViewController::showOutcome(const LoginViewModel::Outcome& outcome) {
     signInButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    if (outcome.error) {
+    if (!outcome) {
         SessionLooks::applyButton(*signInButton, ViewState::disable);
         errorImageView->show();
-        errorLabel->setText(QString::fromStdString(viewModel->describe(*outcome.error)));
+        errorLabel->setText(QString::fromStdString(viewModel->describe(outcome.error())));
         errorLabel->show();
         SessionLooks::applyTextColor(*emailTextField, "errorColor");
         gapView->setFixedHeight(gapWithError);
@@ -118,7 +118,7 @@ void LoginViewController::showOutcome(const LoginViewModel::Outcome& outcome) {
         SessionLooks::applyTextColor(*emailTextField, "primaryTextColor");
         gapView->setFixedHeight(gapWithoutError);
     }
-    if (outcome.user) sendEvent(Event::Login::didLoginSuccessfully(*outcome.user));
+    if (outcome) sendEvent(Event::Login::didLoginSuccessfully(*outcome));
 }
 
 void LoginViewController::sendEvent(Event::Login event) {

@@ -136,9 +136,10 @@ void WKDownloadHelper::downloadSeparately(const QUrl& url, const MimeType& mimeT
     QPointer<WKDownloadHelper> self = this;
     separateDownload.start(
         url.toString(QUrl::FullyEncoded).toStdString(), std::move(cookies), mimeType,
-        [self](std::filesystem::path file) {
-            if (self && self->delegate) {
-                self->delegate->didDownloadFile(QString::fromStdString(file.string()));
+        [self](Result<std::filesystem::path, std::string> file) {
+            // A separate download that fails is not reported: the download logged why.
+            if (file && self && self->delegate) {
+                self->delegate->didDownloadFile(QString::fromStdString(file->string()));
             }
         });
 }

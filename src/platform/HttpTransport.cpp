@@ -1,53 +1,35 @@
 #include "platform/HttpTransport.h"
 
-#include <arpa/inet.h>
+#include <curl/curl.h>
 #include <strings.h>
 
-#include <algorithm>
-#include <cctype>
-#include <string_view>
-
 #include "platform/Configuration.h"
+#include "platform/CurlHttpEngine.h"
 #include "platform/HttpEngine.h"
 #include "platform/Log.h"
-#include "platform/TransportModule.h"
 
 namespace {
 
-bool allowedInUrl(unsigned char c) {
-    if (std::isalnum(c)) return true;
-    static const std::string allowed = "-._~:/?#[]@!$&'()*+,;=%";
-    return allowed.find(static_cast<char>(c)) != std::string::npos;
-}
+std::mutex makingMutex;
+std::condition_variable made;
+int beingMade = 0;
 
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-// A host name of letters, digits, '-', '.', '_' and '~', or an IPv6 address in brackets,
-// then an optional port up to 65535.
-bool validHostAndPort(std::string_view authority) {
-    std::string_view afterHost;
-    if (authority.starts_with('[')) {
-        const auto close = authority.find(']');
-        if (close == std::string_view::npos) return false;
-        const std::string address(authority.substr(1, close - 1));
-        in6_addr parsed;
-        if (inet_pton(AF_INET6, address.c_str(), &parsed) != 1) return false;
-        afterHost = authority.substr(close + 1);
-    } else {
-        const auto host = authority.substr(0, authority.find(':'));
-        if (host.empty() || !std::all_of(host.begin(), host.end(), [](unsigned char c) {
-                return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
-            }))
-            return false;
-        afterHost = authority.substr(host.size());
+// Counts an engine as being made for its scope, however that scope ends.
+struct Making {
+    Making() {
+        const std::lock_guard lock(makingMutex);
+        ++beingMade;
     }
-    if (afterHost.empty()) return true;
-    const auto port = afterHost.substr(1);
-    return afterHost.front() == ':' && !port.empty() && port.size() <= 5 && allDigits(port) &&
-           std::stoul(std::string(port)) <= 65535;
-}
+    ~Making() {
+        {
+            const std::lock_guard lock(makingMutex);
+            --beingMade;
+        }
+        made.notify_all();
+    }
+    Making(const Making&) = delete;
+    Making& operator=(const Making&) = delete;
+};
 
 }  // namespace
 
@@ -71,7 +53,9 @@ HttpTransport& HttpTransport::shared() {
 }
 
 HttpTransport::HttpTransport(HttpLimits limits)
-    : HttpTransport(limits, &TransportModule::makeEngine) {}
+    : HttpTransport(limits, [](const HttpEngineSettings& settings) {
+          return std::make_unique<CurlHttpEngine>(settings);
+      }) {}
 
 HttpTransport::HttpTransport(HttpLimits limits, EngineLoader loader)
     : limits(limits), loader(std::move(loader)) {}
@@ -90,22 +74,23 @@ bool HttpTransport::isTransportThread() const {
     return engine ? engine->isEngineThread() : std::this_thread::get_id() == worker.get_id();
 }
 
-// A strict subset of what libcurl's URL parser takes, so that a URL found valid here
-// is one the engine can send: a scheme of http or https (in any letter case), "//", an
-// authority with an optional user part, then anything.
 bool HttpTransport::isValidUrl(const std::string& text) {
-    if (!std::all_of(text.begin(), text.end(), allowedInUrl)) return false;
-    const std::string_view url(text);
-    const auto schemeEnd = url.find("://");
-    if (schemeEnd == std::string_view::npos) return false;
-    const std::string scheme(url.substr(0, schemeEnd));
-    if (strcasecmp(scheme.c_str(), "http") != 0 && strcasecmp(scheme.c_str(), "https") != 0)
-        return false;
-    const auto rest = url.substr(schemeEnd + 3);
-    auto authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = authority.find('@'); at != std::string_view::npos)
-        authority.remove_prefix(at + 1);
-    return validHostAndPort(authority);
+    CURLU* url = curl_url();
+    bool valid = curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    valid = valid && curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0) &&
+            curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && *host != '\0';
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(url);
+    return valid;
+}
+
+void HttpTransport::waitForEnginesBeingMade() {
+    std::unique_lock lock(makingMutex);
+    made.wait(lock, [] { return beingMade == 0; });
 }
 
 void HttpTransport::send(HttpRequest request, Completion completion) {
@@ -135,16 +120,20 @@ void HttpTransport::forward(Pending exchange) {
 void HttpTransport::run() {
     const HttpEngineSettings settings{limits, Configuration::caBundle(),
                                       [](const std::string& line) { Log::write(line); }};
-    auto made = loader ? loader(settings) : nullptr;
+    std::unique_ptr<HttpEngine> engineMade;
+    {
+        const Making making;
+        engineMade = loader ? loader(settings) : nullptr;
+    }
     std::unique_lock lock(mutex);
-    if (made) {
-        engine = std::move(made);
+    if (engineMade) {
+        engine = std::move(engineMade);
         for (auto& exchange : pending)
             forward(std::move(exchange));
         pending.clear();
         return;
     }
-    const std::string error = "No HTTP engine: the transport module cannot be loaded";
+    const std::string error = "No HTTP engine could be made";
     Log::write("HttpTransport: " + error);
     // Until the front goes, each exchange fails once, as it comes.
     while (true) {

@@ -12,9 +12,9 @@
 #include "NamedCase.h"
 #include "StandinStart.h"
 #include "TestSupport.h"
+#include "platform/CurlHttpEngine.h"
 #include "platform/HttpEngine.h"
 #include "platform/Log.h"
-#include "platform/TransportModule.h"
 
 namespace {
 
@@ -307,7 +307,7 @@ TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
         std::unique_lock lock(mutex);
         sent.wait(lock, [&] { return allSent; });
         given = settings;
-        return TransportModule::makeEngine(settings);
+        return std::make_unique<CurlHttpEngine>(settings);
     });
     Results results;
     transport.send(api(standin, "get-headers"), results.collect(transport, "get-headers"));
@@ -328,25 +328,4 @@ TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
     ASSERT_TRUE(given);
     EXPECT_EQ(given->limits.maxBody, 12345u);
     EXPECT_EQ(given->caBundle, StandinProcess::certificate().string());
-}
-
-// While the app holds loads (until its first frame), an engine asked for is made only
-// once they are released.
-TEST(HttpTransport, TheEngineIsMadeOnlyOnceHeldLoadsAreReleased) {
-    ASSERT_STANDIN(standin);
-    std::atomic<bool> releasing = false;
-    std::atomic<bool> madeBeforeRelease = false;
-    TransportModule::holdLoads();
-    HttpTransport transport(HttpLimits{}, [&](const HttpEngineSettings& settings) {
-        auto engine = TransportModule::makeEngine(settings);
-        madeBeforeRelease = !releasing;
-        return engine;
-    });
-    Results results;
-    transport.send(api(standin, "get-headers"), results.collect(transport, "get-headers"));
-    releasing = true;
-    TransportModule::releaseLoads();
-    ASSERT_TRUE(results.waitFor(1));
-    EXPECT_FALSE(madeBeforeRelease);
-    EXPECT_EQ(results.results[0].second.status, 200);
 }

@@ -11,7 +11,7 @@
 #include "platform/ui/BaseViewController.h"
 #include "reports/SaveReportViewModel.h"
 
-class ChartAreaView;
+class ChartMainView;
 class QByteArray;
 class QGridLayout;
 class QImage;
@@ -133,7 +133,7 @@ public:
     QPushButton* chartButton;
     QPushButton* detailsButton;
     QWidget* chartColumn;                    // the toggle over the chart area
-    ChartAreaView* chartMainView = nullptr;  // made when the screen is loaded
+    ChartMainView* chartMainView = nullptr;  // made when the screen is loaded
     QWidget* detailsView;
     QWidget* contentView;  // the details table inside detailsView
     QLabel* costPerProcedureDetailLabel;
@@ -242,8 +242,8 @@ private:
     void showCases();
     void showResult(CalculationTab tab);
     void showCharts(double currentCPP, double futureCPP, std::int64_t noOfcasesPerMonth);
-    // The chart area, from the charts module, in the screen's look.
-    ChartAreaView* makeChartArea(QWidget* parent) const;
+    // The chart area in the screen's look.
+    ChartMainView* makeChartArea(QWidget* parent) const;
     // The report's chart picture, whatever the screen shows below its tabs.
     QImage chartPicture(int screenWidth) const;
     void endEditing();

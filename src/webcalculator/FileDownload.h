@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/HttpCookie.h"
+#include "platform/HttpTransport.h"
+#include "webcalculator/DownloadFolders.h"
+#include "webcalculator/MimeType.h"
+
+// The web calculator's separate download: one URL fetched apart from the web view, with
+// the web view's cookies, for when the view cannot download by itself. Only a reply of
+// the entry's MIME type is taken; the file lands in a fresh folder of `folders` under the
+// name the reply's "Content-Disposition" gives, made safe and given the entry's
+// extension, or else "default." and that extension. A reply that arrives after its
+// folders are gone (the screen has closed) is dropped.
+//
+// Runs on the HTTP client's thread; `didDownload` runs on the main queue, and only for a
+// file that arrived whole with a success status. Failures are logged and dropped, and
+// leave no file behind.
+class FileDownload final {
+public:
+    using Completion = std::function<void(std::filesystem::path)>;
+
+    FileDownload(HttpTransport& transport, std::weak_ptr<DownloadFolders> folders);
+
+    void start(const std::string& url, std::vector<HttpCookie> cookies, MimeType mimeType,
+               Completion didDownload);
+
+private:
+    HttpTransport& transport;
+    std::weak_ptr<DownloadFolders> folders;
+};

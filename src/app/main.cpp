@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/Configuration.h"
+#include "platform/HttpEngineModule.h"
 #include "platform/HttpTransport.h"
 #include "platform/MainQueue.h"
 #include "platform/ModuleLibrary.h"
@@ -41,15 +43,27 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
     // Loads every module as an installation must find it, and says from where.
     if (argc == 2 && std::string_view(argv[1]) == "--check-modules") {
-        const bool loaded = ModuleLibrary::load<WebCalculatorModule>() != nullptr;
-        std::cout << (loaded ? "loaded " : "cannot load ")
-                  << ModuleLibrary::location(WebCalculatorModule::moduleFile).string() << '\n';
-        return loaded ? 0 : 1;
+        const std::pair<const char*, bool> modules[] = {
+            {WebCalculatorModule::moduleFile,
+             ModuleLibrary::load<WebCalculatorModule>() != nullptr},
+            {HttpEngineModule::moduleFile, ModuleLibrary::load<HttpEngineModule>() != nullptr},
+        };
+        bool loadedAll = true;
+        for (const auto& [file, loaded] : modules) {
+            std::cout << (loaded ? "loaded " : "cannot load ")
+                      << ModuleLibrary::location(file).string() << '\n';
+            loadedAll = loadedAll && loaded;
+        }
+        return loadedAll ? 0 : 1;
     }
     // The first frame shows the launch picture, which needs neither fonts, nor string
     // tables, nor the store; the first screen is built behind it, after that frame.
     Appearance::applyStyle();
     QtMainQueue::bind();
+    // A signed-in start sends at once (the catalogue download's probe); the transport
+    // module, libcurl and its TLS stack load after the first screen (below), off the main
+    // thread.
+    HttpTransport::holdEngines();
 
     // The process-wide instances, wired after the first frame; they outlive the window
     // and its screens.
@@ -60,9 +74,10 @@ int main(int argc, char** argv) {
     window.show();
 
     std::shared_ptr<MainCoordinator> coordinator;
-    // After the first frame: the first screen; then the store opens unless that screen has
-    // read it: a store that cannot be opened still stops the application, and a file that
-    // was no store has been moved aside by then, which the screen on top says once.
+    // After the first frame: the first screen; then the transport module may load, and the
+    // store opens unless that screen has read it: a store that cannot be opened still stops
+    // the application, and a file that was no store has been moved aside by then, which the
+    // screen on top says once.
     AfterFirstFrame::run(application, [&application, &wired, &window, &coordinator] {
         // Wired once and handed down by the coordinators; the string table of the
         // start-up language loads with them.
@@ -82,6 +97,7 @@ int main(int argc, char** argv) {
         window.setWindowIcon(ImageCatalogue::icon("icon", QSize(64, 64)));
         FirstFrameReport::screenShown(window);
 
+        HttpTransport::releaseEngines();
         // Downloads of a run that ended with the web calculator open.
         DownloadFolders::removeStale();
         dependencies.store.persistentContainer();
@@ -93,8 +109,10 @@ int main(int argc, char** argv) {
     // Last, so that its first line comes before the work queued on the same expose.
     FirstFrameReport::install(application, FirstFrameReport::Until::firstScreen);
     const int status = QApplication::exec();
-    // An HTTP engine being made (a signed-in quit just after the first screen) is finished
-    // before the exit handlers tear its TLS stack down.
+    // An exchange still waiting for a first screen that never came gets its engine now, so
+    // that the transport can end; an engine being made (a quit just after the first
+    // screen) is finished before the exit handlers tear its TLS stack down.
+    HttpTransport::releaseEngines();
     HttpTransport::waitForEnginesBeingMade();
 
     coordinator.reset();

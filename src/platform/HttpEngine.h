@@ -6,7 +6,8 @@
 
 #include "platform/HttpTransport.h"
 
-// What an engine is given as it is made.
+// What an engine is given as it is made: all it needs of the app, so that the transport
+// module links nothing of it.
 struct HttpEngineSettings {
     HttpLimits limits;
     // An extra authority file trusted for HTTPS besides the system's; empty for none.
@@ -15,9 +16,10 @@ struct HttpEngineSettings {
     std::function<void(const std::string&)> log;
 };
 
-// The exchanges behind HttpTransport (CurlHttpEngine, or a test's own), so that the front
-// and its callers see nothing of libcurl. Only HttpTransport calls it. Completions run on
-// the engine's own thread.
+// The exchanges behind HttpTransport: an interface free of libcurl and of Qt, made by the
+// transport module (libvelmora_transport.so, which alone links libcurl and its TLS stack,
+// see HttpEngineModule). Only HttpTransport calls it. Completions run on the engine's
+// own thread.
 class HttpEngine {
 public:
     using Completion = std::function<void(HttpResult)>;

@@ -1,14 +1,23 @@
 #include "platform/HttpTransport.h"
 
-#include <curl/curl.h>
+#include <arpa/inet.h>
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "platform/Configuration.h"
-#include "platform/CurlHttpEngine.h"
 #include "platform/HttpEngine.h"
+#include "platform/HttpEngineModule.h"
 #include "platform/Log.h"
+#include "platform/ModuleLibrary.h"
 
 namespace {
+
+std::mutex holdMutex;
+std::condition_variable released;
+bool held = false;
 
 std::mutex makingMutex;
 std::condition_variable made;
@@ -30,6 +39,41 @@ struct Making {
     Making(const Making&) = delete;
     Making& operator=(const Making&) = delete;
 };
+
+bool allowedInUrl(unsigned char c) {
+    if (std::isalnum(c)) return true;
+    static const std::string allowed = "-._~:/?#[]@!$&'()*+,;=%";
+    return allowed.find(static_cast<char>(c)) != std::string::npos;
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// A host name of letters, digits, '-', '.', '_' and '~', or an IPv6 address in brackets,
+// then an optional port up to 65535.
+bool validHostAndPort(std::string_view authority) {
+    std::string_view afterHost;
+    if (authority.starts_with('[')) {
+        const auto close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        const std::string address(authority.substr(1, close - 1));
+        in6_addr parsed;
+        if (inet_pton(AF_INET6, address.c_str(), &parsed) != 1) return false;
+        afterHost = authority.substr(close + 1);
+    } else {
+        const auto host = authority.substr(0, authority.find(':'));
+        if (host.empty() || !std::all_of(host.begin(), host.end(), [](unsigned char c) {
+                return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+            }))
+            return false;
+        afterHost = authority.substr(host.size());
+    }
+    if (afterHost.empty()) return true;
+    const auto port = afterHost.substr(1);
+    return afterHost.front() == ':' && !port.empty() && port.size() <= 5 && allDigits(port) &&
+           std::stoul(std::string(port)) <= 65535;
+}
 
 }  // namespace
 
@@ -53,9 +97,28 @@ HttpTransport& HttpTransport::shared() {
 }
 
 HttpTransport::HttpTransport(HttpLimits limits)
-    : HttpTransport(limits, [](const HttpEngineSettings& settings) {
-          return std::make_unique<CurlHttpEngine>(settings);
+    : HttpTransport(limits, [](const HttpEngineSettings& settings) -> std::unique_ptr<HttpEngine> {
+          auto* module = ModuleLibrary::load<HttpEngineModule>();
+          return module ? module->makeEngine(settings) : nullptr;
       }) {}
+
+void HttpTransport::holdEngines() {
+    const std::lock_guard lock(holdMutex);
+    held = true;
+}
+
+void HttpTransport::releaseEngines() {
+    {
+        const std::lock_guard lock(holdMutex);
+        held = false;
+    }
+    released.notify_all();
+}
+
+void HttpTransport::waitForEnginesBeingMade() {
+    std::unique_lock lock(makingMutex);
+    made.wait(lock, [] { return beingMade == 0; });
+}
 
 HttpTransport::HttpTransport(HttpLimits limits, EngineLoader loader)
     : limits(limits), loader(std::move(loader)) {}
@@ -74,23 +137,22 @@ bool HttpTransport::isTransportThread() const {
     return engine ? engine->isEngineThread() : std::this_thread::get_id() == worker.get_id();
 }
 
+// A strict subset of what libcurl's URL parser takes, so that a URL found valid here
+// is one the engine can send: a scheme of http or https (in any letter case), "//", an
+// authority with an optional user part, then anything.
 bool HttpTransport::isValidUrl(const std::string& text) {
-    CURLU* url = curl_url();
-    bool valid = curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
-    char* scheme = nullptr;
-    char* host = nullptr;
-    valid = valid && curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0) &&
-            curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK && *host != '\0';
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(url);
-    return valid;
-}
-
-void HttpTransport::waitForEnginesBeingMade() {
-    std::unique_lock lock(makingMutex);
-    made.wait(lock, [] { return beingMade == 0; });
+    if (!std::all_of(text.begin(), text.end(), allowedInUrl)) return false;
+    const std::string_view url(text);
+    const auto schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return false;
+    const std::string scheme(url.substr(0, schemeEnd));
+    if (strcasecmp(scheme.c_str(), "http") != 0 && strcasecmp(scheme.c_str(), "https") != 0)
+        return false;
+    const auto rest = url.substr(schemeEnd + 3);
+    auto authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = authority.find('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    return validHostAndPort(authority);
 }
 
 void HttpTransport::send(HttpRequest request, Completion completion) {
@@ -123,6 +185,10 @@ void HttpTransport::run() {
     std::unique_ptr<HttpEngine> engineMade;
     {
         const Making making;
+        {
+            std::unique_lock hold(holdMutex);
+            released.wait(hold, [] { return !held; });
+        }
         engineMade = loader ? loader(settings) : nullptr;
     }
     std::unique_lock lock(mutex);
@@ -133,7 +199,7 @@ void HttpTransport::run() {
         pending.clear();
         return;
     }
-    const std::string error = "No HTTP engine could be made";
+    const std::string error = "No HTTP engine: the transport module cannot be loaded";
     Log::write("HttpTransport: " + error);
     // Until the front goes, each exchange fails once, as it comes.
     while (true) {

@@ -12,9 +12,10 @@
 #include "NamedCase.h"
 #include "StandinStart.h"
 #include "TestSupport.h"
-#include "platform/CurlHttpEngine.h"
 #include "platform/HttpEngine.h"
+#include "platform/HttpEngineModule.h"
 #include "platform/Log.h"
+#include "platform/ModuleLibrary.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
         std::unique_lock lock(mutex);
         sent.wait(lock, [&] { return allSent; });
         given = settings;
-        return std::make_unique<CurlHttpEngine>(settings);
+        return ModuleLibrary::load<HttpEngineModule>()->makeEngine(settings);
     });
     Results results;
     transport.send(api(standin, "get-headers"), results.collect(transport, "get-headers"));
@@ -328,4 +329,25 @@ TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
     ASSERT_TRUE(given);
     EXPECT_EQ(given->limits.maxBody, 12345u);
     EXPECT_EQ(given->caBundle, StandinProcess::certificate().string());
+}
+
+// While the app holds the making of engines (until its first frame), an engine asked for
+// is made only once it is released.
+TEST(HttpTransport, TheEngineIsMadeOnlyOnceHeldLoadsAreReleased) {
+    ASSERT_STANDIN(standin);
+    std::atomic<bool> releasing = false;
+    std::atomic<bool> madeBeforeRelease = false;
+    HttpTransport::holdEngines();
+    HttpTransport transport(HttpLimits{}, [&](const HttpEngineSettings& settings) {
+        auto engine = ModuleLibrary::load<HttpEngineModule>()->makeEngine(settings);
+        madeBeforeRelease = !releasing;
+        return engine;
+    });
+    Results results;
+    transport.send(api(standin, "get-headers"), results.collect(transport, "get-headers"));
+    releasing = true;
+    HttpTransport::releaseEngines();
+    ASSERT_TRUE(results.waitFor(1));
+    EXPECT_FALSE(madeBeforeRelease);
+    EXPECT_EQ(results.results[0].second.status, 200);
 }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package of a build, unpacked into a folder of its own with dpkg -x: it holds
-# the programs, the web calculator module, the string tables, the desktop entry (which
-# desktop-file-validate passes) with its icon, the manual pages, the changelog and the
-# copyright file, not the stand-in; both programs answer --version with the project's
-# version, velmora-cli finds the string tables in the unpacked tree and needs no library of
-# the package's own, and the app, which needs none of the libraries the module brings (Qt
-# WebEngine, Qt Network and what only they pull in), loads the module from the unpacked
-# tree.
+# the programs, the modules (web calculator, transport), the string tables, the desktop
+# entry (which desktop-file-validate passes) with its icon, the manual pages, the changelog
+# and the copyright file, not the stand-in; both programs answer --version with the
+# project's version, velmora-cli (which links the transport module) finds the module (ahead
+# of any in LD_LIBRARY_PATH) and the string tables in the unpacked tree, and the app, which
+# needs none of the libraries its modules bring (Qt WebEngine, libcurl and its TLS
+# libraries), loads every module from the unpacked tree.
 set -euo pipefail
 cpack="${1:?usage: PackageTest.sh CPACK BUILD_DIR VERSION}"
 build="${2:?}"
@@ -25,7 +25,7 @@ dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "no Qt dependen
 
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
-modules=(libvelmora_webcalculator.so)
+modules=(libvelmora_webcalculator.so libvelmora_transport.so)
 for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/}" \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
@@ -51,16 +51,21 @@ resources $root/usr/share/velmora de en es fr"
 [[ "$(run "$root/usr/bin/velmora-cli" --version)" == "$expected" ]] ||
   fail "velmora-cli --version: $(run "$root/usr/bin/velmora-cli" --version 2>&1)"
 # Neither directly nor through another library.
-moved='WebEngine|Qt6Network'
+moved='WebEngine|lib(curl|ssl|crypto)\.so'
 needed="$(ldd "$root/usr/bin/velmora" | grep -E "$moved" || true)"
-[[ -z "$needed" ]] || fail "velmora needs the module's libraries: $needed"
+[[ -z "$needed" ]] || fail "velmora needs a module's libraries: $needed"
 checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||
   true
 [[ "$checked" == "$(printf "loaded $root/usr/bin/../lib/velmora/%s\n" "${modules[@]}")" ]] ||
   fail "velmora --check-modules: $checked $(cat "$folder/modules.log")"
-# velmora-cli links no library of the package's, so nothing planted beside it or in
-# LD_LIBRARY_PATH under such a name is ever loaded.
-own="$(run ldd "$root/usr/bin/velmora-cli" | grep libvelmora || true)"
-[[ -z "$own" ]] || fail "velmora-cli needs a library of the package's: $own"
+# velmora-cli takes the transport module from the unpacked tree, not from the build.
+run ldd "$root/usr/bin/velmora-cli" | grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
+  fail "velmora-cli does not find the transport module in the unpacked tree: $(ldd "$root/usr/bin/velmora-cli")"
+# ... before any folder of LD_LIBRARY_PATH, where a module of the same name may be planted.
+mkdir "$folder/planted"
+cp "$root/usr/lib/velmora/libvelmora_transport.so" "$folder/planted/"
+LD_LIBRARY_PATH="$folder/planted" run ldd "$root/usr/bin/velmora-cli" |
+  grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
+  fail "velmora-cli takes the transport module from LD_LIBRARY_PATH: $(LD_LIBRARY_PATH="$folder/planted" ldd "$root/usr/bin/velmora-cli")"
 run "$root/usr/bin/velmora-cli" --help | grep -q "^usage: velmora-cli" || fail "velmora-cli --help"
 echo "the package installs and its programs run from the unpacked tree"

@@ -1,4 +1,4 @@
-#include "platform/CurlHttpEngine.h"
+#include "platform/transport/CurlHttpEngine.h"
 
 #include <openssl/crypto.h>
 #include <openssl/pem.h>
@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "platform/HttpEngineModule.h"
 
 struct CurlHttpEngine::Exchange {
     HttpRequest request;
@@ -76,7 +78,20 @@ std::string readAll(const std::string& file) {
     return text.str();
 }
 
+// The module's one object (HttpEngineModule::entryPoint).
+class CurlEngines final : public HttpEngineModule {
+public:
+    std::unique_ptr<HttpEngine> makeEngine(const HttpEngineSettings& settings) override {
+        return std::make_unique<CurlHttpEngine>(settings);
+    }
+};
+
 }  // namespace
+
+extern "C" HttpEngineModule* velmora_transport_module() {
+    static CurlEngines engines;
+    return &engines;
+}
 
 // The trusted authorities, read once for every connection rather than by each handshake:
 // the system's (libcurl's own default bundle and folder) and the settings' extra file's. Of

@@ -13,11 +13,14 @@
 
 #include "platform/HttpEngine.h"
 
-// HttpTransport's engine: libcurl's multi interface on one background thread,
+// The transport module's engine: libcurl's multi interface on one background thread,
 // which runs the completions; any number of exchanges in flight, each within the limits
 // it was made with. Certificates are verified against one store of trusted authorities
 // (the system's and the settings' extra file), read by the first TLS connection and
 // shared by all, and TLS sessions are resumed across exchanges.
+//
+// Built into libvelmora_transport.so with nothing of the app but headers: all it needs
+// comes with its settings. Its entry point hands the app an HttpEngineModule.
 class CurlHttpEngine final : public HttpEngine {
 public:
     explicit CurlHttpEngine(HttpEngineSettings settings);

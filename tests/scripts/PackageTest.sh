@@ -21,7 +21,7 @@ deb=("$folder"/out/*.deb)
 [[ -f "${deb[0]}" ]] || fail "no .deb made"
 [[ "$(dpkg-deb -f "${deb[0]}" Package)" == velmora ]] || fail "package name"
 [[ "$(dpkg-deb -f "${deb[0]}" Version)" == "$version" ]] || fail "package version"
-dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "no Qt dependency found"
+grep -q libqt6widgets6 <<<"$(dpkg-deb -f "${deb[0]}" Depends)" || fail "no Qt dependency found"
 
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
@@ -33,14 +33,14 @@ for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/
   usr/share/doc/velmora/changelog.gz usr/share/doc/velmora/copyright; do
   [[ -f "$root/$file" ]] || fail "missing /$file"
 done
-if dpkg-deb -c "${deb[0]}" | grep -q standin; then fail "the stand-in is in the package"; fi
+if grep -q standin <<<"$(dpkg-deb -c "${deb[0]}")"; then fail "the stand-in is in the package"; fi
 [[ "$(ls "$root/usr/share/velmora")" == "$(printf '%s\n' de.lproj en.lproj es.lproj fr.lproj)" ]] ||
   fail "share/velmora holds more than the string tables: $(ls "$root/usr/share/velmora")"
 grep -q '^Exec=velmora$' "$root/usr/share/applications/velmora.desktop" || fail "desktop entry"
 validated="$(desktop-file-validate "$root/usr/share/applications/velmora.desktop" 2>&1)" ||
   fail "desktop-file-validate: $validated"
 [[ -z "$validated" ]] || fail "desktop-file-validate: $validated"
-zcat "$root/usr/share/man/man1/velmora-cli.1.gz" | grep -q "^\.TH VELMORA-CLI 1 .*$version" ||
+grep -q "^\.TH VELMORA-CLI 1 .*$version" <<<"$(zcat "$root/usr/share/man/man1/velmora-cli.1.gz")" ||
   fail "manual page"
 
 # Run as from an installed tree: nothing points at the source tree's resources.
@@ -58,14 +58,18 @@ checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules
   true
 [[ "$checked" == "$(printf "loaded $root/usr/bin/../lib/velmora/%s\n" "${modules[@]}")" ]] ||
   fail "velmora --check-modules: $checked $(cat "$folder/modules.log")"
-# velmora-cli takes the transport module from the unpacked tree, not from the build.
-run ldd "$root/usr/bin/velmora-cli" | grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
-  fail "velmora-cli does not find the transport module in the unpacked tree: $(ldd "$root/usr/bin/velmora-cli")"
+# velmora-cli takes the transport module from the unpacked tree, not from the build. (ldd's
+# whole output is read first: grep -q would end the pipe early, which pipefail counts as a
+# failure.)
+expected="libvelmora_transport.so => $root/usr/bin/../lib/velmora/"
+libraries="$(run ldd "$root/usr/bin/velmora-cli")"
+grep -qF "$expected" <<<"$libraries" ||
+  fail "velmora-cli does not find the transport module in the unpacked tree: $libraries"
 # ... before any folder of LD_LIBRARY_PATH, where a module of the same name may be planted.
 mkdir "$folder/planted"
 cp "$root/usr/lib/velmora/libvelmora_transport.so" "$folder/planted/"
-LD_LIBRARY_PATH="$folder/planted" run ldd "$root/usr/bin/velmora-cli" |
-  grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
-  fail "velmora-cli takes the transport module from LD_LIBRARY_PATH: $(LD_LIBRARY_PATH="$folder/planted" ldd "$root/usr/bin/velmora-cli")"
-run "$root/usr/bin/velmora-cli" --help | grep -q "^usage: velmora-cli" || fail "velmora-cli --help"
+libraries="$(LD_LIBRARY_PATH="$folder/planted" run ldd "$root/usr/bin/velmora-cli")"
+grep -qF "$expected" <<<"$libraries" ||
+  fail "velmora-cli takes the transport module from LD_LIBRARY_PATH: $libraries"
+grep -q "^usage: velmora-cli" <<<"$(run "$root/usr/bin/velmora-cli" --help)" || fail "velmora-cli --help"
 echo "the package installs and its programs run from the unpacked tree"

@@ -29,7 +29,7 @@
 #include "reports/ReportHistory.h"
 #include "session/LoginUser.h"
 #include "session/UserAuthorization.h"
-#include "shell/ui/TRXCalculatorViewController.h"
+#include "webcalculator/ui/TRXCalculatorViewController.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 #include <string_view>
 #include <utility>
 
-#include "calculator/ui/ChartsModule.h"
 #include "platform/Configuration.h"
+#include "platform/HttpEngineModule.h"
+#include "platform/HttpTransport.h"
 #include "platform/MainQueue.h"
-#include "platform/TransportModule.h"
+#include "platform/ModuleLibrary.h"
 #include "platform/ui/AfterFirstFrame.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -21,12 +22,11 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
-#include "reports/ui/PDFModule.h"
 #include "session/ui/Localized.h"
 #include "shell/AppDependencies.h"
-#include "shell/DownloadFolders.h"
 #include "shell/ui/MainCoordinator.h"
-#include "shell/ui/WebCalculatorModule.h"
+#include "webcalculator/DownloadFolders.h"
+#include "webcalculator/ui/WebCalculatorModule.h"
 
 int main(int argc, char** argv) {
     // Answered before the window system is opened, so that it works without a display.
@@ -43,16 +43,15 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
     // Loads every module as an installation must find it, and says from where.
     if (argc == 2 && std::string_view(argv[1]) == "--check-modules") {
-        const std::pair<QString, bool (*)()> modules[] = {
-            {WebCalculatorModule::location(), &WebCalculatorModule::load},
-            {QString::fromStdString(TransportModule::location()), &TransportModule::load},
-            {ChartsModule::location(), &ChartsModule::load},
-            {PDFModule::location(), &PDFModule::load},
+        const std::pair<const char*, bool> modules[] = {
+            {WebCalculatorModule::moduleFile,
+             ModuleLibrary::load<WebCalculatorModule>() != nullptr},
+            {HttpEngineModule::moduleFile, ModuleLibrary::load<HttpEngineModule>() != nullptr},
         };
         bool loadedAll = true;
-        for (const auto& [location, load] : modules) {
-            const bool loaded = load();
-            std::cout << (loaded ? "loaded " : "cannot load ") << location.toStdString() << '\n';
+        for (const auto& [file, loaded] : modules) {
+            std::cout << (loaded ? "loaded " : "cannot load ")
+                      << ModuleLibrary::location(file).string() << '\n';
             loadedAll = loadedAll && loaded;
         }
         return loadedAll ? 0 : 1;
@@ -62,9 +61,9 @@ int main(int argc, char** argv) {
     Appearance::applyStyle();
     QtMainQueue::bind();
     // A signed-in start sends at once (the catalogue download's probe); the transport
-    // module, libcurl and its TLS stack load after the first frame (below), off the main
+    // module, libcurl and its TLS stack load after the first screen (below), off the main
     // thread.
-    TransportModule::holdLoads();
+    HttpTransport::holdEngines();
 
     // The process-wide instances, wired after the first frame; they outlive the window
     // and its screens.
@@ -75,10 +74,10 @@ int main(int argc, char** argv) {
     window.show();
 
     std::shared_ptr<MainCoordinator> coordinator;
-    // After the first frame: the first screen; then the transport module may load, and
-    // the store opens unless that screen has read it: a store that cannot be opened still
-    // stops the application, and a file that was no store has been moved aside by then,
-    // which the screen on top says once.
+    // After the first frame: the first screen; then the transport module may load, and the
+    // store opens unless that screen has read it: a store that cannot be opened still stops
+    // the application, and a file that was no store has been moved aside by then, which the
+    // screen on top says once.
     AfterFirstFrame::run(application, [&application, &wired, &window, &coordinator] {
         // Wired once and handed down by the coordinators; the string table of the
         // start-up language loads with them.
@@ -98,7 +97,7 @@ int main(int argc, char** argv) {
         window.setWindowIcon(ImageCatalogue::icon("icon", QSize(64, 64)));
         FirstFrameReport::screenShown(window);
 
-        TransportModule::releaseLoads();
+        HttpTransport::releaseEngines();
         // Downloads of a run that ended with the web calculator open.
         DownloadFolders::removeStale();
         dependencies.store.persistentContainer();
@@ -110,11 +109,11 @@ int main(int argc, char** argv) {
     // Last, so that its first line comes before the work queued on the same expose.
     FirstFrameReport::install(application, FirstFrameReport::Until::firstScreen);
     const int status = QApplication::exec();
-    // An exchange still waiting for a first frame that never came gets its engine now, so
+    // An exchange still waiting for a first screen that never came gets its engine now, so
     // that the transport can end; an engine being made (a quit just after the first
     // screen) is finished before the exit handlers tear its TLS stack down.
-    TransportModule::releaseLoads();
-    TransportModule::waitForEnginesBeingMade();
+    HttpTransport::releaseEngines();
+    HttpTransport::waitForEnginesBeingMade();
 
     coordinator.reset();
     // Work still queued finishes while the main queue can take what it posts.

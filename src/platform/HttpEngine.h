@@ -17,8 +17,8 @@ struct HttpEngineSettings {
 };
 
 // The exchanges behind HttpTransport: an interface free of libcurl and of Qt, made by the
-// transport module (libvelmora_transport.so, which alone links libcurl and its TLS stack)
-// through TransportModule. Only HttpTransport calls it. Completions run on the engine's
+// transport module (libvelmora_transport.so, which alone links libcurl and its TLS stack,
+// see HttpEngineModule). Only HttpTransport calls it. Completions run on the engine's
 // own thread.
 class HttpEngine {
 public:

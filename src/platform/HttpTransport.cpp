@@ -9,10 +9,36 @@
 
 #include "platform/Configuration.h"
 #include "platform/HttpEngine.h"
+#include "platform/HttpEngineModule.h"
 #include "platform/Log.h"
-#include "platform/TransportModule.h"
+#include "platform/ModuleLibrary.h"
 
 namespace {
+
+std::mutex holdMutex;
+std::condition_variable released;
+bool held = false;
+
+std::mutex makingMutex;
+std::condition_variable made;
+int beingMade = 0;
+
+// Counts an engine as being made for its scope, however that scope ends.
+struct Making {
+    Making() {
+        const std::lock_guard lock(makingMutex);
+        ++beingMade;
+    }
+    ~Making() {
+        {
+            const std::lock_guard lock(makingMutex);
+            --beingMade;
+        }
+        made.notify_all();
+    }
+    Making(const Making&) = delete;
+    Making& operator=(const Making&) = delete;
+};
 
 bool allowedInUrl(unsigned char c) {
     if (std::isalnum(c)) return true;
@@ -64,7 +90,28 @@ HttpTransport& HttpTransport::shared() {
 }
 
 HttpTransport::HttpTransport(HttpLimits limits)
-    : HttpTransport(limits, &TransportModule::makeEngine) {}
+    : HttpTransport(limits, [](const HttpEngineSettings& settings) -> std::unique_ptr<HttpEngine> {
+          auto* module = ModuleLibrary::load<HttpEngineModule>();
+          return module ? module->makeEngine(settings) : nullptr;
+      }) {}
+
+void HttpTransport::holdEngines() {
+    const std::lock_guard lock(holdMutex);
+    held = true;
+}
+
+void HttpTransport::releaseEngines() {
+    {
+        const std::lock_guard lock(holdMutex);
+        held = false;
+    }
+    released.notify_all();
+}
+
+void HttpTransport::waitForEnginesBeingMade() {
+    std::unique_lock lock(makingMutex);
+    made.wait(lock, [] { return beingMade == 0; });
+}
 
 HttpTransport::HttpTransport(HttpLimits limits, EngineLoader loader)
     : limits(limits), loader(std::move(loader)) {}
@@ -128,10 +175,18 @@ void HttpTransport::forward(Pending exchange) {
 void HttpTransport::run() {
     const HttpEngineSettings settings{limits, Configuration::caBundle(),
                                       [](const std::string& line) { Log::write(line); }};
-    auto made = loader ? loader(settings) : nullptr;
+    std::unique_ptr<HttpEngine> engineMade;
+    {
+        const Making making;
+        {
+            std::unique_lock hold(holdMutex);
+            released.wait(hold, [] { return !held; });
+        }
+        engineMade = loader ? loader(settings) : nullptr;
+    }
     std::unique_lock lock(mutex);
-    if (made) {
-        engine = std::move(made);
+    if (engineMade) {
+        engine = std::move(engineMade);
         for (auto& exchange : pending)
             forward(std::move(exchange));
         pending.clear();

@@ -57,11 +57,11 @@ struct HttpEngineSettings;
 // system's). Completions run on a background thread of the client's.
 //
 // This is the front; the exchanges run in an HttpEngine (libcurl's multi interface on one
-// background thread, in the transport module, see TransportModule). Nothing of the module
+// background thread, in the transport module, see HttpEngineModule). Nothing of the module
 // is loaded until the first send: that send starts a thread of the front's own, which
 // makes the engine (loading the module) and hands it what was sent meanwhile, in order, so
 // that no caller, the main thread least, waits for the load (the app also has the load
-// wait for its first frame, TransportModule::holdLoads). The engine is given all it needs
+// wait for its first frame, holdEngines). The engine is given all it needs
 // of the app (HttpEngineSettings), so that the module links none of it. An engine that
 // cannot be made is logged once, and every exchange then completes once with a transport
 // error, on that thread. Each exchange completes once, unless the client ends before it.
@@ -87,6 +87,18 @@ public:
     // only characters a URL may carry unescaped (a space, for one, makes it invalid).
     // Checked here, without the engine, so that no check loads the transport module.
     static bool isValidUrl(const std::string& text);
+
+    // The app holds the making of engines from its start until its first frame is up, so
+    // that a start that sends at once (signed in, the catalogue download's probe) neither
+    // loads the transport module's libraries before that frame nor has them compete with
+    // it for the processor. Only a front's own thread waits on a hold, never the main
+    // thread, which releases it.
+    static void holdEngines();
+    static void releaseEngines();
+    // Waits until no front is making its engine. A program calls it before it ends: an
+    // engine half made as the exit handlers run would start its TLS stack while that
+    // stack's clean-up at exit tears it down.
+    static void waitForEnginesBeingMade();
 
 private:
     struct Pending {

@@ -3,29 +3,40 @@
 #include <filesystem>
 #include <string>
 
-// The app's optional parts that pull in large libraries (Qt WebEngine, libcurl and its
-// TLS stack, qpdf, Qt Pdf, Qt Charts) are built as modules that the app loads on first use,
-// so that none of those libraries is loaded or relocated before the first frame.
+// The one way to load the app's optional parts that pull in large libraries (the web
+// calculator's Qt WebEngine, the HTTP engine's libcurl and TLS stack), so that none of
+// those libraries is loaded or relocated before the first frame.
+//
+// A module offers one object, which implements the interface the app knows it by, through
+// one entry point: an extern "C" function taking nothing and returning a pointer to that
+// object, which lives as long as the process. The interface names the module's file and
+// its entry point (`Interface::moduleFile`, `Interface::entryPoint`). Nothing registers
+// itself as a module loads: the app has its object from that function alone.
 //
 // A module is loaded only from the app's own module folder, a path fixed by the build
 // relative to the executable's folder (build/lib/velmora beside build/src, /usr/lib/velmora
 // beside /usr/bin); never from a path a user or the environment gives. A module links no
 // part of the app: the executable exports its symbols, which serve it, so the module shares
-// the app's process-wide instances. As it loads, a module hands its entry points to the
-// class that fronts it (its `provide`); a program that links a module directly (the tests,
-// the command-line tool) has them from the start.
+// the app's process-wide instances. A program that links a module directly (the tests, the
+// command-line tool) has the entry point from the start and loads nothing.
 //
 // Any thread; loads are serialised.
 class ModuleLibrary final {
 public:
-    // Loads `fileName` from folder() unless it was loaded before; false, logged, when it
-    // cannot be loaded. Each file is tried once: later calls give the first outcome.
-    static bool load(const std::string& fileName);
+    // The module's object; nothing, logged, when the module cannot be loaded or has no
+    // such entry point. Each module is tried once: later calls give the first outcome.
+    template <class Interface>
+    static Interface* load() {
+        using Entry = Interface* (*)();
+        const auto entry =
+            reinterpret_cast<Entry>(entryPoint(Interface::moduleFile, Interface::entryPoint));
+        return entry ? entry() : nullptr;
+    }
 
-    // Loads `fileName` unless `provided()` says its entry points are here already; false,
-    // logged, when it cannot be loaded or, loaded, has provided nothing.
-    static bool loadProviding(const std::string& fileName, bool (*provided)());
+    // Where the running program looks for `fileName`; relative (never loaded) when the
+    // program's own file is unknown.
+    static std::filesystem::path location(const std::string& fileName);
 
-    // The module folder of the running program; empty when the program's own file is unknown.
-    static std::filesystem::path folder();
+private:
+    static void* entryPoint(const std::string& fileName, const std::string& name);
 };

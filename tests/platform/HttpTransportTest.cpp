@@ -13,8 +13,9 @@
 #include "StandinStart.h"
 #include "TestSupport.h"
 #include "platform/HttpEngine.h"
+#include "platform/HttpEngineModule.h"
 #include "platform/Log.h"
-#include "platform/TransportModule.h"
+#include "platform/ModuleLibrary.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
         std::unique_lock lock(mutex);
         sent.wait(lock, [&] { return allSent; });
         given = settings;
-        return TransportModule::makeEngine(settings);
+        return ModuleLibrary::load<HttpEngineModule>()->makeEngine(settings);
     });
     Results results;
     transport.send(api(standin, "get-headers"), results.collect(transport, "get-headers"));
@@ -332,22 +333,22 @@ TEST(HttpTransport, ExchangesSentWhileTheEngineIsMadeReachIt) {
     EXPECT_EQ(given->caBundle, StandinProcess::certificate().string());
 }
 
-// While the app holds loads (until its first frame), an engine asked for is made only
-// once they are released.
+// While the app holds the making of engines (until its first frame), an engine asked for
+// is made only once it is released.
 TEST(HttpTransport, TheEngineIsMadeOnlyOnceHeldLoadsAreReleased) {
     ASSERT_STANDIN(standin);
     std::atomic<bool> releasing = false;
     std::atomic<bool> madeBeforeRelease = false;
-    TransportModule::holdLoads();
+    HttpTransport::holdEngines();
     HttpTransport transport(HttpLimits{}, [&](const HttpEngineSettings& settings) {
-        auto engine = TransportModule::makeEngine(settings);
+        auto engine = ModuleLibrary::load<HttpEngineModule>()->makeEngine(settings);
         madeBeforeRelease = !releasing;
         return engine;
     });
     Results results;
     transport.send(api(standin, "get-headers"), results.collect(transport, "get-headers"));
     releasing = true;
-    TransportModule::releaseLoads();
+    HttpTransport::releaseEngines();
     ASSERT_TRUE(results.waitFor(1));
     EXPECT_FALSE(madeBeforeRelease);
     EXPECT_EQ(results.results[0].second->status, 200);

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package of a build, unpacked into a folder of its own with dpkg -x: it holds
-# the programs, the modules (web calculator, transport, charts, PDF), the string tables, the
-# desktop entry (which desktop-file-validate passes) with its icon, the manual pages, the
-# changelog and the copyright file, not the stand-in; both programs answer --version with
-# the project's version, velmora-cli (which links the transport module) finds the module
-# (ahead of any in LD_LIBRARY_PATH) and the string tables in the unpacked tree, and the
-# app, which needs none of the libraries its modules bring (Qt WebEngine, libcurl and its
-# TLS libraries, Qt Charts, Qt Pdf, qpdf, Qt Network and what only they pull in), loads
-# every module from the unpacked tree.
+# the programs, the modules (web calculator, transport), the string tables, the desktop
+# entry (which desktop-file-validate passes) with its icon, the manual pages, the changelog
+# and the copyright file, not the stand-in; both programs answer --version with the
+# project's version, velmora-cli (which links the transport module) finds the module (ahead
+# of any in LD_LIBRARY_PATH) and the string tables in the unpacked tree, and the app, which
+# needs none of the libraries its modules bring (Qt WebEngine, libcurl and its TLS
+# libraries), loads every module from the unpacked tree.
 set -euo pipefail
 cpack="${1:?usage: PackageTest.sh CPACK BUILD_DIR VERSION}"
 build="${2:?}"
@@ -22,11 +21,11 @@ deb=("$folder"/out/*.deb)
 [[ -f "${deb[0]}" ]] || fail "no .deb made"
 [[ "$(dpkg-deb -f "${deb[0]}" Package)" == velmora ]] || fail "package name"
 [[ "$(dpkg-deb -f "${deb[0]}" Version)" == "$version" ]] || fail "package version"
-dpkg-deb -f "${deb[0]}" Depends | grep -q libqt6widgets6 || fail "no Qt dependency found"
+grep -q libqt6widgets6 <<<"$(dpkg-deb -f "${deb[0]}" Depends)" || fail "no Qt dependency found"
 
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
-modules=(libvelmora_webcalculator.so libvelmora_transport.so libvelmora_charts.so libvelmora_pdf.so)
+modules=(libvelmora_webcalculator.so libvelmora_transport.so)
 for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/}" \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
@@ -34,14 +33,14 @@ for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/
   usr/share/doc/velmora/changelog.gz usr/share/doc/velmora/copyright; do
   [[ -f "$root/$file" ]] || fail "missing /$file"
 done
-if dpkg-deb -c "${deb[0]}" | grep -q standin; then fail "the stand-in is in the package"; fi
+if grep -q standin <<<"$(dpkg-deb -c "${deb[0]}")"; then fail "the stand-in is in the package"; fi
 [[ "$(ls "$root/usr/share/velmora")" == "$(printf '%s\n' de.lproj en.lproj es.lproj fr.lproj)" ]] ||
   fail "share/velmora holds more than the string tables: $(ls "$root/usr/share/velmora")"
 grep -q '^Exec=velmora$' "$root/usr/share/applications/velmora.desktop" || fail "desktop entry"
 validated="$(desktop-file-validate "$root/usr/share/applications/velmora.desktop" 2>&1)" ||
   fail "desktop-file-validate: $validated"
 [[ -z "$validated" ]] || fail "desktop-file-validate: $validated"
-zcat "$root/usr/share/man/man1/velmora-cli.1.gz" | grep -q "^\.TH VELMORA-CLI 1 .*$version" ||
+grep -q "^\.TH VELMORA-CLI 1 .*$version" <<<"$(zcat "$root/usr/share/man/man1/velmora-cli.1.gz")" ||
   fail "manual page"
 
 # Run as from an installed tree: nothing points at the source tree's resources.
@@ -52,21 +51,25 @@ resources $root/usr/share/velmora de en es fr"
 [[ "$(run "$root/usr/bin/velmora-cli" --version)" == "$expected" ]] ||
   fail "velmora-cli --version: $(run "$root/usr/bin/velmora-cli" --version 2>&1)"
 # Neither directly nor through another library.
-moved='WebEngine|lib(curl|ssl|crypto)\.so|Qt6Charts|Qt6Pdf|qpdf|Qt6Network|Qt6OpenGL|libjpeg|openjp2'
+moved='WebEngine|lib(curl|ssl|crypto)\.so'
 needed="$(ldd "$root/usr/bin/velmora" | grep -E "$moved" || true)"
 [[ -z "$needed" ]] || fail "velmora needs a module's libraries: $needed"
 checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||
   true
 [[ "$checked" == "$(printf "loaded $root/usr/bin/../lib/velmora/%s\n" "${modules[@]}")" ]] ||
   fail "velmora --check-modules: $checked $(cat "$folder/modules.log")"
-# velmora-cli takes the transport module from the unpacked tree, not from the build.
-run ldd "$root/usr/bin/velmora-cli" | grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
-  fail "velmora-cli does not find the transport module in the unpacked tree: $(ldd "$root/usr/bin/velmora-cli")"
+# velmora-cli takes the transport module from the unpacked tree, not from the build. (ldd's
+# whole output is read first: grep -q would end the pipe early, which pipefail counts as a
+# failure.)
+expected="libvelmora_transport.so => $root/usr/bin/../lib/velmora/"
+libraries="$(run ldd "$root/usr/bin/velmora-cli")"
+grep -qF "$expected" <<<"$libraries" ||
+  fail "velmora-cli does not find the transport module in the unpacked tree: $libraries"
 # ... before any folder of LD_LIBRARY_PATH, where a module of the same name may be planted.
 mkdir "$folder/planted"
 cp "$root/usr/lib/velmora/libvelmora_transport.so" "$folder/planted/"
-LD_LIBRARY_PATH="$folder/planted" run ldd "$root/usr/bin/velmora-cli" |
-  grep -q "libvelmora_transport.so => $root/usr/bin/../lib/velmora/" ||
-  fail "velmora-cli takes the transport module from LD_LIBRARY_PATH: $(LD_LIBRARY_PATH="$folder/planted" ldd "$root/usr/bin/velmora-cli")"
-run "$root/usr/bin/velmora-cli" --help | grep -q "^usage: velmora-cli" || fail "velmora-cli --help"
+libraries="$(LD_LIBRARY_PATH="$folder/planted" run ldd "$root/usr/bin/velmora-cli")"
+grep -qF "$expected" <<<"$libraries" ||
+  fail "velmora-cli takes the transport module from LD_LIBRARY_PATH: $libraries"
+grep -q "^usage: velmora-cli" <<<"$(run "$root/usr/bin/velmora-cli" --help)" || fail "velmora-cli --help"
 echo "the package installs and its programs run from the unpacked tree"

@@ -23,8 +23,7 @@
 #include "calculator/ui/CalculationTabImage.h"
 #include "calculator/ui/CalculatorShareMenu.h"
 #include "calculator/ui/CalculatorStyle.h"
-#include "calculator/ui/ChartAreaView.h"
-#include "calculator/ui/ChartsModule.h"
+#include "calculator/ui/ChartMainView.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -346,7 +345,6 @@ void CalculatorViewController::viewDidLoad() {
         if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
     };
 
-    // Loads the charts module the first time a calculator screen is loaded.
     chartMainView = makeChartArea(chartColumn);
     chartAreaLayout->insertWidget(0, chartMainView);
     sensitivityView->loadTornado();
@@ -654,9 +652,9 @@ void CalculatorViewController::showCharts(double currentCPP, double futureCPP,
     chartMainView->updateThreeYearChart(noOfcasesPerMonth, currentCPP, futureCPP);
 }
 
-ChartAreaView* CalculatorViewController::makeChartArea(QWidget* parent) const {
-    ChartAreaView* area = ChartsModule::makeView(viewModel->selectedCountry(),
-                                                 viewModel->localizationSystem(), parent);
+ChartMainView* CalculatorViewController::makeChartArea(QWidget* parent) const {
+    auto* area = new ChartMainView(viewModel->selectedCountry(), viewModel->localizationSystem(),
+                                   ChartMainView::systemLocaleName(), parent);
     setArea(*area, "chartMainView", "whiteColor", 12);
     area->setContentsMargins(8, 10, 8, 10);
     return area;
@@ -666,7 +664,7 @@ ChartAreaView* CalculatorViewController::makeChartArea(QWidget* parent) const {
 // the one on screen may be hidden behind the details or the sensitivity, and a hidden
 // widget keeps the layout of when it was last shown.
 QImage CalculatorViewController::chartPicture(int screenWidth) const {
-    const std::unique_ptr<ChartAreaView> area(makeChartArea(nullptr));
+    const std::unique_ptr<ChartMainView> area(makeChartArea(nullptr));
     area->updateTexts();
     const ScenarioComparison figures = viewModel->comparison();
     area->updateCostPerProcedureChart(figures.currentCPP, figures.futureCPP);

@@ -13,7 +13,7 @@
 #include "platform/ui/BaseViewController.h"
 #include "reports/SaveReportViewModel.h"
 
-class ChartAreaView;
+class ChartMainView;
 class QByteArray;
 class QGridLayout;
 class QImage;
@@ -130,7 +130,7 @@ public:
     // Below the tabs: the chart area, the details of both scenarios or the sensitivity.
     QPushButton* const chartButton;
     QPushButton* const detailsButton;
-    ChartAreaView* chartMainView = nullptr;  // made when the screen is loaded
+    ChartMainView* chartMainView = nullptr;  // made when the screen is loaded
 
     // Beside Chart and Details: how the saving moves with MTR and the case volume.
     QPushButton* sensitivityButton;
@@ -213,8 +213,8 @@ private:
     void showResultTexts(CalculationTab tab);
     void showResult(CalculationTab tab);
     void showCharts(double currentCPP, double futureCPP, std::int64_t noOfcasesPerMonth);
-    // The chart area, from the charts module, in the screen's look.
-    ChartAreaView* makeChartArea(QWidget* parent) const;
+    // The chart area in the screen's look.
+    ChartMainView* makeChartArea(QWidget* parent) const;
     // The report's chart picture, whatever the screen shows below its tabs.
     QImage chartPicture(int screenWidth) const;
     void endEditing();

@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "calculator/ChartYAxisScale.h"
-#include "calculator/ui/ChartsModule.h"
 #include "platform/Log.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
@@ -126,7 +125,7 @@ std::string ChartMainView::systemLocaleName() {
 ChartMainView::ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> country,
                              LocalizationSystem& localization, const std::string& localeName,
                              QWidget* parent)
-    : ChartAreaView(parent),
+    : QWidget(parent),
       costPerProcedureChartLabel(caption(this)),
       chartView(new QChartView(this)),
       threeYearsSavingChartLabel(caption(this)),
@@ -326,16 +325,3 @@ QStringList ChartMainView::yAxisLabels(const QChartView* chart) {
     }
     return labels;
 }
-
-namespace {
-
-ChartAreaView* makeView(std::shared_ptr<const SelecctedCountryProtocol> country,
-                        LocalizationSystem& localization, QWidget* parent) {
-    return new ChartMainView(std::move(country), localization, ChartMainView::systemLocaleName(),
-                             parent);
-}
-
-// Runs as the module is loaded (or, linked directly, as the program starts).
-[[maybe_unused]] const bool provided = (ChartsModule::provide(&makeView), true);
-
-}  // namespace

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QStringList>
+#include <QWidget>
 #include <QtGlobal>
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,6 @@
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ChartAxisValueFormatter.h"
 #include "calculator/ChartYAxisValueFormatter.h"
-#include "calculator/ui/ChartAreaView.h"
 #include "session/LocalizationSystem.h"
 #include "session/SelecctedCountryProtocol.h"
 #include "session/UserSelectedCountry.h"
@@ -28,8 +28,8 @@ class QLabel;
 // caption, drawn with Qt Charts from a CharstsViewModel. The charts are for reading
 // only: no selection, zoom, rubber band or hover. Before a chart's first update it is
 // empty (no bars, no axes). One widget, so that the report can take its picture with
-// grab(). Built into the charts module (ChartsModule), with Qt Charts. Main thread only.
-class ChartMainView final : public ChartAreaView {
+// grab(). Main thread only.
+class ChartMainView final : public QWidget {
     Q_OBJECT
 
 public:
@@ -52,10 +52,12 @@ public:
     QLabel* const casesPerMonthLabel;
     QLabel* const casesPerMonthValueLabel;  // the cases of the last three-year update
 
-    void updateTexts() override;
-    void updateCostPerProcedureChart(double current, double future) override;
-    void updateThreeYearChart(std::int64_t noOfcasesPerMonth, double current,
-                              double future) override;
+    // Captions and axis labels in the language in use and with the current country's
+    // currency; the screen calls it whenever it sets its texts.
+    void updateTexts();
+    // After every calculate action of either scenario, in this order.
+    void updateCostPerProcedureChart(double current, double future);
+    void updateThreeYearChart(std::int64_t noOfcasesPerMonth, double current, double future);
 
     const CharstsViewModel& viewModel() const { return charts; }
 

@@ -5,8 +5,7 @@
 #include <QVBoxLayout>
 
 #include "calculator/ui/CalculatorStyle.h"
-#include "calculator/ui/ChartsModule.h"
-#include "calculator/ui/TornadoAreaView.h"
+#include "calculator/ui/TornadoChartView.h"
 
 using namespace CalculatorStyle;
 
@@ -41,7 +40,7 @@ SensitivityPanel::SensitivityPanel(QWidget* parent)
 
 void SensitivityPanel::loadTornado() {
     if (tornadoView) return;
-    tornadoView = ChartsModule::makeTornadoView(this);
+    tornadoView = new TornadoChartView(this);
     // Under the title, above the table.
     layout->insertWidget(2, tornadoView);
 }
@@ -75,7 +74,7 @@ void SensitivityPanel::showFigures(const FiguresText& texts,
         value->setAccessibleName(heading->text() + ": " + value->text());
     }
     if (!tornadoView) return;
-    QList<TornadoAreaView::Bar> shown;
+    QList<TornadoChartView::Bar> shown;
     for (const auto& bar : bars)
         shown.append({QString::fromStdString(texts.tornadoLabel(bar)), bar.lower, bar.higher});
     tornadoView->showTornado(tornadoTitle, tornadoAxis, exactSaving, shown);

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "calculator/ui/ChartMainView.h"
-#include "calculator/ui/ChartsModule.h"
 #include "platform/ui/FontCatalogue.h"
 
 namespace {
@@ -31,7 +30,7 @@ qreal finiteOrZero(double value) {
 }  // namespace
 
 TornadoChartView::TornadoChartView(QWidget* parent)
-    : TornadoAreaView(parent), titleLabel(new QLabel(this)), chartView(new QChartView(this)) {
+    : QWidget(parent), titleLabel(new QLabel(this)), chartView(new QChartView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // A chart's own title is cut to one line; a caption wraps.
@@ -124,14 +123,3 @@ void TornadoChartView::showTornado(const QString& title, const QString& axisTitl
     chartView->setAccessibleDescription(described.join('\n'));
     setVisible(count > 0);
 }
-
-namespace {
-
-TornadoAreaView* makeTornado(QWidget* parent) {
-    return new TornadoChartView(parent);
-}
-
-// Runs as the module is loaded (or, linked directly, as the program starts).
-[[maybe_unused]] const bool provided = (ChartsModule::provideTornado(&makeTornado), true);
-
-}  // namespace

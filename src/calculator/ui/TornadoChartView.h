@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QStringList>
-
-#include "calculator/ui/TornadoAreaView.h"
+#include <QWidget>
 
 class QChartView;
 class QLabel;
@@ -13,22 +13,31 @@ class QLabel;
 // and 25 % higher (the other), the widest at the top. The value axis is the change
 // against the saving as entered. Only the widest bars are drawn, so that a narrow
 // screen keeps them legible; the chart's accessible description lists every bar. For
-// reading only, like the calculator's other charts. Built into the charts module
-// (ChartsModule). Main thread only.
-class TornadoChartView final : public TornadoAreaView {
+// reading only, like the calculator's other charts. Main thread only.
+class TornadoChartView final : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int mostBars = 8;
+
+    // One input's bar: the saving per procedure with it 25 % lower and 25 % higher.
+    struct Bar {
+        QString label;
+        double lower = 0;
+        double higher = 0;
+    };
 
     explicit TornadoChartView(QWidget* parent = nullptr);
 
     QLabel* const titleLabel;
     QChartView* const chartView;
 
+    // `bars` widest first, `base` the saving with nothing moved; the titles in the
+    // language in use. No bars: the chart is hidden.
     void showTornado(const QString& title, const QString& axisTitle, double base,
-                     const QList<Bar>& bars) override;
-    QStringList barLabels() const override { return labels; }
+                     const QList<Bar>& bars);
+    // The bars' labels from the top down, as drawn.
+    QStringList barLabels() const { return labels; }
     // The bars' two ends against the saving as entered, from the top down: (lower,
     // higher) per bar.
     QList<QPair<qreal, qreal>> barChanges() const { return changes; }

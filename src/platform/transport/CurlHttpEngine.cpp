@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/TransportModule.h"
+#include "platform/HttpEngineModule.h"
 
 struct CurlHttpEngine::Exchange {
     HttpRequest request;
@@ -78,15 +78,20 @@ std::string readAll(const std::string& file) {
     return text.str();
 }
 
-std::unique_ptr<HttpEngine> makeEngine(const HttpEngineSettings& settings) {
-    return std::make_unique<CurlHttpEngine>(settings);
-}
-
-// Hands the factory to the app as the module is loaded (or, linked directly, as the
-// program starts).
-[[maybe_unused]] const bool provided = (TransportModule::provide(&makeEngine), true);
+// The module's one object (HttpEngineModule::entryPoint).
+class CurlEngines final : public HttpEngineModule {
+public:
+    std::unique_ptr<HttpEngine> makeEngine(const HttpEngineSettings& settings) override {
+        return std::make_unique<CurlHttpEngine>(settings);
+    }
+};
 
 }  // namespace
+
+extern "C" HttpEngineModule* velmora_transport_module() {
+    static CurlEngines engines;
+    return &engines;
+}
 
 // The trusted authorities, read once for every connection rather than by each handshake:
 // the system's (libcurl's own default bundle and folder) and the settings' extra file's. Of

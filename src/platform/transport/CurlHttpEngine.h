@@ -20,7 +20,7 @@
 // shared by all, and TLS sessions are resumed across exchanges.
 //
 // Built into libvelmora_transport.so with nothing of the app but headers: all it needs
-// comes with its settings. It provides its factory to TransportModule as it loads.
+// comes with its settings. Its entry point hands the app an HttpEngineModule.
 class CurlHttpEngine final : public HttpEngine {
 public:
     explicit CurlHttpEngine(HttpEngineSettings settings);

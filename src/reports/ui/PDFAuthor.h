@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 // Names the author of a finished PDF, which QPdfWriter cannot: qpdf rewrites the document's
-// information. Built into the PDF module (PDFModule), with qpdf. Any thread.
+// information. Any thread.
 class PDFAuthor final {
 public:
     // `pdf` with `author` in its document information; should qpdf refuse the bytes, `pdf`

@@ -17,7 +17,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
-#include "reports/ui/PDFModule.h"
+#include "reports/ui/PDFAuthor.h"
 #include "session/ui/Localized.h"
 
 namespace {
@@ -115,8 +115,8 @@ QByteArray PDFCreator::makePDFData() const {
         if (!assumptions.empty()) drawAssumptions(writer, painter);
     }
     buffer.close();
-    // QPdfWriter cannot name an author; the PDF module adds it to the finished bytes.
-    return PDFModule::withAuthor(bytes, documentAuthor);
+    // QPdfWriter cannot name an author; qpdf adds it to the finished bytes.
+    return PDFAuthor::withAuthor(bytes, documentAuthor);
 }
 
 void PDFCreator::drawAssumptions(QPdfWriter& writer, QPainter& painter) const {

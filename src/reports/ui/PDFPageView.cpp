@@ -6,11 +6,9 @@
 #include <QVBoxLayout>
 
 #include "platform/Log.h"
-#include "reports/ui/PDFAuthor.h"
-#include "reports/ui/PDFModule.h"
 
 PDFPageView::PDFPageView(QWidget* parent)
-    : PDFDocumentView(parent), pdfView(new QPdfView(this)), document(new QPdfDocument(this)) {
+    : QWidget(parent), pdfView(new QPdfView(this)), document(new QPdfDocument(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pdfView);
@@ -42,15 +40,3 @@ bool PDFPageView::open(const QString& path) {
     pdfView->setAccessibleName(QFileInfo(path).completeBaseName());
     return true;
 }
-
-namespace {
-
-PDFDocumentView* makeView(QWidget* parent) {
-    return new PDFPageView(parent);
-}
-
-// Runs as the module is loaded (or, linked directly, as the program starts).
-[[maybe_unused]] const bool provided =
-    (PDFModule::provide({.makeView = &makeView, .withAuthor = &PDFAuthor::withAuthor}), true);
-
-}  // namespace

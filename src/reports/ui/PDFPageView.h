@@ -1,20 +1,22 @@
 #pragma once
 
-#include "reports/ui/PDFDocumentView.h"
+#include <QString>
+#include <QWidget>
 
 class QPdfDocument;
 class QPdfView;
 
 // A PDF's pages shown to the view's width in one continuous white column, scrolled by keys.
-// Built into the PDF module (PDFModule), with Qt Pdf. Main thread only.
-class PDFPageView final : public PDFDocumentView {
+// Main thread only.
+class PDFPageView final : public QWidget {
     Q_OBJECT
 
 public:
     explicit PDFPageView(QWidget* parent = nullptr);
     ~PDFPageView() override;
 
-    bool open(const QString& path) override;
+    // Shows the file at `path`; false, logged, when it cannot be read.
+    bool open(const QString& path);
 
     QPdfView* const pdfView;
     QPdfDocument* const document;

@@ -11,8 +11,7 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/ShareMenu.h"
-#include "reports/ui/PDFDocumentView.h"
-#include "reports/ui/PDFModule.h"
+#include "reports/ui/PDFPageView.h"
 #include "session/ui/Localized.h"
 
 namespace {
@@ -30,7 +29,7 @@ QToolButton* imageButton(QWidget* parent, const char* image) {
 
 PDFPreviewViewController::PDFPreviewViewController(QWidget* parent)
     : BaseViewController(parent),
-      pageView(PDFModule::makeView(this)),
+      pageView(new PDFPageView(this)),
       unavailableLabel(new QLabel(this)),
       dateLabel(new QLabel(this)),
       backButton(imageButton(this, "back")),

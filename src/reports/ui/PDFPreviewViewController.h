@@ -8,17 +8,16 @@
 #include "platform/ui/BaseViewController.h"
 #include "reports/PDFPreviewViewModel.h"
 
-class PDFDocumentView;
+class PDFPageView;
 class QLabel;
 class QToolButton;
 class ShareMenu;
 
 // One saved report: the page shown to the window's width in a continuous white column
-// (`pageView`, from the PDF module), its save date, back, and share (a desktop share menu),
-// enabled while the service can be reached; after a share the service is told of it. A
-// report that cannot be shown (unreadable, or the PDF module cannot be loaded) leaves the
-// page column to a message saying so and shares nothing. Set `pdfUrl`, the date and the
-// view model before the screen is loaded. Main thread only.
+// (`pageView`), its save date, back, and share (a desktop share menu), enabled while the
+// service can be reached; after a share the service is told of it. A report that cannot be
+// read leaves the page column to a message saying so and shares nothing. Set `pdfUrl`, the date and
+// the view model before the screen is loaded. Main thread only.
 class PDFPreviewViewController final : public BaseViewController {
     Q_OBJECT
 
@@ -31,7 +30,7 @@ public:
     std::shared_ptr<PDFPreviewViewModel> viewModel;
     std::function<void()> didPressBack;
 
-    PDFDocumentView* pageView;
+    PDFPageView* pageView;
     QLabel* unavailableLabel;  // shown when the report cannot be shown
     QLabel* dateLabel;
     QToolButton* backButton;

@@ -2,6 +2,7 @@
 
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
+#include "platform/ModuleLibrary.h"
 #include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/ui/LoginViewController.h"
@@ -11,7 +12,7 @@
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/LogoutViewController.h"
-#include "shell/ui/WebCalculatorModule.h"
+#include "webcalculator/ui/WebCalculatorModule.h"
 
 namespace {
 
@@ -29,8 +30,10 @@ ScreenCatalogue makeMain() {
     catalogue.registerScreen<PDFHistoryViewController>();
     catalogue.registerScreen<PDFPreviewViewController>();
     // In a module of its own, loaded on first use.
-    catalogue.add("TRXCalculatorViewController",
-                  [] { return WebCalculatorModule::makeScreen({}); });
+    catalogue.add("TRXCalculatorViewController", []() -> BaseViewController* {
+        auto* module = ModuleLibrary::load<WebCalculatorModule>();
+        return module ? module->makeScreen({}, {}, {}) : nullptr;
+    });
     return catalogue;
 }
 

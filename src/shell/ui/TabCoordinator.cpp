@@ -6,6 +6,7 @@
 #include "calculator/ui/EditPriceViewController.h"
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
+#include "platform/ModuleLibrary.h"
 #include "platform/UserDefaults.h"
 #include "reports/PDFPreviewViewModel.h"
 #include "reports/ReportHistory.h"
@@ -13,12 +14,12 @@
 #include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/ui/SelectCountryViewController.h"
-#include "shell/TRXCalculatorViewModel.h"
-#include "shell/WebEngineSandbox.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/LogoutViewController.h"
-#include "shell/ui/WebCalculatorModule.h"
 #include "shell/ui/WebCalculatorUnavailableViewController.h"
+#include "webcalculator/TRXCalculatorViewModel.h"
+#include "webcalculator/WebEngineSandbox.h"
+#include "webcalculator/ui/WebCalculatorModule.h"
 
 void TabCoordinator::start() {
     auto* screen = makeTabScreen<CustomTabBarViewController>();
@@ -115,9 +116,17 @@ void TabCoordinator::showTRXCalculator() {
             "The web calculator's engine cannot start as root with its sandbox on; "
             "it was not started");
         screen = new WebCalculatorUnavailableViewController;
-    } else {
-        screen = WebCalculatorModule::makeScreen(std::make_unique<TRXCalculatorViewModel>(
-            UserDefaults::standard(), HttpTransport::shared()));
+    } else if (auto* module = ModuleLibrary::load<WebCalculatorModule>()) {
+        const auto weak = weakSelf<TabCoordinator>();
+        screen = module->makeScreen(
+            std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard(),
+                                                     HttpTransport::shared()),
+            [weak] {
+                if (auto self = weak.lock()) self->navigationController->popViewController(true);
+            },
+            [weak] {
+                if (auto self = weak.lock()) self->showProfile();
+            });
     }
     if (!screen) return;
     screen->coordinator = weak_from_this();

@@ -50,11 +50,9 @@ using UiTestSupport::tap;
 
 namespace {
 
-// The screen's chart area, from the charts module linked into this test.
+// The screen's chart area.
 const ChartMainView& charts(const CalculatorViewController* screen) {
-    const auto* view = qobject_cast<const ChartMainView*>(screen->chartMainView);
-    if (!view) qFatal("the calculator screen has no charts");
-    return *view;
+    return *screen->chartMainView;
 }
 
 QStringList texts(const std::array<QLabel*, 5>& labels) {

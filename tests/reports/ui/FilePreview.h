@@ -7,7 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/ui/ShareMenu.h"
-#include "reports/ui/PDFDocumentView.h"
+#include "reports/ui/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/ui/Localized.h"
 

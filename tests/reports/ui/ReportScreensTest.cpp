@@ -245,7 +245,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
     auto* preview = flow.waitForTop<PDFPreviewViewController>();
     QVERIFY(preview);
-    const auto* pages = qobject_cast<PDFPageView*>(preview->pageView);
+    const PDFPageView* pages = preview->pageView;
     QVERIFY(pages);
     QCOMPARE(pages->document->pageCount(), 1);
     QCOMPARE(pages->document->pagePointSize(0), QSizeF(390, 1266));

@@ -46,9 +46,9 @@
 #include "reports/ui/ContentTableViewCell.h"
 #include "reports/ui/ContentView.h"
 #include "reports/ui/PDFCreator.h"
-#include "reports/ui/PDFDocumentView.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
 #include "reports/ui/PDFHistoryViewController.h"
+#include "reports/ui/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/LocalizationSystem.h"
 #include "session/UserAuthorization.h"
@@ -60,8 +60,8 @@
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/LogoutViewController.h"
-#include "shell/ui/TRXCalculatorViewController.h"
-#include "shell/ui/WKDownloadHelper.h"
+#include "webcalculator/ui/TRXCalculatorViewController.h"
+#include "webcalculator/ui/WKDownloadHelper.h"
 
 // Whole journeys through the application as a sales engineer walks it, one per language,
 // against the stand-in over HTTPS: sign in, choose the country, calculate both worked

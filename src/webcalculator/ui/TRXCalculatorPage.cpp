@@ -1,0 +1,48 @@
+#include "webcalculator/ui/TRXCalculatorPage.h"
+
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineSettings>
+
+#include "platform/Log.h"
+
+namespace {
+
+constexpr int httpsPort = 443;
+
+// A URL as it may be logged: the signed-in address travels in queries.
+std::string logged(const QUrl& url) {
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toStdString();
+}
+
+}  // namespace
+
+TRXCalculatorPage::TRXCalculatorPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent) {
+    // A page that cannot be reached stays empty rather than showing the engine's error
+    // page; the built-in PDF viewer stays off, so that PDFs arrive as downloads.
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    connect(this, &QWebEnginePage::loadingChanged, this, [](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
+        Log::write("The web calculator did not load " + logged(info.url()) + ": " +
+                   info.errorString().toStdString());
+    });
+}
+
+void TRXCalculatorPage::setHome(const QUrl& url) {
+    home = url;
+}
+
+bool TRXCalculatorPage::isOnHome(const QUrl& url) const {
+    if (url.scheme() == "blob") return isOnHome(QUrl(url.path()));
+    return home.isValid() && url.isValid() && url.scheme() == "https" && home.scheme() == "https" &&
+           url.host() == home.host() && url.port(httpsPort) == home.port(httpsPort);
+}
+
+bool TRXCalculatorPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
+    if (isOnHome(url)) return true;
+    Log::write("The web calculator refused to go to " + logged(url));
+    return false;
+}

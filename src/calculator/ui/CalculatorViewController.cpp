@@ -598,6 +598,9 @@ void CalculatorViewController::viewDidLoad() {
     viewModel->observer.showToast = [self](const std::string& text) {
         if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
     };
+    viewModel->observer.fieldsChanged = [self] {
+        if (self) self->showFields();
+    };
 
     // Loads the charts module the first time a calculator screen is loaded.
     chartMainView = makeChartArea(chartColumn);
@@ -608,8 +611,8 @@ void CalculatorViewController::viewDidLoad() {
     applyTabStyling();
 }
 
-void CalculatorViewController::connectFields() {
-    const std::pair<QLineEdit*, std::string*> texts[] = {
+std::array<std::pair<QLineEdit*, std::string*>, 10> CalculatorViewController::fieldTexts() {
+    return {{
         {currentDigitalQNTextField, &viewModel->currentFields.digitalQN},
         {currentFiberTextField, &viewModel->currentFields.fiber},
         {currentVelmorSingleUseTextField, &viewModel->currentFields.velmoraStoreSingleUse},
@@ -620,9 +623,19 @@ void CalculatorViewController::connectFields() {
         {futureFiberTextField, &viewModel->futureFields.fiber},
         {futureSingleUseTextField, &viewModel->futureFields.velmoraStoreSingleUse},
         {futureNoOfcasesTextField, &viewModel->futureFields.noOfCases},
-    };
+    }};
+}
+
+void CalculatorViewController::showFields() {
+    for (const auto& [field, text] : fieldTexts())
+        field->setText(QString::fromStdString(*text));
+    currentServiceContractSwitch->setChecked(viewModel->currentFields.serviceContract);
+    futureServiceContractSwitch->setChecked(viewModel->futureFields.serviceContract);
+}
+
+void CalculatorViewController::connectFields() {
     // The view model owns these strings and lives as long as the screen holds it.
-    for (const auto& entry : texts) {
+    for (const auto& entry : fieldTexts()) {
         std::string* text = entry.second;
         connect(entry.first, &QLineEdit::textChanged, this,
                 [text](const QString& typed) { *text = typed.toStdString(); });

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorEvent.h"
@@ -235,6 +236,9 @@ private:
     void nameControls();
     void nameResults(CalculationTab tab);
     void connectFields();
+    // Each input field with the view model's text it edits.
+    std::array<std::pair<QLineEdit*, std::string*>, 10> fieldTexts();
+    void showFields();
     QList<QLineEdit*> fields(CalculationTab tab) const;
     void applyTabStyling();
     void updateTabImages();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "MinimalPdf.h"
 #include "NamedCase.h"
 #include "StandinStart.h"
 #include "TestSupport.h"
@@ -16,6 +17,7 @@
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportInputsFile.h"
 #include "reports/SaveReportViewModel.h"
 
 namespace {
@@ -465,4 +467,59 @@ TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
     const auto refused = cli("sensitivity --json --digital 40 --cases 20 " + futureFlags);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.output, "null\n");
+}
+
+TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
+    ReportInputs inputs;
+    inputs.appVersion = "1.0.0";
+    inputs.countryName = "France";
+    inputs.countryCode = "fr";
+    inputs.currency = "€";
+    inputs.language = "fr";
+    inputs.lastUpdate = "05.12.2026 14:07";
+    inputs.current = ReportInputs::Scenario{{"40", "30", "10", "10", "10", 20, true},
+                                            {{"Single-use scope", 900, false, true},
+                                             {"Repair exchange", 5000, true, true}},
+                                            std::nullopt,
+                                            {312.5, 38, 170, 566.2, 44}};
+    const auto report = TestSupport::home() / "Ward 4_Q3_05dot12dot2026_02_07_09_u.pdf";
+    TestSupport::writeFile(report, ReportInputsFile::embed(minimalPdf(), inputs).value());
+    const auto old = TestSupport::home() / "old.pdf";
+    TestSupport::writeFile(old, minimalPdf());
+
+    const auto lines = cli("report inputs '" + report.string() + "'");
+    EXPECT_EQ(lines.status, 0) << lines.errors;
+    for (const char* line :
+         {"country: France (fr), currency €\n", "catalogue of: 05.12.2026 14:07\n",
+          "  shares: digital 40, fibre 30, single-use 10, competitor reusable 10, "
+          "competitor single-use 10\n",
+          "  service contract: on\n", "    Single-use scope: 900 (catalogue)\n",
+          "    Repair exchange: 5000 (edited)\n", "  cost per procedure: 566.2\n",
+          "future: not calculated\n"}) {
+        EXPECT_NE(lines.output.find(line), std::string::npos) << line << "\nin\n" << lines.output;
+    }
+
+    const auto json = cli("report inputs --json '" + report.string() + "'");
+    EXPECT_EQ(json.status, 0) << json.errors;
+    EXPECT_EQ(ReportInputs::decode(json.output).value(), inputs);
+
+    const struct {
+        const char* rule;
+        std::string arguments;
+        int status;
+        const char* says;
+    } refusals[] = {
+        {"a report saved without inputs", "report inputs '" + old.string() + "'", 1,
+         "carries no inputs"},
+        {"no such file", "report inputs '" + (TestSupport::home() / "none.pdf").string() + "'", 1,
+         "the file is not a readable PDF"},
+        {"no file named", "report inputs", 2, "usage: velmora-cli report inputs FILE.pdf"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.rule);
+        const auto run = cli(refusal.arguments);
+        EXPECT_EQ(run.status, refusal.status);
+        EXPECT_TRUE(run.output.empty()) << run.output;
+        EXPECT_NE(run.errors.find(refusal.says), std::string::npos) << run.errors;
+    }
 }

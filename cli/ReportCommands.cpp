@@ -22,8 +22,8 @@ void printScenario(const char* name, const std::optional<ReportInputs::Scenario>
     }
     const ScenarioInputs& in = scenario->inputs;
     std::cout << name << ":\n"
-              << "  shares: digital " << in.digitalQN << ", fibre " << in.fiber
-              << ", single-use " << in.velmoraStoreSingleUse;
+              << "  shares: digital " << in.digitalQN << ", fibre " << in.fiber << ", single-use "
+              << in.velmoraStoreSingleUse;
     if (name == std::string("current")) {
         std::cout << ", competitor reusable " << in.compititorReuseable
                   << ", competitor single-use " << in.compititorSingleUse;
@@ -77,8 +77,8 @@ int ReportCommands::inputs(const std::vector<std::string>& words, bool json) {
         return 0;
     }
     std::cout << "saved by: velmora " << report.appVersion << '\n'
-              << "country: " << report.countryName << " (" << report.countryCode
-              << "), currency " << report.currency << '\n'
+              << "country: " << report.countryName << " (" << report.countryCode << "), currency "
+              << report.currency << '\n'
               << "language: " << report.language << '\n'
               << "catalogue of: " << (report.lastUpdate.empty() ? "unknown" : report.lastUpdate)
               << '\n';

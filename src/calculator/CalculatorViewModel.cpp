@@ -106,9 +106,12 @@ void CalculatorViewModel::reopen(const ReportInputs& report) {
     }
     if (const auto& current = report.current) {
         const ScenarioInputs& in = current->inputs;
-        currentFields = {in.digitalQN,           in.fiber,
-                         in.velmoraStoreSingleUse, in.compititorReuseable,
-                         in.compititorSingleUse, std::to_string(in.noOfCases),
+        currentFields = {in.digitalQN,
+                         in.fiber,
+                         in.velmoraStoreSingleUse,
+                         in.compititorReuseable,
+                         in.compititorSingleUse,
+                         std::to_string(in.noOfCases),
                          in.serviceContract};
         noOfcasesPerMonth = in.noOfCases;
     }
@@ -149,20 +152,21 @@ void CalculatorViewModel::reopenedNotes(CalculationTab tab, std::vector<std::str
     if (!reopened || !run) return;
     const auto& scenario = reopened->inputs().scenario(tab);
     if (!scenario) return;
-    const std::string lastUpdate = userDefaults.string(lastUpdateKey).value_or("");
     const auto changes = reopened->changedPrices(tab, run->figures.prices);
-    if (changes.empty() && !reopened->catalogueUpdated(lastUpdate)) return;
+    if (changes.empty()) return;
     const std::string reportDay =
         reopened->inputs().lastUpdate.empty() ? "-" : reopened->inputs().lastUpdate;
-    notes.push_back(FiguresText::filled(localization.localizedString(catalogueChangedKey), reportDay));
+    notes.push_back(
+        FiguresText::filled(localization.localizedString(catalogueChangedKey), reportDay));
     for (const auto& change : changes) {
-        notes.push_back(FiguresText::filled(
-            localization.localizedString(priceChangedKey),
-            change.title + ": " + FiguresText::decimal(change.inReport, 2) + " \u2192 " +
-                FiguresText::decimal(change.today, 2)));
+        notes.push_back(
+            FiguresText::filled(localization.localizedString(priceChangedKey),
+                                change.title + ": " + FiguresText::decimal(change.inReport, 2) +
+                                    " \u2192 " + FiguresText::decimal(change.today, 2)));
     }
-    notes.push_back(FiguresText::filled(localization.localizedString(reportFigureKey),
-                                        AmountText::shown(currencySymbol, scenario->results.avgCPP)));
+    notes.push_back(
+        FiguresText::filled(localization.localizedString(reportFigureKey),
+                            AmountText::shown(currencySymbol, scenario->results.avgCPP)));
 }
 
 void CalculatorViewModel::viewWillAppear() {

@@ -126,7 +126,8 @@ public:
     // A saved report's inputs back into both tabs: shares, cases, switches and each
     // tab's stored price form (none when the report had none), then both tabs
     // calculated. Until another report is reopened, the notes of a tab whose catalogue
-    // differs from the report's say so and give the report's cost per procedure.
+    // prices differ from the report's (ReopenedReport) say so, name each price changed and
+    // give the report's cost per procedure beside today's.
     void reopen(const ReportInputs& report);
     const std::optional<ReopenedReport>& reopenedReport() const { return reopened; }
     // What a report saved now is calculated from: both tabs' last finished runs with

@@ -8,11 +8,11 @@
 #include "reports/ReportInputs.h"
 
 // A saved report opened again in the calculator: the inputs it was calculated from, and
-// how today's catalogue differs from the one it used. A different "lastUpdate" (the
-// catalogue was downloaded again since) counts as a difference, and so does a catalogue
-// price that the report's run multiplied and today's run of the same tab multiplies at
-// another value. Edited prices come back with the report and are never a difference.
-// No I/O; any thread.
+// how today's catalogue differs from the one it used: a catalogue price that the report's
+// run multiplied and today's run of the same tab multiplies at another value. Edited prices
+// come back with the report and are never a difference. A "lastUpdate" of its own is no
+// difference by itself: the catalogue is downloaded, and stamped, each time the tab bar
+// loads, mostly with the same prices. No I/O; any thread.
 class ReopenedReport final {
 public:
     struct PriceChange {
@@ -32,13 +32,6 @@ public:
     // has no such tab.
     std::vector<PriceChange> changedPrices(CalculationTab tab,
                                            const std::vector<UsedPrice>& today) const;
-    bool catalogueUpdated(const std::string& todayLastUpdate) const {
-        return report.lastUpdate != todayLastUpdate;
-    }
-    bool catalogueDiffers(CalculationTab tab, const std::vector<UsedPrice>& today,
-                          const std::string& todayLastUpdate) const {
-        return catalogueUpdated(todayLastUpdate) || !changedPrices(tab, today).empty();
-    }
 
 private:
     ReportInputs report;

@@ -557,7 +557,8 @@ namespace {
 
 // The worked examples calculated in both tabs, the future one over an edited price form,
 // and what a report saved then would carry.
-ReportInputs savedWorkedExamples(CalculatorViewModel& model, const std::function<void(CalculationTab)>& calculate) {
+ReportInputs savedWorkedExamples(CalculatorViewModel& model,
+                                 const std::function<void(CalculationTab)>& calculate) {
     UserEditedPriceInput(UserDefaults::standard())
         .setFutureEditedPrice(CatalogueFixture::form({{0, 0, "15"},
                                                       {0, 1, "25"},
@@ -580,7 +581,8 @@ ReportInputs savedWorkedExamples(CalculatorViewModel& model, const std::function
 TEST_F(CalculatorViewModelTest, AReopenedReportCalculatesToTheSameFigures) {
     typeWorkedExamples();
     model->futureFields.serviceContract = false;
-    const ReportInputs saved = savedWorkedExamples(*model, [this](CalculationTab tab) { calculate(tab); });
+    const ReportInputs saved =
+        savedWorkedExamples(*model, [this](CalculationTab tab) { calculate(tab); });
     ASSERT_TRUE(saved.current && saved.future);
     EXPECT_TRUE(saved.future->editedPrice);
     EXPECT_FALSE(saved.current->editedPrice);
@@ -605,42 +607,41 @@ TEST_F(CalculatorViewModelTest, AReopenedReportCalculatesToTheSameFigures) {
               saved.future->editedPrice);
     EXPECT_FALSE(UserEditedPriceInput(UserDefaults::standard()).currentEditedPrice());
     EXPECT_EQ(model->reportInputs(), saved);
-    EXPECT_TRUE(model->inputNotes(current).empty()) << testing::PrintToString(model->inputNotes(current));
+    EXPECT_TRUE(model->inputNotes(current).empty())
+        << testing::PrintToString(model->inputNotes(current));
     EXPECT_TRUE(model->inputNotes(future).empty());
 }
 
-// Today's catalogue against the report's: a price the report multiplied at another value,
-// or a catalogue downloaded again since, is said on the tab with the report's figure;
-// edited prices came back with the report and are no difference.
+// Today's catalogue against the report's: a price the report multiplied at another value
+// is said on the tab with the report's figure; edited prices came back with the report
+// and are no difference, nor is a catalogue downloaded again with the same prices.
 TEST_F(CalculatorViewModelTest, AReopenedReportSaysWhenTodaysCatalogueDiffers) {
     typeWorkedExamples();
     UserDefaults::standard().setString("lastUpdate", "first download");
-    const ReportInputs saved = savedWorkedExamples(*model, [this](CalculationTab tab) { calculate(tab); });
+    const ReportInputs saved =
+        savedWorkedExamples(*model, [this](CalculationTab tab) { calculate(tab); });
     const auto reopenedNotes = [&](CalculationTab tab) {
         const size_t before = screen.results.size();
         model = make(saved);
         waitForResults(before + 2);
         return model->inputNotes(tab);
     };
+    UserDefaults::standard().setString("lastUpdate", "second download");
     EXPECT_TRUE(reopenedNotes(current).empty());
 
-    UserDefaults::standard().setString("lastUpdate", "second download");
-    EXPECT_EQ(reopenedNotes(current),
-              (std::vector<std::string>{
-                  "The catalogue has changed since this report (its catalogue: first download)",
-                  "cost per procedure in the report: €566"}));
-
     auto prices = CatalogueFixture::workedExample();
-    prices[9].latestPrice = "950";  // the maker's single-use scope, current scenario
+    prices[9].latestPrice = "950";   // the maker's single-use scope, current scenario
     prices[29].latestPrice = "990";  // the same, future scenario: edited in the report
     CatalogueFixture::clear();
     CatalogueFixture::write(prices);
-    UserDefaults::standard().setString("lastUpdate", "first download");
     const auto notes = reopenedNotes(current);
     ASSERT_EQ(notes.size(), 3u) << testing::PrintToString(notes);
+    EXPECT_EQ(notes[0],
+              "The catalogue has changed since this report (its catalogue: first download)");
     EXPECT_EQ(notes[1].rfind("price changed since the report: ", 0), 0u) << notes[1];
     EXPECT_NE(notes[1].find(": 900 \u2192 950"), std::string::npos) << notes[1];
     EXPECT_EQ(notes[2], "cost per procedure in the report: €566");
     EXPECT_EQ(model->currentResult.avgCPP, "€571");
-    EXPECT_TRUE(model->inputNotes(future).empty()) << testing::PrintToString(model->inputNotes(future));
+    EXPECT_TRUE(model->inputNotes(future).empty())
+        << testing::PrintToString(model->inputNotes(future));
 }

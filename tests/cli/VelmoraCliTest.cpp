@@ -477,11 +477,11 @@ TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
     inputs.currency = "€";
     inputs.language = "fr";
     inputs.lastUpdate = "05.12.2026 14:07";
-    inputs.current = ReportInputs::Scenario{{"40", "30", "10", "10", "10", 20, true},
-                                            {{"Single-use scope", 900, false, true},
-                                             {"Repair exchange", 5000, true, true}},
-                                            std::nullopt,
-                                            {312.5, 38, 170, 566.2, 44}};
+    inputs.current = ReportInputs::Scenario{
+        {"40", "30", "10", "10", "10", 20, true},
+        {{"Single-use scope", 900, false, true}, {"Repair exchange", 5000, true, true}},
+        std::nullopt,
+        {312.5, 38, 170, 566.2, 44}};
     const auto report = TestSupport::home() / "Ward 4_Q3_05dot12dot2026_02_07_09_u.pdf";
     TestSupport::writeFile(report, ReportInputsFile::embed(minimalPdf(), inputs).value());
     const auto old = TestSupport::home() / "old.pdf";

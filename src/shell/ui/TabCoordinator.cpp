@@ -30,10 +30,10 @@ void TabCoordinator::start() {
                                          dependencies.defaults, dependencies.localization,
                                          std::move(display));
         };
-        history->didOpenInCalculator = [weak = weakSelf<TabCoordinator>()](
-                                           const ReportInputs& report) {
-            if (auto self = weak.lock()) self->openInCalculator(report);
-        };
+        history->didOpenInCalculator =
+            [weak = weakSelf<TabCoordinator>()](const ReportInputs& report) {
+                if (auto self = weak.lock()) self->openInCalculator(report);
+            };
     }
     navigationController->setNavigationBarHidden(true);
     navigationController->pushViewController(screen, false);

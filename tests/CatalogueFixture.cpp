@@ -97,4 +97,16 @@ EditPriceDataSource form(const std::vector<Value>& values) {
     return form;
 }
 
+EditPriceDataSource editedFutureForm() {
+    return form({{0, 0, "15"},
+                 {0, 1, "25"},
+                 {0, 2, "120"},
+                 {0, 3, "30000"},
+                 {1, 0, "15"},
+                 {1, 1, "20"},
+                 {1, 2, "60"},
+                 {1, 3, "20000"},
+                 {2, 0, "700"}});
+}
+
 }  // namespace CatalogueFixture

@@ -31,5 +31,8 @@ struct Value {
     std::string text;
 };
 EditPriceDataSource form(const std::vector<Value>& values);
+// A future form as the price form saves it: the worked example's future figures with the
+// maker's single-use scope at 700.
+EditPriceDataSource editedFutureForm();
 
 }  // namespace CatalogueFixture

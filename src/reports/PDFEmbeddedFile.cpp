@@ -55,6 +55,12 @@ std::unique_ptr<QPDF> opened(const std::function<void(QPDF&)>& open, std::string
     return document;
 }
 
+// The same over bytes, which qpdf reads in place: `pdf` must outlive the document.
+std::unique_ptr<QPDF> openedInMemory(const std::string& pdf, std::string& error) {
+    return opened(
+        [&](QPDF& opening) { opening.processMemoryFile("report", pdf.data(), pdf.size()); }, error);
+}
+
 Outcome extractFrom(QPDF& document, const std::string& name, std::size_t maxSize) {
     try {
         QPDFEmbeddedFileDocumentHelper files(document);
@@ -79,9 +85,7 @@ Outcome PDFEmbeddedFile::attach(std::string_view pdf, const std::string& name,
                                 const std::string& mimeType, std::string_view contents) {
     const std::string source(pdf);
     std::string error;
-    const auto document = opened(
-        [&](QPDF& opening) { opening.processMemoryFile("report", source.data(), source.size()); },
-        error);
+    const auto document = openedInMemory(source, error);
     if (!document) return failed(Fault::unreadableDocument, error);
     try {
         auto stream = QPDFEFStreamObjectHelper::createEFStream(*document, std::string(contents));
@@ -113,9 +117,7 @@ Outcome PDFEmbeddedFile::extractFromMemory(std::string_view pdf, const std::stri
                                            std::size_t maxSize) {
     const std::string source(pdf);
     std::string error;
-    const auto document = opened(
-        [&](QPDF& opening) { opening.processMemoryFile("report", source.data(), source.size()); },
-        error);
+    const auto document = openedInMemory(source, error);
     if (!document) return failed(Fault::unreadableDocument, error);
     return extractFrom(*document, name, maxSize);
 }

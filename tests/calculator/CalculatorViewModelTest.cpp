@@ -560,15 +560,7 @@ namespace {
 ReportInputs savedWorkedExamples(CalculatorViewModel& model,
                                  const std::function<void(CalculationTab)>& calculate) {
     UserEditedPriceInput(UserDefaults::standard())
-        .setFutureEditedPrice(CatalogueFixture::form({{0, 0, "15"},
-                                                      {0, 1, "25"},
-                                                      {0, 2, "120"},
-                                                      {0, 3, "30000"},
-                                                      {1, 0, "15"},
-                                                      {1, 1, "20"},
-                                                      {1, 2, "60"},
-                                                      {1, 3, "20000"},
-                                                      {2, 0, "700"}}));
+        .setFutureEditedPrice(CatalogueFixture::editedFutureForm());
     calculate(current);
     calculate(future);
     return model.reportInputs();

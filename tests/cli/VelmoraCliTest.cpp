@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "MinimalPdf.h"
 #include "NamedCase.h"
+#include "SampleReportInputs.h"
+#include "SmallPdf.h"
 #include "StandinStart.h"
 #include "TestSupport.h"
 #include "calculation/UserEditedPriceInput.h"
@@ -470,22 +471,11 @@ TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
 }
 
 TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
-    ReportInputs inputs;
-    inputs.appVersion = "1.0.0";
-    inputs.countryName = "France";
-    inputs.countryCode = "fr";
-    inputs.currency = "€";
-    inputs.language = "fr";
-    inputs.lastUpdate = "05.12.2026 14:07";
-    inputs.current = ReportInputs::Scenario{
-        {"40", "30", "10", "10", "10", 20, true},
-        {{"Single-use scope", 900, false, true}, {"Repair exchange", 5000, true, true}},
-        std::nullopt,
-        {312.5, 38, 170, 566.2, 44}};
+    const ReportInputs inputs = sampleReportInputs();
     const auto report = TestSupport::home() / "Ward 4_Q3_05dot12dot2026_02_07_09_u.pdf";
-    TestSupport::writeFile(report, ReportInputsFile::embed(minimalPdf(), inputs).value());
+    TestSupport::writeFile(report, ReportInputsFile::embed(smallPdf("report"), inputs).value());
     const auto old = TestSupport::home() / "old.pdf";
-    TestSupport::writeFile(old, minimalPdf());
+    TestSupport::writeFile(old, smallPdf("report"));
 
     const auto lines = cli("report inputs '" + report.string() + "'");
     EXPECT_EQ(lines.status, 0) << lines.errors;
@@ -493,9 +483,10 @@ TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
          {"country: France (fr), currency €\n", "catalogue of: 05.12.2026 14:07\n",
           "  shares: digital 40, fibre 30, single-use 10, competitor reusable 10, "
           "competitor single-use 10\n",
-          "  service contract: on\n", "    Single-use scope: 900 (catalogue)\n",
-          "    Repair exchange: 5000 (edited)\n", "  cost per procedure: 566.2\n",
-          "future: not calculated\n"}) {
+          "  service contract: on\n", "    Dodadir AZ capital: 50000 (catalogue)\n",
+          "    Competitor single-use: 900 (catalogue, no weight)\n",
+          "  cost per procedure: 566.2\n", "  shares: digital 60, fibre 20, single-use 20\n",
+          "  price form: edited\n", "    Single-use scope · Price: 700 (edited)\n"}) {
         EXPECT_NE(lines.output.find(line), std::string::npos) << line << "\nin\n" << lines.output;
     }
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "CatalogueFixture.h"
-#include "MinimalPdf.h"
 #include "NamedCase.h"
+#include "SampleReportInputs.h"
+#include "SmallPdf.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
 #include "reports/PDFEmbeddedFile.h"
@@ -19,27 +19,6 @@ using ReadError = ReportInputsFile::ReadError;
 
 namespace {
 
-// Both scenarios, one with an edited price form and an edited price among its prices.
-ReportInputs sampleInputs() {
-    ReportInputs inputs;
-    inputs.appVersion = "1.0.0";
-    inputs.countryName = "France";
-    inputs.countryCode = "fr";
-    inputs.currency = "€";
-    inputs.language = "fr";
-    inputs.lastUpdate = "05.12.2026 14:07";
-    inputs.current = ReportInputs::Scenario{
-        {"40", "30", "10", "10", "10", 20, true},
-        {{"Dodadir AZ capital", 50000, false, true}, {"Competitor single-use", 900, false, false}},
-        std::nullopt,
-        {312.5, 38, 170, 566.2, 44}};
-    inputs.future = ReportInputs::Scenario{{"60", "20", "", "20", "", 20, false},
-                                           {{"Single-use scope · Price", 700, true, true}},
-                                           CatalogueFixture::form({{2, 0, "700"}}),
-                                           {125, 31, 170, 365.9, 38}};
-    return inputs;
-}
-
 std::filesystem::path written(const std::string& name, const std::string& bytes) {
     const auto file = TestSupport::home() / name;
     TestSupport::writeFile(file, bytes);
@@ -49,7 +28,7 @@ std::filesystem::path written(const std::string& name, const std::string& bytes)
 }  // namespace
 
 TEST(ReportInputs, JsonKeepsEveryInputPriceOriginFormAndResult) {
-    const ReportInputs inputs = sampleInputs();
+    const ReportInputs inputs = sampleReportInputs();
     const json value = json::parse(inputs.jsonText(2));
     EXPECT_EQ(value["format"], 1);
     EXPECT_EQ(value["country"]["countryCode"], "fr");
@@ -68,7 +47,7 @@ TEST(ReportInputs, JsonKeepsEveryInputPriceOriginFormAndResult) {
 }
 
 TEST(ReportInputs, AFigureThatIsNotFiniteTravelsAsNull) {
-    ReportInputs inputs = sampleInputs();
+    ReportInputs inputs = sampleReportInputs();
     inputs.current->results.avgCPP = std::numeric_limits<double>::infinity();
     EXPECT_TRUE(json::parse(inputs.jsonText())["current"]["results"]["avgCPP"].is_null());
     const auto decoded = ReportInputs::decode(inputs.jsonText());
@@ -118,7 +97,7 @@ const BrokenCase brokenCases[] = {
 }  // namespace
 
 TEST_P(ReportInputsRefuses, WithTheFaultAndItsPlace) {
-    json value = json::parse(sampleInputs().jsonText());
+    json value = json::parse(sampleReportInputs().jsonText());
     GetParam().spoil(value);
     const auto decoded = ReportInputs::decode(value.dump());
     ASSERT_FALSE(decoded);
@@ -141,16 +120,16 @@ TEST(ReportInputs, TextThatIsNotInputsIsRefusedWithoutAThrow) {
 }
 
 TEST(ReportInputsFile, EmbeddedInputsReadBackFromTheFileAndPdfdetachListsThem) {
-    const auto embedded = ReportInputsFile::embed(minimalPdf(), sampleInputs());
+    const auto embedded = ReportInputsFile::embed(smallPdf("report"), sampleReportInputs());
     ASSERT_TRUE(embedded) << embedded.error();
     const auto file = written("report.pdf", *embedded);
 
     const auto read = ReportInputsFile::read(file);
     ASSERT_TRUE(read) << read.error().detail;
-    EXPECT_EQ(*read, sampleInputs());
+    EXPECT_EQ(*read, sampleReportInputs());
 
     // Embedding again replaces the file rather than adding a second one.
-    ReportInputs changed = sampleInputs();
+    ReportInputs changed = sampleReportInputs();
     changed.current->inputs.noOfCases = 35;
     const auto again = ReportInputsFile::embed(*embedded, changed);
     ASSERT_TRUE(again);
@@ -170,7 +149,7 @@ TEST(ReportInputsFile, EmbeddedInputsReadBackFromTheFileAndPdfdetachListsThem) {
 
 TEST(ReportInputsFile, AReportWithoutInputsSaysSoAndLogsNothing) {
     Log::Capture log;
-    const auto read = ReportInputsFile::read(written("old.pdf", minimalPdf()));
+    const auto read = ReportInputsFile::read(written("old.pdf", smallPdf("report")));
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().kind, ReadError::Kind::none);
     EXPECT_TRUE(log.lines().empty());
@@ -178,11 +157,11 @@ TEST(ReportInputsFile, AReportWithoutInputsSaysSoAndLogsNothing) {
 
 TEST(ReportInputsFile, ABrokenOrHostileFileIsRefusedAndLogged) {
     const auto attach = [](std::string_view contents) {
-        return PDFEmbeddedFile::attach(minimalPdf(), ReportInputsFile::fileName,
+        return PDFEmbeddedFile::attach(smallPdf("report"), ReportInputsFile::fileName,
                                        ReportInputsFile::mimeType, contents)
             .bytes;
     };
-    std::string truncated = *ReportInputsFile::embed(minimalPdf(), sampleInputs());
+    std::string truncated = *ReportInputsFile::embed(smallPdf("report"), sampleReportInputs());
     truncated.resize(truncated.size() / 3);
     const std::pair<const char*, std::string> reports[] = {
         {"not a PDF", "this is not a report"},
@@ -212,7 +191,7 @@ TEST(ReportInputsFile, ABrokenOrHostileFileIsRefusedAndLogged) {
 
 TEST(ReportInputsFile, EmbeddingIntoWhatIsNotAPdfFailsLogged) {
     Log::Capture log;
-    const auto embedded = ReportInputsFile::embed("not a PDF", sampleInputs());
+    const auto embedded = ReportInputsFile::embed("not a PDF", sampleReportInputs());
     ASSERT_FALSE(embedded);
     EXPECT_TRUE(log.contains("The report's inputs could not be embedded: " + embedded.error()));
 }

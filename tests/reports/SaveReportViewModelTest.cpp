@@ -7,9 +7,9 @@
 #include <cmath>
 #include <set>
 
-#include "MinimalPdf.h"
 #include "NamedCase.h"
 #include "ReportsFixture.h"
+#include "SmallPdf.h"
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
@@ -294,7 +294,7 @@ TEST_F(SaveReportViewModelTest, TheSavedFileCarriesTheCalculatorsInputs) {
     const auto ignore = [](const std::string&) {};
 
     const auto saved = viewModel.save(
-        "Ward", "Q3", [] { return std::optional(minimalPdf()); }, ignore,
+        "Ward", "Q3", [] { return std::optional(smallPdf("report")); }, ignore,
         localTime(2026, 12, 5, 14, 7, 9));
     ASSERT_TRUE(saved && saved->written);
     const auto read = ReportInputsFile::read(*saved->location);

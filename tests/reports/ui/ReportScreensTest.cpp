@@ -16,8 +16,8 @@
 #include <filesystem>
 
 #include "CatalogueFixture.h"
-#include "MinimalPdf.h"
 #include "SampleLoginUser.h"
+#include "SmallPdf.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "calculation/UserEditedPriceInput.h"
@@ -448,15 +448,7 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     QVERIFY(CalculatorScreens::calculateBothExamples(*calculator));
     // The future tab over an edited price form, as the price form's save leaves it.
     UserEditedPriceInput(UserDefaults::standard())
-        .setFutureEditedPrice(CatalogueFixture::form({{0, 0, "15"},
-                                                      {0, 1, "25"},
-                                                      {0, 2, "120"},
-                                                      {0, 3, "30000"},
-                                                      {1, 0, "15"},
-                                                      {1, 1, "20"},
-                                                      {1, 2, "60"},
-                                                      {1, 3, "20000"},
-                                                      {2, 0, "700"}}));
+        .setFutureEditedPrice(CatalogueFixture::editedFutureForm());
     const QString exampleFuture = calculator->futureAvgCPPLabel->text();
     QSignalSpy recalculated(calculator, &CalculatorViewController::resultShown);
     tap(*calculator->futureCalculateButton);
@@ -466,7 +458,7 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     const QString file = saveThroughTheDialog(flow, "Reopen", false);
     QVERIFY(!file.isEmpty());
     TestSupport::writeFile(reportFolder() / "Old_before inputs_05dot12dot2026_02_07_09_u.pdf",
-                           minimalPdf());
+                           smallPdf("report"));
 
     flow.tabs->start();
     auto* bar = flow.waitForTop<CustomTabBarViewController>();

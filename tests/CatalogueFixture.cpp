@@ -97,7 +97,7 @@ EditPriceDataSource form(const std::vector<Value>& values) {
     return form;
 }
 
-EditPriceDataSource editedFutureForm() {
+EditPriceDataSource futureForm() {
     return form({{0, 0, "15"},
                  {0, 1, "25"},
                  {0, 2, "120"},
@@ -106,7 +106,17 @@ EditPriceDataSource editedFutureForm() {
                  {1, 1, "20"},
                  {1, 2, "60"},
                  {1, 3, "20000"},
-                 {2, 0, "700"}});
+                 {2, 0, "850"},
+                 {3, 0, "25"},
+                 {3, 1, "35"},
+                 // Left out of the future capital, whatever it holds.
+                 {3, 3, "10000"}});
+}
+
+EditPriceDataSource editedFutureForm() {
+    EditPriceDataSource edited = futureForm();
+    edited.sections[2].rows[0].value = "700";
+    return edited;
 }
 
 }  // namespace CatalogueFixture

@@ -31,8 +31,9 @@ struct Value {
     std::string text;
 };
 EditPriceDataSource form(const std::vector<Value>& values);
-// A future form as the price form saves it: the worked example's future figures with the
-// maker's single-use scope at 700.
+// The worked example's future figures as a future form.
+EditPriceDataSource futureForm();
+// The same with the maker's single-use scope edited to 700.
 EditPriceDataSource editedFutureForm();
 
 }  // namespace CatalogueFixture

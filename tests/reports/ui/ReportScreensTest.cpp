@@ -58,6 +58,14 @@ void signIn() {
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
 }
 
+// The calculator over the stand-in's catalogue with both worked examples calculated;
+// nothing when the catalogue or a calculation did not come.
+CalculatorViewController* calculatedExamples(FlowOverStandin& setup) {
+    CalculatorViewController* calculator = setup.downloaded ? setup.flow.calculator() : nullptr;
+    return calculator && CalculatorScreens::calculateBothExamples(*calculator) ? calculator
+                                                                               : nullptr;
+}
+
 fs::path reportFolder() {
     return FileLocations::documents() / VelmoraFileManager::folderName;
 }
@@ -154,11 +162,9 @@ void ReportScreensTest::saveNeedsACharacterInBothFields() {
 void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     signIn();
     FlowOverStandin setup;
-    QVERIFY(setup.downloaded);
-    CalculatorScreens::Flow& flow = setup.flow;
-    CalculatorViewController* calculator = flow.calculator();
+    CalculatorViewController* calculator = calculatedExamples(setup);
     QVERIFY(calculator);
-    QVERIFY(CalculatorScreens::calculateBothExamples(*calculator));
+    CalculatorScreens::Flow& flow = setup.flow;
 
     // Saved through the dialog.
     tap(*calculator->shareButton);
@@ -344,8 +350,7 @@ QString saveThroughTheDialog(CalculatorScreens::Flow& flow, const QString& name,
 void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
     signIn();
     FlowOverStandin setup;
-    QVERIFY(setup.downloaded);
-    QVERIFY(CalculatorScreens::calculateBothExamples(*setup.flow.calculator()));
+    QVERIFY(calculatedExamples(setup));
 
     // Left off: the one page as before, with no list of prices.
     const QString plain = saveThroughTheDialog(setup.flow, "Plain", false);
@@ -441,11 +446,9 @@ QStringList actionTexts(const QMenu& menu) {
 void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     signIn();
     FlowOverStandin setup;
-    QVERIFY(setup.downloaded);
-    CalculatorScreens::Flow& flow = setup.flow;
-    CalculatorViewController* calculator = flow.calculator();
+    CalculatorViewController* calculator = calculatedExamples(setup);
     QVERIFY(calculator);
-    QVERIFY(CalculatorScreens::calculateBothExamples(*calculator));
+    CalculatorScreens::Flow& flow = setup.flow;
     // The future tab over an edited price form, as the price form's save leaves it.
     UserEditedPriceInput(UserDefaults::standard())
         .setFutureEditedPrice(CatalogueFixture::editedFutureForm());

@@ -64,9 +64,9 @@ std::unique_ptr<QPDF> openedInMemory(const std::string& pdf, std::string& error)
 Outcome extractFrom(QPDF& document, const std::string& name, std::size_t maxSize) {
     try {
         QPDFEmbeddedFileDocumentHelper files(document);
-        const auto spec = files.getEmbeddedFile(name);
-        if (!spec) return failed(Fault::missing);
-        QPDFObjectHandle stream = spec->getEmbeddedFileStream();
+        const auto attachment = files.getEmbeddedFile(name);
+        if (!attachment) return failed(Fault::missing);
+        QPDFObjectHandle stream = attachment->getEmbeddedFileStream();
         if (!stream.isStream()) return failed(Fault::unreadableFile, "no file stream");
         BoundedSink sink(maxSize);
         const bool piped = stream.pipeStreamData(&sink, 0, qpdf_dl_all, true, false);
@@ -90,8 +90,8 @@ Outcome PDFEmbeddedFile::attach(std::string_view pdf, const std::string& name,
     try {
         auto stream = QPDFEFStreamObjectHelper::createEFStream(*document, std::string(contents));
         stream.setSubtype(mimeType);
-        auto spec = QPDFFileSpecObjectHelper::createFileSpec(*document, name, stream);
-        QPDFEmbeddedFileDocumentHelper(*document).replaceEmbeddedFile(name, spec);
+        auto attachment = QPDFFileSpecObjectHelper::createFileSpec(*document, name, stream);
+        QPDFEmbeddedFileDocumentHelper(*document).replaceEmbeddedFile(name, attachment);
         QPDFWriter writer(*document);
         writer.setOutputMemory();
         writer.write();

@@ -1,8 +1,51 @@
 #include "ReportCommands.h"
 
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
+#include "calculation/ComparisonExport.h"
 #include "reports/ReportHistory.h"
+#include "reports/ReportInputsFile.h"
+
+namespace {
+
+std::string number(double value) {
+    const std::string text = ComparisonExport::csvNumber(value);
+    return text.empty() ? "not a number" : text;
+}
+
+void printScenario(const char* name, const std::optional<ReportInputs::Scenario>& scenario) {
+    if (!scenario) {
+        std::cout << name << ": not calculated\n";
+        return;
+    }
+    const ScenarioInputs& in = scenario->inputs;
+    std::cout << name << ":\n"
+              << "  shares: digital " << in.digitalQN << ", fibre " << in.fiber << ", single-use "
+              << in.velmoraStoreSingleUse;
+    if (name == std::string("current")) {
+        std::cout << ", competitor reusable " << in.compititorReuseable
+                  << ", competitor single-use " << in.compititorSingleUse;
+    }
+    std::cout << "\n  cases per month: " << in.noOfCases
+              << "\n  service contract: " << (in.serviceContract ? "on" : "off")
+              << "\n  price form: " << (scenario->editedPrice ? "edited" : "catalogue")
+              << "\n  prices:\n";
+    for (const UsedPrice& price : scenario->prices) {
+        std::cout << "    " << price.title << ": " << number(price.value) << " ("
+                  << (price.edited ? "edited" : "catalogue") << (price.used ? "" : ", no weight")
+                  << ")\n";
+    }
+    const ScenarioCost& cost = scenario->results;
+    std::cout << "  cost per procedure: " << number(cost.avgCPP)
+              << "\n  capital: " << number(cost.avgCapital)
+              << "\n  cleaning and reprocessing: " << number(cost.avgCleaningCost)
+              << "\n  service: " << number(cost.avgServiceCost)
+              << "\n  single use: " << number(cost.avgSingleUse) << '\n';
+}
+
+}  // namespace
 
 int ReportCommands::run(const std::vector<std::string>& words) {
     if (!words.empty() && words[0] == "list" && words.size() <= 2) {
@@ -11,6 +54,37 @@ int ReportCommands::run(const std::vector<std::string>& words) {
     if (words.size() == 1 && words[0] == "sync") return sync();
     std::cerr << "usage: velmora-cli reports list [SEARCH] | reports sync\n";
     return 2;
+}
+
+int ReportCommands::inputs(const std::vector<std::string>& words, bool json) {
+    if (words.size() != 2 || words[0] != "inputs") {
+        std::cerr << "usage: velmora-cli report inputs FILE.pdf [--json]\n";
+        return 2;
+    }
+    const std::filesystem::path file = words[1];
+    auto read = ReportInputsFile::read(file);
+    if (!read) {
+        if (read.error().kind == ReportInputsFile::ReadError::Kind::none) {
+            std::cerr << file.string() << " carries no inputs (saved before reports kept them)\n";
+        } else {
+            std::cerr << file.string() << ": " << read.error().detail << '\n';
+        }
+        return 1;
+    }
+    const ReportInputs& report = *read;
+    if (json) {
+        std::cout << report.jsonText(2) << '\n';
+        return 0;
+    }
+    std::cout << "saved by: velmora " << report.appVersion << '\n'
+              << "country: " << report.countryName << " (" << report.countryCode << "), currency "
+              << report.currency << '\n'
+              << "language: " << report.language << '\n'
+              << "catalogue of: " << (report.lastUpdate.empty() ? "unknown" : report.lastUpdate)
+              << '\n';
+    printScenario("current", report.current);
+    printScenario("future", report.future);
+    return 0;
 }
 
 int ReportCommands::list(const std::vector<std::string>& words) {

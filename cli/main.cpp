@@ -56,6 +56,9 @@ commands:
                            remove the scenario's stored form
   reports list [SEARCH]    the saved reports, as the history lists them
   reports sync             upload the figures of the signed-in user's unsent reports
+  report inputs FILE.pdf [--json]
+                           what a saved report was calculated from (shares, cases,
+                           switches, every price and its origin, the catalogue's date)
   sign-out                 sign out; the catalogue and the reports stay
   help                     this text
   --version                the version, and the resources folder with its languages
@@ -166,6 +169,10 @@ const std::vector<Command>& commands() {
         {{"reports", {}, {}, {}, 2},
          [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
              return ReportCommands(loop, dependencies).run(line.words());
+         }},
+        {{"report", {}, {}, {"json"}, 2},
+         [](const CommandLine& line, RunLoop&, const AppDependencies&) {
+             return ReportCommands::inputs(line.words(), line.has("json"));
          }},
     };
     return all;

@@ -97,4 +97,26 @@ EditPriceDataSource form(const std::vector<Value>& values) {
     return form;
 }
 
+EditPriceDataSource futureForm() {
+    return form({{0, 0, "15"},
+                 {0, 1, "25"},
+                 {0, 2, "120"},
+                 {0, 3, "30000"},
+                 {1, 0, "15"},
+                 {1, 1, "20"},
+                 {1, 2, "60"},
+                 {1, 3, "20000"},
+                 {2, 0, "850"},
+                 {3, 0, "25"},
+                 {3, 1, "35"},
+                 // Left out of the future capital, whatever it holds.
+                 {3, 3, "10000"}});
+}
+
+EditPriceDataSource editedFutureForm() {
+    EditPriceDataSource edited = futureForm();
+    edited.sections[2].rows[0].value = "700";
+    return edited;
+}
+
 }  // namespace CatalogueFixture

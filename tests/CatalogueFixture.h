@@ -31,5 +31,9 @@ struct Value {
     std::string text;
 };
 EditPriceDataSource form(const std::vector<Value>& values);
+// The worked example's future figures as a future form.
+EditPriceDataSource futureForm();
+// The same with the maker's single-use scope edited to 700.
+EditPriceDataSource editedFutureForm();
 
 }  // namespace CatalogueFixture

@@ -13,4 +13,6 @@ struct ScenarioInputs {
     std::string compititorSingleUse;
     std::int64_t noOfCases = 0;
     bool serviceContract = false;
+
+    bool operator==(const ScenarioInputs&) const = default;
 };

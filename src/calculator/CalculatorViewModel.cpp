@@ -10,6 +10,7 @@
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
 #include "calculator/CharstsViewModel.h"
+#include "platform/Configuration.h"
 #include "platform/MainQueue.h"
 #include "reports/ComparisonWorkbook.h"
 
@@ -94,6 +95,79 @@ void CalculatorViewModel::viewDidLoad() {
             if (auto self = weak.lock()) self->methodOfReceivedNotificationWithNotification();
         });
     });
+    if (reportToReopen) reopen(*std::exchange(reportToReopen, std::nullopt));
+}
+
+void CalculatorViewModel::reopen(const ReportInputs& report) {
+    reopened.emplace(report);
+    UserEditedPriceInput edited(userDefaults);
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const auto& scenario = report.scenario(tab);
+        edited.setEditedPrice(tab, scenario ? scenario->editedPrice : std::nullopt);
+    }
+    if (const auto& current = report.current) {
+        const ScenarioInputs& in = current->inputs;
+        currentFields = {in.digitalQN,
+                         in.fiber,
+                         in.velmoraStoreSingleUse,
+                         in.compititorReuseable,
+                         in.compititorSingleUse,
+                         std::to_string(in.noOfCases),
+                         in.serviceContract};
+        noOfcasesPerMonth = in.noOfCases;
+    }
+    if (const auto& future = report.future) {
+        const ScenarioInputs& in = future->inputs;
+        futureFields = {in.digitalQN, in.fiber, in.velmoraStoreSingleUse, "", in.serviceContract};
+        noOfcasesPerMonth = in.noOfCases;
+    }
+    futureFields.noOfCases = std::to_string(noOfcasesPerMonth);
+    if (!report.current) currentFields.noOfCases = futureFields.noOfCases;
+    if (observer.fieldsChanged) observer.fieldsChanged();
+    if (report.current) currentCalculateButtonPressed();
+    if (report.future) futureCalculateButtonPressed();
+}
+
+ReportInputs CalculatorViewModel::reportInputs() const {
+    ReportInputs inputs;
+    inputs.appVersion = Configuration::version();
+    if (const auto selected = country->countryModel()) {
+        inputs.countryName = selected->name;
+        inputs.countryCode = selected->countryCode;
+        inputs.currency = selected->currency;
+    }
+    inputs.language = localization.languageCode();
+    inputs.lastUpdate = userDefaults.string(lastUpdateKey).value_or("");
+    UserEditedPriceInput edited(userDefaults);
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        if (const auto& run = tab == CalculationTab::current ? currentRun : futureRun) {
+            inputs.scenario(tab) = ReportInputs::Scenario{run->figures.inputs, run->figures.prices,
+                                                          edited.editedPrice(tab), run->cost};
+        }
+    }
+    return inputs;
+}
+
+void CalculatorViewModel::reopenedNotes(CalculationTab tab, std::vector<std::string>& notes) const {
+    const auto& run = tab == CalculationTab::current ? currentRun : futureRun;
+    if (!reopened || !run) return;
+    const auto& scenario = reopened->inputs().scenario(tab);
+    if (!scenario) return;
+    const auto changes = reopened->changedPrices(tab, run->figures.prices);
+    if (changes.empty()) return;
+    const std::string reportDay =
+        reopened->inputs().lastUpdate.empty() ? "-" : reopened->inputs().lastUpdate;
+    notes.push_back(
+        FiguresText::filled(localization.localizedString(catalogueChangedKey), reportDay));
+    for (const auto& change : changes) {
+        notes.push_back(
+            FiguresText::filled(localization.localizedString(priceChangedKey),
+                                change.title + ": " + FiguresText::decimal(change.inReport, 2) +
+                                    " \u2192 " + FiguresText::decimal(change.today, 2)));
+    }
+    notes.push_back(
+        FiguresText::filled(localization.localizedString(reportFigureKey),
+                            AmountText::shown(currencySymbol, scenario->results.avgCPP)));
 }
 
 void CalculatorViewModel::viewWillAppear() {
@@ -329,6 +403,7 @@ std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) con
             notes.push_back(texts.oldCatalogueNote(*day));
         }
     }
+    reopenedNotes(tab, notes);
     return notes;
 }
 

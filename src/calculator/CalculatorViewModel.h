@@ -14,11 +14,13 @@
 #include "calculation/Sensitivity.h"
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/FiguresText.h"
+#include "calculator/ReopenedReport.h"
 #include "calculator/ScenarioRunner.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Result.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportInputs.h"
 #include "session/LocalizationSystem.h"
 #include "session/SelecctedCountryProtocol.h"
 
@@ -40,6 +42,10 @@ public:
     static constexpr const char* invalidEntryKey = "TextField.Invalid.Entry";
     // When the catalogue was last downloaded, as the download writes it.
     static constexpr const char* lastUpdateKey = "lastUpdate";
+    // Notes of a reopened report whose catalogue differs from today's.
+    static constexpr const char* catalogueChangedKey = "Calculator.Note.Reopened.CatalogueChanged";
+    static constexpr const char* priceChangedKey = "Calculator.Note.Reopened.PriceChanged";
+    static constexpr const char* reportFigureKey = "Calculator.Note.Reopened.ReportFigure";
 
     // The texts of the current tab's fields as typed, and its switch.
     struct CurrentFields {
@@ -83,6 +89,9 @@ public:
             onChartsChanged;
         // A refused calculation: the localised "TextField.Invalid.Entry".
         std::function<void(const std::string& text)> showToast;
+        // Every field text and both switches were set here (a report reopened): the
+        // screen shows them all again.
+        std::function<void()> fieldsChanged;
     };
 
     static std::shared_ptr<CalculatorViewModel> create(
@@ -109,9 +118,23 @@ public:
     ResultTexts futureSpoken;
     Observer observer;
 
+    // A saved report to open once the screen has loaded (reopen).
+    std::optional<ReportInputs> reportToReopen;
+
     // Screen loaded: removes both stored price forms, resets the report form, selects
-    // the current tab and starts answering "ReCalculate".
+    // the current tab and starts answering "ReCalculate"; then reopens reportToReopen.
     void viewDidLoad();
+    // A saved report's inputs back into both tabs: shares, cases, switches and each
+    // tab's stored price form (none when the report had none), then both tabs
+    // calculated. Until another report is reopened, the notes of a tab whose catalogue
+    // prices differ from the report's (ReopenedReport) say so, name each price changed and
+    // give the report's cost per procedure beside today's.
+    void reopen(const ReportInputs& report);
+    const std::optional<ReopenedReport>& reopenedReport() const { return reopened; }
+    // What a report saved now is calculated from: both tabs' last finished runs with
+    // their prices and stored price forms, the catalogue's "lastUpdate", the country,
+    // the language and this program's version.
+    ReportInputs reportInputs() const;
     // Screen about to appear: reads currencySymbol from the selected country (empty
     // without one).
     void viewWillAppear();
@@ -188,6 +211,7 @@ private:
                         UserDefaults& userDefaults, NotificationCenter& notificationCenter,
                         ReportForm& reportForm, LocalizationSystem& localization);
     void showCases();
+    void reopenedNotes(CalculationTab tab, std::vector<std::string>& notes) const;
     void show(CalculationTab tab, const ScenarioCost& cost);
     void refuse(CalculationTab tab);
     void calculationFinished(CalculationTab tab, const ScenarioCost& cost, ScenarioFigures figures);
@@ -206,4 +230,5 @@ private:
     std::uint64_t futureRuns = 0;
     // The case text as last confirmed, for its note after the fields show its count.
     std::string casesTyped;
+    std::optional<ReopenedReport> reopened;
 };

@@ -93,6 +93,12 @@ ReportDisplayInfo ReportHistory::row(std::size_t index) const {
     return reportDisplayInfo(rows[index]);
 }
 
+Result<ReportInputs, ReportInputsFile::ReadError> ReportHistory::inputs(std::size_t index) const {
+    if (index >= rows.size())
+        return ReportInputsFile::ReadError{ReportInputsFile::ReadError::Kind::none};
+    return ReportInputsFile::read(rows[index]);
+}
+
 void ReportHistory::searchEnded(const std::optional<std::string>& text) {
     if (!model) return;
     model->searchedText = text.value_or("");

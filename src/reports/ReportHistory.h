@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "reports/PDFHistoryViewModel.h"
 #include "reports/ReportDisplayInfo.h"
+#include "reports/ReportInputsFile.h"
 #include "service/ServiceProtocol.h"
 #include "session/LocalizationSystem.h"
 
@@ -64,6 +65,9 @@ public:
     std::size_t numberOfRows() const { return rows.size(); }
     // What row `index` shows; empty texts and no location past the last row.
     ReportDisplayInfo row(std::size_t index) const;
+    // The inputs that row `index`'s report carries, read from its file; `none` for a report
+    // saved without them and past the last row, `unreadable` (logged) for a damaged one.
+    Result<ReportInputs, ReportInputsFile::ReadError> inputs(std::size_t index) const;
     // The search field ended editing with `text`; the screen reloads if it wants to.
     void searchEnded(const std::optional<std::string>& text);
 

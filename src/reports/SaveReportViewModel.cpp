@@ -1,6 +1,7 @@
 #include "reports/SaveReportViewModel.h"
 
 #include "platform/DateText.h"
+#include "reports/ReportInputsFile.h"
 #include "reports/SavedReports.h"
 #include "reports/VelmoraFileManager.h"
 #include "session/EmailAddress.h"
@@ -27,7 +28,13 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
         name, description, VelmoraFileManager::userTag(email), now);
     if (locations) {
         std::optional<std::filesystem::path> written;
-        if (auto bytes = compose()) written = VelmoraFileManager::writeReport(*bytes, *locations);
+        if (auto bytes = compose()) {
+            if (const auto embedded = inputs ? inputs() : std::nullopt) {
+                if (auto withInputs = ReportInputsFile::embed(*bytes, *embedded))
+                    bytes = std::move(withInputs).value();
+            }
+            written = VelmoraFileManager::writeReport(*bytes, *locations);
+        }
         saved.written = written.has_value();
         saved.location = written ? *written : (*locations)(1);
         if (!saved.written) {

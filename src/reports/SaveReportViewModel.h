@@ -9,6 +9,7 @@
 #include "catalogue/SharedDB.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportInputs.h"
 #include "session/LocalizationSystem.h"
 
 // What the save-report dialog does beneath its widgets: when its save button may be
@@ -22,6 +23,8 @@ public:
     // The composed report's bytes, or nothing when it could not be composed.
     using Compose = std::function<std::optional<std::string>()>;
     using ShowToast = std::function<void(const std::string& text)>;
+    // What the report was calculated from, or nothing to embed.
+    using Inputs = std::function<std::optional<ReportInputs>()>;
 
     struct Saved {
         // Where the report went, or would have gone had it been written; none without a
@@ -34,6 +37,10 @@ public:
     // the "saved" message comes from `localization`.
     SaveReportViewModel(ReportForm& form, SharedDB& store, UserDefaults& defaults,
                         LocalizationSystem& localization);
+
+    // Asked as each report is saved; its answer is embedded in the PDF (ReportInputsFile).
+    // A report whose inputs cannot be embedded is saved without them (logged).
+    Inputs inputs;
 
     // Both texts hold at least one character; blanks count, nothing is trimmed.
     static bool canSave(const std::string& name, const std::string& description);

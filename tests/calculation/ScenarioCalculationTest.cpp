@@ -52,22 +52,6 @@ EditPriceDataSource currentForm() {
                                    {4, 0, "800"}});
 }
 
-EditPriceDataSource futureForm() {
-    return CatalogueFixture::form({{0, 0, "15"},
-                                   {0, 1, "25"},
-                                   {0, 2, "120"},
-                                   {0, 3, "30000"},
-                                   {1, 0, "15"},
-                                   {1, 1, "20"},
-                                   {1, 2, "60"},
-                                   {1, 3, "20000"},
-                                   {2, 0, "850"},
-                                   {3, 0, "25"},
-                                   {3, 1, "35"},
-                                   // Left out of the future capital, whatever it holds.
-                                   {3, 3, "10000"}});
-}
-
 std::vector<CataloguePrice> exchangeAndTransactionalOnly() {
     std::vector<CataloguePrice> kept;
     for (const auto& price : CatalogueFixture::workedExample()) {
@@ -92,7 +76,8 @@ TEST_F(ScenarioCalculationTest, WorkedExamplesFromEditedForms) {
     UserSelectedCountry(UserDefaults::standard())
         .setCountryModel({"France", true, true, "fr", "€"});
     UserEditedPriceInput(UserDefaults::standard()).setCurrentEditedPrice(currentForm());
-    UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(futureForm());
+    UserEditedPriceInput(UserDefaults::standard())
+        .setFutureEditedPrice(CatalogueFixture::futureForm());
     expectCost(calculate(CalculationTab::current, currentExample), currentCost);
     // The edited future capital is half of the maker's two scopes only: 25000, where
     // the catalogue's half includes the competitor's 10000 as well.

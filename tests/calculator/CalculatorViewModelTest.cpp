@@ -14,6 +14,7 @@
 #include "calculator/StoreScenarioRunner.h"
 #include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
+#include "reports/ReportInputs.h"
 #include "shell/AppDependencies.h"
 
 namespace {
@@ -41,10 +42,12 @@ protected:
         model = make();
     }
 
-    std::shared_ptr<CalculatorViewModel> make() {
+    // A screen loaded afresh; with `report`, one opened from that saved report.
+    std::shared_ptr<CalculatorViewModel> make(std::optional<ReportInputs> report = std::nullopt) {
         auto made = CalculatorViewModel::create(
             AppDependencies::standard().scenarioRunner(), country, UserDefaults::standard(),
             NotificationCenter::defaultCenter(), reportForm, LocalizationSystem::shared());
+        made->reportToReopen = std::move(report);
         auto& observer = made->observer;
         observer.casesChanged = [this] {
             EXPECT_TRUE(MainQueue::isMainThread());
@@ -548,4 +551,89 @@ TEST_F(CalculatorViewModelTest, CaseNoteOutlivesTheEdit) {
               std::vector<std::string>{"Cases per Month: read as 0: write 1200"});
     model->addCaseButtonPressed();
     EXPECT_TRUE(model->inputNotes(future).empty());
+}
+
+namespace {
+
+// The worked examples calculated in both tabs, the future one over an edited price form,
+// and what a report saved then would carry.
+ReportInputs savedWorkedExamples(CalculatorViewModel& model,
+                                 const std::function<void(CalculationTab)>& calculate) {
+    UserEditedPriceInput(UserDefaults::standard())
+        .setFutureEditedPrice(CatalogueFixture::editedFutureForm());
+    calculate(current);
+    calculate(future);
+    return model.reportInputs();
+}
+
+}  // namespace
+
+// A saved report opened again gives both tabs their fields, switches and price forms back
+// and calculates them to the same figures; a report saved from it carries the same inputs.
+TEST_F(CalculatorViewModelTest, AReopenedReportCalculatesToTheSameFigures) {
+    typeWorkedExamples();
+    model->futureFields.serviceContract = false;
+    const ReportInputs saved =
+        savedWorkedExamples(*model, [this](CalculationTab tab) { calculate(tab); });
+    ASSERT_TRUE(saved.current && saved.future);
+    EXPECT_TRUE(saved.future->editedPrice);
+    EXPECT_FALSE(saved.current->editedPrice);
+    const Texts currentTexts = model->currentResult;
+    const Texts futureTexts = model->futureResult;
+    ASSERT_NE(futureTexts, futureExampleTexts) << "the edited form has no effect";
+
+    const size_t before = screen.results.size();
+    int fieldsShown = 0;
+    model = make(saved);
+    model->observer.fieldsChanged = [&] { ++fieldsShown; };
+    waitForResults(before + 2);
+    EXPECT_EQ(model->currentFields.digitalQN, "40");
+    EXPECT_EQ(model->currentFields.noOfCases, "20");
+    EXPECT_TRUE(model->currentFields.serviceContract);
+    EXPECT_FALSE(model->futureFields.serviceContract);
+    EXPECT_EQ(model->futureFields.noOfCases, "20");
+    EXPECT_EQ(model->noOfcasesPerMonth, 20);
+    EXPECT_EQ(model->currentResult, currentTexts);
+    EXPECT_EQ(model->futureResult, futureTexts);
+    EXPECT_EQ(UserEditedPriceInput(UserDefaults::standard()).futureEditedPrice(),
+              saved.future->editedPrice);
+    EXPECT_FALSE(UserEditedPriceInput(UserDefaults::standard()).currentEditedPrice());
+    EXPECT_EQ(model->reportInputs(), saved);
+    EXPECT_TRUE(model->inputNotes(current).empty())
+        << testing::PrintToString(model->inputNotes(current));
+    EXPECT_TRUE(model->inputNotes(future).empty());
+}
+
+// Today's catalogue against the report's: a price the report multiplied at another value
+// is said on the tab with the report's figure; edited prices came back with the report
+// and are no difference, nor is a catalogue downloaded again with the same prices.
+TEST_F(CalculatorViewModelTest, AReopenedReportSaysWhenTodaysCatalogueDiffers) {
+    typeWorkedExamples();
+    UserDefaults::standard().setString("lastUpdate", "first download");
+    const ReportInputs saved =
+        savedWorkedExamples(*model, [this](CalculationTab tab) { calculate(tab); });
+    const auto reopenedNotes = [&](CalculationTab tab) {
+        const size_t before = screen.results.size();
+        model = make(saved);
+        waitForResults(before + 2);
+        return model->inputNotes(tab);
+    };
+    UserDefaults::standard().setString("lastUpdate", "second download");
+    EXPECT_TRUE(reopenedNotes(current).empty());
+
+    auto prices = CatalogueFixture::workedExample();
+    prices[9].latestPrice = "950";   // the maker's single-use scope, current scenario
+    prices[29].latestPrice = "990";  // the same, future scenario: edited in the report
+    CatalogueFixture::clear();
+    CatalogueFixture::write(prices);
+    const auto notes = reopenedNotes(current);
+    ASSERT_EQ(notes.size(), 3u) << testing::PrintToString(notes);
+    EXPECT_EQ(notes[0],
+              "The catalogue has changed since this report (its catalogue: first download)");
+    EXPECT_EQ(notes[1].rfind("price changed since the report: ", 0), 0u) << notes[1];
+    EXPECT_NE(notes[1].find(": 900 \u2192 950"), std::string::npos) << notes[1];
+    EXPECT_EQ(notes[2], "cost per procedure in the report: €566");
+    EXPECT_EQ(model->currentResult.avgCPP, "€571");
+    EXPECT_TRUE(model->inputNotes(future).empty())
+        << testing::PrintToString(model->inputNotes(future));
 }

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "NamedCase.h"
+#include "SampleReportInputs.h"
+#include "SmallPdf.h"
 #include "StandinStart.h"
 #include "TestSupport.h"
 #include "XlsxCells.h"
@@ -17,6 +19,7 @@
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportInputsFile.h"
 #include "reports/SaveReportViewModel.h"
 
 namespace {
@@ -546,4 +549,49 @@ TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
     const auto refused = cli("sensitivity --json --digital 40 --cases 20 " + futureFlags);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.output, "null\n");
+}
+
+TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
+    const ReportInputs inputs = sampleReportInputs();
+    const auto report = TestSupport::home() / "Ward 4_Q3_05dot12dot2026_02_07_09_u.pdf";
+    TestSupport::writeFile(report, ReportInputsFile::embed(smallPdf("report"), inputs).value());
+    const auto old = TestSupport::home() / "old.pdf";
+    TestSupport::writeFile(old, smallPdf("report"));
+
+    const auto lines = cli("report inputs '" + report.string() + "'");
+    EXPECT_EQ(lines.status, 0) << lines.errors;
+    for (const char* line :
+         {"country: France (fr), currency €\n", "catalogue of: 05.12.2026 14:07\n",
+          "  shares: digital 40, fibre 30, single-use 10, competitor reusable 10, "
+          "competitor single-use 10\n",
+          "  service contract: on\n", "    Dodadir AZ capital: 50000 (catalogue)\n",
+          "    Competitor single-use: 900 (catalogue, no weight)\n",
+          "  cost per procedure: 566.2\n", "  shares: digital 60, fibre 20, single-use 20\n",
+          "  price form: edited\n", "    Single-use scope · Price: 700 (edited)\n"}) {
+        EXPECT_NE(lines.output.find(line), std::string::npos) << line << "\nin\n" << lines.output;
+    }
+
+    const auto json = cli("report inputs --json '" + report.string() + "'");
+    EXPECT_EQ(json.status, 0) << json.errors;
+    EXPECT_EQ(ReportInputs::decode(json.output).value(), inputs);
+
+    const struct {
+        const char* rule;
+        std::string arguments;
+        int status;
+        const char* says;
+    } refusals[] = {
+        {"a report saved without inputs", "report inputs '" + old.string() + "'", 1,
+         "carries no inputs"},
+        {"no such file", "report inputs '" + (TestSupport::home() / "none.pdf").string() + "'", 1,
+         "the file is not a readable PDF"},
+        {"no file named", "report inputs", 2, "usage: velmora-cli report inputs FILE.pdf"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.rule);
+        const auto run = cli(refusal.arguments);
+        EXPECT_EQ(run.status, refusal.status);
+        EXPECT_TRUE(run.output.empty()) << run.output;
+        EXPECT_NE(run.errors.find(refusal.says), std::string::npos) << run.errors;
+    }
 }

@@ -9,9 +9,12 @@
 
 #include "NamedCase.h"
 #include "ReportsFixture.h"
+#include "SmallPdf.h"
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
+#include "platform/Log.h"
 #include "reports/ReportDisplayInfo.h"
+#include "reports/ReportInputsFile.h"
 #include "reports/VelmoraFileManager.h"
 
 namespace fs = std::filesystem;
@@ -276,4 +279,33 @@ TEST_F(SaveReportViewModelTest, EverythingUnderTheHomeIsForItsUserOnly) {
              "Documents/Velmora/" + saved->location->filename().string()}) {
         EXPECT_EQ(seen.count(expected), 1u) << expected << " was not there to check";
     }
+}
+
+// The report's file carries what it was calculated from; bytes that qpdf cannot rewrite
+// are saved as they are, without inputs, rather than lost.
+TEST_F(SaveReportViewModelTest, TheSavedFileCarriesTheCalculatorsInputs) {
+    chooseCountry("France", "fr", "€");
+    ReportForm form;
+    SaveReportViewModel viewModel = saveReportViewModel(form);
+    ReportInputs inputs;
+    inputs.countryCode = "fr";
+    inputs.current = ReportInputs::Scenario{{"40", "30", "10", "10", "10", 20, true}, {}, {}, {}};
+    viewModel.inputs = [&] { return std::optional<ReportInputs>(inputs); };
+    const auto ignore = [](const std::string&) {};
+
+    const auto saved = viewModel.save(
+        "Ward", "Q3", [] { return std::optional(smallPdf("report")); }, ignore,
+        localTime(2026, 12, 5, 14, 7, 9));
+    ASSERT_TRUE(saved && saved->written);
+    const auto read = ReportInputsFile::read(*saved->location);
+    ASSERT_TRUE(read) << read.error().detail;
+    EXPECT_EQ(*read, inputs);
+
+    Log::Capture log;
+    const auto plain = viewModel.save(
+        "Ward", "Q4", [] { return std::optional<std::string>("not a PDF"); }, ignore,
+        localTime(2026, 12, 5, 14, 7, 10));
+    ASSERT_TRUE(plain && plain->written);
+    EXPECT_EQ(TestSupport::readFile(*plain->location), "not a PDF");
+    EXPECT_TRUE(log.contains("The report's inputs could not be embedded: "));
 }

@@ -156,6 +156,9 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
 
     titleLabel->setFont(screenTitleFont());
     titleLabel->setAlignment(Qt::AlignCenter);
+    // Between the back, price and share buttons a long title ("Calculadora de costes")
+    // takes two lines rather than being cut.
+    titleLabel->setWordWrap(true);
     setTextColor(*titleLabel, "headingColor");
 
     // The currency text and a pencil, both on the button; clicks go to the button.
@@ -344,6 +347,9 @@ void CalculatorViewController::viewDidLoad() {
     viewModel->observer.showToast = [self](const std::string& text) {
         if (self) self->showToast(QString::fromStdString(text), FontCatalogue::boldSystemFont(14));
     };
+    viewModel->observer.fieldsChanged = [self] {
+        if (self) self->showFields();
+    };
 
     chartMainView = makeChartArea(chartColumn);
     chartAreaLayout->insertWidget(0, chartMainView);
@@ -385,6 +391,23 @@ void CalculatorViewController::connectPanel(ScenarioPanel& panel) {
     connect(&panel, &ScenarioPanel::fieldLeft, this, [this](QLineEdit* field) {
         if (activeField == field) activeField = nullptr;
     });
+}
+
+void CalculatorViewController::showFields() {
+    using Share = ScenarioPanel::Share;
+    // Copies: each field set is stored back into the view model as typing would be.
+    const auto current = viewModel->currentFields;
+    currentPanel->setFields({{Share::digitalQN, current.digitalQN},
+                             {Share::fiber, current.fiber},
+                             {Share::velmoraSingleUse, current.velmoraStoreSingleUse},
+                             {Share::compititorReuseable, current.compititorReuseable},
+                             {Share::compititorSingleUse, current.compititorSingleUse}},
+                            current.noOfCases, current.serviceContract);
+    const auto future = viewModel->futureFields;
+    futurePanel->setFields({{Share::digitalQN, future.digitalQN},
+                            {Share::fiber, future.fiber},
+                            {Share::velmoraSingleUse, future.velmoraStoreSingleUse}},
+                           future.noOfCases, future.serviceContract);
 }
 
 void CalculatorViewController::storeInputs(const ScenarioPanel& panel) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorEvent.h"
@@ -205,6 +206,8 @@ private:
     // Copies what the panel holds into the view model's fields of its scenario.
     void storeInputs(const ScenarioPanel& panel);
     ScenarioPanel& panel(CalculationTab tab) const;
+    // Fills both panels from the view model's fields (a reopened report's inputs).
+    void showFields();
     void applyTabStyling();
     void updateTabImages();
     void layOutNow();

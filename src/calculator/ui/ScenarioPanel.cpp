@@ -205,17 +205,21 @@ bool ScenarioPanel::serviceContract() const {
 }
 
 void ScenarioPanel::setInputs(const ScenarioInputs& inputs) {
-    const std::pair<Share, const std::string*> shares[] = {
-        {Share::digitalQN, &inputs.digitalQN},
-        {Share::fiber, &inputs.fiber},
-        {Share::velmoraSingleUse, &inputs.velmoraStoreSingleUse},
-        {Share::compititorReuseable, &inputs.compititorReuseable},
-        {Share::compititorSingleUse, &inputs.compititorSingleUse}};
+    setFields({{Share::digitalQN, inputs.digitalQN},
+               {Share::fiber, inputs.fiber},
+               {Share::velmoraSingleUse, inputs.velmoraStoreSingleUse},
+               {Share::compititorReuseable, inputs.compititorReuseable},
+               {Share::compititorSingleUse, inputs.compititorSingleUse}},
+              std::to_string(inputs.noOfCases), inputs.serviceContract);
+}
+
+void ScenarioPanel::setFields(const std::vector<std::pair<Share, std::string>>& shares,
+                              const std::string& cases, bool serviceContract) {
     for (const auto& [share, text] : shares) {
-        if (QLineEdit* field = shareField(share)) field->setText(QString::fromStdString(*text));
+        if (QLineEdit* field = shareField(share)) field->setText(QString::fromStdString(text));
     }
-    noOfcasesTextField->setText(QString::number(inputs.noOfCases));
-    contractSwitch->setChecked(inputs.serviceContract);
+    noOfcasesTextField->setText(QString::fromStdString(cases));
+    contractSwitch->setChecked(serviceContract);
 }
 
 void ScenarioPanel::showCases(const QString& cases) {

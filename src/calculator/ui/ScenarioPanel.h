@@ -5,6 +5,9 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "calculation/CalculationTab.h"
 
@@ -57,6 +60,9 @@ public:
     // Fills the fields and the switch as typing would (inputsChanged follows); a share
     // the panel does not show is left out.
     void setInputs(const ScenarioInputs& inputs);
+    // The same from texts as typed: each share's text, the cases and the switch.
+    void setFields(const std::vector<std::pair<Share, std::string>>& shares,
+                   const std::string& cases, bool serviceContract);
 
     void showCases(const QString& cases);
     // The results, in the order of resultHeadingKeys, and how a screen reader names each.

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -114,7 +115,17 @@ void PDFHistoryViewController::viewDidAppear() {
 
 QWidget* PDFHistoryViewController::cellForRow(int row, QWidget* current) {
     auto* cell = qobject_cast<PDFHistoryTableViewCell*>(current);
-    if (!cell) cell = new PDFHistoryTableViewCell;
+    if (!cell) {
+        cell = new PDFHistoryTableViewCell;
+        cell->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(cell, &QWidget::customContextMenuRequested, this, [this, cell](const QPoint& at) {
+            const int shown = tableView->rowOf(cell);
+            if (shown < 0) return;
+            QMenu* menu = makeRowMenu(shown);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(cell->mapToGlobal(at));
+        });
+    }
     const ReportDisplayInfo info = viewModel->row(std::size_t(row));
     cell->labelPdfName->setText(QString::fromStdString(info.name));
     cell->labelPdfDescription->setText(QString::fromStdString(info.description));
@@ -128,6 +139,21 @@ QWidget* PDFHistoryViewController::cellForRow(int row, QWidget* current) {
 void PDFHistoryViewController::didSelectRow(int row) {
     const ReportDisplayInfo info = viewModel->row(std::size_t(row));
     if (didSelectReport) didSelectReport(info.location, info.date);
+}
+
+QMenu* PDFHistoryViewController::makeRowMenu(int row) {
+    auto* menu = new QMenu(this);
+    auto inputs = viewModel->inputs(std::size_t(row));
+    if (!inputs) {
+        menu->addAction(localized("PDF.History.NoInputs"))->setEnabled(false);
+        return menu;
+    }
+    QPointer<PDFHistoryViewController> self = this;
+    connect(menu->addAction(localized("PDF.History.OpenInCalculator")), &QAction::triggered, this,
+            [self, report = std::move(inputs).value()] {
+                if (self && self->didOpenInCalculator) self->didOpenInCalculator(report);
+            });
+    return menu;
 }
 
 void PDFHistoryViewController::syncButtonPressed() {

@@ -12,6 +12,7 @@
 
 class ActivityIndicatorView;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QToolButton;
 class TableView;
@@ -19,7 +20,8 @@ class TableView;
 // The Reports tab: every report file of the report folder, newest listing first as the
 // folder gives them, searched by file name, with the sync button that uploads the
 // signed-in user's unsent reports. The list and the search are rebuilt each time the
-// screen appears. A row asks for the report's preview (didSelectReport). The
+// screen appears. A row asks for the report's preview (didSelectReport); its menu can
+// open the report's inputs in the calculator (didOpenInCalculator). The
 // logic is ReportHistory's; this screen shows it. Main thread only.
 class PDFHistoryViewController final : public BaseViewController {
     Q_OBJECT
@@ -37,6 +39,13 @@ public:
     std::function<void(const std::optional<std::filesystem::path>& location,
                        const std::string& date)>
         didSelectReport;
+    // "Open in calculator" was chosen in a report's menu: the inputs it carries.
+    std::function<void(const ReportInputs& inputs)> didOpenInCalculator;
+
+    // Row `row`'s menu (a row's context menu, by the mouse or the menu key): "Open in
+    // calculator" when its report carries inputs, else a disabled line saying it carries
+    // none. The caller owns it.
+    QMenu* makeRowMenu(int row);
 
     QLabel* titleLabel;
     QLineEdit* searchTextField;

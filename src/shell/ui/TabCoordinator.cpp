@@ -31,6 +31,10 @@ void TabCoordinator::start() {
                                          dependencies.defaults, dependencies.localization,
                                          std::move(display));
         };
+        history->didOpenInCalculator =
+            [weak = weakSelf<TabCoordinator>()](const ReportInputs& report) {
+                if (auto self = weak.lock()) self->openInCalculator(report);
+            };
     }
     navigationController->setNavigationBarHidden(true);
     navigationController->pushViewController(screen, false);
@@ -55,13 +59,28 @@ void TabCoordinator::showProfile() {
 }
 
 void TabCoordinator::showCalculator() {
+    pushCalculator(std::nullopt);
+}
+
+void TabCoordinator::openInCalculator(const ReportInputs& report) {
+    pushCalculator(report);
+}
+
+void TabCoordinator::pushCalculator(std::optional<ReportInputs> report) {
     auto* screen = makeTabScreen<CalculatorViewController>();
     screen->viewModel = CalculatorViewModel::create(
         dependencies.scenarioRunner(), dependencies.selectedCountry, dependencies.defaults,
         dependencies.notifications, dependencies.reportForm, dependencies.localization);
+    screen->viewModel->reportToReopen = std::move(report);
     screen->saveReportViewModel =
         std::make_shared<SaveReportViewModel>(dependencies.reportForm, dependencies.store,
                                               dependencies.defaults, dependencies.localization);
+    // A saved report carries what the calculator last calculated.
+    screen->saveReportViewModel->inputs =
+        [calculator = std::weak_ptr<CalculatorViewModel>(screen->viewModel)] {
+            const auto shown = calculator.lock();
+            return shown ? std::optional<ReportInputs>(shown->reportInputs()) : std::nullopt;
+        };
     screen->didSendEventClosure =
         [weak = weakSelf<TabCoordinator>()](CalculatorEvent::Calculator event) {
             auto self = weak.lock();

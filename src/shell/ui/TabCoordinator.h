@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "calculation/CalculationTab.h"
+#include "reports/ReportInputs.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 // The main flow after sign-in: the tab bar, and the profile and country screens pushed
@@ -19,12 +22,15 @@ public:
     // The calculator over the application's one store, defaults, notification centre,
     // report form, string table and country; from it the price form of a tab.
     void showCalculator() override;
+    // The same with a saved report's inputs in both tabs, calculated.
+    void openInCalculator(const ReportInputs& report);
     void showEditPrice(CalculationTab activeCalculationTab, bool canUserEditPrice);
     void showPDFPreview(const std::optional<std::filesystem::path>& location,
                         const std::string& date) override;
     void showTRXCalculator() override;
 
 private:
+    void pushCalculator(std::optional<ReportInputs> report);
     // A screen of the main flow: this coordinator is its coordinator and its tab coordinator.
     template <class Screen>
     Screen* makeTabScreen() {

@@ -16,9 +16,12 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "CatalogueFixture.h"
 #include "SampleLoginUser.h"
+#include "SmallPdf.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "calculation/UserEditedPriceInput.h"
 #include "calculator/ui/CalculatorScreens.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
@@ -26,6 +29,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ShareMenu.h"
 #include "platform/ui/TableView.h"
+#include "reports/ReportInputsFile.h"
 #include "reports/VelmoraFileManager.h"
 #include "reports/ui/FilePreview.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
@@ -54,6 +58,14 @@ void signIn() {
     user.data.lang = "en";
     UserAuthorization(UserDefaults::standard()).saveUser(user);
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
+}
+
+// The calculator over the stand-in's catalogue with both worked examples calculated;
+// nothing when the catalogue or a calculation did not come.
+CalculatorViewController* calculatedExamples(FlowOverStandin& setup) {
+    CalculatorViewController* calculator = setup.downloaded ? setup.flow.calculator() : nullptr;
+    return calculator && CalculatorScreens::calculateBothExamples(*calculator) ? calculator
+                                                                               : nullptr;
 }
 
 fs::path reportFolder() {
@@ -102,6 +114,7 @@ private slots:
     void assumptionsPageIsAnOptionOffByDefault();
     void assumptionsPageSaysWhatTheModelLeavesOutInEachLanguage();
     void aFileThatIsNoPDFIsPreviewedAsUnavailable();
+    void aSavedReportOpensInTheCalculatorWithItsFigures();
 };
 
 void ReportScreensTest::saveNeedsACharacterInBothFields_data() {
@@ -152,11 +165,9 @@ void ReportScreensTest::saveNeedsACharacterInBothFields() {
 void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     signIn();
     FlowOverStandin setup;
-    QVERIFY(setup.downloaded);
-    CalculatorScreens::Flow& flow = setup.flow;
-    CalculatorViewController* calculator = flow.calculator();
+    CalculatorViewController* calculator = calculatedExamples(setup);
     QVERIFY(calculator);
-    QVERIFY(CalculatorScreens::calculateBothExamples(*calculator));
+    CalculatorScreens::Flow& flow = setup.flow;
 
     // Saved through the dialog.
     tap(*calculator->shareButton);
@@ -342,8 +353,7 @@ QString saveThroughTheDialog(CalculatorScreens::Flow& flow, const QString& name,
 void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
     signIn();
     FlowOverStandin setup;
-    QVERIFY(setup.downloaded);
-    QVERIFY(CalculatorScreens::calculateBothExamples(*setup.flow.calculator()));
+    QVERIFY(calculatedExamples(setup));
 
     // Left off: the one page as before, with no list of prices.
     const QString plain = saveThroughTheDialog(setup.flow, "Plain", false);
@@ -435,6 +445,142 @@ void ReportScreensTest::aFileThatIsNoPDFIsPreviewedAsUnavailable() {
     QVERIFY(preview.shown);
     QVERIFY(log.contains("PDFPageView: cannot read " + preview.path.toStdString()));
     QVERIFY(preview.saysUnavailable());
+}
+
+namespace {
+
+// What the calculator shows of both tabs: every field, both switches, every result.
+QStringList calculatorShows(const CalculatorViewController& screen) {
+    QStringList shown;
+    for (const QLineEdit* field :
+         {screen.currentDigitalQNTextField, screen.currentFiberTextField,
+          screen.currentVelmorSingleUseTextField, screen.currentCompititorReuseableTextField,
+          screen.currentCompititorSingleUseTextField, screen.currentNoOfcasesTextField,
+          screen.futureDigitalQNTextField, screen.futureFiberTextField,
+          screen.futureSingleUseTextField, screen.futureNoOfcasesTextField})
+        shown << field->text();
+    for (const QLabel* label :
+         {screen.currentAvgCPPLabel, screen.currentCapitalLabel, screen.currentCleaningCostLabel,
+          screen.currentServiceLabel, screen.currentSingleUseLabel, screen.futureAvgCPPLabel,
+          screen.futureCapitalLabel, screen.futureCleaningCostLabel, screen.futureServiceLabel,
+          screen.futureSingleUseLabel})
+        shown << label->text();
+    shown << (screen.currentServiceContractSwitch->isChecked() ? "on" : "off")
+          << (screen.futureServiceContractSwitch->isChecked() ? "on" : "off");
+    return shown;
+}
+
+// The menu of the history's row named `name`, opened as the menu key opens it.
+QMenu* rowMenu(PDFHistoryViewController& history, const QString& name) {
+    const QStringList rows = rowTexts(history);
+    for (int row = 0; row < rows.size(); ++row) {
+        if (!rows[row].startsWith(name + "|")) continue;
+        QWidget* cell = history.tableView->cellForRow(row);
+        QContextMenuEvent press(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                cell->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(cell, &press);
+        for (QMenu* menu : history.findChildren<QMenu*>()) {
+            if (menu->isVisible()) return menu;
+        }
+    }
+    return nullptr;
+}
+
+QStringList actionTexts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts << action->text() + (action->isEnabled() ? "" : " (disabled)");
+    return texts;
+}
+
+}  // namespace
+
+// Saved with an edited price, the report opens again from the Reports tab with both tabs
+// filled and calculated to the same figures; once its catalogue price differs from
+// today's, the calculator says so beside today's figure. A report saved without inputs
+// says it carries none.
+void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
+    signIn();
+    FlowOverStandin setup;
+    CalculatorViewController* calculator = calculatedExamples(setup);
+    QVERIFY(calculator);
+    CalculatorScreens::Flow& flow = setup.flow;
+    // The future tab over an edited price form, as the price form's save leaves it.
+    UserEditedPriceInput(UserDefaults::standard())
+        .setFutureEditedPrice(CatalogueFixture::editedFutureForm());
+    const QString exampleFuture = calculator->futureAvgCPPLabel->text();
+    QSignalSpy recalculated(calculator, &CalculatorViewController::resultShown);
+    tap(*calculator->futureCalculateButton);
+    QVERIFY(recalculated.count() == 1 || recalculated.wait(UiTestSupport::patienceMs));
+    QVERIFY(calculator->futureAvgCPPLabel->text() != exampleFuture);
+    const QStringList saved = calculatorShows(*calculator);
+    const QString file = saveThroughTheDialog(flow, "Reopen", false);
+    QVERIFY(!file.isEmpty());
+    TestSupport::writeFile(reportFolder() / "Old_before inputs_05dot12dot2026_02_07_09_u.pdf",
+                           smallPdf("report"));
+
+    flow.tabs->start();
+    auto* bar = flow.waitForTop<CustomTabBarViewController>();
+    QVERIFY(bar);
+    auto* history = qobject_cast<PDFHistoryViewController*>(bar->pdfHistoryViewController);
+    QVERIFY(history);
+    QSignalSpy reloaded(history, &PDFHistoryViewController::reloaded);
+    tap(*bar->pdfHistoryButton);
+    QVERIFY(reloaded.count() > 0 || reloaded.wait(UiTestSupport::patienceMs));
+
+    QMenu* old = rowMenu(*history, "Old");
+    QVERIFY(old);
+    QCOMPARE(actionTexts(*old), QStringList{"This report carries no inputs (disabled)"});
+    old->close();
+
+    const auto openInCalculator = [&]() -> CalculatorViewController* {
+        QMenu* menu = rowMenu(*history, "Reopen");
+        if (!menu || actionTexts(*menu) != QStringList{"Open in calculator"}) return nullptr;
+        menu->actions()[0]->trigger();
+        menu->close();
+        return flow.waitForTop<CalculatorViewController>();
+    };
+    CalculatorViewController* reopened = openInCalculator();
+    QVERIFY(reopened && reopened != calculator);
+    QVERIFY2(QTest::qWaitFor([&] { return calculatorShows(*reopened) == saved; },
+                             UiTestSupport::patienceMs),
+             qPrintable(calculatorShows(*reopened).join(", ") + " against " + saved.join(", ")));
+    QVERIFY(!reopened->findChild<QLabel*>("currentNotesLabel")->isVisible());
+    QVERIFY(!reopened->findChild<QLabel*>("futureNotesLabel")->text().contains("since the report"));
+    UiTestSupport::screenshot(flow.window, "CalculatorViewController-reopened");
+
+    // The report as one made with an older catalogue: its single-use scope at 850.
+    auto inputs = ReportInputsFile::read(file.toStdString());
+    QVERIFY(inputs);
+    bool older = false;
+    for (UsedPrice& price : inputs->current->prices) {
+        if (!price.edited && price.value == 900) {
+            price.value = 850;
+            older = true;
+        }
+    }
+    QVERIFY(older);
+    inputs->current->results.avgCPP -= 5;
+    const auto rewritten =
+        ReportInputsFile::embed(TestSupport::readFile(file.toStdString()), *inputs);
+    QVERIFY(rewritten);
+    TestSupport::writeFile(file.toStdString(), *rewritten);
+
+    tap(*reopened->backButton);
+    QVERIFY(flow.waitForTop<CustomTabBarViewController>());
+    reopened = openInCalculator();
+    QVERIFY(reopened);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return reopened->findChild<QLabel*>("currentNotesLabel")->isVisible(); },
+                 UiTestSupport::patienceMs),
+             qPrintable(calculatorShows(*reopened).join(", ")));
+    const QString notes = reopened->findChild<QLabel*>("currentNotesLabel")->text();
+    QVERIFY2(notes.contains("The catalogue has changed since this report"), qPrintable(notes));
+    QVERIFY2(notes.contains(QString::fromUtf8(": 850 \u2192 900")), qPrintable(notes));
+    QVERIFY2(notes.contains(QString::fromUtf8("cost per procedure in the report: €561")),
+             qPrintable(notes));
+    QCOMPARE(reopened->currentAvgCPPLabel->text(), saved[10]);
+    UiTestSupport::screenshot(flow.window, "CalculatorViewController-reopened-catalogue-changed");
 }
 
 VELMORA_UI_TEST_MAIN(ReportScreensTest)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Files embedded in a PDF document (its /EmbeddedFiles name tree), written and read with
+// qpdf: a report keeps the inputs it was calculated from this way, beside its visible
+// pages. Stateless; any thread.
+//
+// Its source is compiled as C++17 and this header keeps to it: qpdf's C++ headers do not
+// compile as C++20 with clang (a vector of an incomplete type in qpdf's JSON class).
+class PDFEmbeddedFile final {
+public:
+    enum class Fault {
+        unreadableDocument,  // not a PDF, or damaged beyond qpdf's repair
+        missing,             // no embedded file of that name
+        tooLarge,            // more bytes than the reader accepts
+        unreadableFile,      // the embedded file's stream cannot be decoded
+        unwritable,          // qpdf could not write the document again
+    };
+
+    // The bytes asked for, or why there are none (with qpdf's own words where it gave some).
+    struct Outcome {
+        std::string bytes;
+        std::optional<Fault> fault;
+        std::string detail;
+
+        bool ok() const { return !fault.has_value(); }
+    };
+
+    // `pdf` written again with `contents` embedded under `name` (replacing a file of that
+    // name), of MIME type `mimeType`; the pages are untouched.
+    static Outcome attach(std::string_view pdf, const std::string& name,
+                          const std::string& mimeType, std::string_view contents);
+
+    // The contents of the file embedded under `name` in the document at `pdf` (a file) or
+    // in `bytes`, decoded, at most `maxSize` bytes: a larger one is refused as it is
+    // decoded, so a small compressed stream cannot make it take all the memory there is.
+    static Outcome extract(const std::filesystem::path& pdf, const std::string& name,
+                           std::size_t maxSize);
+    static Outcome extractFromMemory(std::string_view pdf, const std::string& name,
+                                     std::size_t maxSize);
+
+    static const char* describe(Fault fault);
+};

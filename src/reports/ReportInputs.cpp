@@ -1,0 +1,229 @@
+#include "reports/ReportInputs.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/BoundedJson.h"
+#include "platform/JsonObjectReader.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::int64_t maxCases = 1'000'000'000;
+constexpr const char* catalogueOrigin = "catalogue";
+constexpr const char* editedOrigin = "edited";
+
+// A figure that is not finite (a division by zero cases) has no JSON number: null.
+json number(double value) {
+    return std::isfinite(value) ? json(value) : json(nullptr);
+}
+
+// Reads the members the record writes, in the writer's layout, failing at the first fault.
+class Reader final {
+public:
+    explicit Reader(const json& value) : reader(value), value(value) {}
+
+    std::optional<std::string> text(const std::string& key) {
+        auto found = reader.string(key);
+        if (found && found->size() > ReportInputs::maxTextLength)
+            return fail(key,
+                        "Longer than " + std::to_string(ReportInputs::maxTextLength) + " bytes");
+        return found;
+    }
+
+    // A number or null (a figure that was not finite).
+    std::optional<double> figure(const std::string& key) {
+        if (reader.failed()) return std::nullopt;
+        const auto found = value.find(key);
+        if (found != value.end() && found->is_null())
+            return std::numeric_limits<double>::quiet_NaN();
+        return reader.number(key);
+    }
+
+    JsonObjectReader reader;
+
+    std::nullopt_t fail(const std::string& key, const std::string& why) {
+        if (!failed()) failure = DecodingError{why, key};
+        return std::nullopt;
+    }
+    bool failed() const { return failure.has_value() || reader.failed(); }
+    DecodingError error() const { return failure ? *failure : reader.error(); }
+
+private:
+    const json& value;
+    std::optional<DecodingError> failure;
+};
+
+json scenarioJson(const ReportInputs::Scenario& scenario) {
+    json prices = json::array();
+    for (const UsedPrice& price : scenario.prices) {
+        prices.push_back({{"title", price.title},
+                          {"value", number(price.value)},
+                          {"origin", price.edited ? editedOrigin : catalogueOrigin},
+                          {"used", price.used}});
+    }
+    const ScenarioInputs& inputs = scenario.inputs;
+    const ScenarioCost& results = scenario.results;
+    return {{"digitalQN", inputs.digitalQN},
+            {"fiber", inputs.fiber},
+            {"velmoraStoreSingleUse", inputs.velmoraStoreSingleUse},
+            {"compititorReuseable", inputs.compititorReuseable},
+            {"compititorSingleUse", inputs.compititorSingleUse},
+            {"noOfCases", inputs.noOfCases},
+            {"serviceContract", inputs.serviceContract},
+            {"prices", std::move(prices)},
+            {"editedPrice", scenario.editedPrice ? json(*scenario.editedPrice) : json(nullptr)},
+            {"results",
+             {{"avgCapital", number(results.avgCapital)},
+              {"avgCleaningCost", number(results.avgCleaningCost)},
+              {"avgSingleUse", number(results.avgSingleUse)},
+              {"avgCPP", number(results.avgCPP)},
+              {"avgServiceCost", number(results.avgServiceCost)}}}};
+}
+
+Decoded<UsedPrice> decodePrice(const json& value) {
+    Reader reader(value);
+    const auto title = reader.text("title");
+    const auto figure = reader.figure("value");
+    const auto origin = reader.text("origin");
+    const auto used = reader.reader.boolean("used");
+    if (origin && *origin != catalogueOrigin && *origin != editedOrigin)
+        reader.fail("origin", "Neither \"catalogue\" nor \"edited\"");
+    if (reader.failed()) return reader.error();
+    return UsedPrice{*title, *figure, *origin == editedOrigin, *used};
+}
+
+Decoded<ScenarioCost> decodeResults(const json& value) {
+    Reader reader(value);
+    const auto capital = reader.figure("avgCapital");
+    const auto cleaning = reader.figure("avgCleaningCost");
+    const auto singleUse = reader.figure("avgSingleUse");
+    const auto cpp = reader.figure("avgCPP");
+    const auto service = reader.figure("avgServiceCost");
+    if (reader.failed()) return reader.error();
+    return ScenarioCost{*capital, *cleaning, *singleUse, *cpp, *service};
+}
+
+Decoded<EditPriceDataSource> decodeForm(const json& value) {
+    JsonObjectReader reader(value);
+    auto sections = reader.records("sections", decodeEditPriceSection);
+    if (reader.failed()) return reader.error();
+    return EditPriceDataSource{std::move(*sections)};
+}
+
+Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
+    Reader reader(value);
+    ReportInputs::Scenario scenario;
+    ScenarioInputs& inputs = scenario.inputs;
+    const std::pair<const char*, std::string*> texts[] = {
+        {"digitalQN", &inputs.digitalQN},
+        {"fiber", &inputs.fiber},
+        {"velmoraStoreSingleUse", &inputs.velmoraStoreSingleUse},
+        {"compititorReuseable", &inputs.compititorReuseable},
+        {"compititorSingleUse", &inputs.compititorSingleUse}};
+    for (const auto& [key, text] : texts) {
+        if (auto found = reader.text(key)) *text = std::move(*found);
+    }
+    const auto cases = reader.reader.integer64("noOfCases");
+    if (cases && (*cases < 0 || *cases > maxCases))
+        reader.fail("noOfCases", "Out of range 0 to " + std::to_string(maxCases));
+    const auto contract = reader.reader.boolean("serviceContract");
+    const json* prices = reader.reader.array("prices");
+    if (prices && prices->size() > ReportInputs::maxPrices)
+        reader.fail("prices", "More than " + std::to_string(ReportInputs::maxPrices) + " prices");
+    auto used = reader.failed() ? std::nullopt : reader.reader.records("prices", decodePrice);
+    if (!reader.failed()) {
+        const auto form = value.find("editedPrice");
+        if (form == value.end()) {
+            reader.fail("editedPrice", "No value associated with key \"editedPrice\"");
+        } else if (!form->is_null()) {
+            auto decoded =
+                form->is_object()
+                    ? decodeForm(*form)
+                    : Decoded<EditPriceDataSource>(DecodingError{"Expected an object or null"});
+            if (decoded) {
+                scenario.editedPrice = std::move(decoded).value();
+            } else {
+                const DecodingError failed = decoded.error().within("editedPrice");
+                reader.fail(failed.path, failed.reason);
+            }
+        }
+    }
+    auto results = reader.failed() ? std::nullopt : reader.reader.record("results", decodeResults);
+    if (reader.failed()) return reader.error();
+    inputs.noOfCases = *cases;
+    inputs.serviceContract = *contract;
+    scenario.prices = std::move(*used);
+    scenario.results = *results;
+    return scenario;
+}
+
+// A scenario member that is null (not calculated) or a scenario.
+std::optional<ReportInputs::Scenario> scenarioMember(Reader& reader, const json& value,
+                                                     const std::string& key) {
+    if (reader.failed()) return std::nullopt;
+    const auto found = value.find(key);
+    if (found == value.end())
+        return reader.fail(key, "No value associated with key \"" + key + "\"");
+    if (found->is_null()) return std::nullopt;
+    if (!found->is_object()) return reader.fail(key, "Expected an object or null");
+    auto decoded = decodeScenario(*found);
+    if (decoded) return std::move(decoded).value();
+    const DecodingError failed = decoded.error().within(key);
+    return reader.fail(failed.path, failed.reason);
+}
+
+}  // namespace
+
+void to_json(json& out, const ReportInputs& inputs) {
+    out = {{"format", ReportInputs::format},
+           {"appVersion", inputs.appVersion},
+           {"country",
+            {{"name", inputs.countryName},
+             {"countryCode", inputs.countryCode},
+             {"currency", inputs.currency}}},
+           {"language", inputs.language},
+           {"lastUpdate", inputs.lastUpdate},
+           {"current", inputs.current ? scenarioJson(*inputs.current) : json(nullptr)},
+           {"future", inputs.future ? scenarioJson(*inputs.future) : json(nullptr)}};
+}
+
+std::string ReportInputs::jsonText(int indent) const {
+    return json(*this).dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
+Decoded<ReportInputs> ReportInputs::decode(std::string_view text) {
+    if (text.size() > maxBytes)
+        return DecodingError{"Larger than " + std::to_string(maxBytes) + " bytes"};
+    const json value = BoundedJson::parse(text);
+    if (value.is_discarded()) return DecodingError{"The data is not valid JSON"};
+    if (!value.is_object()) return DecodingError{"Expected an object"};
+    Reader reader(value);
+    const auto version = reader.reader.integer("format");
+    if (version && *version != format)
+        reader.fail("format", "Format " + std::to_string(*version) + " is not known");
+    ReportInputs inputs;
+    if (auto found = reader.text("appVersion")) inputs.appVersion = std::move(*found);
+    if (const json* country = reader.failed() ? nullptr : reader.reader.object("country")) {
+        Reader place(*country);
+        auto name = place.text("name");
+        auto code = place.text("countryCode");
+        auto currency = place.text("currency");
+        if (place.failed()) {
+            const DecodingError failed = place.error().within("country");
+            reader.fail(failed.path, failed.reason);
+        } else {
+            inputs.countryName = std::move(*name);
+            inputs.countryCode = std::move(*code);
+            inputs.currency = std::move(*currency);
+        }
+    }
+    if (auto found = reader.text("language")) inputs.language = std::move(*found);
+    if (auto found = reader.text("lastUpdate")) inputs.lastUpdate = std::move(*found);
+    inputs.current = scenarioMember(reader, value, "current");
+    inputs.future = scenarioMember(reader, value, "future");
+    if (reader.failed()) return reader.error();
+    return inputs;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculation/CalculationTab.h"
+#include "calculation/EditPriceDataSource.h"
+#include "calculation/ScenarioCost.h"
+#include "calculation/ScenarioInputs.h"
+#include "calculation/UsedPrice.h"
+#include "platform/Decoded.h"
+
+// What a saved report was calculated from, so that it can be calculated again: each
+// calculated scenario's inputs, every price its run used (from the catalogue or edited),
+// its edited price form as stored, and its five results; the catalogue's "lastUpdate", the
+// country, the language and the version of the program that saved it. A scenario not
+// calculated when the report was saved is absent. A plain record; no I/O, any thread.
+//
+// Its JSON (format 1) is read strictly: every member is required, of its type, within
+// bounds (maxBytes in all, maxPrices prices a scenario, texts of at most maxTextLength
+// bytes), and a broken or hostile text gives a DecodingError, never an exception.
+struct ReportInputs {
+    static constexpr int format = 1;
+    static constexpr std::size_t maxBytes = 256 * 1024;
+    static constexpr std::size_t maxPrices = 200;
+    static constexpr std::size_t maxTextLength = 1024;
+
+    struct Scenario {
+        ScenarioInputs inputs;
+        std::vector<UsedPrice> prices;
+        // The scenario's price form as it was stored when the report was saved.
+        std::optional<EditPriceDataSource> editedPrice;
+        ScenarioCost results;
+
+        bool operator==(const Scenario&) const = default;
+    };
+
+    std::string appVersion;
+    std::string countryName;
+    std::string countryCode;
+    std::string currency;
+    std::string language;
+    // The catalogue's "lastUpdate" text as the download wrote it; empty when none was kept.
+    std::string lastUpdate;
+    std::optional<Scenario> current;
+    std::optional<Scenario> future;
+
+    const std::optional<Scenario>& scenario(CalculationTab tab) const {
+        return tab == CalculationTab::current ? current : future;
+    }
+    std::optional<Scenario>& scenario(CalculationTab tab) {
+        return tab == CalculationTab::current ? current : future;
+    }
+
+    // The JSON text, indented by `indent` spaces a level (-1: on one line).
+    std::string jsonText(int indent = -1) const;
+    // The record from its JSON text; the first fault with its place otherwise.
+    static Decoded<ReportInputs> decode(std::string_view text);
+
+    bool operator==(const ReportInputs&) const = default;
+};
+
+void to_json(nlohmann::json& out, const ReportInputs& inputs);

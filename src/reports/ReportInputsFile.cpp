@@ -1,0 +1,47 @@
+#include "reports/ReportInputsFile.h"
+
+#include "platform/Log.h"
+#include "reports/PDFEmbeddedFile.h"
+
+namespace {
+
+using ReadError = ReportInputsFile::ReadError;
+
+Result<ReportInputs, ReadError> decoded(const PDFEmbeddedFile::Outcome& outcome,
+                                        const std::string& source) {
+    if (outcome.fault == PDFEmbeddedFile::Fault::missing)
+        return ReadError{ReadError::Kind::none, PDFEmbeddedFile::describe(*outcome.fault)};
+    std::string detail;
+    if (!outcome.ok()) {
+        detail = PDFEmbeddedFile::describe(*outcome.fault);
+        if (!outcome.detail.empty()) detail += " (" + outcome.detail + ")";
+    } else if (auto inputs = ReportInputs::decode(outcome.bytes)) {
+        return std::move(inputs).value();
+    } else {
+        detail = "the inputs do not read: " + inputs.error().describe();
+    }
+    Log::write("Report inputs of " + source + ": " + detail);
+    return ReadError{ReadError::Kind::unreadable, detail};
+}
+
+}  // namespace
+
+Result<std::string, std::string> ReportInputsFile::embed(std::string_view pdf,
+                                                         const ReportInputs& inputs) {
+    auto outcome = PDFEmbeddedFile::attach(pdf, fileName, mimeType, inputs.jsonText(2));
+    if (outcome.ok()) return std::move(outcome.bytes);
+    std::string detail = PDFEmbeddedFile::describe(*outcome.fault);
+    if (!outcome.detail.empty()) detail += " (" + outcome.detail + ")";
+    Log::write("The report's inputs could not be embedded: " + detail);
+    return Failure{detail};
+}
+
+Result<ReportInputs, ReadError> ReportInputsFile::read(const std::filesystem::path& pdf) {
+    return decoded(PDFEmbeddedFile::extract(pdf, fileName, ReportInputs::maxBytes),
+                   pdf.filename().string());
+}
+
+Result<ReportInputs, ReadError> ReportInputsFile::readFromMemory(std::string_view pdf) {
+    return decoded(PDFEmbeddedFile::extractFromMemory(pdf, fileName, ReportInputs::maxBytes),
+                   "a report");
+}

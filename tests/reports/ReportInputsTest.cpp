@@ -1,0 +1,197 @@
+#include "reports/ReportInputs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "NamedCase.h"
+#include "SampleReportInputs.h"
+#include "SmallPdf.h"
+#include "TestSupport.h"
+#include "platform/Log.h"
+#include "reports/PDFEmbeddedFile.h"
+#include "reports/ReportInputsFile.h"
+
+using nlohmann::json;
+using ReadError = ReportInputsFile::ReadError;
+
+namespace {
+
+std::filesystem::path written(const std::string& name, const std::string& bytes) {
+    const auto file = TestSupport::home() / name;
+    TestSupport::writeFile(file, bytes);
+    return file;
+}
+
+}  // namespace
+
+TEST(ReportInputs, JsonKeepsEveryInputPriceOriginFormAndResult) {
+    const ReportInputs inputs = sampleReportInputs();
+    const json value = json::parse(inputs.jsonText(2));
+    EXPECT_EQ(value["format"], 1);
+    EXPECT_EQ(value["country"]["countryCode"], "fr");
+    EXPECT_EQ(value["current"]["prices"][0]["origin"], "catalogue");
+    EXPECT_EQ(value["future"]["prices"][0]["origin"], "edited");
+    EXPECT_TRUE(value["current"]["editedPrice"].is_null());
+    EXPECT_EQ(value["future"]["compititorReuseable"], "");
+
+    const auto decoded = ReportInputs::decode(inputs.jsonText());
+    ASSERT_TRUE(decoded) << decoded.error().describe();
+    EXPECT_EQ(*decoded, inputs);
+
+    ReportInputs onlyFuture = inputs;
+    onlyFuture.current.reset();
+    EXPECT_EQ(ReportInputs::decode(onlyFuture.jsonText()).value(), onlyFuture);
+}
+
+TEST(ReportInputs, AFigureThatIsNotFiniteTravelsAsNull) {
+    ReportInputs inputs = sampleReportInputs();
+    inputs.current->results.avgCPP = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(json::parse(inputs.jsonText())["current"]["results"]["avgCPP"].is_null());
+    const auto decoded = ReportInputs::decode(inputs.jsonText());
+    ASSERT_TRUE(decoded) << decoded.error().describe();
+    EXPECT_TRUE(std::isnan(decoded->current->results.avgCPP));
+}
+
+struct BrokenInputsCase {
+    const char* rule;
+    std::function<void(json&)> spoil;
+    std::string describe;
+};
+
+namespace {
+
+using BrokenCase = BrokenInputsCase;
+
+class ReportInputsRefuses : public testing::TestWithParam<BrokenCase> {};
+
+const BrokenCase brokenCases[] = {
+    {"a_later_format", [](json& v) { v["format"] = 2; }, "format: Format 2 is not known"},
+    {"a_missing_scenario", [](json& v) { v.erase("future"); },
+     "future: No value associated with key \"future\""},
+    {"a_scenario_of_another_type", [](json& v) { v["current"] = 3; },
+     "current: Expected an object or null"},
+    {"a_share_that_is_a_number", [](json& v) { v["current"]["fiber"] = 30; },
+     "current.fiber: Expected a string but found number"},
+    {"a_text_too_long", [](json& v) { v["language"] = std::string(2000, 'x'); },
+     "language: Longer than 1024 bytes"},
+    {"negative_cases", [](json& v) { v["future"]["noOfCases"] = -1; },
+     "future.noOfCases: Out of range 0 to 1000000000"},
+    {"an_unknown_origin", [](json& v) { v["current"]["prices"][1]["origin"] = "guessed"; },
+     "current.prices[1].origin: Neither \"catalogue\" nor \"edited\""},
+    {"too_many_prices",
+     [](json& v) {
+         v["current"]["prices"] = json::array();
+         for (int i = 0; i < 201; ++i)
+             v["current"]["prices"].push_back(v["future"]["prices"][0]);
+     },
+     "current.prices: More than 200 prices"},
+    {"a_broken_price_form", [](json& v) { v["future"]["editedPrice"]["sections"] = 1; },
+     "future.editedPrice.sections: Expected an array but found number"},
+    {"a_result_missing", [](json& v) { v["future"]["results"].erase("avgCPP"); },
+     "future.results.avgCPP: No value associated with key \"avgCPP\""},
+};
+
+}  // namespace
+
+TEST_P(ReportInputsRefuses, WithTheFaultAndItsPlace) {
+    json value = json::parse(sampleReportInputs().jsonText());
+    GetParam().spoil(value);
+    const auto decoded = ReportInputs::decode(value.dump());
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().describe(), GetParam().describe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Broken, ReportInputsRefuses, testing::ValuesIn(brokenCases), NamedCase());
+
+TEST(ReportInputs, TextThatIsNotInputsIsRefusedWithoutAThrow) {
+    const std::pair<const char*, std::string> texts[] = {
+        {"not JSON", "{\"format\": 1,"},
+        {"nested too deeply", std::string(5000, '[')},
+        {"an array", "[1, 2]"},
+        {"larger than the bound", "\"" + std::string(ReportInputs::maxBytes, 'a') + "\""},
+    };
+    for (const auto& [rule, text] : texts) {
+        SCOPED_TRACE(rule);
+        EXPECT_FALSE(ReportInputs::decode(text));
+    }
+}
+
+TEST(ReportInputsFile, EmbeddedInputsReadBackFromTheFileAndPdfdetachListsThem) {
+    const auto embedded = ReportInputsFile::embed(smallPdf("report"), sampleReportInputs());
+    ASSERT_TRUE(embedded) << embedded.error();
+    const auto file = written("report.pdf", *embedded);
+
+    const auto read = ReportInputsFile::read(file);
+    ASSERT_TRUE(read) << read.error().detail;
+    EXPECT_EQ(*read, sampleReportInputs());
+
+    // Embedding again replaces the file rather than adding a second one.
+    ReportInputs changed = sampleReportInputs();
+    changed.current->inputs.noOfCases = 35;
+    const auto again = ReportInputsFile::embed(*embedded, changed);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(ReportInputsFile::readFromMemory(*again)->current->inputs.noOfCases, 35);
+
+    // Another PDF reader sees one embedded file of that name.
+    const auto listing = TestSupport::home() / "pdfdetach.txt";
+    const auto againFile = written("again.pdf", *again);
+    ASSERT_EQ(std::system(
+                  ("pdfdetach -list '" + againFile.string() + "' > '" + listing.string() + "' 2>&1")
+                      .c_str()),
+              0);
+    const std::string listed = TestSupport::readFile(listing);
+    EXPECT_NE(listed.find("1 embedded files"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("1: inputs.json"), std::string::npos) << listed;
+}
+
+TEST(ReportInputsFile, AReportWithoutInputsSaysSoAndLogsNothing) {
+    Log::Capture log;
+    const auto read = ReportInputsFile::read(written("old.pdf", smallPdf("report")));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().kind, ReadError::Kind::none);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(ReportInputsFile, ABrokenOrHostileFileIsRefusedAndLogged) {
+    const auto attach = [](std::string_view contents) {
+        return PDFEmbeddedFile::attach(smallPdf("report"), ReportInputsFile::fileName,
+                                       ReportInputsFile::mimeType, contents)
+            .bytes;
+    };
+    std::string truncated = *ReportInputsFile::embed(smallPdf("report"), sampleReportInputs());
+    truncated.resize(truncated.size() / 3);
+    const std::pair<const char*, std::string> reports[] = {
+        {"not a PDF", "this is not a report"},
+        {"a PDF cut short", truncated},
+        {"an embedded file that is not JSON", attach("{\"format\": 1, \"current\": ")},
+        {"an embedded file of another record", attach("{\"format\": 1}")},
+        // Compressed by qpdf as it writes: a few kilobytes in the file, far more decoded.
+        {"an embedded file larger than the bound",
+         attach(std::string(16 * ReportInputs::maxBytes, ' '))},
+    };
+    for (const auto& [rule, bytes] : reports) {
+        SCOPED_TRACE(rule);
+        ASSERT_FALSE(bytes.empty());
+        Log::Capture log;
+        const auto read = ReportInputsFile::read(written("hostile.pdf", bytes));
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().kind, ReadError::Kind::unreadable);
+        EXPECT_FALSE(read.error().detail.empty());
+        EXPECT_TRUE(log.contains("Report inputs of hostile.pdf: " + read.error().detail));
+    }
+    const auto large =
+        PDFEmbeddedFile::extractFromMemory(attach(std::string(16 * ReportInputs::maxBytes, ' ')),
+                                           ReportInputsFile::fileName, ReportInputs::maxBytes);
+    EXPECT_EQ(large.fault, PDFEmbeddedFile::Fault::tooLarge);
+    EXPECT_LT(attach(std::string(16 * ReportInputs::maxBytes, ' ')).size(), ReportInputs::maxBytes);
+}
+
+TEST(ReportInputsFile, EmbeddingIntoWhatIsNotAPdfFailsLogged) {
+    Log::Capture log;
+    const auto embedded = ReportInputsFile::embed("not a PDF", sampleReportInputs());
+    ASSERT_FALSE(embedded);
+    EXPECT_TRUE(log.contains("The report's inputs could not be embedded: " + embedded.error()));
+}

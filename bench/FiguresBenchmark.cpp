@@ -12,6 +12,7 @@
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/Sensitivity.h"
 #include "platform/RunLoop.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void BM_BreakEvenAndSensitivityFromTheCatalogue(benchmark::State& state) {
     fillLargeCatalogue();
     RunLoop loop;
     auto caller = std::make_shared<int>(0);
-    const ScenarioCalculation calculation(SharedDB::shared(), UserDefaults::standard(), "");
+    const ScenarioCalculation calculation(AppDependencies::standardStore(),
+                                          UserDefaults::standard(), "");
     MeanAgainstBudget mean;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

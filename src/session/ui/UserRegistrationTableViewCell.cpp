@@ -7,15 +7,16 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ImageCatalogue.h"
-#include "session/ui/Localized.h"
 #include "session/ui/SessionLooks.h"
 
-UserRegistrationTableViewCell::UserRegistrationTableViewCell(QWidget* parent)
+UserRegistrationTableViewCell::UserRegistrationTableViewCell(BaseViewController::Texts texts,
+                                                             QWidget* parent)
     : QWidget(parent),
       captionLabel(new QLabel(this)),
       textField(new QLineEdit(this)),
       arrowImageView(new QLabel(this)),
-      countryButton(new QPushButton(this)) {
+      countryButton(new QPushButton(this)),
+      localized(std::move(texts)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 10, 24, 10);
     layout->setSpacing(6);

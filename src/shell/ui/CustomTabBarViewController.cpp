@@ -8,10 +8,9 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/ScreenCatalogue.h"
 #include "reports/ui/PDFHistoryViewController.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/HomeViewController.h"
-#include "shell/ui/MainScreenCatalogue.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 namespace {
@@ -39,17 +38,17 @@ void tint(QToolButton& button, const char* colorName) {
 
 }  // namespace
 
-CustomTabBarViewController::CustomTabBarViewController(QWidget* parent)
+CustomTabBarViewController::CustomTabBarViewController(const ScreenCatalogue& screens,
+                                                       QWidget* parent)
     : BaseViewController(parent),
       homeVIew(new QWidget(this)),
       myView(new QWidget(this)),
       homeButton(new QToolButton(this)),
       pdfHistoryButton(new QToolButton(this)),
       spinner(new ActivityIndicatorView(this)),
-      homeViewController(MainScreenCatalogue::shared().instantiate<HomeViewController>()) {
-    if (MainScreenCatalogue::shared().contains("PDFHistoryViewController")) {
-        pdfHistoryViewController =
-            MainScreenCatalogue::shared().instantiateViewController("PDFHistoryViewController");
+      homeViewController(screens.instantiate<HomeViewController>()) {
+    if (screens.contains("PDFHistoryViewController")) {
+        pdfHistoryViewController = screens.instantiateViewController("PDFHistoryViewController");
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,6 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 namespace {

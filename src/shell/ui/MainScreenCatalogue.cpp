@@ -13,10 +13,8 @@
 #include "shell/ui/LogoutViewController.h"
 #include "shell/ui/WebCalculatorModule.h"
 
-namespace {
-
-ScreenCatalogue makeMain() {
-    ScreenCatalogue catalogue("Main");
+ScreenCatalogue MainScreenCatalogue::make(BaseViewController::Texts texts) {
+    ScreenCatalogue catalogue("Main", std::move(texts));
     catalogue.registerScreen<LoginViewController>();
     catalogue.registerScreen<UserRegistrationViewController>();
     catalogue.registerScreen<SelectCountryViewController>();
@@ -30,13 +28,6 @@ ScreenCatalogue makeMain() {
     catalogue.registerScreen<PDFPreviewViewController>();
     // In a module of its own, loaded on first use.
     catalogue.add("TRXCalculatorViewController",
-                  [] { return WebCalculatorModule::makeScreen({}); });
-    return catalogue;
-}
-
-}  // namespace
-
-const ScreenCatalogue& MainScreenCatalogue::shared() {
-    static const ScreenCatalogue catalogue = makeMain();
+                  [](const ScreenCatalogue&) { return WebCalculatorModule::makeScreen({}); });
     return catalogue;
 }

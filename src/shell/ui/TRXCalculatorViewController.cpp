@@ -16,7 +16,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ShareMenu.h"
 #include "platform/ui/TrustedCertificates.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/TRXCalculatorPage.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 #include "shell/ui/WKDownloadHelper.h"
@@ -144,7 +143,7 @@ std::optional<QString> TRXCalculatorViewController::destinationURL(
 
 void TRXCalculatorViewController::didDownloadFile(const QString& file) {
     if (shareMenu) shareMenu->close();
-    shareMenu = new ShareMenu(file, localized, this);
+    shareMenu = new ShareMenu(file, texts(), this);
     shareMenu->present(profileButton);
 }
 

@@ -4,9 +4,7 @@
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
-#include "platform/HttpTransport.h"
 #include "platform/Log.h"
-#include "platform/UserDefaults.h"
 #include "reports/PDFPreviewViewModel.h"
 #include "reports/ReportHistory.h"
 #include "reports/SaveReportViewModel.h"
@@ -117,9 +115,10 @@ void TabCoordinator::showTRXCalculator() {
         screen = new WebCalculatorUnavailableViewController;
     } else {
         screen = WebCalculatorModule::makeScreen(std::make_unique<TRXCalculatorViewModel>(
-            UserDefaults::standard(), HttpTransport::shared()));
+            dependencies.defaults, dependencies.transport));
     }
     if (!screen) return;
+    screen->setTexts(screens.texts());
     screen->coordinator = weak_from_this();
     screen->tabBarCoordinator = weakSelf<TabCoordinatorProtocol>();
     navigationController->pushViewController(screen, true);

@@ -9,7 +9,6 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 WebCalculatorUnavailableViewController::WebCalculatorUnavailableViewController(QWidget* parent)

@@ -534,7 +534,7 @@ private:
         std::shared_ptr<std::atomic<int>> released;
     };
 
-    Service client;
+    Service client{HttpTransport::shared()};
     std::shared_ptr<std::atomic<int>> released = std::make_shared<std::atomic<int>>(0);
 };
 

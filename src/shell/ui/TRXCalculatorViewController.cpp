@@ -47,9 +47,6 @@ TRXCalculatorViewController::TRXCalculatorViewController(QWidget* parent)
     profileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
     profileButton->setIconSize(QSize(28, 28));
     profileButton->setAutoRaise(true);
-    // Made when it is shown, in the language in use.
-    backButton->setAccessibleName(localized("Accessibility.Back"));
-    profileButton->setAccessibleName(localized("Accessibility.Profile"));
     setEscapeButton(backButton);
     setTabOrder(backButton, profileButton);
     setTabOrder(profileButton, webview);
@@ -81,6 +78,9 @@ TRXCalculatorViewController::~TRXCalculatorViewController() {
 }
 
 void TRXCalculatorViewController::viewDidLoad() {
+    // Named once the screen has its texts, in the language in use.
+    backButton->setAccessibleName(localized("Accessibility.Back"));
+    profileButton->setAccessibleName(localized("Accessibility.Profile"));
     spinner->startAnimating();
     if (!viewModel) return;
     downloadHelper = std::make_unique<WKDownloadHelper>(webview, viewModel->mimeTypes, this,

@@ -12,6 +12,7 @@
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/MainScreenCatalogue.h"
+#include "shell/ui/WebCalculatorUnavailableViewController.h"
 
 // Screens show the texts of the string table they were made with, the screens they embed
 // too, whatever other tables the process holds.
@@ -58,6 +59,7 @@ class ScreenTextsTest final : public QObject {
 
 private slots:
     void screensOfTwoTablesInOneProcessShowEachTheirOwnLanguage();
+    void aScreenMadeOutsideTheCatalogueShowsTheTextsGivenBeforeItLoads();
 };
 
 void ScreenTextsTest::screensOfTwoTablesInOneProcessShowEachTheirOwnLanguage() {
@@ -88,6 +90,19 @@ void ScreenTextsTest::screensOfTwoTablesInOneProcessShowEachTheirOwnLanguage() {
     QCOMPARE(shownBy(*germanHome).homeTitle, german.text("Home.Screen.Title"));
     QCOMPARE(shownBy(*englishHome).homeTitle, english.text("Home.Screen.Title"));
     QVERIFY(german.text("Home.Screen.Title") != english.text("Home.Screen.Title"));
+}
+
+// As the tab coordinator makes the screen that stands in for the web calculator: made
+// first, given its texts next, then shown.
+void ScreenTextsTest::aScreenMadeOutsideTheCatalogueShowsTheTextsGivenBeforeItLoads() {
+    Language german("de");
+    WebCalculatorUnavailableViewController screen;
+    screen.setTexts(german.screens->texts());
+    screen.loadViewIfNeeded();
+    QCOMPARE(screen.messageLabel->text(),
+             german.text(WebCalculatorUnavailableViewController::messageKey));
+    QCOMPARE(screen.titleLabel->text(), german.text("Product.TRX.Calculator"));
+    QVERIFY(screen.messageLabel->text() != WebCalculatorUnavailableViewController::messageKey);
 }
 
 VELMORA_UI_TEST_MAIN(ScreenTextsTest)

@@ -11,6 +11,7 @@
 #include "calculation/PriceKey.h"
 #include "catalogue/PriceData.h"
 #include "catalogue/SharedDB.h"
+#include "shell/AppDependencies.h"
 
 void fillLargeCatalogue() {
     using K = PriceKey;
@@ -25,7 +26,7 @@ void fillLargeCatalogue() {
         K::cleaningCost,       K::reprocessingCost,     K::newCapitalCost,
         K::currentCapitalCost, K::annualServiceCost,    K::pricePerScope,
         K::redBagDisposalCost, K::meanTimeToRepair};
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     db.updateQueue().addOperation([&] {
         db.update(
             [&](Context& context) {

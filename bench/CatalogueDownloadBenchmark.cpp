@@ -21,12 +21,14 @@
 #include "catalogue/ResultEnvelope.h"
 #include "catalogue/SharedDB.h"
 #include "platform/BoundedJson.h"
+#include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "service/Request.h"
 #include "service/Service.h"
 #include "session/CatalogueDownload.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -94,16 +96,16 @@ void BM_DownloadCatalogue(benchmark::State& state) {
     Log::setSink([](std::string_view) {});  // the request lines
     RunLoop loop;
     auto& defaults = UserDefaults::standard();
-    auto service = std::make_shared<Service>();
+    auto service = std::make_shared<Service>(HttpTransport::shared());
     CatalogueDownload download(service, std::make_shared<UserSelectedCountry>(defaults),
-                               SharedDB::shared(), defaults);
+                               AppDependencies::standardStore(), defaults);
     double transfer = 0, decompress = 0, parse = 0, decode = 0, write = 0;
     std::size_t replyBytes = 0;
     for (auto _ : state) {
         bool settled = false;
         download.downloadCatalogue([&](bool) { settled = true; });
         loop.runUntil([&] { return settled; }, std::chrono::seconds(60));
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
 
         state.PauseTiming();
         std::string bytes;
@@ -134,7 +136,7 @@ void BM_DownloadCatalogue(benchmark::State& state) {
         decode += millisecondsSince(start);
 
         start = Clock::now();
-        SharedDB::shared().update(
+        AppDependencies::standardStore().update(
             [&](Context& context) {
                 CatalogueDownload::replacePrices(context, envelope.value().data.value());
             },
@@ -170,14 +172,15 @@ void BM_CatalogueHeldInMemory(benchmark::State& state) {
     Log::setSink([](std::string_view) {});
     RunLoop loop;
     auto& defaults = UserDefaults::standard();
-    CatalogueDownload download(std::make_shared<Service>(),
-                               std::make_shared<UserSelectedCountry>(defaults), SharedDB::shared(),
-                               defaults);
+    CatalogueDownload download(std::make_shared<Service>(HttpTransport::shared()),
+                               std::make_shared<UserSelectedCountry>(defaults),
+                               AppDependencies::standardStore(), defaults);
     const auto settle = [&] {
         bool settled = false;
         download.downloadCatalogue([&](bool) { settled = true; });
         loop.runUntil([&] { return settled; }, std::chrono::seconds(120));
-        SharedDB::shared().finishQueuedWork([&] { loop.runUntil([] { return true; }); });
+        AppDependencies::standardStore().finishQueuedWork(
+            [&] { loop.runUntil([] { return true; }); });
     };
     const auto residentBefore = residentKilobytes();
     settle();  // connections, caches and the store's file made once

@@ -13,6 +13,7 @@
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/Sensitivity.h"
 #include "platform/RunLoop.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ void BM_BreakEvenAndSensitivityFromTheCatalogue(benchmark::State& state) {
     fillLargeCatalogue();
     RunLoop loop;
     auto caller = std::make_shared<int>(0);
-    const ScenarioCalculation calculation(SharedDB::shared(), UserDefaults::standard(), "");
+    const ScenarioCalculation calculation(AppDependencies::standardStore(),
+                                          UserDefaults::standard(), "");
     MeanAgainstBudget mean;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include "reports/ReportDisplayInfo.h"
 #include "reports/SavedReports.h"
 #include "reports/VelmoraFileManager.h"
+#include "shell/AppDependencies.h"
 
 // The report paths that grow with the number of saved reports: listing the report
 // folder, searching its file names and reading every row back from its name, and
@@ -87,8 +88,8 @@ BENCHMARK(ReadEveryRow)->Unit(benchmark::kMicrosecond);
 // `reportCount` stored reports of `userCount` users, every other one already sent.
 void storeReports() {
     static const bool stored = [] {
-        SharedDB::shared().updateQueue().addOperation([] {
-            SharedDB::shared().update(
+        AppDependencies::standardStore().updateQueue().addOperation([] {
+            AppDependencies::standardStore().update(
                 [](Context& context) {
                     for (int report = 0; report < reportCount; ++report) {
                         SyncPDF form;
@@ -104,7 +105,7 @@ void storeReports() {
                 },
                 [](bool) {});
         });
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
         return true;
     }();
     benchmark::DoNotOptimize(stored);
@@ -115,7 +116,7 @@ void FetchUnsentReportsOfOneUser(benchmark::State& state) {
     std::size_t found = 0;
     for (auto _ : state) {
         std::promise<std::size_t> fetched;
-        SavedReports(SharedDB::shared(), UserDefaults::standard())
+        SavedReports(AppDependencies::standardStore(), UserDefaults::standard())
             .fetchReports(address(7), std::nullopt,
                           [&](std::vector<User> reports) { fetched.set_value(reports.size()); });
         found = fetched.get_future().get();

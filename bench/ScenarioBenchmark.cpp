@@ -8,6 +8,7 @@
 #include "calculation/PriceLookup.h"
 #include "calculation/ScenarioCalculation.h"
 #include "platform/RunLoop.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -44,11 +45,12 @@ void BM_BothScenarios(benchmark::State& state) {
     auto caller = std::make_shared<int>(0);
     const ScenarioInputs current{"40", "30", "10", "10", "10", 20, true};
     const ScenarioInputs future{"60", "20", "", "20", "", 20, true};
-    const ScenarioCalculation calculation(SharedDB::shared(), UserDefaults::standard(), "");
+    const ScenarioCalculation calculation(AppDependencies::standardStore(),
+                                          UserDefaults::standard(), "");
     auto keys = scenarioKeys(K::currentUsage, false);
     for (const auto& key : scenarioKeys(K::futureUsage, true))
         keys.push_back(key);
-    const PriceLookup lookup(SharedDB::shared(), UserDefaults::standard(), "");
+    const PriceLookup lookup(AppDependencies::standardStore(), UserDefaults::standard(), "");
     compareWithFloor(
         state,
         [&] {

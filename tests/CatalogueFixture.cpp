@@ -3,11 +3,12 @@
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/PriceData.h"
 #include "catalogue/SharedDB.h"
+#include "shell/AppDependencies.h"
 
 namespace CatalogueFixture {
 
 void write(const std::vector<CataloguePrice>& prices) {
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     db.updateQueue().addOperation([&] {
         db.update(
             [&](Context& context) {
@@ -27,7 +28,7 @@ void write(const std::vector<CataloguePrice>& prices) {
 }
 
 void clear() {
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     db.updateQueue().addOperation([&] {
         db.update([](Context& context) { CoreDataUtility::deleteAll<PriceData>(context); },
                   [](bool) {});

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "platform/HttpTransport.h"
 #include "platform/RunLoop.h"
 #include "service/EndPointRouter.h"
 #include "service/Service.h"
@@ -43,7 +44,7 @@ private:
         std::mutex mutex;
         std::vector<Delivery> delivered;
     };
-    Service service;
+    Service service{HttpTransport::shared()};
     std::shared_ptr<Record> record = std::make_shared<Record>();
     std::shared_ptr<std::atomic<int>> held = std::make_shared<std::atomic<int>>(0);
 };

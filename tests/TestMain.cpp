@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/SharedDB.h"
+#include "shell/AppDependencies.h"
 
 // Gives the process a fresh home folder before anything reads the environment,
 // and removes it afterwards. ctest runs each test in a process of its own.
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
     // A test's main queue has gone with its RunLoop; what the store still holds queued
     // (a download's last writes) runs now, while the home folder is there.
-    SharedDB::shared().finishQueuedWork({});
+    AppDependencies::standardStore().finishQueuedWork({});
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return result;

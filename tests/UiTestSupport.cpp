@@ -13,6 +13,7 @@
 #include "platform/MainQueue.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/QtMainQueue.h"
+#include "session/ui/Localized.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 
@@ -49,7 +50,11 @@ std::shared_ptr<void> prepareApplication() {
 }
 
 void finishQueuedWork() {
-    SharedDB::shared().finishQueuedWork([] { QCoreApplication::processEvents(); });
+    AppDependencies::standardStore().finishQueuedWork([] { QCoreApplication::processEvents(); });
+}
+
+BaseViewController::Texts standardTexts() {
+    return localizedTexts(AppDependencies::standard().localization);
 }
 
 bool showPhoneSized(QWidget& widget) {

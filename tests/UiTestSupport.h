@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ObservedService.h"
+#include "platform/ui/BaseViewController.h"
 #include "platform/ui/NavigationController.h"
 
-class BaseViewController;
 class MainCoordinator;
 class QAbstractButton;
 class QWidget;
@@ -69,8 +69,11 @@ Dialog* waitForShown(QWidget& window) {
     return shown ? dialog : nullptr;
 }
 
-// A screen alone on a navigation stack, given `viewModel` as its coordinator would give
-// it, with the events it sends collected.
+// The texts a coordinator gives its screens: the process-wide string table's.
+BaseViewController::Texts standardTexts();
+
+// A screen alone on a navigation stack, given its texts and `viewModel` as its coordinator
+// would give them, with the events it sends collected.
 template <class Screen, class Event>
 struct Presented {
     NavigationController window;
@@ -80,6 +83,7 @@ struct Presented {
     bool shown = false;
 
     explicit Presented(decltype(Screen::viewModel) viewModel) {
+        screen->setTexts(standardTexts());
         screen->viewModel = std::move(viewModel);
         screen->didSendEventClosure = [this](Event event) { events.push_back(event); };
         window.pushViewController(screen, false);

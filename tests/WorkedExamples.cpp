@@ -7,6 +7,7 @@
 #include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 namespace WorkedExamples {
 
@@ -44,7 +45,8 @@ ScenarioFigures futureFigures() {
 ScenarioCalculation standardCalculation() {
     auto& defaults = UserDefaults::standard();
     const auto country = UserSelectedCountry(defaults).countryModel();
-    return ScenarioCalculation(SharedDB::shared(), defaults, country ? country->currency : "");
+    return ScenarioCalculation(AppDependencies::standardStore(), defaults,
+                               country ? country->currency : "");
 }
 
 std::optional<ScenarioCost> calculate(RunLoop& loop, CalculationTab tab,

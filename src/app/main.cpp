@@ -22,7 +22,6 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
-#include "session/ui/Localized.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 #include "webcalculator/DownloadFolders.h"
@@ -103,7 +102,7 @@ int main(int argc, char** argv) {
         dependencies.store.persistentContainer();
         if (!PersistentContainer::takeMovedAsideNotice(dependencies.defaults)) return;
         if (auto* screen = navigation->topViewController())
-            screen->showToast(localized("Store.MovedAside.Message"),
+            screen->showToast(screen->localized("Store.MovedAside.Message"),
                               FontCatalogue::boldSystemFont(14));
     });
     // Last, so that its first line comes before the work queued on the same expose.

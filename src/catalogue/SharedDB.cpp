@@ -13,13 +13,6 @@ constexpr const char* storeFileName = "Velmora.sqlite";
 
 }  // namespace
 
-SharedDB& SharedDB::shared() {
-    // The queues' last operations read the user defaults (the current country) while
-    // the store shuts down at exit, so the defaults must be made first and outlive it.
-    static SharedDB instance(UserDefaults::standard());
-    return instance;
-}
-
 SerialQueue& SharedDB::readQueue() {
     std::call_once(readQueueMade, [this] { reads = std::make_unique<SerialQueue>("readQueue"); });
     return *reads;

@@ -19,9 +19,13 @@
 //
 // `read` and `update` run on the calling thread (the queue's, as callers submit
 // them); `update` calls its completion there too. Fields are made on first use.
+// The process has one, made by its wiring (AppDependencies).
 class SharedDB final {
 public:
-    static SharedDB& shared();
+    // `defaults` (where a store moved aside leaves its notice) outlives the store.
+    explicit SharedDB(UserDefaults& defaults) : defaults(defaults) {}
+    SharedDB(const SharedDB&) = delete;
+    SharedDB& operator=(const SharedDB&) = delete;
 
     SerialQueue& readQueue();
     SerialQueue& updateQueue();
@@ -55,8 +59,6 @@ public:
     void finishQueuedWork(const std::function<void()>& runMainQueue);
 
 private:
-    explicit SharedDB(UserDefaults& defaults) : defaults(defaults) {}
-
     UserDefaults& defaults;
 
     std::once_flag descriptionMade;

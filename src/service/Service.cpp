@@ -69,7 +69,7 @@ void Service::request(std::shared_ptr<RequestProtocol> request, ServiceCompletio
     std::string url = request->route().urlText();
     if (!HttpTransport::isValidUrl(url)) return failUnsent(*request, completion);
     Log::write("Request: " + request->route().loggedUrlText());
-    HttpTransport::shared().send(
+    transport.send(
         baseRequest(*request, std::move(url)),
         [request, completion = std::move(completion)](HttpResult result) {
             auto reply = reportErrorFirst(std::move(result), completion);
@@ -98,14 +98,14 @@ void Service::sendJSON(std::shared_ptr<RequestProtocol> request, const nlohmann:
     http.headers.emplace_back("Content-Type", "application/json");
     http.headers.emplace_back("Accept", "application/json");
     http.body = std::move(body);
-    HttpTransport::shared().send(
-        std::move(http), [request, completion = std::move(completion)](HttpResult result) {
-            auto reply = reportErrorFirst(std::move(result), completion);
-            if (!reply) return;
-            completion(std::make_shared<Response>(ResponseType::success, request,
-                                                  std::move(reply->body), reply->status),
-                       std::nullopt);
-        });
+    transport.send(std::move(http),
+                   [request, completion = std::move(completion)](HttpResult result) {
+                       auto reply = reportErrorFirst(std::move(result), completion);
+                       if (!reply) return;
+                       completion(std::make_shared<Response>(ResponseType::success, request,
+                                                             std::move(reply->body), reply->status),
+                                  std::nullopt);
+                   });
 }
 
 void Service::checkConnectivity(std::function<void(bool)> completion) {
@@ -118,9 +118,8 @@ void Service::checkConnectivity(std::function<void(bool)> completion) {
         MainQueue::post([completion = std::move(completion)] { completion(false); });
         return;
     }
-    HttpTransport::shared().send(
-        std::move(probe), [completion = std::move(completion)](HttpResult result) {
-            const bool reached = result && !result->body.empty();
-            MainQueue::post([completion, reached] { completion(reached); });
-        });
+    transport.send(std::move(probe), [completion = std::move(completion)](HttpResult result) {
+        const bool reached = result && !result->body.empty();
+        MainQueue::post([completion, reached] { completion(reached); });
+    });
 }

@@ -3,16 +3,28 @@
 #include "service/Service.h"
 #include "session/UserSelectedCountry.h"
 
+SharedDB& AppDependencies::standardStore() {
+    // The queues' last operations read the user defaults (the current country) while the
+    // store shuts down at exit: the defaults, made first, outlive it.
+    static SharedDB store(UserDefaults::standard());
+    return store;
+}
+
 AppDependencies AppDependencies::standard() {
     UserDefaults& defaults = UserDefaults::standard();
+    SharedDB& store = standardStore();
+    // Made after the store, so that it ends, and with it the completions that write to
+    // the store, before the store does.
+    HttpTransport& transport = HttpTransport::shared();
     return AppDependencies{defaults,
-                           SharedDB::shared(),
+                           store,
                            NotificationCenter::defaultCenter(),
                            LocalizationSystem::shared(),
                            UserRegistrationForm::shared(),
                            ReportForm::shared(),
+                           transport,
                            std::make_shared<UserSelectedCountry>(defaults),
-                           std::make_shared<Service>()};
+                           std::make_shared<Service>(transport)};
 }
 
 std::shared_ptr<CatalogueDownload> AppDependencies::catalogueDownload() const {

@@ -5,6 +5,7 @@
 #include "calculator/StoreDefaultPriceLookup.h"
 #include "calculator/StoreScenarioRunner.h"
 #include "catalogue/SharedDB.h"
+#include "platform/HttpTransport.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
@@ -17,9 +18,9 @@
 
 // What the application's view models are built from: the store, the user defaults,
 // the notification centre, the string tables, the two forms that outlive their screens,
-// the current-country store and the service client. The app, the command-line tool and
-// tests make one at start-up and hand it to the main coordinator, which hands it on to
-// the coordinators and view models it creates; nothing below reaches for the
+// the HTTP client, the current-country store and the service client (over that client). The app,
+// the command-line tool and tests make one at start-up and hand it to the main coordinator, which
+// hands it on to the coordinators and view models it creates; nothing below reaches for the
 // process-wide instances itself. Copies share everything.
 struct AppDependencies {
     UserDefaults& defaults;
@@ -28,12 +29,17 @@ struct AppDependencies {
     LocalizationSystem& localization;
     UserRegistrationForm& registrationForm;
     ReportForm& reportForm;
+    HttpTransport& transport;
     std::shared_ptr<SelecctedCountryProtocol> selectedCountry;
     std::shared_ptr<ServiceProtocol> service;
 
-    // The process-wide instances, the current country kept in the user defaults and
-    // the client of the maker's service.
+    // The process-wide instances, each made on first use from the ones it rests on (the
+    // store and the string tables over the user defaults), the current country kept in
+    // the user defaults and the client of the maker's service.
     static AppDependencies standard();
+    // The process-wide store alone, the one standard() hands on, for tools and tests that
+    // need nothing else.
+    static SharedDB& standardStore();
 
     // A download of the current country's catalogue into the store.
     std::shared_ptr<CatalogueDownload> catalogueDownload() const;

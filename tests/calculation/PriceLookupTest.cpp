@@ -4,13 +4,14 @@
 
 #include "CatalogueFixture.h"
 #include "catalogue/SharedDB.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
 using K = PriceKey;
 
 PriceLookup standardLookup() {
-    return PriceLookup(SharedDB::shared(), UserDefaults::standard(), "");
+    return PriceLookup(AppDependencies::standardStore(), UserDefaults::standard(), "");
 }
 
 double lookup(const PriceKey& key) {

@@ -12,6 +12,7 @@
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ TEST_F(ScenarioCalculationTest, NothingIsDeliveredWhenTheCallerIsGone) {
             currentExample, caller, [&](ScenarioCost) { delivered = true; });
     }
     // The store's queues and the main queue run dry: a delivery would have come by then.
-    SharedDB::shared().finishQueuedWork([&] { loop.drain(); });
+    AppDependencies::standardStore().finishQueuedWork([&] { loop.drain(); });
     EXPECT_FALSE(delivered);
 }
 

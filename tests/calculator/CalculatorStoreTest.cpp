@@ -2,6 +2,7 @@
 
 #include "CatalogueFixture.h"
 #include "catalogue/SharedDB.h"
+#include "shell/AppDependencies.h"
 
 void CalculatorStoreTest::SetUp() {
     UserDefaults::standard().removeAll();
@@ -10,7 +11,7 @@ void CalculatorStoreTest::SetUp() {
 }
 
 void CalculatorStoreTest::TearDown() {
-    SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().readQueue().waitUntilAllOperationsAreFinished();
     loop.drain();
 }
 

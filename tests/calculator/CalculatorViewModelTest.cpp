@@ -251,7 +251,7 @@ TEST_F(CalculatorViewModelTest, ResultPressedLaterWinsOverAnEarlierOneStillRunni
     model->currentCalculateButtonPressed();
     model->currentFields.digitalQN = "";  // refused while the first run is under way
     model->currentCalculateButtonPressed();
-    SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().readQueue().waitUntilAllOperationsAreFinished();
     loop.drain();
     EXPECT_EQ(model->currentCPP, 0);
     EXPECT_EQ(model->currentResult, zeros);
@@ -359,7 +359,7 @@ TEST_F(CalculatorViewModelTest, ServiceFlagIsTheSwitchOrTrueOnceTheScreenHasGone
         model->currentCalculateButtonPressed();
         model->futureCalculateButtonPressed();
         if (c.screenGone) model.reset();
-        SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
+        AppDependencies::standardStore().readQueue().waitUntilAllOperationsAreFinished();
         loop.drain();
         const SyncPDF pdf = reportForm.read();
         // Without a contract the exchanges cost 6500 and 5200 (current usage prices).

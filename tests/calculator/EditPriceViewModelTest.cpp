@@ -281,7 +281,7 @@ TEST_F(EditPriceViewModelTest, StoredFormIsShownUnchangedInAnotherLanguage) {
 TEST_F(EditPriceViewModelTest, EditMadeBeforeItsDefaultArrivesIsKept) {
     // Holds the read queue until the edit is in, as a busy store would.
     std::promise<void> release;
-    SharedDB::shared().readQueue().addOperation(
+    AppDependencies::standardStore().readQueue().addOperation(
         [held = release.get_future().share()] { held.wait(); });
     const auto model = make(CalculationTab::current);
     model->load();
@@ -294,7 +294,7 @@ TEST_F(EditPriceViewModelTest, EditMadeBeforeItsDefaultArrivesIsKept) {
 
 TEST_F(EditPriceViewModelTest, FormClosedBeforeItsDefaultsArriveDropsThem) {
     std::promise<void> release;
-    SharedDB::shared().readQueue().addOperation(
+    AppDependencies::standardStore().readQueue().addOperation(
         [held = release.get_future().share()] { held.wait(); });
     bool written = false;
     {
@@ -303,7 +303,7 @@ TEST_F(EditPriceViewModelTest, FormClosedBeforeItsDefaultsArriveDropsThem) {
         model->load();
     }
     release.set_value();
-    SharedDB::shared().readQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().readQueue().waitUntilAllOperationsAreFinished();
     loop.drain();
     EXPECT_FALSE(written);
 }

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
+#include "shell/AppDependencies.h"
 
 using namespace StoreFixtures;
 
@@ -27,7 +28,8 @@ namespace {
 class CommitWatch final {
 public:
     CommitWatch() {
-        sqlite3_open(SharedDB::shared().persistentContainer().file().c_str(), &handle);
+        sqlite3_open(AppDependencies::standardStore().persistentContainer().file().c_str(),
+                     &handle);
         sqlite3_prepare_v2(handle, "PRAGMA data_version", -1, &statement, nullptr);
     }
     ~CommitWatch() {
@@ -69,7 +71,7 @@ private:
 
 std::size_t storedPrices() {
     std::size_t count = 0;
-    SharedDB::shared().read([&](Context& context) {
+    AppDependencies::standardStore().read([&](Context& context) {
         count = CoreDataUtility::fetch<PriceData>(context).value().size();
     });
     return count;
@@ -83,10 +85,10 @@ PriceData numbered(int number) {
 }  // namespace
 
 TEST(SharedDB, TheStoreIsVelmoraSqliteInApplicationSupportJournaledAhead) {
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     EXPECT_EQ(db.storeDescription(), FileLocations::applicationSupport() / "Velmora.sqlite");
     EXPECT_EQ(db.persistentContainer().file(), *db.storeDescription());
-    EXPECT_EQ(&db.readQueue(), &SharedDB::shared().readQueue());
+    EXPECT_EQ(&db.readQueue(), &AppDependencies::standardStore().readQueue());
     EXPECT_NE(&db.readQueue(), &db.updateQueue());
 
     sqlite3* handle = nullptr;
@@ -102,7 +104,7 @@ TEST(SharedDB, TheStoreIsVelmoraSqliteInApplicationSupportJournaledAhead) {
 }
 
 TEST(SharedDB, UpdateSavesOnlyWhenTheBlockChangedSomethingAndSaysSo) {
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     const auto pricesBefore = storedPrices();
     CommitWatch commits;
     const auto before = commits.version();
@@ -131,7 +133,7 @@ TEST(SharedDB, UpdateSavesOnlyWhenTheBlockChangedSomethingAndSaysSo) {
 }
 
 TEST(SharedDB, AFailedClosingSaveIsLoggedAndStillCountsAsChanged) {
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     User gone = report("nurse@example.org", "01.02.2024", "a.pdf");
     gone.rowid = 424242;
     std::optional<bool> changed;
@@ -144,7 +146,7 @@ TEST(SharedDB, AFailedClosingSaveIsLoggedAndStillCountsAsChanged) {
 }
 
 TEST(SharedDB, AReaderSeesWhatTheWriterHasSavedSoFar) {
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     const auto before = storedPrices();
     Turns writer;
     Turns reader;
@@ -178,7 +180,7 @@ TEST(SharedDB, AReaderSeesWhatTheWriterHasSavedSoFar) {
 }
 
 TEST(SharedDB, ReadsAndWritesOfThreeThreadsOverlapWithoutFailing) {
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     const auto before = storedPrices();
     Log::Capture log;
     constexpr int rowsPerWriter = 150;
@@ -217,7 +219,7 @@ TEST(SharedDBDeathTest, AFileThatIsNoStoreIsMovedAsideAndTheLaunchGoesOn) {
         {
             const auto file = FileLocations::applicationSupport() / "Velmora.sqlite";
             TestSupport::writeFile(file, std::string(4096, 'x'));
-            auto& db = SharedDB::shared();
+            auto& db = AppDependencies::standardStore();
             db.persistentContainer();
             std::size_t stored = 0;
             db.update([](Context& context) { context.insert(numbered(1)); }, nullptr);
@@ -236,7 +238,7 @@ TEST(SharedDBDeathTest, AFileThatIsNoStoreIsMovedAsideAndTheLaunchGoesOn) {
 }
 
 TEST(SharedDB, FinishingQueuedWorkRunsWhatTheOperationsPostUntilNothingIsLeft) {
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     const auto before = storedPrices();
     RunLoop loop;
     // A write whose completion asks the main queue for a second write, as a download's
@@ -261,7 +263,7 @@ TEST(SharedDBDeathTest, WorkQueuedAtExitRunsBeforeTheHomeFolderIsRemoved) {
     // The order every test program and the app keep: queued writes, then the folder.
     EXPECT_EXIT(
         {
-            auto& db = SharedDB::shared();
+            auto& db = AppDependencies::standardStore();
             db.updateQueue().addOperation([&db] {
                 db.update([](Context& context) { context.insert(numbered(1)); }, nullptr);
             });

@@ -21,6 +21,7 @@
 #include "reports/ReportForm.h"
 #include "reports/ReportInputsFile.h"
 #include "reports/SaveReportViewModel.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -310,13 +311,13 @@ TEST_F(VelmoraCliInFrance, AfterSignOutNothingActsForTheLastUser) {
             form.user_email = "anna.berger@velmora-demo.com";
             form.date_time = DateText::now(DateText::day);
         });
-        ASSERT_TRUE(SaveReportViewModel(ReportForm::shared(), SharedDB::shared(),
+        ASSERT_TRUE(SaveReportViewModel(ReportForm::shared(), AppDependencies::standardStore(),
                                         UserDefaults::standard(), LocalizationSystem::shared())
                         .save(
                             "Ward 4", "Q3",
                             [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); },
                             [](const std::string&) {}));
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     }
     ASSERT_EQ(cli("sign-out").status, 0);
     for (const char* command : {"reports sync", "countries", "download", "select-country France"}) {
@@ -369,15 +370,15 @@ TEST_F(VelmoraCliInFrance, ReportsAreListedSearchedAndUploadedOnce) {
             form.average_cpp = 566.2;
             form.date_time = DateText::now(DateText::day);  // as the calculator fills it
         });
-        SaveReportViewModel save(ReportForm::shared(), SharedDB::shared(), UserDefaults::standard(),
-                                 LocalizationSystem::shared());
+        SaveReportViewModel save(ReportForm::shared(), AppDependencies::standardStore(),
+                                 UserDefaults::standard(), LocalizationSystem::shared());
         const auto pdf = [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); };
         const auto at = std::chrono::system_clock::now();
         ASSERT_TRUE(save.save(
             "Ward 4", "Quarterly review", pdf, [](const std::string&) {}, at));
         ASSERT_TRUE(save.save(
             "St. Mary", "Budget", pdf, [](const std::string&) {}, at + std::chrono::seconds(1)));
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     }
     const auto listed = cli("reports list").output;
     EXPECT_NE(listed.find("Ward 4\tQuarterly review\t"), std::string::npos) << listed;

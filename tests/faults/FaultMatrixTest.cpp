@@ -35,6 +35,7 @@
 #include "session/LoginViewModel.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 #include "shell/CustomTabBarViewModel.h"
 
 namespace {
@@ -395,9 +396,10 @@ protected:
     }
 
     static void update(std::function<void(Context&)> block) {
-        SharedDB::shared().updateQueue().addOperation(
-            [block = std::move(block)] { SharedDB::shared().update(block, [](bool) {}); });
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        AppDependencies::standardStore().updateQueue().addOperation([block = std::move(block)] {
+            AppDependencies::standardStore().update(block, [](bool) {});
+        });
+        AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     }
 
     // Until the client holds no completion, the store's queues are idle and the main
@@ -405,16 +407,17 @@ protected:
     void finishEverything() {
         EXPECT_TRUE(service->settle(loop))
             << "the client still holds " << service->outstanding() << " completions";
-        SharedDB::shared().finishQueuedWork([&] { loop.drain(); });
+        AppDependencies::standardStore().finishQueuedWork([&] { loop.drain(); });
     }
 
     static std::filesystem::path storeFile() {
-        return SharedDB::shared().persistentContainer().file();
+        return AppDependencies::standardStore().persistentContainer().file();
     }
 
     // The old catalogue's seven replies, stored as a download stores them.
     static void storeOldCatalogue() {
-        CatalogueDownload download(nullptr, nullptr, SharedDB::shared(), UserDefaults::standard());
+        CatalogueDownload download(nullptr, nullptr, AppDependencies::standardStore(),
+                                   UserDefaults::standard());
         for (const Route route :
              {Route::headers, Route::usages, Route::itemDescription, Route::materialTexts,
               Route::annualExchangeData, Route::tiers, Route::price}) {
@@ -423,7 +426,7 @@ protected:
                               (EndPointRouter::of(route).routeName() + ".json");
             download.storeCatalogueReply(route, TestSupport::readFile(file));
         }
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     }
 
     void signIn() { UserAuthorization(UserDefaults::standard()).saveUser(sampleLoginUser()); }
@@ -440,12 +443,12 @@ protected:
 
     static std::vector<User> storedReports() {
         std::vector<User> reports;
-        SharedDB::shared().updateQueue().addOperation([&] {
-            SharedDB::shared().read([&](Context& context) {
+        AppDependencies::standardStore().updateQueue().addOperation([&] {
+            AppDependencies::standardStore().read([&](Context& context) {
                 reports = CoreDataUtility::fetch<User>(context).value_or(std::vector<User>{});
             });
         });
-        SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+        AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
         return reports;
     }
 
@@ -469,14 +472,14 @@ protected:
             case Group::prices:
                 // The completion waits for every reply, not just the price reply.
                 CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults),
-                                  SharedDB::shared(), defaults)
+                                  AppDependencies::standardStore(), defaults)
                     .downloadCatalogue([&outcome, done](bool) {
                         ++outcome.downloadCompletions;
                         done(false);
                     });
                 break;
             case Group::upload:
-                history = ReportHistory::create(service, SharedDB::shared(), defaults,
+                history = ReportHistory::create(service, AppDependencies::standardStore(), defaults,
                                                 LocalizationSystem::shared(), {});
                 history->appeared();
                 history->syncUnsentReports(

@@ -4,12 +4,14 @@
 #include "ReportsFixture.h"
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
+#include "platform/HttpTransport.h"
 #include "platform/RunLoop.h"
 #include "reports/PDFHistoryViewModel.h"
 #include "reports/ReportDisplayInfo.h"
 #include "reports/ReportHistory.h"
 #include "reports/VelmoraFileManager.h"
 #include "service/Service.h"
+#include "shell/AppDependencies.h"
 
 namespace fs = std::filesystem;
 
@@ -89,8 +91,8 @@ TEST_F(ReportHistoryTest, RowsFollowTheFolderAndTheSearchUntilTheNextAppearance)
     RunLoop loop;
     std::vector<bool> syncEnabled;
     auto history = ReportHistory::create(
-        std::make_shared<Service>(), SharedDB::shared(), UserDefaults::standard(),
-        LocalizationSystem::shared(),
+        std::make_shared<Service>(HttpTransport::shared()), AppDependencies::standardStore(),
+        UserDefaults::standard(), LocalizationSystem::shared(),
         {.setSyncEnabled = [&](bool enabled) { syncEnabled.push_back(enabled); }});
     EXPECT_FALSE(history->viewModel());
     EXPECT_EQ(history->numberOfRows(), 0u);
@@ -123,10 +125,10 @@ TEST_F(ReportHistoryTest, TheSyncButtonFollowsTheSignedInUsersUnsentRecordsOnly)
     other.email = "bob@example.com";
     store({other});
     std::optional<bool> syncEnabled;
-    auto history =
-        ReportHistory::create(std::make_shared<Service>(), SharedDB::shared(),
-                              UserDefaults::standard(), LocalizationSystem::shared(),
-                              {.setSyncEnabled = [&](bool enabled) { syncEnabled = enabled; }});
+    auto history = ReportHistory::create(
+        std::make_shared<Service>(HttpTransport::shared()), AppDependencies::standardStore(),
+        UserDefaults::standard(), LocalizationSystem::shared(),
+        {.setSyncEnabled = [&](bool enabled) { syncEnabled = enabled; }});
 
     signIn("Ann@Example.com");
     history->appeared();

@@ -1,3 +1,4 @@
+#include "platform/HttpTransport.h"
 #include "reports/ReportUpload.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "reports/VelmoraFileManager.h"
 #include "service/Response.h"
 #include "service/Service.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -40,9 +42,10 @@ struct Screen {
 
 // The history as the screen holds it once it has appeared, in the app's language.
 std::shared_ptr<ReportHistory> shownHistory(
-    Screen& screen, std::shared_ptr<ServiceProtocol> service = std::make_shared<Service>(),
+    Screen& screen,
+    std::shared_ptr<ServiceProtocol> service = std::make_shared<Service>(HttpTransport::shared()),
     const LocalizationSystem& localization = LocalizationSystem::shared()) {
-    auto history = ReportHistory::create(std::move(service), SharedDB::shared(),
+    auto history = ReportHistory::create(std::move(service), AppDependencies::standardStore(),
                                          UserDefaults::standard(), localization, screen.display());
     history->appeared();
     return history;
@@ -361,7 +364,8 @@ TEST_P(ReportSyncToldTest, AFigureThatIsNotANumberIsNeverSentAndTheUserIsToldInT
     localization.setLanguage(GetParam().language);
 
     Screen screen;
-    auto history = shownHistory(screen, std::make_shared<Service>(), localization);
+    auto history =
+        shownHistory(screen, std::make_shared<Service>(HttpTransport::shared()), localization);
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.sent, 3u);
     EXPECT_EQ(summary.marked, 1u);
@@ -407,9 +411,9 @@ TEST_F(ReportSyncTest, BeforeTheFirstAppearanceNothingIsSent) {
     signIn("ann@example.com");
     store({complete("first.pdf")});
     Screen screen;
-    auto history = ReportHistory::create(std::make_shared<Service>(), SharedDB::shared(),
-                                         UserDefaults::standard(), LocalizationSystem::shared(),
-                                         screen.display());
+    auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
+                                         AppDependencies::standardStore(), UserDefaults::standard(),
+                                         LocalizationSystem::shared(), screen.display());
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.found, 1u);
     EXPECT_EQ(summary.sent, 0u);

@@ -12,10 +12,11 @@
 #include "reports/VelmoraFileManager.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 void ReportsFixture::SetUp() {
-    SharedDB::shared().updateQueue().addOperation([] {
-        SharedDB::shared().update(
+    AppDependencies::standardStore().updateQueue().addOperation([] {
+        AppDependencies::standardStore().update(
             [](Context& context) {
                 CoreDataUtility::deleteAll<User>(context);
                 CoreDataUtility::deleteAll<PDFCalculator>(context);
@@ -30,18 +31,18 @@ void ReportsFixture::SetUp() {
 }
 
 SavedReports ReportsFixture::savedReports() {
-    return SavedReports(SharedDB::shared(), UserDefaults::standard());
+    return SavedReports(AppDependencies::standardStore(), UserDefaults::standard());
 }
 
 SaveReportViewModel ReportsFixture::saveReportViewModel(ReportForm& form) {
-    return SaveReportViewModel(form, SharedDB::shared(), UserDefaults::standard(),
+    return SaveReportViewModel(form, AppDependencies::standardStore(), UserDefaults::standard(),
                                LocalizationSystem::shared());
 }
 
 std::vector<User> ReportsFixture::storedReports() {
     std::vector<User> reports;
-    SharedDB::shared().updateQueue().addOperation([&] {
-        SharedDB::shared().read([&](Context& context) {
+    AppDependencies::standardStore().updateQueue().addOperation([&] {
+        AppDependencies::standardStore().read([&](Context& context) {
             reports = CoreDataUtility::fetch<User>(context).value_or(std::vector<User>{});
         });
     });
@@ -50,8 +51,8 @@ std::vector<User> ReportsFixture::storedReports() {
 }
 
 void ReportsFixture::store(std::vector<User> records) {
-    SharedDB::shared().updateQueue().addOperation([records = std::move(records)] {
-        SharedDB::shared().update(
+    AppDependencies::standardStore().updateQueue().addOperation([records = std::move(records)] {
+        AppDependencies::standardStore().update(
             [&](Context& context) {
                 for (const auto& record : records)
                     context.insert(record);
@@ -62,7 +63,7 @@ void ReportsFixture::store(std::vector<User> records) {
 }
 
 void ReportsFixture::waitForStore() {
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
 }
 
 void ReportsFixture::signIn(const std::string& email) {

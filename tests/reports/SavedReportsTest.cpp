@@ -12,6 +12,7 @@
 #include "ReportsFixture.h"
 #include "catalogue/SharedDB.h"
 #include "platform/Log.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(SavedReportsTest, SaveReportStoresTheFormAsItWasWhenSubmitted) {
     // The queue is busy while the form changes once more after the save was submitted,
     // as it does when a second report is saved at once: the first keeps its own texts.
     std::promise<void> release;
-    SharedDB::shared().updateQueue().addOperation(
+    AppDependencies::standardStore().updateQueue().addOperation(
         [wait = release.get_future().share()] { wait.wait(); });
     savedReports().saveReport(form);
     const SyncPDF saved = form.read();
@@ -244,7 +245,8 @@ TEST_F(SavedReportsTest, AFailingFetchIsLoggedAndCallsNoCompletion) {
     // whatever runs next in this process.
     const auto renameTable = [](const char* sql) {
         sqlite3* handle = nullptr;
-        sqlite3_open(SharedDB::shared().persistentContainer().file().c_str(), &handle);
+        sqlite3_open(AppDependencies::standardStore().persistentContainer().file().c_str(),
+                     &handle);
         const int result = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
         sqlite3_close(handle);
         return result;

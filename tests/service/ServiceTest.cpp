@@ -1,3 +1,4 @@
+#include "platform/HttpTransport.h"
 #include "service/Service.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,14 @@
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "NamedCase.h"
 #include "ObservedService.h"
 #include "StandinStart.h"
 #include "TestSupport.h"
+#include "platform/Configuration.h"
+#include "platform/HttpEngine.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
@@ -134,6 +138,67 @@ const ReplyCase replyCases[] = {
     {"MalformedBody", EndPointRouter::Case::itemDescription, "{\"status\": true"},
 };
 INSTANTIATE_TEST_SUITE_P(Service, ServiceReplyTest, testing::ValuesIn(replyCases), NamedCase());
+
+namespace {
+
+// An engine that answers every exchange at once with one body, on the thread that sends,
+// and keeps the addresses it was sent.
+class AnsweringEngine final : public HttpEngine {
+public:
+    static constexpr const char* answer = R"({"answered":"by the given client"})";
+
+    explicit AnsweringEngine(std::shared_ptr<std::vector<std::string>> sent)
+        : sent(std::move(sent)) {}
+
+    void send(HttpRequest request, std::vector<std::string>, Completion completion) override {
+        sent->push_back(request.url);
+        completion(HttpResponse{200, answer});
+    }
+    bool isEngineThread() const override { return std::this_thread::get_id() == thread; }
+
+private:
+    const std::shared_ptr<std::vector<std::string>> sent;
+    const std::thread::id thread = std::this_thread::get_id();
+};
+
+}  // namespace
+
+TEST(Service, EveryCallGoesThroughTheClientItIsGiven) {
+    RunLoop loop;
+    // Written on the client's thread only, read once every call has completed.
+    auto sent = std::make_shared<std::vector<std::string>>();
+    HttpTransport transport(HttpLimits{}, [sent](const HttpEngineSettings&) {
+        return std::make_unique<AnsweringEngine>(sent);
+    });
+    Service service(transport);
+
+    const EndPointRouter route = EndPointRouter::of(EndPointRouter::Case::headers);
+    Outcome requested;
+    Outcome uploaded;
+    std::atomic<int> probes = 0;
+    std::atomic<bool> reached = false;
+    service.request(get(route), requested.completion());
+    service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
+                                               HTTPMethod::POST),
+                     {{"pdf_name", "Review"}}, uploaded.completion());
+    service.checkConnectivity([&](bool answered) {
+        reached = answered;
+        ++probes;
+    });
+    ASSERT_TRUE(
+        loop.runUntil([&] { return requested.calls > 0 && uploaded.calls > 0 && probes > 0; }));
+
+    for (const Outcome* outcome : {&requested, &uploaded}) {
+        EXPECT_FALSE(outcome->error);
+        ASSERT_TRUE(outcome->response);
+        EXPECT_EQ(outcome->response->data(), AnsweringEngine::answer);
+    }
+    EXPECT_TRUE(reached);
+    const std::vector<std::string> expected = {
+        route.urlText(), EndPointRouter::of(EndPointRouter::Case::syncPDF).urlText(),
+        Configuration::probeUrl()};
+    EXPECT_EQ(*sent, expected);
+}
 
 TEST_F(ServiceTest, TransportErrorIsLoggedAndDeliveredOnceOffTheMainThread) {
     ASSERT_STANDIN(standin, {"--fault", "check-user=drop"});
@@ -286,7 +351,7 @@ class ServiceUnencodableTest : public testing::TestWithParam<UnencodableCase> {}
 TEST_P(ServiceUnencodableTest, RecordThatCannotBeEncodedIsNotSent) {
     ASSERT_STANDIN(standin);
     RunLoop loop;
-    Service service;
+    Service service{HttpTransport::shared()};
     Outcome outcome;
     service.sendJSON(std::make_shared<Request>(EndPointRouter::of(EndPointRouter::Case::syncPDF),
                                                HTTPMethod::POST),
@@ -333,7 +398,7 @@ TEST_P(ServiceProbeTest, ReportsWhetherThePageAnsweredWithABody) {
     ASSERT_STANDIN(standin, GetParam().arguments);
     if (GetParam().address) setenv("VELMORA_PROBE_URL", GetParam().address(standin).c_str(), 1);
     RunLoop loop;
-    Service service;
+    Service service{HttpTransport::shared()};
     std::optional<bool> reached;
     bool onMain = false;
     service.checkConnectivity([&](bool result) {
@@ -366,7 +431,7 @@ TEST(ServiceProbe, AProbeLeftWithoutAnAnswerReportsFalseAtItsTimeOut) {
     ASSERT_STANDIN(standin, {"--fault", "probe=hold:" + never.string()});
     setenv("VELMORA_PROBE_TIMEOUT_MS", "1000", 1);
     RunLoop loop;
-    Service service;
+    Service service{HttpTransport::shared()};
     int calls = 0;
     std::optional<bool> reached;
     service.checkConnectivity([&](bool result) {

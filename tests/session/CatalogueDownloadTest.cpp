@@ -1,3 +1,4 @@
+#include "platform/HttpTransport.h"
 #include "session/CatalogueDownload.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ std::ostream& operator<<(std::ostream& out, const StoreCounts& c) {
 
 StoreCounts counts() {
     StoreCounts counted;
-    SharedDB::shared().read([&](Context& context) {
+    AppDependencies::standardStore().read([&](Context& context) {
         counted.prices = CoreDataUtility::fetch<PriceData>(context)->size();
         counted.bands = CoreDataUtility::fetch<AnnualExchangeData>(context)->size();
     });
@@ -54,7 +55,7 @@ StoreCounts counts() {
 template <class Entity>
 size_t countOf() {
     size_t count = 0;
-    SharedDB::shared().read(
+    AppDependencies::standardStore().read(
         [&](Context& context) { count = CoreDataUtility::fetch<Entity>(context)->size(); });
     return count;
 }
@@ -140,15 +141,15 @@ protected:
     int download(StandinProcess& standin) {
         EXPECT_TRUE(standin.running()) << standin.startFailure();
         int completions = 0;
-        CatalogueDownload(std::make_shared<Service>(),
+        CatalogueDownload(std::make_shared<Service>(HttpTransport::shared()),
                           std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
-                          SharedDB::shared(), UserDefaults::standard())
+                          AppDependencies::standardStore(), UserDefaults::standard())
             .downloadCatalogue([&](bool) {
                 EXPECT_TRUE(MainQueue::isMainThread());
                 ++completions;
             });
         EXPECT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
-        SharedDB::shared().finishQueuedWork([this] { loop.drain(); });
+        AppDependencies::standardStore().finishQueuedWork([this] { loop.drain(); });
         return completions;
     }
 
@@ -215,9 +216,9 @@ TEST_F(CatalogueDownloadTest, APriceWithAWideIdentifierStillCountsInItsLookup) {
     const nlohmann::json reply{{"status", true}, {"data", {row(7, "10"), row(40000, "2.5")}}};
     AppDependencies::standard().catalogueDownload()->storeCatalogueReply(
         EndPointRouter::Case::price, reply.dump());
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     double figure = -1;
-    PriceLookup(SharedDB::shared(), UserDefaults::standard(), "")
+    PriceLookup(AppDependencies::standardStore(), UserDefaults::standard(), "")
         .lookupPrice(PriceKey::item(PriceKey::velmora, PriceKey::singleUse, PriceKey::currentUsage,
                                     PriceKey::pricePerScope),
                      [&](double value) { figure = value; });
@@ -236,7 +237,7 @@ TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
             late.insert(late.end(), {"--fault", std::string(route) + "=hold:" + file.string()});
         }
         ASSERT_STANDIN(standin, late);
-        auto& writes = SharedDB::shared().updateQueue();
+        auto& writes = AppDependencies::standardStore().updateQueue();
         const auto before = writes.submittedCount();
         int completions = 0;
         AppDependencies::standard().catalogueDownload()->downloadCatalogue(
@@ -248,7 +249,7 @@ TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
         EXPECT_EQ(completions, 0);  // the titles are still held
         TestSupport::writeFile(file, "");
         ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
-        SharedDB::shared().finishQueuedWork([this] { loop.drain(); });
+        AppDependencies::standardStore().finishQueuedWork([this] { loop.drain(); });
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(counts(), sampleCatalogue);
         expectWorkedExamples();
@@ -367,8 +368,8 @@ TEST_P(CatalogueDownloadKeptCountryTest, PriceAndBandRoutesNameTheKeptCountrysCo
     }
     auto service = std::make_shared<RecordingService>();
     bool finished = false;
-    CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults), SharedDB::shared(),
-                      defaults)
+    CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults),
+                      AppDependencies::standardStore(), defaults)
         .downloadCatalogue([&](bool) { finished = true; });
     ASSERT_TRUE(loop.runUntil([&] { return finished; }));
     std::vector<std::string> codes;
@@ -453,8 +454,8 @@ std::string priceReply(int count, const std::string& price) {
 class StoreReader final {
 public:
     StoreReader() {
-        sqlite3_open_v2(SharedDB::shared().persistentContainer().file().c_str(), &handle,
-                        SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(AppDependencies::standardStore().persistentContainer().file().c_str(),
+                        &handle, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_busy_timeout(handle, 10000);
     }
     ~StoreReader() { sqlite3_close_v2(handle); }
@@ -477,7 +478,7 @@ TEST_F(CatalogueDownloadTest, AReaderSeesThePricesAsTheyWereOrAsTheReplyHasThem)
     using Route = EndPointRouter::Case;
     const auto download = AppDependencies::standard().catalogueDownload();
     download->storeCatalogueReply(Route::price, priceReply(3000, "1"));
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     StoreReader reader;
     ASSERT_EQ(reader.prices(), 3000);
 
@@ -491,7 +492,7 @@ TEST_F(CatalogueDownloadTest, AReaderSeesThePricesAsTheyWereOrAsTheReplyHasThem)
     std::set<long> seen;
     while (!written)
         seen.insert(reader.prices());
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     seen.insert(reader.prices());
     EXPECT_EQ(countWhenHandled, 4000);  // handled (and so stamped) only once committed
     for (long count : seen)
@@ -533,7 +534,7 @@ private:
         std::shared_ptr<std::atomic<int>> released;
     };
 
-    Service client;
+    Service client{HttpTransport::shared()};
     std::shared_ptr<std::atomic<int>> released = std::make_shared<std::atomic<int>>(0);
 };
 
@@ -542,7 +543,7 @@ private:
 class HeldWriteQueue final {
 public:
     HeldWriteQueue() {
-        SharedDB::shared().updateQueue().addOperation(
+        AppDependencies::standardStore().updateQueue().addOperation(
             [released = release.get_future().share()] { released.wait(); });
     }
     ~HeldWriteQueue() { letGo(); }
@@ -565,7 +566,7 @@ TEST_F(CatalogueDownloadTest, CompletionFollowsEveryReplysWriteAndItsStamp) {
     std::optional<std::string> stampAtCompletion;
     StoreCounts storeAtCompletion;
     CatalogueDownload(service, std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
-                      SharedDB::shared(), UserDefaults::standard())
+                      AppDependencies::standardStore(), UserDefaults::standard())
         .downloadCatalogue([&](bool) {
             EXPECT_TRUE(MainQueue::isMainThread());
             ++completions;
@@ -583,7 +584,7 @@ TEST_F(CatalogueDownloadTest, CompletionFollowsEveryReplysWriteAndItsStamp) {
     ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }));
     EXPECT_TRUE(stampAtCompletion.has_value());
     EXPECT_EQ(storeAtCompletion, sampleCatalogue);
-    SharedDB::shared().finishQueuedWork([this] { loop.drain(); });
+    AppDependencies::standardStore().finishQueuedWork([this] { loop.drain(); });
     EXPECT_EQ(completions, 1);
     expectWorkedExamples();
 }
@@ -595,7 +596,8 @@ TEST_F(CatalogueDownloadTest, AFailedWriteIsDroppedOnceAndLeavesNoStamp) {
     }
     // From now on the store refuses every price row, as a full disk would.
     sqlite3* handle = nullptr;
-    ASSERT_EQ(sqlite3_open(SharedDB::shared().persistentContainer().file().c_str(), &handle),
+    ASSERT_EQ(sqlite3_open(AppDependencies::standardStore().persistentContainer().file().c_str(),
+                           &handle),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(handle,
                            "CREATE TRIGGER refusePrices BEFORE INSERT ON \"PriceData\" "

@@ -14,6 +14,7 @@
 #include "session/CatalogueDownload.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ protected:
         auto& defaults = UserDefaults::standard();
         return SelectCountryViewModel::create(
             store, service,
-            std::make_shared<CatalogueDownload>(service, store, SharedDB::shared(), defaults),
+            std::make_shared<CatalogueDownload>(service, store, AppDependencies::standardStore(),
+                                                defaults),
             defaults, NotificationCenter::defaultCenter(), LocalizationSystem::shared());
     }
 
@@ -314,9 +316,9 @@ TEST_F(SelectCountryDoneTest, DoneDownloadsTheKeptCountrysCatalogueThenPostsTheS
     EXPECT_EQ(notifications.posted, (std::vector<std::optional<std::string>>{"Germany"}));
     EXPECT_NE(standin->output().find("GET /vl/public/api/v1/get-price-data"), std::string::npos);
 
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     std::vector<PriceData> prices;
-    SharedDB::shared().read([&](Context& context) {
+    AppDependencies::standardStore().read([&](Context& context) {
         prices = CoreDataUtility::fetch<PriceData>(context).value_or(std::vector<PriceData>{});
     });
     ASSERT_FALSE(prices.empty());

@@ -1,3 +1,4 @@
+#include "shell/AppDependencies.h"
 #include "shell/LogoutViewModel.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST_F(LogoutViewModelTest, AfterSignOutANewUserShowsWithTheEmptyCountryName) {
 
 TEST_F(LogoutViewModelTest, SignOutLeavesTheCatalogueAndTheReportsInPlace) {
     signInToFrance();
-    auto& db = SharedDB::shared();
+    auto& db = AppDependencies::standardStore();
     PriceData price;
     price.id = 11;
     price.latestPrice = "1250";

@@ -16,7 +16,6 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/TableView.h"
-#include "session/ui/Localized.h"
 
 namespace {
 

@@ -24,8 +24,13 @@ constexpr int toastBottomGap = 100;
 
 }  // namespace
 
-BaseViewController::BaseViewController(QWidget* parent) : QWidget(parent) {
+BaseViewController::BaseViewController(QWidget* parent)
+    : QWidget(parent), lookUp([](const std::string& key) { return QString::fromStdString(key); }) {
     setAutoFillBackground(true);
+}
+
+void BaseViewController::setTexts(Texts texts) {
+    if (texts) lookUp = std::move(texts);
 }
 
 void BaseViewController::loadViewIfNeeded() {

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 
 class AlertController;
 class NavigationController;
@@ -14,9 +16,10 @@ class QAbstractButton;
 class Coordinator;
 class TabCoordinatorProtocol;
 
-// The base of every screen: its links to the coordinators that drive it, its life cycle
-// (loaded once, then told each time it is about to come and has come into view), screens
-// embedded in it, the transient message (toast) and the shared navigation-title style.
+// The base of every screen: its links to the coordinators that drive it, its string table,
+// its life cycle (loaded once, then told each time it is about to come and has come into
+// view), screens embedded in it, the transient message (toast) and the shared
+// navigation-title style.
 // A screen never navigates itself: it calls its coordinator or sends it an event.
 // Main thread only.
 class BaseViewController : public QWidget {
@@ -27,6 +30,15 @@ public:
 
     std::weak_ptr<Coordinator> coordinator;
     std::weak_ptr<TabCoordinatorProtocol> tabBarCoordinator;
+
+    // How the screen looks its texts up by dotted key. Whoever makes the screen gives it
+    // (the screen catalogue, from the string table it was made with) before it is loaded.
+    using Texts = std::function<QString(const std::string& key)>;
+    void setTexts(Texts texts);
+    // Always callable: without a table given, a key stands for its text.
+    const Texts& texts() const { return lookUp; }
+    // The text of a dotted key in the screen's string table.
+    QString localized(const std::string& key) const { return lookUp(key); }
 
     // Runs viewDidLoad the first time only.
     void loadViewIfNeeded();
@@ -89,6 +101,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Texts lookUp;
     bool loaded = false;
     QString title;
     QPointer<QAbstractButton> escape;

@@ -1,7 +1,6 @@
 #include "platform/ui/ScreenCatalogue.h"
 
 #include "platform/Log.h"
-#include "platform/ui/BaseViewController.h"
 
 void ScreenCatalogue::add(const QString& identifier, Factory factory) {
     factories[identifier] = std::move(factory);
@@ -18,7 +17,10 @@ BaseViewController* ScreenCatalogue::instantiateViewController(const QString& id
                    identifier.toStdString());
         return nullptr;
     }
-    BaseViewController* screen = found->second();
+    BaseViewController* screen = found->second(*this);
+    // A screen of a module that cannot be loaded (logged there).
+    if (!screen) return nullptr;
     screen->setObjectName(identifier);
+    screen->setTexts(lookUp);
     return screen;
 }

@@ -4,23 +4,35 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <type_traits>
 
-class BaseViewController;
+#include "platform/ui/BaseViewController.h"
 
 // A catalogue of screens created by identifier, the identifier being the screen's type
 // name ("LoginViewController"). Whoever assembles the application registers its screens;
 // callers ask for them by type. Main thread only.
 class ScreenCatalogue final {
 public:
-    using Factory = std::function<BaseViewController*()>;
+    // A screen that embeds screens of its own is made with the catalogue, to take them from.
+    using Factory = std::function<BaseViewController*(const ScreenCatalogue&)>;
 
-    explicit ScreenCatalogue(QString name) : catalogueName(std::move(name)) {}
+    // Every screen made is given `texts` as its string table.
+    ScreenCatalogue(QString name, BaseViewController::Texts texts)
+        : catalogueName(std::move(name)), lookUp(std::move(texts)) {}
 
     const QString& name() const { return catalogueName; }
+    const BaseViewController::Texts& texts() const { return lookUp; }
 
     template <class Screen>
     void registerScreen() {
-        add(Screen::staticMetaObject.className(), [] { return new Screen; });
+        add(Screen::staticMetaObject.className(),
+            [](const ScreenCatalogue& catalogue) -> BaseViewController* {
+                if constexpr (std::is_constructible_v<Screen, const ScreenCatalogue&>) {
+                    return new Screen(catalogue);
+                } else {
+                    return new Screen;
+                }
+            });
     }
     void add(const QString& identifier, Factory factory);
     bool contains(const QString& identifier) const;
@@ -35,5 +47,6 @@ public:
 
 private:
     QString catalogueName;
+    BaseViewController::Texts lookUp;
     std::map<QString, Factory> factories;
 };

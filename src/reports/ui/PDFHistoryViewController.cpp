@@ -14,7 +14,6 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/TableView.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
-#include "session/ui/Localized.h"
 
 PDFHistoryViewController::PDFHistoryViewController(QWidget* parent)
     : BaseViewController(parent),

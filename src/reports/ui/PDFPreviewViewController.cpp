@@ -12,7 +12,6 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/ShareMenu.h"
 #include "reports/ui/PDFPageView.h"
-#include "session/ui/Localized.h"
 
 namespace {
 
@@ -101,7 +100,7 @@ void PDFPreviewViewController::viewDidAppear() {
 
 void PDFPreviewViewController::shareButtonPressed() {
     if (pdfUrl && shown) {
-        shareMenu = new ShareMenu(QString::fromStdString(pdfUrl->string()), localized, this);
+        shareMenu = new ShareMenu(QString::fromStdString(pdfUrl->string()), texts(), this);
         shareMenu->present(shareButton);
         emit shareMenuShown(shareMenu);
     }

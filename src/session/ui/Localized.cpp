@@ -2,6 +2,12 @@
 
 #include "session/LocalizationSystem.h"
 
+BaseViewController::Texts localizedTexts(const LocalizationSystem& localization) {
+    return [&localization](const std::string& key) {
+        return QString::fromStdString(localization.localizedString(key));
+    };
+}
+
 QString localized(const std::string& key) {
-    return QString::fromStdString(LocalizationSystem::shared().localizedString(key));
+    return localizedTexts(LocalizationSystem::shared())(key);
 }

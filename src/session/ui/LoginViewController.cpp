@@ -12,7 +12,6 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/LinkLabel.h"
-#include "session/ui/Localized.h"
 #include "session/ui/SessionLooks.h"
 
 LoginViewController::LoginViewController(QWidget* parent)

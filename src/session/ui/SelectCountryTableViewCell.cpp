@@ -6,10 +6,13 @@
 
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
-#include "session/ui/Localized.h"
 
-SelectCountryTableViewCell::SelectCountryTableViewCell(QWidget* parent)
-    : QWidget(parent), nameLabel(new QLabel(this)), markButton(new QPushButton(this)) {
+SelectCountryTableViewCell::SelectCountryTableViewCell(BaseViewController::Texts texts,
+                                                       QWidget* parent)
+    : QWidget(parent),
+      nameLabel(new QLabel(this)),
+      markButton(new QPushButton(this)),
+      localized(std::move(texts)) {
     setAutoFillBackground(true);
     setMinimumHeight(56);
     auto* layout = new QHBoxLayout(this);

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <string>
 
+#include "platform/ui/BaseViewController.h"
 #include "session/SelectCountryCellViewModel.h"
 
 class QLabel;
@@ -10,13 +11,13 @@ class QPushButton;
 
 // One row of the country screen: the country's name and its selection mark ("tick" or
 // "oval"), on white when it can be chosen and on "disableViewBackgroundColor" when not.
-// A tap on the mark reports markTapped; a tap elsewhere on the row does nothing.
-// Main thread only.
+// A tap on the mark reports markTapped; a tap elsewhere on the row does nothing. Its
+// texts come from the screen's string table. Main thread only.
 class SelectCountryTableViewCell final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SelectCountryTableViewCell(QWidget* parent = nullptr);
+    explicit SelectCountryTableViewCell(BaseViewController::Texts texts, QWidget* parent = nullptr);
 
     void configure(const SelectCountryCellViewModel& item, const std::string& markImage);
     const std::string& markImage() const { return mark; }
@@ -28,5 +29,6 @@ signals:
     void markTapped();
 
 private:
+    const BaseViewController::Texts localized;
     std::string mark;
 };

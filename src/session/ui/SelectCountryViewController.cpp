@@ -15,7 +15,6 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "session/ui/Localized.h"
 #include "session/ui/SelectCountryTableViewCell.h"
 
 SelectCountryViewController::SelectCountryViewController(QWidget* parent)
@@ -65,7 +64,7 @@ void SelectCountryViewController::viewDidLoad() {
                              [this](int row, QWidget* current) -> QWidget* {
                                  auto* cell = qobject_cast<SelectCountryTableViewCell*>(current);
                                  if (!cell) {
-                                     cell = new SelectCountryTableViewCell;
+                                     cell = new SelectCountryTableViewCell(texts());
                                      connect(cell, &SelectCountryTableViewCell::markTapped, this,
                                              [this, cell] { choose(tableView->rowOf(cell)); });
                                  }

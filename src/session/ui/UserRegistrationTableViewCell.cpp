@@ -8,15 +8,16 @@
 
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
-#include "session/ui/Localized.h"
 #include "session/ui/SessionLooks.h"
 
-UserRegistrationTableViewCell::UserRegistrationTableViewCell(QWidget* parent)
+UserRegistrationTableViewCell::UserRegistrationTableViewCell(BaseViewController::Texts texts,
+                                                             QWidget* parent)
     : QWidget(parent),
       captionLabel(new QLabel(this)),
       textField(new QLineEdit(this)),
       arrowImageView(new QLabel(this)),
-      countryButton(new QPushButton(this)) {
+      countryButton(new QPushButton(this)),
+      localized(std::move(texts)) {
     auto* layout = BoxLayout::column(this, {24, 10, 24, 10}, 6);
     layout->addWidget(captionLabel);
     // The button lies over the field and the arrow, in the same cell of the grid.

@@ -10,7 +10,6 @@
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "session/ui/Localized.h"
 #include "session/ui/RegisterButtonTableViewCell.h"
 #include "session/ui/UserRegistrationTableViewCell.h"
 
@@ -67,7 +66,7 @@ QWidget* UserRegistrationViewController::cellForRow(int row, QWidget* current) {
 
     auto* cell = qobject_cast<UserRegistrationTableViewCell*>(current);
     if (!cell) {
-        cell = new UserRegistrationTableViewCell;
+        cell = new UserRegistrationTableViewCell(texts());
         connect(cell, &UserRegistrationTableViewCell::textEdited, this,
                 [this, row](const QString& text) {
                     const ViewState look = viewModel->textChanged(row, text.toStdString());

@@ -1,5 +1,12 @@
 #include "shell/ui/Coordinator.h"
 
+#include "session/ui/Localized.h"
+
+Coordinator::Coordinator(NavigationController& navigationController, AppDependencies dependencies)
+    : navigationController(&navigationController),
+      dependencies(std::move(dependencies)),
+      screens(MainScreenCatalogue::make(localizedTexts(this->dependencies.localization))) {}
+
 void Coordinator::finish() {
     // The delegate usually drops its last reference to this coordinator.
     const auto keepAlive = shared_from_this();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenCatalogue.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/CoordinatorDidFinishDelegate.h"
 #include "shell/ui/CoordinatorType.h"
@@ -15,12 +16,11 @@
 // are held by shared_ptr (the application holds the main one); screens and finish
 // delegates hold them weakly, and an event whose coordinator is gone is dropped. Each is
 // given what view models are built from and hands it on to the coordinators it starts;
-// it gives every screen it makes its view model before the screen is shown.
-// Main thread only.
+// it gives every screen it makes its view model before the screen is shown, and its
+// texts from the string table it was given. Main thread only.
 class Coordinator : public std::enable_shared_from_this<Coordinator> {
 public:
-    Coordinator(NavigationController& navigationController, AppDependencies dependencies)
-        : navigationController(&navigationController), dependencies(std::move(dependencies)) {}
+    Coordinator(NavigationController& navigationController, AppDependencies dependencies);
     virtual ~Coordinator() = default;
     Coordinator(const Coordinator&) = delete;
     Coordinator& operator=(const Coordinator&) = delete;
@@ -37,14 +37,17 @@ public:
     void finish();
 
 protected:
-    // A new screen of the "Main" catalogue, driven by this coordinator, without its view
-    // model yet.
+    // A new screen of the "Main" catalogue, driven by this coordinator, with its texts and
+    // without its view model yet.
     template <class Screen>
     Screen* makeScreen() {
-        Screen* screen = MainScreenCatalogue::shared().instantiate<Screen>();
+        Screen* screen = screens.instantiate<Screen>();
         screen->coordinator = weak_from_this();
         return screen;
     }
+
+    // The "Main" screens over the string table of `dependencies`.
+    const ScreenCatalogue screens;
 
     template <class Derived>
     std::weak_ptr<Derived> weakSelf() {

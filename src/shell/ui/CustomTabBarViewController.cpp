@@ -9,10 +9,9 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/ScreenCatalogue.h"
 #include "reports/ui/PDFHistoryViewController.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/HomeViewController.h"
-#include "shell/ui/MainScreenCatalogue.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 namespace {
@@ -40,17 +39,17 @@ void tint(QToolButton& button, const char* colorName) {
 
 }  // namespace
 
-CustomTabBarViewController::CustomTabBarViewController(QWidget* parent)
+CustomTabBarViewController::CustomTabBarViewController(const ScreenCatalogue& screens,
+                                                       QWidget* parent)
     : BaseViewController(parent),
       homeVIew(new QWidget(this)),
       myView(new QWidget(this)),
       homeButton(new QToolButton(this)),
       pdfHistoryButton(new QToolButton(this)),
       spinner(new ActivityIndicatorView(this)),
-      homeViewController(MainScreenCatalogue::shared().instantiate<HomeViewController>()) {
-    if (MainScreenCatalogue::shared().contains("PDFHistoryViewController")) {
-        pdfHistoryViewController =
-            MainScreenCatalogue::shared().instantiateViewController("PDFHistoryViewController");
+      homeViewController(screens.instantiate<HomeViewController>()) {
+    if (screens.contains("PDFHistoryViewController")) {
+        pdfHistoryViewController = screens.instantiateViewController("PDFHistoryViewController");
     }
     auto* layout = BoxLayout::column(this, {0, 0, 0, 0}, 0);
     layout->addWidget(homeVIew, 1);

@@ -9,6 +9,7 @@
 class ActivityIndicatorView;
 class HomeViewController;
 class QToolButton;
+class ScreenCatalogue;
 
 // The tab bar screen of the main flow: home in the first container, the report history in
 // the second, and two tab buttons below them. Each load refreshes the catalogue under the
@@ -19,7 +20,8 @@ class CustomTabBarViewController final : public BaseViewController {
 public:
     enum class Tab { home, pdfHistory };
 
-    explicit CustomTabBarViewController(QWidget* parent = nullptr);
+    // Home and the report history come from `screens`.
+    explicit CustomTabBarViewController(const ScreenCatalogue& screens, QWidget* parent = nullptr);
     ~CustomTabBarViewController() override;
 
     QWidget* homeVIew;
@@ -29,7 +31,7 @@ public:
     ActivityIndicatorView* spinner;
     std::unique_ptr<CustomTabBarViewModel> viewModel;  // given by the coordinator
     QPointer<HomeViewController> homeViewController;
-    // The report history screen, when the "Main" catalogue has one.
+    // The report history screen, when the catalogue has one.
     QPointer<BaseViewController> pdfHistoryViewController;
 
     void show(Tab tab);

@@ -10,7 +10,6 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* parent)

@@ -8,20 +8,19 @@
 
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/ScreenCatalogue.h"
 #include "platform/ui/TableView.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeTableViewCell.h"
-#include "shell/ui/MainScreenCatalogue.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
-HomeViewController::HomeViewController(QWidget* parent)
+HomeViewController::HomeViewController(const ScreenCatalogue& screens, QWidget* parent)
     : BaseViewController(parent),
       screenTitalLabel(new QLabel(this)),
       userProfileButton(new QToolButton(this)),
       homeTableView(new TableView(this)),
       flexibleUreteroscopyViewController(
-          MainScreenCatalogue::shared().instantiate<FlexibleUreteroscopyViewController>()) {
+          screens.instantiate<FlexibleUreteroscopyViewController>()) {
     flexibleUreteroscopyViewController->setParent(this);
     flexibleUreteroscopyViewController->hide();
     flexibleUreteroscopyViewController->installEventFilter(this);
@@ -52,7 +51,7 @@ HomeViewController::HomeViewController(QWidget* parent)
 void HomeViewController::viewDidLoad() {
     homeTableView->setDataSource(
         [] { return 1; },
-        [](int, QWidget* current) -> QWidget* {
+        [this](int, QWidget* current) -> QWidget* {
             auto* cell = qobject_cast<HomeTableViewCell*>(current);
             if (!cell) cell = new HomeTableViewCell;
             cell->configure(localized("Home.Screen.Title"), localized("Home.Screen.Flexible"),

@@ -5,6 +5,7 @@
 #include "platform/ui/BaseViewController.h"
 
 class FlexibleUreteroscopyViewController;
+class ScreenCatalogue;
 class QLabel;
 class QToolButton;
 class TableView;
@@ -15,7 +16,8 @@ class HomeViewController final : public BaseViewController {
     Q_OBJECT
 
 public:
-    explicit HomeViewController(QWidget* parent = nullptr);
+    // The product selection comes from `screens`.
+    explicit HomeViewController(const ScreenCatalogue& screens, QWidget* parent = nullptr);
 
     QLabel* screenTitalLabel;
     QToolButton* userProfileButton;

@@ -14,7 +14,6 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 namespace {

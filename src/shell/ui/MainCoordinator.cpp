@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "session/UserAuthorization.h"
-#include "session/ui/Localized.h"
 #include "session/ui/LoginViewController.h"
 #include "session/ui/SelectCountryViewController.h"
 #include "shell/ui/LoginCoordinator.h"
@@ -50,7 +49,8 @@ void MainCoordinator::showSelectCountry() {
                 break;
         }
     };
-    navigationController->setBackButtonName(localized("Accessibility.Back"));
+    navigationController->setBackButtonName(
+        QString::fromStdString(dependencies.localization.localizedString("Accessibility.Back")));
     navigationController->setNavigationBarHidden(false);
     navigationController->pushViewController(screen, false);
 }

@@ -14,10 +14,8 @@
 #include "shell/ui/LogoutViewController.h"
 #include "webcalculator/ui/WebCalculatorModule.h"
 
-namespace {
-
-ScreenCatalogue makeMain() {
-    ScreenCatalogue catalogue("Main");
+ScreenCatalogue MainScreenCatalogue::make(BaseViewController::Texts texts) {
+    ScreenCatalogue catalogue("Main", std::move(texts));
     catalogue.registerScreen<LoginViewController>();
     catalogue.registerScreen<UserRegistrationViewController>();
     catalogue.registerScreen<SelectCountryViewController>();
@@ -30,16 +28,9 @@ ScreenCatalogue makeMain() {
     catalogue.registerScreen<PDFHistoryViewController>();
     catalogue.registerScreen<PDFPreviewViewController>();
     // In a module of its own, loaded on first use.
-    catalogue.add("TRXCalculatorViewController", []() -> BaseViewController* {
+    catalogue.add("TRXCalculatorViewController", [](const ScreenCatalogue&) -> BaseViewController* {
         auto* module = ModuleLibrary::load<WebCalculatorModule>();
         return module ? module->makeScreen({}, {}, {}) : nullptr;
     });
-    return catalogue;
-}
-
-}  // namespace
-
-const ScreenCatalogue& MainScreenCatalogue::shared() {
-    static const ScreenCatalogue catalogue = makeMain();
     return catalogue;
 }

@@ -5,5 +5,6 @@
 // The screen catalogue "Main": every screen of the application under its type name.
 class MainScreenCatalogue final {
 public:
-    static const ScreenCatalogue& shared();
+    // The catalogue whose screens look their texts up in `texts`.
+    static ScreenCatalogue make(BaseViewController::Texts texts);
 };

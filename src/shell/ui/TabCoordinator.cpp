@@ -4,10 +4,8 @@
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
-#include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
-#include "platform/UserDefaults.h"
 #include "reports/PDFPreviewViewModel.h"
 #include "reports/ReportHistory.h"
 #include "reports/SaveReportViewModel.h"
@@ -138,8 +136,7 @@ void TabCoordinator::showTRXCalculator() {
     } else if (auto* module = ModuleLibrary::load<WebCalculatorModule>()) {
         const auto weak = weakSelf<TabCoordinator>();
         screen = module->makeScreen(
-            std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard(),
-                                                     HttpTransport::shared()),
+            std::make_unique<TRXCalculatorViewModel>(dependencies.defaults, dependencies.transport),
             [weak] {
                 if (auto self = weak.lock()) self->navigationController->popViewController(true);
             },
@@ -148,6 +145,7 @@ void TabCoordinator::showTRXCalculator() {
             });
     }
     if (!screen) return;
+    screen->setTexts(screens.texts());
     screen->coordinator = weak_from_this();
     screen->tabBarCoordinator = weakSelf<TabCoordinatorProtocol>();
     navigationController->pushViewController(screen, true);

@@ -9,7 +9,6 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 WebCalculatorUnavailableViewController::WebCalculatorUnavailableViewController(QWidget* parent)
@@ -30,13 +29,10 @@ WebCalculatorUnavailableViewController::WebCalculatorUnavailableViewController(Q
 
     backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
     backButton->setAutoRaise(true);
-    backButton->setAccessibleName(localized("Accessibility.Back"));
     setEscapeButton(backButton);
 
-    titleLabel->setText(localized("Product.TRX.Calculator"));
     titleLabel->setWordWrap(true);
     titleLabel->setFont(FontCatalogue::boldSystemFont(20));
-    messageLabel->setText(localized(messageKey));
     messageLabel->setWordWrap(true);
     messageLabel->setFont(FontCatalogue::systemFont(16));
     QPalette palette = messageLabel->palette();
@@ -48,4 +44,11 @@ WebCalculatorUnavailableViewController::WebCalculatorUnavailableViewController(Q
         if (auto tabs = tabBarCoordinator.lock())
             tabs->navigationController->popViewController(true);
     });
+}
+
+void WebCalculatorUnavailableViewController::viewDidLoad() {
+    // Once the screen has its texts.
+    backButton->setAccessibleName(localized("Accessibility.Back"));
+    titleLabel->setText(localized("Product.TRX.Calculator"));
+    messageLabel->setText(localized(messageKey));
 }

@@ -20,4 +20,7 @@ public:
     QToolButton* backButton;
     QLabel* titleLabel;  // the web calculator's name, as the product screen shows it
     QLabel* messageLabel;
+
+protected:
+    void viewDidLoad() override;
 };

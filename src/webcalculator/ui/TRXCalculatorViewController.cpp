@@ -15,7 +15,6 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ShareMenu.h"
-#include "session/ui/Localized.h"
 #include "webcalculator/ui/TRXCalculatorPage.h"
 #include "webcalculator/ui/TrustedCertificates.h"
 #include "webcalculator/ui/WKDownloadHelper.h"
@@ -46,9 +45,6 @@ TRXCalculatorViewController::TRXCalculatorViewController(QWidget* parent)
     profileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
     profileButton->setIconSize(QSize(28, 28));
     profileButton->setAutoRaise(true);
-    // Made when it is shown, in the language in use.
-    backButton->setAccessibleName(localized("Accessibility.Back"));
-    profileButton->setAccessibleName(localized("Accessibility.Profile"));
     setEscapeButton(backButton);
     setTabOrder(backButton, profileButton);
     setTabOrder(profileButton, webview);
@@ -79,6 +75,9 @@ TRXCalculatorViewController::~TRXCalculatorViewController() {
 }
 
 void TRXCalculatorViewController::viewDidLoad() {
+    // Named once the screen has its texts, in the language in use.
+    backButton->setAccessibleName(localized("Accessibility.Back"));
+    profileButton->setAccessibleName(localized("Accessibility.Profile"));
     spinner->startAnimating();
     if (!viewModel) return;
     downloadHelper = std::make_unique<WKDownloadHelper>(webview, viewModel->mimeTypes, this,
@@ -141,7 +140,7 @@ std::optional<QString> TRXCalculatorViewController::destinationURL(
 
 void TRXCalculatorViewController::didDownloadFile(const QString& file) {
     if (shareMenu) shareMenu->close();
-    shareMenu = new ShareMenu(file, localized, this);
+    shareMenu = new ShareMenu(file, texts(), this);
     shareMenu->present(profileButton);
 }
 

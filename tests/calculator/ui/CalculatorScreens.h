@@ -39,7 +39,7 @@ inline bool downloadCatalogue(const StandinProcess& standin) {
     AppDependencies::standard().catalogueDownload()->downloadCatalogue(
         [&finished](bool) { finished = true; });
     if (!QTest::qWaitFor([&finished] { return finished; }, UiTestSupport::patienceMs)) return false;
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     return true;
 }
 

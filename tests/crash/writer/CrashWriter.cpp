@@ -21,6 +21,7 @@
 #include "platform/UserDefaults.h"
 #include "reports/VelmoraFileManager.h"
 #include "session/CatalogueDownload.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -43,9 +44,10 @@ std::vector<std::string> catalogueTexts(long version) {
 // The seven catalogue replies of each version, in the order a download sends them,
 // each stored as the download stores it: one transaction per reply.
 void writeCatalogue(long from, long rounds) {
-    CatalogueDownload download(nullptr, nullptr, SharedDB::shared(), UserDefaults::standard());
-    auto& updates = SharedDB::shared().updateQueue();
-    say("store " + SharedDB::shared().persistentContainer().file().string());
+    CatalogueDownload download(nullptr, nullptr, AppDependencies::standardStore(),
+                               UserDefaults::standard());
+    auto& updates = AppDependencies::standardStore().updateQueue();
+    say("store " + AppDependencies::standardStore().persistentContainer().file().string());
     auto texts = catalogueTexts(from);
     for (long version = from; rounds == 0 || version < from + rounds; ++version) {
         // The queue waits until every reply is decoded and queued, so that each "writing"
@@ -66,7 +68,7 @@ void writeCatalogue(long from, long rounds) {
         texts = catalogueTexts(version + 1);
         updates.waitUntilAllOperationsAreFinished();
     }
-    SharedDB::shared().finishQueuedWork({});
+    AppDependencies::standardStore().finishQueuedWork({});
 }
 
 void writeReports(long from, long rounds) {

@@ -13,7 +13,6 @@
 #include "platform/StringTable.h"
 #include "platform/ui/ShareMenu.h"
 #include "session/LocalizationSystem.h"
-#include "session/ui/Localized.h"
 
 // The desktop share menu of a downloaded or saved file. The desktop itself is stood in
 // for by a URL handler, so that no viewer or file manager starts.
@@ -70,7 +69,8 @@ private slots:
 void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed() {
     Sharing sharing;
     QVERIFY(sharing.shown);
-    QPointer<ShareMenu> menu = new ShareMenu(sharing.file, localized, &sharing.screen);
+    QPointer<ShareMenu> menu =
+        new ShareMenu(sharing.file, UiTestSupport::standardTexts(), &sharing.screen);
     QCOMPARE(entries(*menu), QStringList({"Save a copy…", "Open in the default viewer",
                                           "Copy the file", "Show in folder"}));
 
@@ -86,7 +86,7 @@ void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed()
 void ShareMenuTest::copyPutsTheFileOnTheClipboardAsFileManagersPasteIt() {
     Sharing sharing;
     QVERIFY(sharing.shown);
-    auto* menu = new ShareMenu(sharing.file, localized, &sharing.screen);
+    auto* menu = new ShareMenu(sharing.file, UiTestSupport::standardTexts(), &sharing.screen);
     menu->copyAction->trigger();
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     QVERIFY(copied);
@@ -100,7 +100,7 @@ void ShareMenuTest::openAndShowInFolderHandTheFileAndItsFolderToTheDesktop() {
     QVERIFY(sharing.shown);
     DesktopStandIn desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "open");
-    auto* menu = new ShareMenu(sharing.file, localized, &sharing.screen);
+    auto* menu = new ShareMenu(sharing.file, UiTestSupport::standardTexts(), &sharing.screen);
     menu->openAction->trigger();
     menu->showInFolderAction->trigger();
     QDesktopServices::unsetUrlHandler("file");
@@ -112,7 +112,7 @@ void ShareMenuTest::openAndShowInFolderHandTheFileAndItsFolderToTheDesktop() {
 void ShareMenuTest::saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal() {
     Sharing sharing;
     QVERIFY(sharing.shown);
-    ShareMenu menu(sharing.file, localized, &sharing.screen);
+    ShareMenu menu(sharing.file, UiTestSupport::standardTexts(), &sharing.screen);
     // The save dialog has asked before a file is replaced.
     const auto target = TestSupport::home() / "Report copy.pdf";
     TestSupport::writeFile(target, "an older report");
@@ -140,7 +140,8 @@ void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
     };
     Sharing sharing;
     QVERIFY(sharing.shown);
-    QPointer<ShareMenu> menu = new ShareMenu(sharing.file, localized, &sharing.screen);
+    QPointer<ShareMenu> menu =
+        new ShareMenu(sharing.file, UiTestSupport::standardTexts(), &sharing.screen);
     QCOMPARE(entries(*menu), QStringList({text("Share.SaveCopy"), text("Share.Open"),
                                           text("Share.CopyFile"), text("Share.ShowInFolder")}));
 

@@ -9,7 +9,6 @@
 #include "platform/ui/ShareMenu.h"
 #include "reports/ui/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
-#include "session/ui/Localized.h"
 
 // The preview screen over a file of its own holding `bytes`, loaded and shown phone-sized as
 // the history opens it.
@@ -23,6 +22,7 @@ struct FilePreview {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return;
         file.close();
+        screen.setTexts(UiTestSupport::standardTexts());
         screen.pdfUrl = path.toStdString();
         screen.date = "13 Dec 2026";
         screen.loadViewIfNeeded();
@@ -34,7 +34,8 @@ struct FilePreview {
     // offers no menu.
     bool saysUnavailable() {
         if (!screen.unavailableLabel->isVisible() || screen.pageView->isVisible() ||
-            screen.unavailableLabel->text() != localized("PDF.Preview.Unavailable") ||
+            screen.unavailableLabel->text() !=
+                UiTestSupport::standardTexts()("PDF.Preview.Unavailable") ||
             !screen.dateLabel->text().isEmpty())
             return false;
         screen.shareButton->setEnabled(true);

@@ -10,6 +10,7 @@
 
 #include "StandinStart.h"
 #include "UiTestSupport.h"
+#include "platform/HttpTransport.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
@@ -25,7 +26,8 @@ constexpr const char* sampleAddress = "anna.berger@velmora-demo.com";
 
 struct LoginScreen : UiTestSupport::Presented<LoginViewController, Event::Login> {
     LoginScreen()
-        : Presented(LoginViewModel::create(std::make_shared<Service>(), UserDefaults::standard(),
+        : Presented(LoginViewModel::create(std::make_shared<Service>(HttpTransport::shared()),
+                                           UserDefaults::standard(),
                                            LocalizationSystem::shared())) {}
     void type(const QString& text) {
         screen->emailTextField->setFocus();

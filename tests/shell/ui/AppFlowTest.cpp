@@ -30,6 +30,7 @@
 #include "session/ui/SelectCountryViewController.h"
 #include "session/ui/UserRegistrationTableViewCell.h"
 #include "session/ui/UserRegistrationViewController.h"
+#include "shell/AppDependencies.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeTableViewCell.h"
@@ -104,7 +105,7 @@ CustomTabBarViewController* waitForLoadedTabBar(App& app) {
                                                 UiTestSupport::patienceMs);
     // The spinner stops once every reply is written and stamped; what the download left
     // queued after that runs before the test goes on.
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     return loaded ? tabs : nullptr;
 }
 

@@ -56,6 +56,7 @@
 #include "session/ui/LoginViewController.h"
 #include "session/ui/SelectCountryTableViewCell.h"
 #include "session/ui/SelectCountryViewController.h"
+#include "shell/AppDependencies.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
@@ -321,7 +322,7 @@ void Journey::waitForHome() {
     JOURNEY_VERIFY(
         QTest::qWaitFor([this] { return tabs && !tabs->spinner->isAnimating(); }, patienceMs));
     // The catalogue's write is in the store once the update queue has run.
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
 }
 
 void Journey::reachHome() {
@@ -352,7 +353,7 @@ void Journey::openTheCalculator() {
 std::optional<ScenarioCost> Journey::coreCost(CalculationTab tab, const ScenarioInputs& inputs) {
     auto caller = std::make_shared<int>(0);
     auto delivered = std::make_shared<std::optional<ScenarioCost>>();
-    ScenarioCalculation(SharedDB::shared(), UserDefaults::standard(), currency)
+    ScenarioCalculation(AppDependencies::standardStore(), UserDefaults::standard(), currency)
         .calculate(tab, inputs, caller, [delivered](ScenarioCost cost) { *delivered = cost; });
     if (!QTest::qWaitFor([delivered] { return delivered->has_value(); }, patienceMs)) return {};
     return *delivered;

@@ -29,6 +29,7 @@
 #include "session/ui/SelectCountryViewController.h"
 #include "session/ui/UserRegistrationTableViewCell.h"
 #include "session/ui/UserRegistrationViewController.h"
+#include "shell/AppDependencies.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
@@ -126,7 +127,7 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     QVERIFY(tabs);
     QTRY_VERIFY_WITH_TIMEOUT(!tabs->spinner->isAnimating(), UiTestSupport::patienceMs);
-    SharedDB::shared().updateQueue().waitUntilAllOperationsAreFinished();
+    AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     inspect("home");
     tap(*tabs->pdfHistoryButton);
     inspect("reports, none saved");

@@ -109,7 +109,7 @@ QStringList downloadsUnder(const fs::path& folder) {
 }
 
 // The screen alone on a navigation stack without its bar, as the tab coordinator shows it,
-// given its view model over the stored values.
+// given its texts and its view model over the stored values.
 struct Calculator {
     NavigationController window;
     TRXCalculatorViewController* screen = new TRXCalculatorViewController;
@@ -118,6 +118,7 @@ struct Calculator {
 
     explicit Calculator(
         std::chrono::milliseconds limit = TRXCalculatorViewModel::defaultTimeoutInterval) {
+        screen->setTexts(UiTestSupport::standardTexts());
         screen->viewModel = std::make_unique<TRXCalculatorViewModel>(
             UserDefaults::standard(), HttpTransport::shared(), limit);
         window.setNavigationBarHidden(true);

@@ -102,6 +102,20 @@ bool standinSaw(const StandinProcess& standin, const std::string& route, int tim
         UiTestSupport::patienceMs);
 }
 
+// Starts the tab bar, opens its Reports tab and waits for the first listing; none when
+// a step fails. `bar` is the tab bar.
+PDFHistoryViewController* openReports(CalculatorScreens::Flow& flow,
+                                      CustomTabBarViewController*& bar) {
+    flow.tabs->start();
+    bar = flow.waitForTop<CustomTabBarViewController>();
+    if (!bar) return nullptr;
+    auto* history = qobject_cast<PDFHistoryViewController*>(bar->pdfHistoryViewController);
+    if (!history) return nullptr;
+    QSignalSpy reloaded(history, &PDFHistoryViewController::reloaded);
+    UiTestSupport::tap(*bar->pdfHistoryButton);
+    return reloaded.count() > 0 || reloaded.wait(UiTestSupport::patienceMs) ? history : nullptr;
+}
+
 }  // namespace
 
 class ReportScreensTest final : public QObject {
@@ -214,14 +228,9 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     TestSupport::writeFile(reportFolder() / "notes.txt", "not a report");
 
     // The Reports tab.
-    flow.tabs->start();
-    auto* bar = flow.waitForTop<CustomTabBarViewController>();
-    QVERIFY(bar);
-    auto* history = qobject_cast<PDFHistoryViewController*>(bar->pdfHistoryViewController);
+    CustomTabBarViewController* bar = nullptr;
+    PDFHistoryViewController* history = openReports(flow, bar);
     QVERIFY(history);
-    QSignalSpy reloaded(history, &PDFHistoryViewController::reloaded);
-    tap(*bar->pdfHistoryButton);
-    QVERIFY(reloaded.count() > 0 || reloaded.wait(UiTestSupport::patienceMs));
     QVERIFY(QTest::qWaitFor([&] { return history->syncButton->isEnabled(); },
                             UiTestSupport::patienceMs));
     QVERIFY(history->syncButton->text().isEmpty());
@@ -519,14 +528,9 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     TestSupport::writeFile(reportFolder() / "Old_before inputs_05dot12dot2026_02_07_09_u.pdf",
                            smallPdf("report"));
 
-    flow.tabs->start();
-    auto* bar = flow.waitForTop<CustomTabBarViewController>();
-    QVERIFY(bar);
-    auto* history = qobject_cast<PDFHistoryViewController*>(bar->pdfHistoryViewController);
+    CustomTabBarViewController* bar = nullptr;
+    PDFHistoryViewController* history = openReports(flow, bar);
     QVERIFY(history);
-    QSignalSpy reloaded(history, &PDFHistoryViewController::reloaded);
-    tap(*bar->pdfHistoryButton);
-    QVERIFY(reloaded.count() > 0 || reloaded.wait(UiTestSupport::patienceMs));
 
     QMenu* old = rowMenu(*history, "Old");
     QVERIFY(old);

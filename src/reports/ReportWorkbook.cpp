@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "calculation/CalculationProperty.h"
 #include "calculation/ScenarioComparison.h"
 
 namespace {
@@ -12,7 +11,7 @@ Result<ComparisonExport::Scenario, std::string> scenarioOf(CalculationTab tab,
     ScenarioFigures figures;
     figures.tab = tab;
     figures.inputs = saved.inputs;
-    figures.monthsInYear = static_cast<double>(CalculationProperty::monthsInYear);
+    // monthsInYear stays at the 12 every run reads back (CalculationProperty writes it).
     figures.prices = saved.prices;
     const auto lookedUp = figures.lookedUp();
     const std::string name = tab == CalculationTab::current ? "current" : "future";

@@ -608,8 +608,8 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     const auto sheet = XlsxCells::read(book.toStdString(), 0);
     QVERIFY(sheet);
     using Figure = ComparisonWorkbook::Figure;
-    QCOMPARE(sheet->number(ComparisonWorkbook::inputCell(Figure::singleUseCompetitor,
-                                                         CalculationTab::current)),
+    QCOMPARE(sheet->number(
+                 ComparisonWorkbook::inputCell(Figure::singleUseVelmora, CalculationTab::current)),
              std::optional<double>(850));
     const UsedPrice& editedSingleUse = inputs->future->prices[4];
     QVERIFY(editedSingleUse.edited);

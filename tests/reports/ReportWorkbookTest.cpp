@@ -11,6 +11,13 @@
 #include "WorkedExamples.h"
 #include "XlsxCells.h"
 
+// A row prints as its rule (NamedCase.h), so it lives outside the unnamed namespace.
+struct ReportWorkbookCase {
+    const char* rule;
+    std::function<void(ScenarioFigures& current, ScenarioFigures& future)> change;
+    bool edited = false;
+};
+
 namespace {
 
 using Figure = ComparisonWorkbook::Figure;
@@ -42,13 +49,7 @@ ReportInputs report(const ScenarioFigures& current, const ScenarioFigures& futur
     return inputs;
 }
 
-struct ReportCase {
-    const char* rule;
-    std::function<void(ScenarioFigures& current, ScenarioFigures& future)> change;
-    bool edited = false;
-};
-
-const ReportCase reportCases[] = {
+const ReportWorkbookCase reportCases[] = {
     {"WorkedExamples", [](ScenarioFigures&, ScenarioFigures&) {}},
     // Prices the report's form gave, which no catalogue holds.
     {"EditedPrices",
@@ -77,7 +78,7 @@ std::optional<XlsxCells> writtenSheet(const ReportInputs& inputs, int sheet) {
     return XlsxCells::read(file, sheet);
 }
 
-class ReportWorkbookTest : public testing::TestWithParam<ReportCase> {};
+class ReportWorkbookTest : public testing::TestWithParam<ReportWorkbookCase> {};
 
 // The Model sheet of a report's workbook shows the figures the report shows, from the
 // report's own prices; the Inputs sheet lists those prices as the run looked them up.

@@ -2,8 +2,11 @@
 
 #include <atomic>
 
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "reports/ReportUpload.h"
+#include "reports/ReportWorkbook.h"
 #include "reports/SavedReports.h"
 #include "reports/VelmoraFileManager.h"
 #include "session/EmailAddress.h"
@@ -97,6 +100,23 @@ Result<ReportInputs, ReportInputsFile::ReadError> ReportHistory::inputs(std::siz
     if (index >= rows.size())
         return ReportInputsFile::ReadError{ReportInputsFile::ReadError::Kind::none};
     return ReportInputsFile::read(rows[index]);
+}
+
+bool ReportHistory::exportWorkbook(std::size_t index, const std::filesystem::path& file) const {
+    const auto report = inputs(index);
+    if (!report) {
+        Log::write("Workbook of a report: its inputs cannot be read");
+        return false;
+    }
+    const auto bytes = ReportWorkbook::bytes(
+        *report, [this](const std::string& key) { return localization.localizedString(key); });
+    if (!bytes) {
+        Log::write("Workbook of " + rows[index].filename().string() + ": " + bytes.error());
+        return false;
+    }
+    const auto written = AtomicFile::replace(file, *bytes, 0644);
+    if (!written) Log::write("Workbook not written to " + file.string() + ": " + written.error());
+    return written.has_value();
 }
 
 void ReportHistory::searchEnded(const std::optional<std::string>& text) {

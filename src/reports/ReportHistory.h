@@ -68,6 +68,10 @@ public:
     // The inputs that row `index`'s report carries, read from its file; `none` for a report
     // saved without them and past the last row, `unreadable` (logged) for a damaged one.
     Result<ReportInputs, ReportInputsFile::ReadError> inputs(std::size_t index) const;
+    // Writes the comparison workbook of row `index`'s report, from the inputs and prices it
+    // carries, to `file` (replaced whole, or left as it was); says whether it did, and logs
+    // why not.
+    bool exportWorkbook(std::size_t index, const std::filesystem::path& file) const;
     // The search field ended editing with `text`; the screen reloads if it wants to.
     void searchEnded(const std::optional<std::string>& text);
 

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "platform/FileLocations.h"
 #include "platform/HttpTransport.h"
+#include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "reports/PDFHistoryViewModel.h"
 #include "reports/ReportDisplayInfo.h"
@@ -150,4 +151,25 @@ TEST_F(ReportHistoryTest, TheSyncButtonFollowsTheSignedInUsersUnsentRecordsOnly)
     waitForStore();
     loop.drain();
     EXPECT_FALSE(syncEnabled);
+}
+
+// A report without inputs, or a row past the last, gives no workbook: the export says so,
+// logs why, and leaves a file already at the chosen place as it was.
+TEST_F(ReportHistoryTest, AWorkbookNeedsAReportCarryingInputs) {
+    auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
+                                         AppDependencies::standardStore(), UserDefaults::standard(),
+                                         LocalizationSystem::shared(), {});
+    const fs::path reports = FileLocations::documents() / VelmoraFileManager::folderName;
+    TestSupport::writeFile(reports / drWho.filename(), "%PDF");
+    history->appeared();
+    ASSERT_EQ(history->numberOfRows(), 1u);
+    const fs::path book = TestSupport::home() / "kept.xlsx";
+    TestSupport::writeFile(book, "kept");
+    for (const std::size_t row : {std::size_t(0), std::size_t(1)}) {
+        SCOPED_TRACE(row);
+        const Log::Capture log;
+        EXPECT_FALSE(history->exportWorkbook(row, book));
+        EXPECT_TRUE(log.contains("Workbook of a report: its inputs cannot be read"));
+        EXPECT_EQ(TestSupport::readFile(book), "kept");
+    }
 }

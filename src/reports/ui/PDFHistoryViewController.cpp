@@ -1,5 +1,7 @@
 #include "reports/ui/PDFHistoryViewController.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +154,28 @@ QMenu* PDFHistoryViewController::makeRowMenu(int row) {
             [self, report = std::move(inputs).value()] {
                 if (self && self->didOpenInCalculator) self->didOpenInCalculator(report);
             });
+    QAction* workbook = menu->addAction(localized("Calculator.Export.Workbook"));
+    workbook->setObjectName("exportWorkbookAction");
+    connect(workbook, &QAction::triggered, this, [self, row] {
+        if (self) self->exportWorkbook(row);
+    });
     return menu;
+}
+
+void PDFHistoryViewController::exportWorkbook(int row) {
+    const std::string stem = std::filesystem::path(viewModel->row(std::size_t(row)).name).stem();
+    const QString name =
+        QString::fromStdString((stem.empty() ? std::string("Velmora comparison") : stem) + ".xlsx");
+    const QString filter = "Excel (*.xlsx)";
+    const QString path = chooseExportFile
+                             ? chooseExportFile(name, filter)
+                             : QFileDialog::getSaveFileName(this, QString(), name, filter);
+    if (path.isEmpty()) return;
+    const bool written =
+        viewModel->exportWorkbook(std::size_t(row), QFile::encodeName(path).toStdString());
+    showToast(localized(written ? "Calculator.Export.Saved" : "Calculator.Export.Failed"),
+              FontCatalogue::boldSystemFont(14));
+    emit workbookExported(written ? path : QString());
 }
 
 void PDFHistoryViewController::syncButtonPressed() {

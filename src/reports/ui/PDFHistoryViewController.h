@@ -21,7 +21,8 @@ class TableView;
 // folder gives them, searched by file name, with the sync button that uploads the
 // signed-in user's unsent reports. The list and the search are rebuilt each time the
 // screen appears. A row asks for the report's preview (didSelectReport); its menu can
-// open the report's inputs in the calculator (didOpenInCalculator). The
+// open the report's inputs in the calculator (didOpenInCalculator) or export their comparison
+// workbook to a file the user chooses. The
 // logic is ReportHistory's; this screen shows it. Main thread only.
 class PDFHistoryViewController final : public BaseViewController {
     Q_OBJECT
@@ -42,9 +43,13 @@ public:
     // "Open in calculator" was chosen in a report's menu: the inputs it carries.
     std::function<void(const ReportInputs& inputs)> didOpenInCalculator;
 
+    // Where the workbook goes, given a suggested name and a filter; empty to cancel. The
+    // save dialog when unset.
+    std::function<QString(const QString& suggestedName, const QString& filter)> chooseExportFile;
+
     // Row `row`'s menu (a row's context menu, by the mouse or the menu key): "Open in
-    // calculator" when its report carries inputs, else a disabled line saying it carries
-    // none. The caller owns it.
+    // calculator" and "Export workbook…" when its report carries inputs, else a disabled
+    // line saying it carries none. The caller owns it.
     QMenu* makeRowMenu(int row);
 
     QLabel* titleLabel;
@@ -58,6 +63,8 @@ signals:
     void reloaded();
     // A sync has dealt with every reply.
     void syncFinished(ReportHistory::SyncSummary summary);
+    // A report's workbook export ended: the file written, empty when nothing was.
+    void workbookExported(const QString& path);
 
 protected:
     void viewDidLoad() override;
@@ -67,6 +74,7 @@ protected:
 private:
     void syncButtonPressed();
     void didSelectRow(int row);
+    void exportWorkbook(int row);
     QWidget* cellForRow(int row, QWidget* current);
 };
 

@@ -21,6 +21,7 @@
 #include "SmallPdf.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "XlsxCells.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/ui/CalculatorScreens.h"
 #include "platform/FileLocations.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ShareMenu.h"
 #include "platform/ui/TableView.h"
+#include "reports/ComparisonWorkbook.h"
 #include "reports/ReportInputsFile.h"
 #include "reports/VelmoraFileManager.h"
 #include "reports/ui/FilePreview.h"
@@ -507,7 +509,7 @@ QStringList actionTexts(const QMenu& menu) {
 // Saved with an edited price, the report opens again from the Reports tab with both tabs
 // filled and calculated to the same figures; once its catalogue price differs from
 // today's, the calculator says so beside today's figure. A report saved without inputs
-// says it carries none.
+// says it carries none. Its workbook is exported with the report's own prices.
 void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     signIn();
     FlowOverStandin setup;
@@ -537,9 +539,11 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     QCOMPARE(actionTexts(*old), QStringList{"This report carries no inputs (disabled)"});
     old->close();
 
+    const QStringList reportActions{"Open in calculator",
+                                    QString::fromUtf8("Export workbook\u2026")};
     const auto openInCalculator = [&]() -> CalculatorViewController* {
         QMenu* menu = rowMenu(*history, "Reopen");
-        if (!menu || actionTexts(*menu) != QStringList{"Open in calculator"}) return nullptr;
+        if (!menu || actionTexts(*menu) != reportActions) return nullptr;
         menu->actions()[0]->trigger();
         menu->close();
         return flow.waitForTop<CalculatorViewController>();
@@ -585,6 +589,37 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
              qPrintable(notes));
     QCOMPARE(reopened->currentAvgCPPLabel->text(), saved[10]);
     UiTestSupport::screenshot(flow.window, "CalculatorViewController-reopened-catalogue-changed");
+
+    // The workbook holds the prices the report was made with: the older catalogue's 850,
+    // not today's 900, and the future's edited single-use price.
+    tap(*reopened->backButton);
+    QVERIFY(flow.waitForTop<CustomTabBarViewController>());
+    const QString book = QString::fromStdString((TestSupport::home() / "Reopen.xlsx").string());
+    QString suggested;
+    history->chooseExportFile = [&](const QString& name, const QString&) {
+        suggested = name;
+        return book;
+    };
+    QSignalSpy exported(history, &PDFHistoryViewController::workbookExported);
+    QMenu* menu = rowMenu(*history, "Reopen");
+    QVERIFY(menu);
+    QCOMPARE(actionTexts(*menu), reportActions);
+    menu->actions()[1]->trigger();
+    menu->close();
+    QVERIFY(exported.count() == 1 || exported.wait(UiTestSupport::patienceMs));
+    QCOMPARE(exported.at(0).at(0).toString(), book);
+    QCOMPARE(suggested, QString("Reopen.xlsx"));
+    const auto sheet = XlsxCells::read(book.toStdString(), 0);
+    QVERIFY(sheet);
+    using Figure = ComparisonWorkbook::Figure;
+    QCOMPARE(sheet->number(
+                 ComparisonWorkbook::inputCell(Figure::singleUseVelmora, CalculationTab::current)),
+             std::optional<double>(850));
+    const UsedPrice& editedSingleUse = inputs->future->prices[4];
+    QVERIFY(editedSingleUse.edited);
+    QCOMPARE(sheet->number(
+                 ComparisonWorkbook::inputCell(Figure::singleUseVelmora, CalculationTab::future)),
+             std::optional<double>(editedSingleUse.value));
 }
 
 VELMORA_UI_TEST_MAIN(ReportScreensTest)

@@ -22,6 +22,7 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
+#include "reports/PDFFileModule.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 #include "webcalculator/DownloadFolders.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
             {WebCalculatorModule::moduleFile,
              ModuleLibrary::load<WebCalculatorModule>() != nullptr},
             {HttpEngineModule::moduleFile, ModuleLibrary::load<HttpEngineModule>() != nullptr},
+            {PDFFileModule::moduleFile, ModuleLibrary::load<PDFFileModule>() != nullptr},
         };
         bool loadedAll = true;
         for (const auto& [file, loaded] : modules) {

@@ -7,11 +7,11 @@
 #include <string_view>
 
 // Files embedded in a PDF document (its /EmbeddedFiles name tree), written and read with
-// qpdf: a report keeps the inputs it was calculated from this way, beside its visible
-// pages. Stateless; any thread.
+// qpdf in the PDF file module (PDFFileModule), loaded at the first use: a report keeps the
+// inputs it was calculated from this way, beside its visible pages. Stateless; any thread.
 //
-// Its source is compiled as C++17 and this header keeps to it: qpdf's C++ headers do not
-// compile as C++20 with clang (a vector of an incomplete type in qpdf's JSON class).
+// The module's source is compiled as C++17 and this header keeps to it: qpdf's C++ headers
+// do not compile as C++20 with clang (a vector of an incomplete type in qpdf's JSON class).
 class PDFEmbeddedFile final {
 public:
     enum class Fault {
@@ -20,6 +20,7 @@ public:
         tooLarge,            // more bytes than the reader accepts
         unreadableFile,      // the embedded file's stream cannot be decoded
         unwritable,          // qpdf could not write the document again
+        unavailable,         // the PDF file module cannot be loaded
     };
 
     // The bytes asked for, or why there are none (with qpdf's own words where it gave some).
@@ -44,5 +45,10 @@ public:
     static Outcome extractFromMemory(std::string_view pdf, const std::string& name,
                                      std::size_t maxSize);
 
+    // `pdf` written again with `author` in its document information.
+    static Outcome withAuthor(std::string_view pdf, const std::string& author);
+
     static const char* describe(Fault fault);
+    // The outcome's fault in words, with qpdf's own where it gave some.
+    static std::string describe(const Outcome& outcome);
 };

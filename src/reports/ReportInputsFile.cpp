@@ -13,8 +13,7 @@ Result<ReportInputs, ReadError> decoded(const PDFEmbeddedFile::Outcome& outcome,
         return ReadError{ReadError::Kind::none, PDFEmbeddedFile::describe(*outcome.fault)};
     std::string detail;
     if (!outcome.ok()) {
-        detail = PDFEmbeddedFile::describe(*outcome.fault);
-        if (!outcome.detail.empty()) detail += " (" + outcome.detail + ")";
+        detail = PDFEmbeddedFile::describe(outcome);
     } else if (auto inputs = ReportInputs::decode(outcome.bytes)) {
         return std::move(inputs).value();
     } else {
@@ -30,8 +29,7 @@ Result<std::string, std::string> ReportInputsFile::embed(std::string_view pdf,
                                                          const ReportInputs& inputs) {
     auto outcome = PDFEmbeddedFile::attach(pdf, fileName, mimeType, inputs.jsonText(2));
     if (outcome.ok()) return std::move(outcome.bytes);
-    std::string detail = PDFEmbeddedFile::describe(*outcome.fault);
-    if (!outcome.detail.empty()) detail += " (" + outcome.detail + ")";
+    const std::string detail = PDFEmbeddedFile::describe(outcome);
     Log::write("The report's inputs could not be embedded: " + detail);
     return Failure{detail};
 }

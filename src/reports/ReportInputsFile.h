@@ -25,7 +25,8 @@ public:
         bool operator==(const ReadError&) const = default;
     };
 
-    // `pdf` with `inputs` embedded; the reason, logged, when qpdf cannot write it.
+    // `pdf` with `inputs` embedded; the reason, logged, when it cannot be written (the
+    // PDF file module missing, or qpdf refusing the bytes).
     static Result<std::string, std::string> embed(std::string_view pdf, const ReportInputs& inputs);
     // The inputs embedded in the report at `pdf`. Every failure but `none` is logged.
     static Result<ReportInputs, ReadError> read(const std::filesystem::path& pdf);

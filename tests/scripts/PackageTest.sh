@@ -25,7 +25,7 @@ grep -q libqt6widgets6 <<<"$(dpkg-deb -f "${deb[0]}" Depends)" || fail "no Qt de
 
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
-modules=(libvelmora_webcalculator.so libvelmora_transport.so)
+modules=(libvelmora_webcalculator.so libvelmora_transport.so libvelmora_pdffile.so)
 for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/}" \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
@@ -51,7 +51,7 @@ resources $root/usr/share/velmora de en es fr"
 [[ "$(run "$root/usr/bin/velmora-cli" --version)" == "$expected" ]] ||
   fail "velmora-cli --version: $(run "$root/usr/bin/velmora-cli" --version 2>&1)"
 # Neither directly nor through another library.
-moved='WebEngine|lib(curl|ssl|crypto)\.so'
+moved='WebEngine|lib(curl|ssl|crypto|qpdf)\.so'
 needed="$(ldd "$root/usr/bin/velmora" | grep -E "$moved" || true)"
 [[ -z "$needed" ]] || fail "velmora needs a module's libraries: $needed"
 checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||

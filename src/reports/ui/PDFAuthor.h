@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 
-// Names the author of a finished PDF, which QPdfWriter cannot: qpdf rewrites the document's
-// information. Any thread.
+// Names the author of a finished PDF, which QPdfWriter cannot: qpdf (the PDF file module,
+// PDFEmbeddedFile) rewrites the document's information. Any thread.
 class PDFAuthor final {
 public:
     // `pdf` with `author` in its document information; should qpdf refuse the bytes, `pdf`

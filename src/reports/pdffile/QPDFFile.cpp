@@ -1,0 +1,152 @@
+#include "reports/pdffile/QPDFFile.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEFStreamObjectHelper.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace {
+
+using Outcome = QPDFFile::Outcome;
+using Fault = PDFEmbeddedFile::Fault;
+
+Outcome failed(Fault fault, std::string detail = {}) {
+    return Outcome{{}, fault, std::move(detail)};
+}
+
+// Collects decoded bytes up to a limit and drops the rest, remembering that it did.
+class BoundedSink final : public Pipeline {
+public:
+    explicit BoundedSink(std::size_t limit) : Pipeline("bounded sink", nullptr), limit(limit) {}
+
+    void write(unsigned char const* data, size_t length) override {
+        if (exceeded || length > limit - bytes.size()) {
+            exceeded = true;
+            return;
+        }
+        bytes.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+
+    std::string bytes;
+    bool exceeded = false;
+
+private:
+    std::size_t limit;
+};
+
+// Opens the document with `open`, quietly: qpdf would otherwise write its warnings to
+// standard error.
+std::unique_ptr<QPDF> opened(const std::function<void(QPDF&)>& open, std::string& error) {
+    auto document = std::make_unique<QPDF>();
+    document->setSuppressWarnings(true);
+    try {
+        open(*document);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return nullptr;
+    }
+    return document;
+}
+
+// The same over bytes, which qpdf reads in place: `pdf` must outlive the document.
+std::unique_ptr<QPDF> openedInMemory(const std::string& pdf, std::string& error) {
+    return opened(
+        [&](QPDF& opening) { opening.processMemoryFile("report", pdf.data(), pdf.size()); }, error);
+}
+
+Outcome extractFrom(QPDF& document, const std::string& name, std::size_t maxSize) {
+    try {
+        QPDFEmbeddedFileDocumentHelper files(document);
+        const auto attachment = files.getEmbeddedFile(name);
+        if (!attachment) return failed(Fault::missing);
+        QPDFObjectHandle stream = attachment->getEmbeddedFileStream();
+        if (!stream.isStream()) return failed(Fault::unreadableFile, "no file stream");
+        BoundedSink sink(maxSize);
+        const bool piped = stream.pipeStreamData(&sink, 0, qpdf_dl_all, true, false);
+        if (sink.exceeded)
+            return failed(Fault::tooLarge, "more than " + std::to_string(maxSize) + " bytes");
+        if (!piped) return failed(Fault::unreadableFile, "the stream does not decode");
+        return Outcome{std::move(sink.bytes), std::nullopt, {}};
+    } catch (const std::exception& failure) {
+        return failed(Fault::unreadableFile, failure.what());
+    }
+}
+
+// The document written again, in memory; qpdf's own exceptions pass.
+Outcome written(QPDF& document) {
+    QPDFWriter writer(document);
+    writer.setOutputMemory();
+    writer.write();
+    std::shared_ptr<Buffer> bytes(writer.getBuffer());
+    return Outcome{std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize()),
+                   std::nullopt,
+                   {}};
+}
+
+}  // namespace
+
+extern "C" PDFFileModule* velmora_pdffile_module() {
+    static QPDFFile file;
+    return &file;
+}
+
+Outcome QPDFFile::attach(std::string_view pdf, const std::string& name, const std::string& mimeType,
+                         std::string_view contents) {
+    const std::string source(pdf);
+    std::string error;
+    const auto document = openedInMemory(source, error);
+    if (!document) return failed(Fault::unreadableDocument, error);
+    try {
+        auto stream = QPDFEFStreamObjectHelper::createEFStream(*document, std::string(contents));
+        stream.setSubtype(mimeType);
+        auto attachment = QPDFFileSpecObjectHelper::createFileSpec(*document, name, stream);
+        QPDFEmbeddedFileDocumentHelper(*document).replaceEmbeddedFile(name, attachment);
+        return written(*document);
+    } catch (const std::exception& failure) {
+        return failed(Fault::unwritable, failure.what());
+    }
+}
+
+Outcome QPDFFile::extract(const std::filesystem::path& pdf, const std::string& name,
+                          std::size_t maxSize) {
+    std::string error;
+    const auto document = opened([&](QPDF& opening) { opening.processFile(pdf.c_str()); }, error);
+    if (!document) return failed(Fault::unreadableDocument, error);
+    return extractFrom(*document, name, maxSize);
+}
+
+Outcome QPDFFile::extractFromMemory(std::string_view pdf, const std::string& name,
+                                    std::size_t maxSize) {
+    const std::string source(pdf);
+    std::string error;
+    const auto document = openedInMemory(source, error);
+    if (!document) return failed(Fault::unreadableDocument, error);
+    return extractFrom(*document, name, maxSize);
+}
+
+Outcome QPDFFile::withAuthor(std::string_view pdf, const std::string& author) {
+    const std::string source(pdf);
+    std::string error;
+    const auto document = openedInMemory(source, error);
+    if (!document) return failed(Fault::unreadableDocument, error);
+    try {
+        QPDFObjectHandle trailer = document->getTrailer();
+        QPDFObjectHandle information = trailer.getKey("/Info");
+        if (!information.isDictionary()) {
+            information = document->makeIndirectObject(QPDFObjectHandle::newDictionary());
+            trailer.replaceKey("/Info", information);
+        }
+        information.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(author));
+        return written(*document);
+    } catch (const std::exception& failure) {
+        return failed(Fault::unwritable, failure.what());
+    }
+}

@@ -50,8 +50,9 @@ expected="velmora-cli $version
 resources $root/usr/share/velmora de en es fr"
 [[ "$(run "$root/usr/bin/velmora-cli" --version)" == "$expected" ]] ||
   fail "velmora-cli --version: $(run "$root/usr/bin/velmora-cli" --version 2>&1)"
-# Neither directly nor through another library.
-moved='WebEngine|lib(curl|ssl|crypto|qpdf)\.so'
+# Neither directly nor through another library. (libcrypto is not among them: the workbook
+# writer's libxlsxwriter links it for its checksums.)
+moved='WebEngine|lib(curl|ssl|qpdf)\.so'
 needed="$(ldd "$root/usr/bin/velmora" | grep -E "$moved" || true)"
 [[ -z "$needed" ]] || fail "velmora needs a module's libraries: $needed"
 checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||

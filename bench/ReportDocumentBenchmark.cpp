@@ -14,6 +14,7 @@
 #include "reports/VelmoraFileManager.h"
 #include "reports/ui/ContentView.h"
 #include "reports/ui/PDFCreator.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -51,11 +52,12 @@ void BM_ComposeAndWriteReport(benchmark::State& state) {
     chart.resize(358, 560);
     const ContentTableViewCell::Values current = {"€566", "€312", "€38", "€44", "€170"};
     const ContentTableViewCell::Values future = {"€365", "€125", "€31", "€38", "€170"};
+    const LocalizationSystem& texts = AppDependencies::standardLocalization();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const QImage details = ContentView::picture(390, current, future);
+        const QImage details = ContentView::picture(390, texts, current, future);
         const QImage picture = PDFCreator::snapshot(chart);
-        const QByteArray pdf = PDFCreator(picture, QString(), details).makePDFData();
+        const QByteArray pdf = PDFCreator(texts, picture, QString(), details).makePDFData();
         const auto locations = VelmoraFileManager::reportLocations("Ward", "Q3 review", "bench");
         VelmoraFileManager::writeReport(pdf.toStdString(), locations.value());
         bytes = std::size_t(pdf.size());

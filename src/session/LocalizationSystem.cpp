@@ -2,11 +2,6 @@
 
 #include "platform/Log.h"
 
-LocalizationSystem& LocalizationSystem::shared() {
-    static LocalizationSystem system(UserDefaults::standard());
-    return system;
-}
-
 LocalizationSystem::LocalizationSystem(UserDefaults& defaults)
     : defaults(defaults),
       defaultTable(defaultTableFrom(

@@ -23,10 +23,6 @@ public:
     // The language whose table stands in when no listed language has one.
     static constexpr const char* developmentLanguage = "en";
 
-    // The one instance of the application, over UserDefaults::standard(), created on
-    // first use.
-    static LocalizationSystem& shared();
-
     explicit LocalizationSystem(UserDefaults& defaults);
     LocalizationSystem(const LocalizationSystem&) = delete;
     LocalizationSystem& operator=(const LocalizationSystem&) = delete;

@@ -10,6 +10,12 @@ SharedDB& AppDependencies::standardStore() {
     return store;
 }
 
+LocalizationSystem& AppDependencies::standardLocalization() {
+    // Made after the user defaults it writes the language list to, so it ends first.
+    static LocalizationSystem localization(UserDefaults::standard());
+    return localization;
+}
+
 AppDependencies AppDependencies::standard() {
     UserDefaults& defaults = UserDefaults::standard();
     SharedDB& store = standardStore();
@@ -19,7 +25,7 @@ AppDependencies AppDependencies::standard() {
     return AppDependencies{defaults,
                            store,
                            NotificationCenter::defaultCenter(),
-                           LocalizationSystem::shared(),
+                           standardLocalization(),
                            UserRegistrationForm::shared(),
                            ReportForm::shared(),
                            transport,

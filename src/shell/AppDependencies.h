@@ -40,6 +40,9 @@ struct AppDependencies {
     // The process-wide store alone, the one standard() hands on, for tools and tests that
     // need nothing else.
     static SharedDB& standardStore();
+    // The application's one string table, over the process-wide user defaults, the one
+    // standard() hands on: a language chosen anywhere reaches every screen and report.
+    static LocalizationSystem& standardLocalization();
 
     // A download of the current country's catalogue into the store.
     std::shared_ptr<CatalogueDownload> catalogueDownload() const;

@@ -44,9 +44,10 @@ protected:
 
     // A screen loaded afresh; with `report`, one opened from that saved report.
     std::shared_ptr<CalculatorViewModel> make(std::optional<ReportInputs> report = std::nullopt) {
-        auto made = CalculatorViewModel::create(
-            AppDependencies::standard().scenarioRunner(), country, UserDefaults::standard(),
-            NotificationCenter::defaultCenter(), reportForm, LocalizationSystem::shared());
+        auto made = CalculatorViewModel::create(AppDependencies::standard().scenarioRunner(),
+                                                country, UserDefaults::standard(),
+                                                NotificationCenter::defaultCenter(), reportForm,
+                                                AppDependencies::standardLocalization());
         made->reportToReopen = std::move(report);
         auto& observer = made->observer;
         observer.casesChanged = [this] {
@@ -233,8 +234,9 @@ TEST_P(CalculatorRefusedTest, RefusedCalculationShowsZerosAndTheToast) {
     EXPECT_EQ(c.tab == current ? model->currentResult : model->futureResult, zeros);
     EXPECT_EQ(other == current ? model->currentCPP : model->futureCPP, otherCPP);
     EXPECT_FALSE(model->canUserEditPrice);
-    EXPECT_EQ(screen.toasts, std::vector<std::string>{LocalizationSystem::shared().localizedString(
-                                 "TextField.Invalid.Entry")});
+    EXPECT_EQ(screen.toasts,
+              std::vector<std::string>{AppDependencies::standardLocalization().localizedString(
+                  "TextField.Invalid.Entry")});
     EXPECT_EQ(screen.results.back(), c.tab);
     const auto [chartCurrent, chartFuture, chartCases] = screen.charts.back();
     EXPECT_EQ(chartCurrent, model->currentCPP);
@@ -291,7 +293,7 @@ TEST_F(CalculatorViewModelTest, SavedPriceFormRerunsOnlyTabsWithAStoredForm) {
         auto form = EditPriceViewModel::create(
             tab, AppDependencies::standard().defaultPriceLookup(), country,
             UserDefaults::standard(), NotificationCenter::defaultCenter(),
-            LocalizationSystem::shared());
+            AppDependencies::standardLocalization());
         form->load();
         EXPECT_TRUE(loop.runUntil([&] { return !form->isLoadingDefaults(); }));
         return form;

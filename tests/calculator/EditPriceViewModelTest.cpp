@@ -34,7 +34,8 @@ private:
 class EditPriceViewModelTest : public CalculatorStoreTest {
 protected:
     std::shared_ptr<EditPriceViewModel> make(
-        CalculationTab tab, LocalizationSystem& localization = LocalizationSystem::shared()) {
+        CalculationTab tab,
+        LocalizationSystem& localization = AppDependencies::standardLocalization()) {
         return EditPriceViewModel::create(tab, AppDependencies::standard().defaultPriceLookup(),
                                           country, UserDefaults::standard(),
                                           NotificationCenter::defaultCenter(), localization);
@@ -42,7 +43,8 @@ protected:
 
     // Opens the form as the screen does and waits for every default to be written.
     std::shared_ptr<EditPriceViewModel> open(
-        CalculationTab tab, LocalizationSystem& localization = LocalizationSystem::shared()) {
+        CalculationTab tab,
+        LocalizationSystem& localization = AppDependencies::standardLocalization()) {
         auto model = make(tab, localization);
         model->load();
         EXPECT_TRUE(loop.runUntil([&] { return !model->isLoadingDefaults(); }));
@@ -156,7 +158,7 @@ const LayoutCase layoutCases[] = {
 
 TEST_P(EditPriceLayoutTest, WhatEachTabShows) {
     const LayoutCase& c = GetParam();
-    auto& text = LocalizationSystem::shared();
+    auto& text = AppDependencies::standardLocalization();
     const auto model = open(c.tab);
     ASSERT_EQ(model->numberOfSections(), c.sectionKeys.size());
     for (size_t section = 0; section < c.sectionKeys.size(); ++section) {
@@ -179,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(EditPriceViewModel, EditPriceLayoutTest, testing::Value
                          NamedCase());
 
 TEST_F(EditPriceViewModelTest, FormLayoutHoldsEverySection) {
-    auto& text = LocalizationSystem::shared();
+    auto& text = AppDependencies::standardLocalization();
     // Every section is in the form whichever tab shows it: six, with every row of the
     // layout, input rows numbered across the form.
     const auto form = EditPriceViewModel::makeForm(text);

@@ -462,7 +462,8 @@ protected:
         };
         switch (group) {
             case Group::signin:
-                login = LoginViewModel::create(service, defaults, LocalizationSystem::shared());
+                login = LoginViewModel::create(service, defaults,
+                                               AppDependencies::standardLocalization());
                 login->attempt(signedInAddress, [done](LoginViewModel::Outcome result) {
                     done(result.has_value());
                 });
@@ -480,7 +481,7 @@ protected:
                 break;
             case Group::upload:
                 history = ReportHistory::create(service, AppDependencies::standardStore(), defaults,
-                                                LocalizationSystem::shared(), {});
+                                                AppDependencies::standardLocalization(), {});
                 history->appeared();
                 history->syncUnsentReports(
                     [done](ReportHistory::SyncSummary summary) { done(summary.marked == 1); });

@@ -93,7 +93,7 @@ TEST_F(ReportHistoryTest, RowsFollowTheFolderAndTheSearchUntilTheNextAppearance)
     std::vector<bool> syncEnabled;
     auto history = ReportHistory::create(
         std::make_shared<Service>(HttpTransport::shared()), AppDependencies::standardStore(),
-        UserDefaults::standard(), LocalizationSystem::shared(),
+        UserDefaults::standard(), AppDependencies::standardLocalization(),
         {.setSyncEnabled = [&](bool enabled) { syncEnabled.push_back(enabled); }});
     EXPECT_FALSE(history->viewModel());
     EXPECT_EQ(history->numberOfRows(), 0u);
@@ -128,7 +128,7 @@ TEST_F(ReportHistoryTest, TheSyncButtonFollowsTheSignedInUsersUnsentRecordsOnly)
     std::optional<bool> syncEnabled;
     auto history = ReportHistory::create(
         std::make_shared<Service>(HttpTransport::shared()), AppDependencies::standardStore(),
-        UserDefaults::standard(), LocalizationSystem::shared(),
+        UserDefaults::standard(), AppDependencies::standardLocalization(),
         {.setSyncEnabled = [&](bool enabled) { syncEnabled = enabled; }});
 
     signIn("Ann@Example.com");

@@ -44,7 +44,7 @@ struct Screen {
 std::shared_ptr<ReportHistory> shownHistory(
     Screen& screen,
     std::shared_ptr<ServiceProtocol> service = std::make_shared<Service>(HttpTransport::shared()),
-    const LocalizationSystem& localization = LocalizationSystem::shared()) {
+    const LocalizationSystem& localization = AppDependencies::standardLocalization()) {
     auto history = ReportHistory::create(std::move(service), AppDependencies::standardStore(),
                                          UserDefaults::standard(), localization, screen.display());
     history->appeared();
@@ -413,7 +413,7 @@ TEST_F(ReportSyncTest, BeforeTheFirstAppearanceNothingIsSent) {
     Screen screen;
     auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
                                          AppDependencies::standardStore(), UserDefaults::standard(),
-                                         LocalizationSystem::shared(), screen.display());
+                                         AppDependencies::standardLocalization(), screen.display());
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.found, 1u);
     EXPECT_EQ(summary.sent, 0u);

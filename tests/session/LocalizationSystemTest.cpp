@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "platform/Log.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -138,8 +139,9 @@ TEST_F(LocalizationSystemTest, WithoutAnyTableTextsShowTheirKeys) {
     EXPECT_TRUE(log.contains("no string table for the development language"));
 }
 
-TEST_F(LocalizationSystemTest, SharedInstanceStartsFromTheStandardDefaults) {
-    // Runs in a process of its own, so the shared instance is created here.
+TEST_F(LocalizationSystemTest, AppTableStartsFromTheStandardDefaults) {
+    // Runs in a process of its own, so the application's table is created here.
     UserDefaults::standard().setStringArray("AppleLanguages", {"xx", "de"});
-    EXPECT_EQ(LocalizationSystem::shared().localizedString("Login.heading"), "Anmeldung");
+    EXPECT_EQ(AppDependencies::standardLocalization().localizedString("Login.heading"),
+              "Anmeldung");
 }

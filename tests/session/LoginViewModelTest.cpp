@@ -16,6 +16,7 @@
 #include "service/Response.h"
 #include "service/ServiceProtocol.h"
 #include "session/UserAuthorization.h"
+#include "shell/AppDependencies.h"
 
 using nlohmann::json;
 
@@ -67,8 +68,8 @@ protected:
 
     RunLoop loop;
     const std::shared_ptr<ObservedService> service = std::make_shared<ObservedService>();
-    std::shared_ptr<LoginViewModel> model =
-        LoginViewModel::create(service, UserDefaults::standard(), LocalizationSystem::shared());
+    std::shared_ptr<LoginViewModel> model = LoginViewModel::create(
+        service, UserDefaults::standard(), AppDependencies::standardLocalization());
 };
 
 // A service that lets go of every completion without calling it.
@@ -132,7 +133,7 @@ TEST_F(LoginViewModelTest, AddressMustMatchAsAWholeWithoutTrimming) {
         EXPECT_EQ(LoginViewModel::buttonState(c.text),
                   c.error ? ViewState::disable : ViewState::enable);
     }
-    EXPECT_EQ(malformed.description(LocalizationSystem::shared()),
+    EXPECT_EQ(malformed.description(AppDependencies::standardLocalization()),
               "Your email id is invalid, Email id must contain the ''@' & '.''.");
 }
 
@@ -249,7 +250,8 @@ TEST_P(LoginViewModelReplyTest, ReplyDecidesTheOutcomeAndTheSignedInFlag) {
     const auto outcome = attempt(*model, c.typed);
     ASSERT_TRUE(outcome);
     if (c.acceptedName) {
-        ASSERT_TRUE(*outcome) << outcome->error().description(LocalizationSystem::shared());
+        ASSERT_TRUE(*outcome) << outcome->error().description(
+            AppDependencies::standardLocalization());
         EXPECT_EQ((*outcome)->data.name, c.acceptedName);
     } else {
         ASSERT_FALSE(*outcome);
@@ -280,7 +282,7 @@ TEST_F(LoginViewModelTest, TransportErrorShowsItsDescriptionOnTheMainThreadAndKe
     EXPECT_TRUE(onMain);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), ValidationError::Case::custom);
-    EXPECT_FALSE(error->description(LocalizationSystem::shared()).empty());
+    EXPECT_FALSE(error->description(AppDependencies::standardLocalization()).empty());
     EXPECT_NE(error, invalidAddress);
     EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
@@ -312,14 +314,15 @@ TEST_F(LoginViewModelTest, RejectionAfterTheViewModelIsGoneShowsTheEmptyText) {
     model.reset();
     ASSERT_TRUE(loop.runUntil([&] { return error.has_value(); }));
     EXPECT_EQ(error, ValidationError::custom(std::nullopt));
-    EXPECT_EQ(error->description(LocalizationSystem::shared()), "");
+    EXPECT_EQ(error->description(AppDependencies::standardLocalization()), "");
     // The flag belongs to the session, not to the screen.
     EXPECT_FALSE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
 TEST_F(LoginViewModelTest, AttemptEndsWhenTheServiceGivesNeitherReplyNorError) {
-    auto silent = LoginViewModel::create(std::make_shared<SilentService>(),
-                                         UserDefaults::standard(), LocalizationSystem::shared());
+    auto silent =
+        LoginViewModel::create(std::make_shared<SilentService>(), UserDefaults::standard(),
+                               AppDependencies::standardLocalization());
     UserAuthorization(UserDefaults::standard()).setAuthrozied(true);
     Log::Capture log;
 
@@ -339,15 +342,16 @@ TEST_F(LoginViewModelTest, AHostThatMakesNoUrlEndsTheAttemptWithTheClientsError)
     const auto outcome = attempt(*model, "anna.berger@velmora-demo.com");
     unsetenv("VELMORA_SERVICE_HOST");
     ASSERT_TRUE(outcome && !*outcome);
-    const std::string shown = outcome->error().description(LocalizationSystem::shared());
+    const std::string shown = outcome->error().description(AppDependencies::standardLocalization());
     EXPECT_NE(shown.find("no URL can be made"), std::string::npos) << shown;
     EXPECT_TRUE(log.contains(shown));
     EXPECT_TRUE(UserAuthorization(UserDefaults::standard()).isAuthrozied());
 }
 
 TEST_F(LoginViewModelTest, CompletionRunsOnceWhenTheServiceReportsAnErrorAndThenAReply) {
-    auto scripted = LoginViewModel::create(std::make_shared<ErrorThenReplyService>(),
-                                           UserDefaults::standard(), LocalizationSystem::shared());
+    auto scripted =
+        LoginViewModel::create(std::make_shared<ErrorThenReplyService>(), UserDefaults::standard(),
+                               AppDependencies::standardLocalization());
     UserAuthorization(UserDefaults::standard()).setAuthrozied(false);
     int calls = 0;
     std::optional<ValidationError> error;

@@ -59,7 +59,7 @@ protected:
             store, service,
             std::make_shared<CatalogueDownload>(service, store, AppDependencies::standardStore(),
                                                 defaults),
-            defaults, NotificationCenter::defaultCenter(), LocalizationSystem::shared());
+            defaults, NotificationCenter::defaultCenter(), AppDependencies::standardLocalization());
     }
 
     Names shownNames(const SelectCountryViewModel& model) {
@@ -191,7 +191,7 @@ TEST_P(SelectCountryChoiceTest, ChoosingARowKeepsTheCountryAndSwitchesTheTexts) 
     EXPECT_EQ(store->countryModel(), c.kept);
     EXPECT_EQ(UserDefaults::standard().string("SelectedCountry"), c.name);
     EXPECT_EQ(model->selectedCountry(), c.kept);
-    EXPECT_EQ(LocalizationSystem::shared().languageCode(), c.texts);
+    EXPECT_EQ(AppDependencies::standardLocalization().languageCode(), c.texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectCountry, SelectCountryChoiceTest, testing::ValuesIn(choiceCases),
@@ -226,7 +226,7 @@ TEST_F(SelectCountryTest, ChoosingFrenchTwiceStacksItTwiceInThePreferredLanguage
     const auto languages = preferredLanguages();
     ASSERT_GE(languages.size(), 2u);
     EXPECT_EQ(Names(languages.begin(), languages.begin() + 2), (Names{"fr", "fr"}));
-    EXPECT_EQ(LocalizationSystem::shared().languageCode(), "fr");
+    EXPECT_EQ(AppDependencies::standardLocalization().languageCode(), "fr");
 }
 
 TEST_F(SelectCountryTest, MarkNeedsTheSameNameAndCodeAsTheKeptCountryOrASelection) {

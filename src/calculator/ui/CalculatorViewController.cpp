@@ -706,6 +706,7 @@ void CalculatorViewController::sendEvent(CalculatorEvent::Calculator event) {
 void CalculatorViewController::shareButtonPressed() {
     QPointer<CalculatorViewController> self = this;
     present(SaveReportAlert::makeWithAssumptionsOption(
+        viewModel->localizationSystem(),
         [self](const std::string& name, const std::string& description, bool assumptionsPage) {
             if (self) self->saveReport(name, description, assumptionsPage);
         }));
@@ -731,12 +732,13 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
     // Side by side on a wide window, the page stays the phone's.
     const QSizeF screen = window()->size().isEmpty() || wideLayout ? PDFCreator::defaultScreenSize
                                                                    : QSizeF(window()->size());
-    const QImage details = ContentView::picture(
-        int(screen.width()), inOrder(viewModel->currentResult), inOrder(viewModel->futureResult));
+    const LocalizationSystem& texts = viewModel->localizationSystem();
+    const QImage details =
+        ContentView::picture(int(screen.width()), texts, inOrder(viewModel->currentResult),
+                             inOrder(viewModel->futureResult));
     const QImage chart = chartPicture(int(screen.width()));
-    PDFCreator creator(chart, QString(), details, screen);
+    PDFCreator creator(texts, chart, QString(), details, screen);
     if (assumptionsPage) {
-        const LocalizationSystem& texts = viewModel->localizationSystem();
         creator.assumptionsTitle =
             QString::fromStdString(texts.localizedString("PDF.Assumptions.Title"));
         // The first page stays as it is; the comparison's figures lead the pages after it.

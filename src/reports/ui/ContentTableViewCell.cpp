@@ -7,7 +7,7 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
-#include "session/ui/Localized.h"
+#include "session/LocalizationSystem.h"
 
 namespace {
 
@@ -55,13 +55,15 @@ ContentTableViewCell::ContentTableViewCell(QWidget* parent)
     column->addStretch(1);
 }
 
-void ContentTableViewCell::configure(const QString& scenario, const Values& values,
-                                     bool showsDetailHeader) {
-    detailLabel->setText(localized("Calculator.Details.Button"));
+void ContentTableViewCell::configure(const LocalizationSystem& texts, const QString& scenario,
+                                     const Values& values, bool showsDetailHeader) {
+    detailLabel->setText(
+        QString::fromStdString(texts.localizedString("Calculator.Details.Button")));
     detailHeaderView->setVisible(showsDetailHeader);
     scenarioLabel->setText(scenario);
     for (std::size_t row = 0; row < values.size(); ++row) {
-        captionLabels[row]->setText(localized(captionKeys[row]));
+        captionLabels[row]->setText(
+            QString::fromStdString(texts.localizedString(captionKeys[row])));
         valueLabels[row]->setText(values[row]);
     }
 }

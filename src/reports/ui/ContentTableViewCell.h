@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 
+class LocalizationSystem;
 class QLabel;
 
 // One row of a report's details table: one scenario's five result texts under its
@@ -27,5 +28,7 @@ public:
     std::array<QLabel*, 5> captionLabels{};
     std::array<QLabel*, 5> valueLabels{};
 
-    void configure(const QString& scenario, const Values& values, bool showsDetailHeader);
+    // The header and the captions are looked up in `texts`.
+    void configure(const LocalizationSystem& texts, const QString& scenario, const Values& values,
+                   bool showsDetailHeader);
 };

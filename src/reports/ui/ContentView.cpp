@@ -6,7 +6,7 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "reports/ui/PDFCreator.h"
-#include "session/ui/Localized.h"
+#include "session/LocalizationSystem.h"
 
 ContentView::ContentView(int width, QWidget* parent) : QWidget(parent) {
     setFixedSize(width, viewHeight);
@@ -22,10 +22,14 @@ ContentView::ContentView(int width, QWidget* parent) : QWidget(parent) {
     rows->addStretch(1);
 }
 
-void ContentView::configure(const ContentTableViewCell::Values& current,
+void ContentView::configure(const LocalizationSystem& texts,
+                            const ContentTableViewCell::Values& current,
                             const ContentTableViewCell::Values& future) {
-    cells[0]->configure(localized("Calculator.Current.Button"), current, true);
-    cells[1]->configure(localized("Calculator.Future.Button"), future, false);
+    const auto heading = [&texts](const char* key) {
+        return QString::fromStdString(texts.localizedString(key));
+    };
+    cells[0]->configure(texts, heading("Calculator.Current.Button"), current, true);
+    cells[1]->configure(texts, heading("Calculator.Future.Button"), future, false);
     // A row is rowHeight high unless its texts, wrapped at this width, need more (a long
     // caption takes two lines in some languages).
     for (ContentTableViewCell* cell : cells) {
@@ -34,9 +38,10 @@ void ContentView::configure(const ContentTableViewCell::Values& current,
     }
 }
 
-QImage ContentView::picture(int width, const ContentTableViewCell::Values& current,
+QImage ContentView::picture(int width, const LocalizationSystem& texts,
+                            const ContentTableViewCell::Values& current,
                             const ContentTableViewCell::Values& future, qreal scale) {
     ContentView view(width);
-    view.configure(current, future);
+    view.configure(texts, current, future);
     return PDFCreator::snapshotLaidOut(view, view.size(), scale);
 }

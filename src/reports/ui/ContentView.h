@@ -6,6 +6,8 @@
 
 #include "reports/ui/ContentTableViewCell.h"
 
+class LocalizationSystem;
+
 // The details table of a report: two ContentTableViewCell rows, the current scenario's
 // results and the future scenario's, the table header shown once above the first. It is
 // the screen's width and 900 points high whatever the screen, so on a short screen its
@@ -21,12 +23,14 @@ public:
     std::array<ContentTableViewCell*, 2> cells{};
 
     // Row 0 the current scenario, row 1 the future one; a scenario not yet calculated
-    // has empty texts. A row grows beyond rowHeight where its texts need it.
-    void configure(const ContentTableViewCell::Values& current,
+    // has empty texts. A row grows beyond rowHeight where its texts need it. Headings and
+    // captions come from `texts`.
+    void configure(const LocalizationSystem& texts, const ContentTableViewCell::Values& current,
                    const ContentTableViewCell::Values& future);
 
     // The report's details picture: a table of the screen's width with these texts,
     // laid out off screen and taken at `scale` pixels per point.
-    static QImage picture(int width, const ContentTableViewCell::Values& current,
+    static QImage picture(int width, const LocalizationSystem& texts,
+                          const ContentTableViewCell::Values& current,
                           const ContentTableViewCell::Values& future, qreal scale = 2);
 };

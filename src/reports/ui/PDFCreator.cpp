@@ -18,7 +18,7 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "reports/ui/PDFAuthor.h"
-#include "session/ui/Localized.h"
+#include "session/LocalizationSystem.h"
 
 namespace {
 
@@ -27,8 +27,9 @@ constexpr qreal pictureScale = 2;  // pixels per point of the logo
 
 }  // namespace
 
-PDFCreator::PDFCreator(QImage image, QString contactInfo, QImage contentView, QSizeF screenSize)
-    : title(localized("Calculator.Chart.Button")),
+PDFCreator::PDFCreator(const LocalizationSystem& texts, QImage image, QString contactInfo,
+                       QImage contentView, QSizeF screenSize)
+    : title(QString::fromStdString(texts.localizedString("Calculator.Chart.Button"))),
       image(std::move(image)),
       contactInfo(std::move(contactInfo)),
       contentView(std::move(contentView)),

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class LocalizationSystem;
 class QPainter;
 class QPdfWriter;
 class QWidget;
@@ -27,9 +28,9 @@ public:
     static constexpr QSizeF defaultScreenSize{390, 844};
     static constexpr double contactCopies = 8;
 
-    // The title is always the localised "Calculator.Chart.Button".
-    PDFCreator(QImage image, QString contactInfo, QImage contentView,
-               QSizeF screenSize = defaultScreenSize);
+    // The title is always "Calculator.Chart.Button" in `texts`.
+    PDFCreator(const LocalizationSystem& texts, QImage image, QString contactInfo,
+               QImage contentView, QSizeF screenSize = defaultScreenSize);
 
     QString title;
     QImage image;

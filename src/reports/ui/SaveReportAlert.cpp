@@ -7,42 +7,53 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "reports/SaveReportViewModel.h"
-#include "session/ui/Localized.h"
+#include "session/LocalizationSystem.h"
 
 namespace {
 
+QString localized(const LocalizationSystem& texts, const std::string& key) {
+    return QString::fromStdString(texts.localizedString(key));
+}
+
 // Localised the first time a dialog needs them, then kept for the run.
 struct OncePerRunTexts {
-    QString namePlaceholder = localized("PDF.Alert.placeholder");
-    QString cancel = localized("PDF.Alert.Cancel");
-    QString descriptionPlaceholder = localized("PDF.Description");
+    QString namePlaceholder;
+    QString cancel;
+    QString descriptionPlaceholder;
 };
 
-const OncePerRunTexts& oncePerRunTexts() {
-    static const OncePerRunTexts texts;
-    return texts;
+const OncePerRunTexts& oncePerRunTexts(const LocalizationSystem& texts) {
+    static const OncePerRunTexts once{localized(texts, "PDF.Alert.placeholder"),
+                                      localized(texts, "PDF.Alert.Cancel"),
+                                      localized(texts, "PDF.Description")};
+    return once;
 }
 
 }  // namespace
 
-AlertController* SaveReportAlert::make(Save save) {
-    return build([save = std::move(save)](const std::string& name, const std::string& description,
-                                          bool) { save(name, description); },
-                 false);
+AlertController* SaveReportAlert::make(const LocalizationSystem& texts, Save save) {
+    return build(
+        texts,
+        [save = std::move(save)](const std::string& name, const std::string& description, bool) {
+            save(name, description);
+        },
+        false);
 }
 
-AlertController* SaveReportAlert::makeWithAssumptionsOption(SaveWithAssumptions save) {
-    return build(std::move(save), true);
+AlertController* SaveReportAlert::makeWithAssumptionsOption(const LocalizationSystem& texts,
+                                                            SaveWithAssumptions save) {
+    return build(texts, std::move(save), true);
 }
 
-AlertController* SaveReportAlert::build(SaveWithAssumptions save, bool offered) {
-    const OncePerRunTexts& texts = oncePerRunTexts();
-    auto* alert = new AlertController(localized("PDF.Alert.EnterName"), QString());
+AlertController* SaveReportAlert::build(const LocalizationSystem& texts, SaveWithAssumptions save,
+                                        bool offered) {
+    const OncePerRunTexts& once = oncePerRunTexts(texts);
+    auto* alert = new AlertController(localized(texts, "PDF.Alert.EnterName"), QString());
     const QString blue = ColorCatalogue::named("blueColor", Qt::blue).name();
     alert->setStyleSheet(QString("QDialog { background: white; color: black; } "
                                  "QPushButton { color: %1; } QPushButton:disabled { color: gray; }")
                              .arg(blue));
-    const QString saveTitle = localized("PDF.Alert.Save");
+    const QString saveTitle = localized(texts, "PDF.Alert.Save");
     alert->addAction({saveTitle, AlertController::Style::defaultStyle, [alert, save] {
                           const auto fields = alert->textFields();
                           const std::string name = fields[0]->text().toStdString();
@@ -51,7 +62,7 @@ AlertController* SaveReportAlert::build(SaveWithAssumptions save, bool offered) 
                           const auto* box = alert->findChild<QCheckBox*>("assumptionsOption");
                           save(name, description, box && box->isChecked());
                       }});
-    alert->addAction({texts.cancel, AlertController::Style::cancel, {}});
+    alert->addAction({once.cancel, AlertController::Style::cancel, {}});
     QPushButton* saveButton = alert->button(saveTitle);
     const auto refresh = [alert, saveButton] {
         saveButton->setEnabled(false);
@@ -59,7 +70,7 @@ AlertController* SaveReportAlert::build(SaveWithAssumptions save, bool offered) 
         saveButton->setEnabled(SaveReportViewModel::canSave(fields[0]->text().toStdString(),
                                                             fields[1]->text().toStdString()));
     };
-    for (const QString& placeholder : {texts.namePlaceholder, texts.descriptionPlaceholder}) {
+    for (const QString& placeholder : {once.namePlaceholder, once.descriptionPlaceholder}) {
         alert->addTextField([&](QLineEdit* field) {
             field->setPlaceholderText(placeholder);
             saveButton->setEnabled(false);
@@ -67,7 +78,8 @@ AlertController* SaveReportAlert::build(SaveWithAssumptions save, bool offered) 
         });
     }
     if (offered) {
-        alert->addCheckBox(localized(assumptionsOptionKey))->setObjectName("assumptionsOption");
+        alert->addCheckBox(localized(texts, assumptionsOptionKey))
+            ->setObjectName("assumptionsOption");
     }
     return alert;
 }

@@ -4,12 +4,14 @@
 #include <string>
 
 class AlertController;
+class LocalizationSystem;
 
 // The save-report dialog: a name and a description field and the save and cancel
 // buttons. Save is enabled only while both fields hold at least a character (blanks
 // count; nothing is trimmed) and hands both texts on; cancel only closes. The
-// placeholders and the cancel title are looked up once a run, the title and the save
-// button each time the dialog is made. Main thread only.
+// placeholders and the cancel title are looked up once a run (in the table of the first
+// dialog), the title and the save button in `texts` each time the dialog is made. Main
+// thread only.
 class SaveReportAlert final {
 public:
     using Save = std::function<void(const std::string& name, const std::string& description)>;
@@ -18,10 +20,12 @@ public:
         const std::string& name, const std::string& description, bool assumptionsPage)>;
     static constexpr const char* assumptionsOptionKey = "PDF.Assumptions.Option";
 
-    static AlertController* make(Save save);
+    static AlertController* make(const LocalizationSystem& texts, Save save);
     // The dialog with the option below the fields, off until the user ticks it.
-    static AlertController* makeWithAssumptionsOption(SaveWithAssumptions save);
+    static AlertController* makeWithAssumptionsOption(const LocalizationSystem& texts,
+                                                      SaveWithAssumptions save);
 
 private:
-    static AlertController* build(SaveWithAssumptions save, bool offered);
+    static AlertController* build(const LocalizationSystem& texts, SaveWithAssumptions save,
+                                  bool offered);
 };

@@ -7,7 +7,3 @@ BaseViewController::Texts localizedTexts(const LocalizationSystem& localization)
         return QString::fromStdString(localization.localizedString(key));
     };
 }
-
-QString localized(const std::string& key) {
-    return localizedTexts(LocalizationSystem::shared())(key);
-}

@@ -33,6 +33,7 @@
 #include "platform/ui/Switch.h"
 #include "reports/ReportForm.h"
 #include "session/LocalizationSystem.h"
+#include "shell/AppDependencies.h"
 
 // The calculator screen over the stand-in's catalogue, opened by the tab coordinator and
 // driven by clicks and key presses.
@@ -290,7 +291,7 @@ void CalculatorViewControllerTest::caseButtonsStepBothFieldsAndStopAtZero() {
 
 void CalculatorViewControllerTest::textsTabsAndToggleFollowTheScreensRules() {
     CalculatorScreens::chooseFrance();
-    LocalizationSystem::shared().setLanguage("de");
+    AppDependencies::standardLocalization().setLanguage("de");
     Flow flow;
     CalculatorViewController* screen = flow.calculator();
     QVERIFY(screen);
@@ -549,7 +550,7 @@ VELMORA_UI_TEST_MAIN(CalculatorViewControllerTest)
 // A report is often saved with the details or the sensitivity on screen: its chart picture
 // is the one saved with the charts shown, never the hidden area's stale layout.
 void CalculatorViewControllerTest::reportPictureIsTheSameWhicheverPanelIsShown() {
-    LocalizationSystem::shared().setLanguage("de");
+    AppDependencies::standardLocalization().setLanguage("de");
     FlowOverStandin setup;
     QVERIFY(setup.downloaded);
     CalculatorViewController* screen = setup.flow.calculator();

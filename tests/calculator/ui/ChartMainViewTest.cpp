@@ -15,13 +15,14 @@
 #include "platform/ui/FontCatalogue.h"
 #include "session/LocalizationSystem.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
 // The chart area alone in a phone-sized window, its value axes in the given locale.
 struct ChartArea {
     explicit ChartArea(const std::string& locale = "en_US")
-        : view(country, LocalizationSystem::shared(), locale) {
+        : view(country, AppDependencies::standardLocalization(), locale) {
         view.resize(390, 600);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -150,13 +151,13 @@ void ChartMainViewTest::valueAxisFollowsLocaleCountryAndLanguage() {
     if (!currency.isEmpty()) {
         area.country->setCountryModel({"Somewhere", true, true, "xx", currency.toStdString()});
     }
-    LocalizationSystem::shared().setLanguage(language.toStdString());
+    AppDependencies::standardLocalization().setLanguage(language.toStdString());
     area.view.updateTexts();
     QCOMPARE(ChartMainView::yAxisLabels(area.view.annualChartView).mid(0, 2), firstLabels);
     QCOMPARE(ChartMainView::xAxisLabels(area.view.annualChartView)[0], currentLabel);
     QCOMPARE(area.view.threeYearsSavingChartLabel->text(),
-             QString::fromStdString(
-                 LocalizationSystem::shared().localizedString("Calculator.3.Years.Savings")));
+             QString::fromStdString(AppDependencies::standardLocalization().localizedString(
+                 "Calculator.3.Years.Savings")));
     if (language == "de") UiTestSupport::screenshot(area.view, "ChartMainView-de");
 }
 

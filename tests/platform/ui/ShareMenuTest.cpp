@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "platform/ui/ShareMenu.h"
 #include "session/LocalizationSystem.h"
+#include "shell/AppDependencies.h"
 
 // The desktop share menu of a downloaded or saved file. The desktop itself is stood in
 // for by a URL handler, so that no viewer or file manager starts.
@@ -131,7 +132,7 @@ void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog_data() {
 
 void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
     QFETCH(QString, language);
-    LocalizationSystem::shared().setLanguage(language.toStdString());
+    AppDependencies::standardLocalization().setLanguage(language.toStdString());
     const auto table = StringTable::forLanguage(language.toStdString());
     QVERIFY(table);
     const auto text = [&](const char* key) {

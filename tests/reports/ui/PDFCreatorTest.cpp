@@ -12,6 +12,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "reports/ui/ContentView.h"
 #include "reports/ui/PDFCreator.h"
+#include "shell/AppDependencies.h"
 
 // The report page drawn by PDFCreator, read back: rendered by Qt's PDF reader and probed
 // pixel by pixel at the band and at the edges of the pictures, and its document
@@ -135,6 +136,9 @@ private slots:
     void documentInformationNamesVelmoraAndTheLocalisedTitle();
     void picturesAreTakenAtTwiceTheirSize();
     void takingAPictureLeavesTheAppsQueuedWorkQueued();
+
+private:
+    const LocalizationSystem& texts = AppDependencies::standardLocalization();
 };
 
 void PDFCreatorTest::chartPictureIsScaledIntoItsShareOfThePageAndCentred_data() {
@@ -152,7 +156,7 @@ void PDFCreatorTest::chartPictureIsScaledIntoItsShareOfThePageAndCentred() {
     QFETCH(QSizeF, chart);
     QFETCH(QRectF, wanted);
     const QColor red(220, 20, 20), green(20, 200, 60);
-    PDFCreator creator(picture(chart, red), QString(), picture(QSizeF(390, 900), green));
+    PDFCreator creator(texts, picture(chart, red), QString(), picture(QSizeF(390, 900), green));
     QSizeF pageSize;
     int pages = 0;
     const QImage page = rendered(creator.makePDFData(), &pageSize, &pages);
@@ -176,7 +180,7 @@ void PDFCreatorTest::bandLogoAndTitleKeepTheirPlaces_data() {
 
 void PDFCreatorTest::bandLogoAndTitleKeepTheirPlaces() {
     QFETCH(QString, logoName);
-    PDFCreator creator{QImage(), QString(), QImage()};
+    PDFCreator creator{texts, QImage(), QString(), QImage()};
     creator.logoName = logoName.toStdString();
     const QImage page = rendered(creator.makePDFData());
     const QColor blue = ColorCatalogue::named("blueColor", Qt::blue);
@@ -203,10 +207,10 @@ void PDFCreatorTest::bandLogoAndTitleKeepTheirPlaces() {
 
 void PDFCreatorTest::contactTextIsDrawnInEightStripsOnlyWhenThereIsOne() {
     const QRectF belowTheBand(0, 120, 390, 1266 - 120);
-    PDFCreator empty{QImage(), QString(), QImage()};
+    PDFCreator empty{texts, QImage(), QString(), QImage()};
     QVERIFY(!inked(rendered(empty.makePDFData()), belowTheBand));
 
-    PDFCreator contact(QImage(), "Velmora sales: +49 40 1234 5678", QImage());
+    PDFCreator contact(texts, QImage(), "Velmora sales: +49 40 1234 5678", QImage());
     const QImage page = rendered(contact.makePDFData());
     const qreal strip = 390.0 / 8;
     for (int i = 0; i < 8; ++i) {
@@ -219,7 +223,7 @@ void PDFCreatorTest::contactTextIsDrawnInEightStripsOnlyWhenThereIsOne() {
 }
 
 void PDFCreatorTest::documentInformationNamesVelmoraAndTheLocalisedTitle() {
-    PDFCreator creator(picture({100, 50}, Qt::red), QString(), QImage(), QSizeF(320, 568));
+    PDFCreator creator(texts, picture({100, 50}, Qt::red), QString(), QImage(), QSizeF(320, 568));
     QCOMPARE(creator.title, QString("Charts"));
     creator.title = "Report";  // the caller's title is ignored on creation, not after
     const QString info = pdfinfo(creator.makePDFData());
@@ -233,13 +237,13 @@ void PDFCreatorTest::documentInformationNamesVelmoraAndTheLocalisedTitle() {
 void PDFCreatorTest::picturesAreTakenAtTwiceTheirSize() {
     const ContentTableViewCell::Values current = {"€566", "€312", "€38", "€44", "€170"};
     const ContentTableViewCell::Values future = {"€365", "€125", "€31", "€38", "€170"};
-    const QImage details = ContentView::picture(390, current, future);
+    const QImage details = ContentView::picture(390, texts, current, future);
     QCOMPARE(details.deviceIndependentSize(), QSizeF(390, 900));
     QCOMPARE(details.size(), QSize(780, 1800));
 
     // Laid out as the picture takes it.
     ContentView view(390);
-    view.configure(current, future);
+    view.configure(texts, current, future);
     PDFCreator::snapshotLaidOut(view, view.size());
     QVERIFY(view.cells[0]->detailHeaderView->isVisibleTo(&view));
     QVERIFY(!view.cells[1]->detailHeaderView->isVisibleTo(&view));
@@ -268,7 +272,8 @@ void PDFCreatorTest::takingAPictureLeavesTheAppsQueuedWorkQueued() {
     QMetaObject::invokeMethod(
         qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
     ContentView view(390);
-    view.configure({"€566", "€312", "€38", "€44", "€170"}, {"€365", "€125", "€31", "€38", "€170"});
+    view.configure(texts, {"€566", "€312", "€38", "€44", "€170"},
+                   {"€365", "€125", "€31", "€38", "€170"});
     const QImage picture = PDFCreator::snapshotLaidOut(view, view.size());
     QVERIFY(!picture.isNull());
     QVERIFY(!ran);

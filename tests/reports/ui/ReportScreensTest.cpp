@@ -41,6 +41,7 @@
 #include "session/LocalizationSystem.h"
 #include "session/LoginUser.h"
 #include "session/UserAuthorization.h"
+#include "shell/AppDependencies.h"
 #include "shell/ui/CustomTabBarViewController.h"
 
 // A report as a person makes and uses it, over the stand-in: the worked example
@@ -128,7 +129,7 @@ private slots:
     void saveNeedsACharacterInBothFields();
     void aSavedReportIsFoundSearchedPreviewedSharedAndSynced();
     void assumptionsPageIsAnOptionOffByDefault();
-    void assumptionsPageSaysWhatTheModelLeavesOutInEachLanguage();
+    void reportsAndTheSaveDialogFollowEachLanguageChosen();
     void aFileThatIsNoPDFIsPreviewedAsUnavailable();
     void aSavedReportOpensInTheCalculatorWithItsFigures();
 };
@@ -400,9 +401,10 @@ void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
     }
 }
 
-// The assumptions page names the model's edges in the language in use: what it counts
-// and what it leaves out.
-void ReportScreensTest::assumptionsPageSaysWhatTheModelLeavesOutInEachLanguage() {
+// A language chosen while the calculator is open reaches its save dialog and the report's
+// pages: the title and the assumptions page, which names what the model counts and what
+// it leaves out.
+void ReportScreensTest::reportsAndTheSaveDialogFollowEachLanguageChosen() {
     signIn();
     FlowOverStandin setup;
     QVERIFY(setup.downloaded);
@@ -411,23 +413,33 @@ void ReportScreensTest::assumptionsPageSaysWhatTheModelLeavesOutInEachLanguage()
     QVERIFY(CalculatorScreens::calculateBothExamples(*calculator));
     const struct {
         const char* language;
+        QString title;
+        QString dialogTitle;
         QStringList expected;
     } languages[] = {
         {"en",
+         "Charts",
+         "Save Report",
          {"What this comparison includes and leaves out",
           "Counted: capital, cleaning and reprocessing, repair exchanges, maintenance contract, "
           "single-use scopes.",
           "Not counted: scope downtime and spare scopes, a second scope opened during a case, "
           "staff time beyond the reprocessing price, infection, waste and carbon."}},
         {"fr",
+         "Graphiques",
+         "Enregistrer le rapport",
          {"Ce que cette comparaison prend en compte et ce qu’elle laisse de côté",
           "Pris en compte : investissement, nettoyage et retraitement, échanges en réparation",
           "Non pris en compte : immobilisation des endoscopes et endoscopes de réserve"}},
         {"de",
+         "Diagramme",
+         "Bericht speichern",
          {"Was dieser Vergleich berücksichtigt und was nicht",
           "Berücksichtigt: Investition, Reinigung und Aufbereitung, Reparaturaustausch",
           "Nicht berücksichtigt: Ausfallzeiten und Ersatzendoskope"}},
         {"es",
+         "Gráficos",
+         "Guardar informe",
          {"Qué incluye esta comparación y qué deja fuera",
           "Incluido: inversión, limpieza y reprocesamiento, intercambios por reparación",
           "No incluido: inactividad de los endoscopios y endoscopios de reserva"}},
@@ -436,14 +448,23 @@ void ReportScreensTest::assumptionsPageSaysWhatTheModelLeavesOutInEachLanguage()
     const auto letters = [](QString text) {
         return text.remove(QRegularExpression("[^A-Za-z0-9]"));
     };
-    for (const auto& [language, expected] : languages) {
-        LocalizationSystem::shared().setLanguage(language);
+    for (const auto& [language, title, dialogTitle, expected] : languages) {
+        AppDependencies::standardLocalization().setLanguage(language);
+        tap(*calculator->shareButton);
+        AlertController* alert = UiTestSupport::waitForShown<AlertController>(setup.flow.window);
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), dialogTitle);
+        alert->reject();
+        QVERIFY(QTest::qWaitFor([&] { return !setup.flow.window.findChild<AlertController*>(); },
+                                UiTestSupport::patienceMs));
+
         const QString pdf = QString::fromStdString(
             (TestSupport::home() / (std::string(language) + ".pdf")).string());
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(calculator->makeReport(true));
         file.close();
+        QVERIFY2(pageText(pdf, 1).contains(title), language);
         const QString second = letters(pageText(pdf, 2));
         for (const QString& line : expected)
             QVERIFY2(second.contains(letters(line)), qPrintable(QString(language) + ": " + line));

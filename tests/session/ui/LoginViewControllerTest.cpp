@@ -19,6 +19,7 @@
 #include "service/ServiceProtocol.h"
 #include "session/UserAuthorization.h"
 #include "session/ui/LoginViewController.h"
+#include "shell/AppDependencies.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct LoginScreen : UiTestSupport::Presented<LoginViewController, Event::Login>
     LoginScreen()
         : Presented(LoginViewModel::create(std::make_shared<Service>(HttpTransport::shared()),
                                            UserDefaults::standard(),
-                                           LocalizationSystem::shared())) {}
+                                           AppDependencies::standardLocalization())) {}
     void type(const QString& text) {
         screen->emailTextField->setFocus();
         QTest::keyClicks(screen->emailTextField, text);
@@ -161,8 +162,8 @@ void LoginViewControllerTest::invalidAddressShowsItsErrorAndSendsNothing() {
     auto service = std::make_shared<HeldService>();
     LoginScreen login;
     QVERIFY(login.shown);
-    login.screen->viewModel =
-        LoginViewModel::create(service, UserDefaults::standard(), LocalizationSystem::shared());
+    login.screen->viewModel = LoginViewModel::create(service, UserDefaults::standard(),
+                                                     AppDependencies::standardLocalization());
     login.type(typed);
     login.signIn();
     QVERIFY(service->pending.empty());  // the address is checked before anything is sent
@@ -221,8 +222,8 @@ void LoginViewControllerTest::buttonTakesNoTouchesUntilTheOutcomeIsShown() {
     auto service = std::make_shared<HeldService>();
     LoginScreen login;
     QVERIFY(login.shown);
-    login.screen->viewModel =
-        LoginViewModel::create(service, UserDefaults::standard(), LocalizationSystem::shared());
+    login.screen->viewModel = LoginViewModel::create(service, UserDefaults::standard(),
+                                                     AppDependencies::standardLocalization());
     login.type("nobody@velmora-demo.com");
     login.signIn();
     login.signIn();

@@ -94,7 +94,7 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     QVERIFY(countries.shown);
 
     countries.choose(0);
-    QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("fr"));
+    QCOMPARE(AppDependencies::standardLocalization().languageCode(), std::string("fr"));
     QCOMPARE(countries.mark(0), std::string("tick"));
     QCOMPARE(countries.mark(1), std::string("oval"));
     QVERIFY(countries.screen->doneButton->isEnabled());
@@ -110,7 +110,7 @@ void SelectCountryViewControllerTest::choosingARowSwitchesLanguageDirectionAndMa
     countries.choose(1);  // texts in English, the catalogue of "au"
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
     QTRY_VERIFY(arabic->markButton->x() > arabic->nameLabel->x());
-    QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("en"));
+    QCOMPARE(AppDependencies::standardLocalization().languageCode(), std::string("en"));
     QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->countryCode,
              std::string("au"));
     QCOMPARE(countries.mark(0), std::string("oval"));

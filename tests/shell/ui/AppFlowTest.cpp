@@ -60,7 +60,7 @@ void signedInEarlier() {
     UserSelectedCountry(UserDefaults::standard()).setSelectedCountry("France");
     UserSelectedCountry(UserDefaults::standard())
         .setCountryModel({"France", true, true, "fr", "€"});
-    LocalizationSystem::shared().setLanguage("fr");
+    AppDependencies::standardLocalization().setLanguage("fr");
 }
 
 QString text(const char* code, const char* key) {
@@ -174,7 +174,7 @@ void AppFlowTest::signInChooseCountryAndReachHome() {
     QCOMPARE(UserAuthorization(UserDefaults::standard()).loggedInUser(), sampleUser());
     QCOMPARE(countries->tableView->numberOfRows(), 4);
     choose(*countries, 0);  // France: the texts switch to French at once
-    QCOMPARE(LocalizationSystem::shared().languageCode(), std::string("fr"));
+    QCOMPARE(AppDependencies::standardLocalization().languageCode(), std::string("fr"));
     tap(*countries->doneButton);
 
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
@@ -266,7 +266,7 @@ void AppFlowTest::registrationIsReachedFromSignInAndLeadsBack() {
 void AppFlowTest::homeCardOpensProductSelectionOverHome() {
     QVERIFY_STANDIN(standin);
     signedInEarlier();
-    LocalizationSystem::shared().setLanguage("en");
+    AppDependencies::standardLocalization().setLanguage("en");
     App app;
     QVERIFY(app.shown);
     auto* tabs = waitForLoadedTabBar(app);
@@ -450,7 +450,7 @@ void AppFlowTest::webCalculatorAsRootSaysWhyAndTheAppGoesOn() {
     unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     QVERIFY_STANDIN(standin);
     signedInEarlier();
-    LocalizationSystem::shared().setLanguage(language.toStdString());
+    AppDependencies::standardLocalization().setLanguage(language.toStdString());
     App app;
     QVERIFY(app.shown);
     const auto [tabs, products] = productsOverLoadedHome(app);

@@ -306,9 +306,9 @@ void Journey::chooseOnTheCountryScreen(int row) {
     JOURNEY_VERIFY(countries);
     JOURNEY_VERIFY(countries->cell(row));
     tap(*countries->cell(row)->markButton);
-    JOURNEY_VERIFY2(
-        LocalizationSystem::shared().languageCode() == country.textCode || row != country.row,
-        QString::fromStdString(LocalizationSystem::shared().languageCode()));
+    JOURNEY_VERIFY2(AppDependencies::standardLocalization().languageCode() == country.textCode ||
+                        row != country.row,
+                    QString::fromStdString(AppDependencies::standardLocalization().languageCode()));
     tap(*countries->doneButton);
 }
 

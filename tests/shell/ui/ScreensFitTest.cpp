@@ -92,7 +92,7 @@ private:
 
 void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     QVERIFY_STANDIN(standin);
-    LocalizationSystem::shared().setLanguage(language);
+    AppDependencies::standardLocalization().setLanguage(language);
     ClippingCheck check(language);
     App app;
     QVERIFY(app.shown);
@@ -120,7 +120,7 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     auto* countries = app.waitForTop<SelectCountryViewController>();
     QVERIFY(countries);
     tap(*countries->cell(countryRow)->markButton);
-    QCOMPARE(LocalizationSystem::shared().languageCode(), std::string(language));
+    QCOMPARE(AppDependencies::standardLocalization().languageCode(), std::string(language));
     inspect("country");
     tap(*countries->doneButton);
 
@@ -173,8 +173,8 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     check.inspect(*saveDialog, "save dialog, filled in");
     UiTestSupport::screenshot(*saveDialog, QString("SaveReportAlert-") + language);
     QSignalSpy saved(calculator, &CalculatorViewController::reportSaved);
-    tap(*saveDialog->button(
-        QString::fromStdString(LocalizationSystem::shared().localizedString("PDF.Alert.Save"))));
+    tap(*saveDialog->button(QString::fromStdString(
+        AppDependencies::standardLocalization().localizedString("PDF.Alert.Save"))));
     QVERIFY(saved.count() == 1 || saved.wait(UiTestSupport::patienceMs));
     QVERIFY(toastAtRest(*calculator));
     inspect("calculator, report saved");

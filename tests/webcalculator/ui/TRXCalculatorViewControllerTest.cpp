@@ -25,6 +25,7 @@
 #include "session/LocalizationSystem.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
+#include "shell/AppDependencies.h"
 #include "shell/ui/CustomTabBarViewController.h"
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeTableViewCell.h"
@@ -604,7 +605,7 @@ void TRXCalculatorViewControllerTest::
     productSelectionOpensTheCalculatorWhichLeadsToTheProfileAndBack() {
     QVERIFY_STANDIN(standin);
     signedInToFrance();
-    LocalizationSystem::shared().setLanguage("fr");
+    AppDependencies::standardLocalization().setLanguage("fr");
     UiTestSupport::App app;
     QVERIFY(app.shown);
     auto* tabs = app.waitForTop<CustomTabBarViewController>();

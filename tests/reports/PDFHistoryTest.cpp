@@ -158,7 +158,7 @@ TEST_F(ReportHistoryTest, TheSyncButtonFollowsTheSignedInUsersUnsentRecordsOnly)
 TEST_F(ReportHistoryTest, AWorkbookNeedsAReportCarryingInputs) {
     auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
                                          AppDependencies::standardStore(), UserDefaults::standard(),
-                                         LocalizationSystem::shared(), {});
+                                         AppDependencies::standardLocalization(), {});
     const fs::path reports = FileLocations::documents() / VelmoraFileManager::folderName;
     TestSupport::writeFile(reports / drWho.filename(), "%PDF");
     history->appeared();

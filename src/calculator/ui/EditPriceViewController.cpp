@@ -14,7 +14,6 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
-#include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/TableView.h"
 
 namespace {
@@ -64,8 +63,7 @@ EditPriceViewController::EditPriceViewController(QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(inputTableView, 1);
 
-    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
-    backButton->setAutoRaise(true);
+    setBackButton(backButton);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setFont(screenTitleFont());
     QPalette title = titleLabel->palette();
@@ -94,7 +92,6 @@ void EditPriceViewController::viewDidLoad() {
     Q_ASSERT(viewModel && viewModel->activeCalculationTab == activeCalculationTab);
     backButton->setText(QString());
     backButton->setAccessibleName(localized("Accessibility.Back"));
-    setEscapeButton(backButton);
     titleLabel->setText(QString::fromStdString(viewModel->title()));
 
     QPointer<EditPriceViewController> self = this;

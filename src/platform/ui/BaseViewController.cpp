@@ -9,10 +9,12 @@
 #include <QPauseAnimation>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
+#include <QToolButton>
 
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -167,6 +169,18 @@ void BaseViewController::present(AlertController* alert) {
 
 void BaseViewController::setEscapeButton(QAbstractButton* button) {
     escape = button;
+}
+
+void BaseViewController::setBackButton(QToolButton* button) {
+    button->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
+    button->setAutoRaise(true);
+    setEscapeButton(button);
+}
+
+void BaseViewController::setProfileButton(QToolButton* button) {
+    button->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
+    button->setIconSize(QSize(28, 28));
+    button->setAutoRaise(true);
 }
 
 QAbstractButton* BaseViewController::escapeTarget() const {

@@ -12,6 +12,7 @@
 class AlertController;
 class NavigationController;
 class QAbstractButton;
+class QToolButton;
 // The coordinator roles are the shell's; a screen only holds them.
 class Coordinator;
 class TabCoordinatorProtocol;
@@ -82,6 +83,10 @@ public:
     // going back means for it. A screen embedded over another one, in view, takes
     // precedence over the screen it is embedded in.
     void setEscapeButton(QAbstractButton* button);
+    // `button` as this screen's back button: the "back" arrow, flat, and the escape button.
+    void setBackButton(QToolButton* button);
+    // `button` as a button to the user's profile: the "profile" picture, flat.
+    static void setProfileButton(QToolButton* button);
     // The escape button of the deepest screen in view, this one or an embedded one;
     // nothing when none of them has one in view and enabled.
     QAbstractButton* escapeTarget() const;

@@ -37,9 +37,7 @@ SelectCountryViewController::SelectCountryViewController(QWidget* parent)
     layout->addLayout(search);
     layout->addWidget(tableView, 1);
 
-    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
-    backButton->setAutoRaise(true);
-    setEscapeButton(backButton);
+    setBackButton(backButton);
     searchTextField->setMinimumHeight(36);
     searchTextField->setClearButtonEnabled(true);
     searchTextField->addAction(ImageCatalogue::icon("search", QSize(18, 18)),

@@ -9,7 +9,6 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
-#include "platform/ui/ImageCatalogue.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* parent)
@@ -30,12 +29,8 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
     layout->addWidget(trxCalculatorButton);
     layout->addStretch(1);
 
-    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
-    backButton->setAutoRaise(true);
-    profileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
-    profileButton->setIconSize(QSize(28, 28));
-    profileButton->setAutoRaise(true);
-    setEscapeButton(backButton);
+    setBackButton(backButton);
+    setProfileButton(profileButton);
     setTabOrder(backButton, profileButton);
     setTabOrder(profileButton, flexibleButton1);
     selectProductLabel->setFont(screenTitleFont());

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/BoxLayout.h"
-#include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/ScreenCatalogue.h"
 #include "platform/ui/TableView.h"
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
@@ -37,9 +36,7 @@ HomeViewController::HomeViewController(const ScreenCatalogue& screens, QWidget* 
     QPalette palette = screenTitalLabel->palette();
     palette.setColor(QPalette::WindowText, screenTitleColor());
     screenTitalLabel->setPalette(palette);
-    userProfileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
-    userProfileButton->setIconSize(QSize(28, 28));
-    userProfileButton->setAutoRaise(true);
+    setProfileButton(userProfileButton);
 
     connect(userProfileButton, &QToolButton::clicked, this, [this] {
         if (auto tabs = tabBarCoordinator.lock()) tabs->showProfile();

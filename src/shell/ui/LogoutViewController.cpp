@@ -68,11 +68,9 @@ LogoutViewController::LogoutViewController(QWidget* parent)
     layout->addWidget(lastUpdateLabel);
     layout->addWidget(versionLabel, 0, Qt::AlignHCenter);
 
-    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
-    backButton->setAutoRaise(true);
+    setBackButton(backButton);
     selectCountry->setIcon(ImageCatalogue::icon("rightArrow", QSize(22, 22)));
     selectCountry->setAutoRaise(true);
-    setEscapeButton(backButton);
     nameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     emailIdLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     logoutButton->setMinimumHeight(44);

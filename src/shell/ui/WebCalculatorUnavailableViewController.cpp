@@ -7,7 +7,6 @@
 
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
-#include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
@@ -27,9 +26,7 @@ WebCalculatorUnavailableViewController::WebCalculatorUnavailableViewController(Q
     layout->addWidget(messageLabel);
     layout->addStretch(1);
 
-    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
-    backButton->setAutoRaise(true);
-    setEscapeButton(backButton);
+    setBackButton(backButton);
 
     titleLabel->setWordWrap(true);
     titleLabel->setFont(FontCatalogue::boldSystemFont(20));

@@ -12,7 +12,6 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
-#include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ShareMenu.h"
 #include "webcalculator/ui/TRXCalculatorPage.h"
@@ -40,12 +39,8 @@ TRXCalculatorViewController::TRXCalculatorViewController(QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(webview, 1);
 
-    backButton->setIcon(ImageCatalogue::icon("back", QSize(22, 22)));
-    backButton->setAutoRaise(true);
-    profileButton->setIcon(ImageCatalogue::icon("profile", QSize(28, 28)));
-    profileButton->setIconSize(QSize(28, 28));
-    profileButton->setAutoRaise(true);
-    setEscapeButton(backButton);
+    setBackButton(backButton);
+    setProfileButton(profileButton);
     setTabOrder(backButton, profileButton);
     setTabOrder(profileButton, webview);
     spinner->setColor(ColorCatalogue::named("blueColor", Qt::gray));

@@ -7,7 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/ui/ShareMenu.h"
-#include "reports/ui/PDFPageView.h"
+#include "reports/ui/pdfview/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
 
 // The preview screen over a file of its own holding `bytes`, loaded and shown phone-sized as
@@ -33,7 +33,7 @@ struct FilePreview {
     // date, and a share press (the button enabled as a reachable service leaves it) that
     // offers no menu.
     bool saysUnavailable() {
-        if (!screen.unavailableLabel->isVisible() || screen.pageView->isVisible() ||
+        if (!screen.unavailableLabel->isVisible() || screen.pageView ||
             screen.unavailableLabel->text() !=
                 UiTestSupport::standardTexts()("PDF.Preview.Unavailable") ||
             !screen.dateLabel->text().isEmpty())

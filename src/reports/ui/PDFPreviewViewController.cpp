@@ -6,12 +6,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/Log.h"
+#include "platform/ModuleLibrary.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/ShareMenu.h"
-#include "reports/ui/PDFPageView.h"
+#include "reports/ui/PDFViewModule.h"
 
 namespace {
 
@@ -28,25 +30,23 @@ QToolButton* imageButton(QWidget* parent, const char* image) {
 
 PDFPreviewViewController::PDFPreviewViewController(QWidget* parent)
     : BaseViewController(parent),
-      pageView(new PDFPageView(this)),
       unavailableLabel(new QLabel(this)),
       dateLabel(new QLabel(this)),
       backButton(imageButton(this, "back")),
-      shareButton(imageButton(this, "share")) {
+      shareButton(imageButton(this, "share")),
+      column(BoxLayout::column(this, {0, 8, 0, 0}, 6)) {
     QPalette background = palette();
     background.setColor(QPalette::Window, ColorCatalogue::named("backgroundColor", Qt::white));
     setPalette(background);
     setAutoFillBackground(true);
 
-    auto* layout = BoxLayout::column(this, {0, 8, 0, 0}, 6);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(8, 0, 10, 0);
     top->addWidget(backButton);
     top->addWidget(dateLabel, 1);
     top->addWidget(shareButton);
-    layout->addLayout(top);
-    layout->addWidget(pageView, 1);
-    layout->addWidget(unavailableLabel, 1);
+    column->addLayout(top);
+    column->addWidget(unavailableLabel, 1);
 
     dateLabel->setAlignment(Qt::AlignCenter);
     dateLabel->setFont(screenTitleFont());
@@ -75,14 +75,30 @@ void PDFPreviewViewController::viewDidLoad() {
     shareButton->setAccessibleName(localized("Accessibility.Share"));
     setEscapeButton(backButton);
     if (!pdfUrl) return;
-    shown = pageView->open(QString::fromStdString(pdfUrl->string()));
-    if (!shown) {
-        pageView->hide();
-        unavailableLabel->setText(localized("PDF.Preview.Unavailable"));
-        unavailableLabel->show();
+    auto* module = ModuleLibrary::load<PDFViewModule>();
+    if (!module) {
+        // The report is still there to share, though its pages cannot be shown.
+        Log::write("PDFPreviewViewController: no PDF view module; " + pdfUrl->string() +
+                   " is offered to share without its pages");
+        std::error_code failed;
+        shareable = std::filesystem::is_regular_file(*pdfUrl, failed);
+        showUnavailable(shareable ? "PDF.Preview.ViewerUnavailable" : "PDF.Preview.Unavailable");
+        if (shareable) dateLabel->setText(date);
         return;
     }
+    pageView = module->makePageView(QString::fromStdString(pdfUrl->string()), this);
+    if (!pageView) {
+        showUnavailable("PDF.Preview.Unavailable");
+        return;
+    }
+    column->insertWidget(column->indexOf(unavailableLabel), pageView, 1);
+    shareable = true;
     dateLabel->setText(date);
+}
+
+void PDFPreviewViewController::showUnavailable(const char* key) {
+    unavailableLabel->setText(localized(key));
+    unavailableLabel->show();
 }
 
 void PDFPreviewViewController::viewDidAppear() {
@@ -99,7 +115,7 @@ void PDFPreviewViewController::viewDidAppear() {
 }
 
 void PDFPreviewViewController::shareButtonPressed() {
-    if (pdfUrl && shown) {
+    if (pdfUrl && shareable) {
         shareMenu = new ShareMenu(QString::fromStdString(pdfUrl->string()), texts(), this);
         shareMenu->present(shareButton);
         emit shareMenuShown(shareMenu);

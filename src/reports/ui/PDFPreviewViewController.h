@@ -8,16 +8,18 @@
 #include "platform/ui/BaseViewController.h"
 #include "reports/PDFPreviewViewModel.h"
 
-class PDFPageView;
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 class ShareMenu;
 
 // One saved report: the page shown to the window's width in a continuous white column
-// (`pageView`), its save date, back, and share (a desktop share menu), enabled while the
-// service can be reached; after a share the service is told of it. A report that cannot be
-// read leaves the page column to a message saying so and shares nothing. Set `pdfUrl`, the date and
-// the view model before the screen is loaded. Main thread only.
+// (`pageView`, made by the PDF view module), its save date, back, and share (a desktop share
+// menu), enabled while the service can be reached; after a share the service is told of it.
+// A report that cannot be read leaves the page column to a message saying so and shares
+// nothing. Without the PDF view module a message says that the pages cannot be shown here,
+// and the report, its date and its share stay. Set `pdfUrl`, the date and the view model
+// before the screen is loaded. Main thread only.
 class PDFPreviewViewController final : public BaseViewController {
     Q_OBJECT
 
@@ -30,8 +32,8 @@ public:
     std::shared_ptr<PDFPreviewViewModel> viewModel;
     std::function<void()> didPressBack;
 
-    PDFPageView* pageView;
-    QLabel* unavailableLabel;  // shown when the report cannot be shown
+    QWidget* pageView = nullptr;  // the report's pages, once shown
+    QLabel* unavailableLabel;     // shown when the report's pages cannot be shown
     QLabel* dateLabel;
     QToolButton* backButton;
     QToolButton* shareButton;
@@ -50,6 +52,8 @@ protected:
 
 private:
     void shareButtonPressed();
+    void showUnavailable(const char* key);
 
-    bool shown = false;  // the report's pages are in pageView
+    QVBoxLayout* const column;
+    bool shareable = false;  // the report's file is there to share
 };

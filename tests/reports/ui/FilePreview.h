@@ -7,11 +7,10 @@
 
 #include "UiTestSupport.h"
 #include "platform/ui/ShareMenu.h"
-#include "reports/ui/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
 
-// The preview screen over a file of its own holding `bytes`, loaded and shown phone-sized as
-// the history opens it.
+// The preview screen over a file of its own holding `bytes` (or over a file that is gone),
+// loaded and shown phone-sized as the history opens it.
 struct FilePreview {
     QTemporaryDir folder;
     const QString path = folder.filePath("Review.pdf");
@@ -22,6 +21,13 @@ struct FilePreview {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return;
         file.close();
+        show();
+    }
+
+    struct Missing {};
+    explicit FilePreview(Missing) { show(); }
+
+    void show() {
         screen.setTexts(UiTestSupport::standardTexts());
         screen.pdfUrl = path.toStdString();
         screen.date = "13 Dec 2026";
@@ -33,7 +39,7 @@ struct FilePreview {
     // date, and a share press (the button enabled as a reachable service leaves it) that
     // offers no menu.
     bool saysUnavailable() {
-        if (!screen.unavailableLabel->isVisible() || screen.pageView->isVisible() ||
+        if (!screen.unavailableLabel->isVisible() || screen.pageView ||
             screen.unavailableLabel->text() !=
                 UiTestSupport::standardTexts()("PDF.Preview.Unavailable") ||
             !screen.dateLabel->text().isEmpty())

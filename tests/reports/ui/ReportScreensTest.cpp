@@ -36,8 +36,8 @@
 #include "reports/ui/FilePreview.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
 #include "reports/ui/PDFHistoryViewController.h"
-#include "reports/ui/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
+#include "reports/ui/pdfview/PDFPageView.h"
 #include "session/LocalizationSystem.h"
 #include "session/LoginUser.h"
 #include "session/UserAuthorization.h"
@@ -268,7 +268,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
     auto* preview = flow.waitForTop<PDFPreviewViewController>();
     QVERIFY(preview);
-    const PDFPageView* pages = preview->pageView;
+    const auto* pages = qobject_cast<const PDFPageView*>(preview->pageView);
     QVERIFY(pages);
     QCOMPARE(pages->document->pageCount(), 1);
     QCOMPARE(pages->document->pagePointSize(0), QSizeF(390, 1266));

@@ -48,8 +48,8 @@
 #include "reports/ui/PDFCreator.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
 #include "reports/ui/PDFHistoryViewController.h"
-#include "reports/ui/PDFPageView.h"
 #include "reports/ui/PDFPreviewViewController.h"
+#include "reports/ui/pdfview/PDFPageView.h"
 #include "session/LocalizationSystem.h"
 #include "session/UserAuthorization.h"
 #include "session/UserSelectedCountry.h"
@@ -542,7 +542,7 @@ void Journey::previewAReport() {
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
     auto* preview = app->waitForTop<PDFPreviewViewController>();
     JOURNEY_VERIFY(preview);
-    JOURNEY_VERIFY(preview->pageView->isVisible());
+    JOURNEY_VERIFY(preview->pageView && preview->pageView->isVisible());
     JOURNEY_VERIFY(!preview->unavailableLabel->isVisible());
     UiTestSupport::screenshot(app->window, QString("Journey-%1-preview").arg(country.textCode));
     tap(*preview->backButton);

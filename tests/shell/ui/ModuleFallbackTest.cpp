@@ -1,19 +1,25 @@
+#include <QSignalSpy>
 #include <QTest>
 
+#include "SmallPdf.h"
 #include "UiTestSupport.h"
 #include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
+#include "reports/ui/FilePreview.h"
+#include "reports/ui/PDFViewModule.h"
 #include "webcalculator/ui/WebCalculatorModule.h"
 
-// The app where its web calculator module cannot be loaded: this program does not link it
-// and does not export the app's symbols it needs, so its load from the build's module
-// folder fails, logged, once.
+// The app where its modules cannot be loaded: this program links none of them and does not
+// export the app's symbols they need, so their loads from the build's module folder fail,
+// logged, once.
 
 class ModuleFallbackTest final : public QObject {
     Q_OBJECT
 
 private slots:
     void theWebCalculatorIsNotLoadedHereAndIsTriedOnce();
+    void aReportIsStillSharedWithoutThePDFViewModule();
+    void aMissingReportIsUnavailableWithoutThePDFViewModule();
 };
 
 void ModuleFallbackTest::theWebCalculatorIsNotLoadedHereAndIsTriedOnce() {
@@ -24,6 +30,40 @@ void ModuleFallbackTest::theWebCalculatorIsNotLoadedHereAndIsTriedOnce() {
     const Log::Capture again;
     QVERIFY(!ModuleLibrary::load<WebCalculatorModule>());
     QVERIFY(!again.contains("ModuleLibrary"));
+}
+
+// The preview without its page view: a message in place of the pages, and the report's
+// date and share as ever.
+void ModuleFallbackTest::aReportIsStillSharedWithoutThePDFViewModule() {
+    const Log::Capture log;
+    const std::string pdf = smallPdf("Ward details");
+    FilePreview preview(QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size())));
+    QVERIFY(preview.shown);
+    QVERIFY(log.contains("ModuleLibrary: cannot load " +
+                         ModuleLibrary::location(PDFViewModule::moduleFile).string()));
+    QVERIFY(log.contains("PDFPreviewViewController: no PDF view module; " +
+                         preview.path.toStdString()));
+    PDFPreviewViewController& screen = preview.screen;
+    QVERIFY(!screen.pageView);
+    QVERIFY(screen.unavailableLabel->isVisible());
+    QCOMPARE(screen.unavailableLabel->text(),
+             UiTestSupport::standardTexts()("PDF.Preview.ViewerUnavailable"));
+    QCOMPARE(screen.dateLabel->text(), screen.date);
+    UiTestSupport::screenshot(screen, "PDFPreviewViewController-NoViewer");
+
+    QSignalSpy menus(&screen, &PDFPreviewViewController::shareMenuShown);
+    screen.shareButton->setEnabled(true);
+    UiTestSupport::tap(*screen.shareButton);
+    QCOMPARE(menus.count(), 1);
+    QVERIFY(screen.shareMenu);
+    screen.shareMenu->close();
+}
+
+// Nor does it offer to share a report whose file is gone.
+void ModuleFallbackTest::aMissingReportIsUnavailableWithoutThePDFViewModule() {
+    FilePreview preview{FilePreview::Missing{}};
+    QVERIFY(preview.shown);
+    QVERIFY(preview.saysUnavailable());
 }
 
 VELMORA_UI_TEST_MAIN(ModuleFallbackTest)

@@ -1,4 +1,4 @@
-#include "reports/ui/PDFPageView.h"
+#include "reports/ui/pdfview/PDFPageView.h"
 
 #include <QFileInfo>
 #include <QPdfDocument>

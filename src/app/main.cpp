@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
 #include "reports/PDFFileModule.h"
+#include "reports/WorkbookModule.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 #include "webcalculator/DownloadFolders.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
              ModuleLibrary::load<WebCalculatorModule>() != nullptr},
             {HttpEngineModule::moduleFile, ModuleLibrary::load<HttpEngineModule>() != nullptr},
             {PDFFileModule::moduleFile, ModuleLibrary::load<PDFFileModule>() != nullptr},
+            {WorkbookModule::moduleFile, ModuleLibrary::load<WorkbookModule>() != nullptr},
         };
         bool loadedAll = true;
         for (const auto& [file, loaded] : modules) {

@@ -245,8 +245,7 @@ struct Formats {
     }
 
     // The fill and the unlocked flag mark what a reader may change.
-    static FormatIndex make(WorkbookContent& book, const std::string& numberFormat,
-                            bool editable) {
+    static FormatIndex make(WorkbookContent& book, const std::string& numberFormat, bool editable) {
         WorkbookContent::Format format;
         format.numberFormat = numberFormat;
         if (editable) {
@@ -417,9 +416,7 @@ private:
     }
 
     // A cell of the Inputs sheet, as a formula names it.
-    std::string input(Row row, Column column) const {
-        return inputsPrefix + cellName(row, column);
-    }
+    std::string input(Row row, Column column) const { return inputsPrefix + cellName(row, column); }
     std::string input(Figure figure, CalculationTab tab) const {
         return input(priceRow(figure), scenarioColumn(tab));
     }
@@ -519,12 +516,12 @@ private:
         for (size_t i = 0; i < std::size(annual); ++i) {
             const auto row = static_cast<ModelRow>(static_cast<int>(ModelRow::annualCases) + i);
             const FormatIndex format = row == ModelRow::digitalExchanges ||
-                                         row == ModelRow::fibreExchanges ||
-                                         row == ModelRow::annualCases
-                                     ? formats.number
-                                     : formats.amount;
-            sheet.formula(static_cast<Row>(row), at,
-                          "=IF(" + accepted + "," + annual[i] + ",0)", column.stored(row), format);
+                                               row == ModelRow::fibreExchanges ||
+                                               row == ModelRow::annualCases
+                                           ? formats.number
+                                           : formats.amount;
+            sheet.formula(static_cast<Row>(row), at, "=IF(" + accepted + "," + annual[i] + ",0)",
+                          column.stored(row), format);
         }
 
         // Per procedure: cleaning, single use and the cost per procedure in whole units; a
@@ -685,6 +682,12 @@ std::optional<std::string> readAll(const std::filesystem::path& file) {
     return bytes.str();
 }
 
+// The bytes and the reason share a type: the reason goes as a Failure, never as the bytes.
+Result<std::string, std::string> notWritten(const std::string& why) {
+    Log::write("Workbook: not written: " + why);
+    return Failure{why};
+}
+
 }  // namespace
 
 ComparisonWorkbook::ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate,
@@ -701,16 +704,13 @@ std::string ComparisonWorkbook::modelCell(ModelRow row, CalculationTab tab) {
 
 Result<std::string, std::string> ComparisonWorkbook::bytes() const {
     WorkbookModule* module = ModuleLibrary::load<WorkbookModule>();
-    if (!module) {
-        Log::write("Workbook: not written: the workbook module cannot be loaded");
-        return std::string("the workbook module cannot be loaded");
-    }
+    if (!module) return notWritten("the workbook module cannot be loaded");
     // The module writes only to a named file: a private one, removed whatever happens.
     std::string name = (FileLocations::temporary() / "workbook-XXXXXX").string();
     const int descriptor = mkstemp(name.data());
     if (descriptor < 0) {
         Log::write("Workbook: no temporary file in " + FileLocations::temporary().string());
-        return std::string("no temporary file for the workbook");
+        return Failure{std::string("no temporary file for the workbook")};
     }
     close(descriptor);
     struct Removed {
@@ -723,11 +723,8 @@ Result<std::string, std::string> ComparisonWorkbook::bytes() const {
 
     const auto written =
         module->write(Writer(comparison, lastUpdate, text).written(), std::filesystem::path(name));
-    if (!written) {
-        Log::write("Workbook: not written: " + written.error());
-        return written.error();
-    }
+    if (!written) return notWritten(written.error());
     auto bytes = readAll(name);
-    if (!bytes) return std::string("the written workbook could not be read back");
+    if (!bytes) return notWritten("the written workbook could not be read back");
     return std::move(*bytes);
 }

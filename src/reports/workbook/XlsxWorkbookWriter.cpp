@@ -17,7 +17,8 @@ public:
         for (const auto& width : content.widths)
             keep(worksheet_set_column(sheet, width.first, width.last, width.characters, nullptr));
         for (const auto& cell : content.cells) {
-            if (cell.format && *cell.format >= formats.size()) return LXW_ERROR_PARAMETER_VALIDATION;
+            if (cell.format && *cell.format >= formats.size())
+                return LXW_ERROR_PARAMETER_VALIDATION;
             lxw_format* format = cell.format ? formats[*cell.format] : nullptr;
             std::visit([&](const auto& value) { write(cell.row, cell.column, value, format); },
                        cell.value);
@@ -39,8 +40,8 @@ private:
                lxw_format* format) {
         const char* expression = formula.expression.c_str();
         if (const auto* text = std::get_if<std::string>(&formula.result)) {
-            keep(worksheet_write_formula_str(sheet, row, column, expression, format,
-                                             text->c_str()));
+            keep(
+                worksheet_write_formula_str(sheet, row, column, expression, format, text->c_str()));
         } else {
             keep(worksheet_write_formula_num(sheet, row, column, expression, format,
                                              std::get<double>(formula.result)));
@@ -72,17 +73,16 @@ lxw_format* added(lxw_workbook* book, const WorkbookContent::Format& content) {
 }
 
 lxw_error written(lxw_workbook* book, const WorkbookContent& content) {
-    // Every name checked before the first sheet is added: a refused one adds none.
-    for (const auto& sheet : content.sheets) {
-        const lxw_error refused = workbook_validate_sheet_name(book, sheet.name.c_str());
-        if (refused != LXW_NO_ERROR) return refused;
-    }
     std::vector<lxw_format*> formats;
     for (const auto& format : content.formats) {
         formats.push_back(added(book, format));
         if (!formats.back()) return LXW_ERROR_MEMORY_MALLOC_FAILED;
     }
     for (const auto& sheet : content.sheets) {
+        // Checked first (against the sheets added so far too): adding a refused name only
+        // says that nothing was added.
+        const lxw_error refused = workbook_validate_sheet_name(book, sheet.name.c_str());
+        if (refused != LXW_NO_ERROR) return refused;
         lxw_worksheet* worksheet = workbook_add_worksheet(book, sheet.name.c_str());
         if (!worksheet) return LXW_ERROR_MEMORY_MALLOC_FAILED;
         const lxw_error failure = SheetWriter(worksheet, formats).write(sheet);

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
 #include "reports/PDFFileModule.h"
+#include "reports/WorkbookModule.h"
 #include "reports/ui/PDFViewModule.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
             {HttpEngineModule::moduleFile, ModuleLibrary::load<HttpEngineModule>() != nullptr},
             {PDFFileModule::moduleFile, ModuleLibrary::load<PDFFileModule>() != nullptr},
             {PDFViewModule::moduleFile, ModuleLibrary::load<PDFViewModule>() != nullptr},
+            {WorkbookModule::moduleFile, ModuleLibrary::load<WorkbookModule>() != nullptr},
         };
         bool loadedAll = true;
         for (const auto& [file, loaded] : modules) {

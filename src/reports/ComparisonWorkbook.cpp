@@ -1,7 +1,6 @@
 #include "reports/ComparisonWorkbook.h"
 
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <array>
 #include <cmath>
@@ -19,37 +18,42 @@
 #include "calculation/Sensitivity.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
+#include "platform/ModuleLibrary.h"
+#include "reports/WorkbookModule.h"
 
 namespace {
 
 using Figure = ComparisonWorkbook::Figure;
 using ModelRow = ComparisonWorkbook::ModelRow;
+using Row = WorkbookContent::Row;
+using Column = WorkbookContent::Column;
+using FormatIndex = WorkbookContent::FormatIndex;
 
 // Columns: labels, then the current and the future scenario; on Inputs, each scenario's
 // figure source and title after them.
-constexpr lxw_col_t labelColumn = 0;
-constexpr lxw_col_t sourceColumn[] = {3, 4};
-constexpr lxw_col_t titleColumn[] = {5, 6};
+constexpr Column labelColumn = 0;
+constexpr Column sourceColumn[] = {3, 4};
+constexpr Column titleColumn[] = {5, 6};
 
 // Rows of the Inputs sheet.
-constexpr lxw_row_t noteRow = 0;
-constexpr lxw_row_t lastUpdateRow = 1;
-constexpr lxw_row_t currencyRow = 2;
-constexpr lxw_row_t inputsHeaderRow = 4;
-constexpr lxw_row_t digitalShareRow = 5;
-constexpr lxw_row_t fibreShareRow = 6;
-constexpr lxw_row_t singleUseShareRow = 7;
-constexpr lxw_row_t competitorReusableShareRow = 8;
-constexpr lxw_row_t competitorSingleUseShareRow = 9;
-constexpr lxw_row_t casesRow = 10;
-constexpr lxw_row_t contractRow = 11;
-constexpr lxw_row_t monthsRow = 12;
-constexpr lxw_row_t pricesHeaderRow = 14;
-constexpr lxw_row_t firstPriceRow = 15;
+constexpr Row noteRow = 0;
+constexpr Row lastUpdateRow = 1;
+constexpr Row currencyRow = 2;
+constexpr Row inputsHeaderRow = 4;
+constexpr Row digitalShareRow = 5;
+constexpr Row fibreShareRow = 6;
+constexpr Row singleUseShareRow = 7;
+constexpr Row competitorReusableShareRow = 8;
+constexpr Row competitorSingleUseShareRow = 9;
+constexpr Row casesRow = 10;
+constexpr Row contractRow = 11;
+constexpr Row monthsRow = 12;
+constexpr Row pricesHeaderRow = 14;
+constexpr Row firstPriceRow = 15;
 
 constexpr double monthsInThreeYears = 36;
 
-lxw_col_t scenarioColumn(CalculationTab tab) {
+Column scenarioColumn(CalculationTab tab) {
     return tab == CalculationTab::current ? 1 : 2;
 }
 
@@ -57,16 +61,16 @@ size_t side(CalculationTab tab) {
     return tab == CalculationTab::current ? 0 : 1;
 }
 
-std::string columnLetter(lxw_col_t column) {
+std::string columnLetter(Column column) {
     return std::string(1, static_cast<char>('A' + column));
 }
 
-std::string cellName(lxw_row_t row, lxw_col_t column) {
+std::string cellName(Row row, Column column) {
     return columnLetter(column) + std::to_string(row + 1);
 }
 
-lxw_row_t priceRow(Figure figure) {
-    return firstPriceRow + static_cast<lxw_row_t>(figure);
+Row priceRow(Figure figure) {
+    return firstPriceRow + static_cast<Row>(figure);
 }
 
 // A text inside a formula: quoted, its quotes doubled.
@@ -177,114 +181,101 @@ struct ScenarioColumn {
     }
 };
 
-// One worksheet with the first failure of its writes kept.
+// The cells of one worksheet, in the order they are written.
 class Sheet final {
 public:
-    Sheet(lxw_worksheet* sheet, lxw_error& failure) : sheet(sheet), failure(failure) {}
+    explicit Sheet(WorkbookContent::Sheet& sheet) : sheet(sheet) {}
 
-    void text(lxw_row_t row, lxw_col_t column, const std::string& value,
-              lxw_format* format = nullptr) {
-        keep(worksheet_write_string(sheet, row, column, value.c_str(), format));
+    void text(Row row, Column column, const std::string& value,
+              std::optional<FormatIndex> format = std::nullopt) {
+        sheet.cells.push_back({row, column, value, format});
     }
-    void number(lxw_row_t row, lxw_col_t column, double value, lxw_format* format = nullptr) {
-        keep(worksheet_write_number(sheet, row, column, value, format));
+    void number(Row row, Column column, double value,
+                std::optional<FormatIndex> format = std::nullopt) {
+        sheet.cells.push_back({row, column, value, format});
     }
-    void boolean(lxw_row_t row, lxw_col_t column, bool value, lxw_format* format = nullptr) {
-        keep(worksheet_write_boolean(sheet, row, column, value ? 1 : 0, format));
+    void boolean(Row row, Column column, bool value) {
+        sheet.cells.push_back({row, column, value, std::nullopt});
     }
-    void formula(lxw_row_t row, lxw_col_t column, const std::string& formula, double result,
-                 lxw_format* format = nullptr) {
-        keep(worksheet_write_formula_num(sheet, row, column, formula.c_str(), format, result));
+    void formula(Row row, Column column, const std::string& formula, double result,
+                 std::optional<FormatIndex> format = std::nullopt) {
+        sheet.cells.push_back({row, column, WorkbookContent::Formula{formula, result}, format});
     }
-    void textFormula(lxw_row_t row, lxw_col_t column, const std::string& formula,
-                     const std::string& result, lxw_format* format = nullptr) {
-        keep(worksheet_write_formula_str(sheet, row, column, formula.c_str(), format,
-                                         result.c_str()));
+    void textFormula(Row row, Column column, const std::string& formula, const std::string& result,
+                     std::optional<FormatIndex> format = std::nullopt) {
+        sheet.cells.push_back({row, column, WorkbookContent::Formula{formula, result}, format});
     }
-    void width(lxw_col_t first, lxw_col_t last, double characters) {
-        keep(worksheet_set_column(sheet, first, last, characters, nullptr));
+    void width(Column first, Column last, double characters) {
+        sheet.widths.push_back({first, last, characters});
     }
 
 private:
-    void keep(lxw_error error) {
-        if (failure == LXW_NO_ERROR) failure = error;
-    }
-
-    lxw_worksheet* sheet;
-    lxw_error& failure;
+    WorkbookContent::Sheet& sheet;
 };
 
 struct Formats {
-    lxw_format* heading;
-    lxw_format* note;
-    lxw_format* amount;
-    lxw_format* number;
-    lxw_format* percent;
-    lxw_format* change;
-    lxw_format* editableAmount;
-    lxw_format* editableNumber;
-    lxw_format* editableWhole;
+    FormatIndex heading;
+    FormatIndex note;
+    FormatIndex amount;
+    FormatIndex number;
+    FormatIndex percent;
+    FormatIndex change;
+    FormatIndex editableAmount;
+    FormatIndex editableNumber;
+    FormatIndex editableWhole;
 
-    Formats(lxw_workbook* book, const std::string& currency) {
+    Formats(WorkbookContent& book, const std::string& currency) {
         // The currency before the figure, as the calculator shows amounts.
         std::string symbol;
         for (const char c : currency) {
             if (c != '"') symbol += c;
         }
         const std::string amountFormat = symbol.empty() ? "#,##0.00" : "\"" + symbol + "\"#,##0.00";
-        heading = make(book, nullptr, false);
-        format_set_bold(heading);
-        note = make(book, nullptr, false);
-        format_set_italic(note);
-        amount = make(book, amountFormat.c_str(), false);
+        heading = make(book, "", false);
+        book.formats[heading].bold = true;
+        note = make(book, "", false);
+        book.formats[note].italic = true;
+        amount = make(book, amountFormat, false);
         number = make(book, "#,##0.####", false);
         percent = make(book, "0.00\" %\"", false);
         change = make(book, "+0%;-0%;0%", false);
-        editableAmount = make(book, amountFormat.c_str(), true);
+        editableAmount = make(book, amountFormat, true);
         editableNumber = make(book, "#,##0.####", true);
         editableWhole = make(book, "0", true);
     }
 
     // The fill and the unlocked flag mark what a reader may change.
-    static lxw_format* make(lxw_workbook* book, const char* numberFormat, bool editable) {
-        lxw_format* format = workbook_add_format(book);
-        if (numberFormat) format_set_num_format(format, numberFormat);
+    static FormatIndex make(WorkbookContent& book, const std::string& numberFormat, bool editable) {
+        WorkbookContent::Format format;
+        format.numberFormat = numberFormat;
         if (editable) {
-            format_set_bg_color(format, 0xFFF2CC);
-            format_set_border(format, LXW_BORDER_THIN);
-            format_set_border_color(format, 0xBF9000);
-            format_set_unlocked(format);
+            format.fill = 0xFFF2CC;
+            format.border = 0xBF9000;
+            format.unlocked = true;
         }
-        return format;
+        book.formats.push_back(std::move(format));
+        return book.formats.size() - 1;
     }
 };
 
 class Writer final {
 public:
-    Writer(lxw_workbook* book, const ComparisonExport& comparison, const std::string& lastUpdate,
+    Writer(const ComparisonExport& comparison, const std::string& lastUpdate,
            const ComparisonWorkbook::Text& text)
-        : book(book),
-          comparison(comparison),
+        : comparison(comparison),
           lastUpdate(lastUpdate),
           text(text),
-          formats(book, comparison.currency),
+          formats(content, comparison.currency),
           columns{ScenarioColumn(CalculationTab::current, comparison.current,
                                  comparison.comparison.noOfcasesPerMonth),
                   ScenarioColumn(CalculationTab::future, comparison.future,
                                  comparison.comparison.noOfcasesPerMonth)} {}
 
-    lxw_error write() {
+    WorkbookContent written() && {
         const std::string inputsName = text("Workbook.Sheet.Inputs");
-        const std::string modelName = text("Workbook.Sheet.Model");
-        const std::string sensitivityName = text("Workbook.Sheet.Sensitivity");
-        for (const std::string* name : {&inputsName, &modelName, &sensitivityName}) {
-            const lxw_error refused = workbook_validate_sheet_name(book, name->c_str());
-            if (refused != LXW_NO_ERROR) return refused;
-        }
-        lxw_worksheet* inputs = workbook_add_worksheet(book, inputsName.c_str());
-        lxw_worksheet* model = workbook_add_worksheet(book, modelName.c_str());
-        lxw_worksheet* sensitivity = workbook_add_worksheet(book, sensitivityName.c_str());
-        if (!inputs || !model || !sensitivity) return LXW_ERROR_MEMORY_MALLOC_FAILED;
+        content.sheets = {{inputsName, {}, {}},
+                          {text("Workbook.Sheet.Model"), {}, {}},
+                          {text("Workbook.Sheet.Sensitivity"), {}, {}}};
         // Formulas name the Inputs sheet quoted, as any sheet name may be.
         std::string quoted = "'";
         for (const char c : inputsName) {
@@ -292,13 +283,13 @@ public:
             quoted += c;
         }
         inputsPrefix = quoted + "'!";
-        Sheet inputsSheet(inputs, failure);
+        Sheet inputsSheet(content.sheets[0]);
         writeInputs(inputsSheet);
-        Sheet modelSheet(model, failure);
+        Sheet modelSheet(content.sheets[1]);
         writeModel(modelSheet);
-        Sheet sensitivitySheet(sensitivity, failure);
+        Sheet sensitivitySheet(content.sheets[2]);
         writeSensitivity(sensitivitySheet);
-        return failure;
+        return std::move(content);
     }
 
 private:
@@ -307,7 +298,7 @@ private:
                                                    : "Calculator.Future.Usage");
     }
 
-    void writeScenarioHeadings(Sheet& sheet, lxw_row_t row) const {
+    void writeScenarioHeadings(Sheet& sheet, Row row) const {
         for (const auto& column : columns)
             sheet.text(row, scenarioColumn(column.tab), scenarioHeading(column.tab),
                        formats.heading);
@@ -326,7 +317,7 @@ private:
         writeScenarioHeadings(sheet, inputsHeaderRow);
 
         const std::string percent = " (%)";
-        const std::pair<lxw_row_t, const char*> shareLabels[] = {
+        const std::pair<Row, const char*> shareLabels[] = {
             {digitalShareRow, "Edit.Input.Digital.QN"},
             {fibreShareRow, "Edit.Input.Fiber.Z4S"},
             {singleUseShareRow, "Edit.Input.SingleUse.Velmora"},
@@ -335,9 +326,9 @@ private:
         for (const auto& [row, key] : shareLabels)
             sheet.text(row, labelColumn, text(key) + percent);
         for (const auto& column : columns) {
-            const lxw_col_t at = scenarioColumn(column.tab);
+            const Column at = scenarioColumn(column.tab);
             const ScenarioInputs& in = column.figures.inputs;
-            std::vector<std::pair<lxw_row_t, const std::string*>> shares = {
+            std::vector<std::pair<Row, const std::string*>> shares = {
                 {digitalShareRow, &in.digitalQN},
                 {fibreShareRow, &in.fiber},
                 {singleUseShareRow, &in.velmoraStoreSingleUse}};
@@ -425,9 +416,7 @@ private:
     }
 
     // A cell of the Inputs sheet, as a formula names it.
-    std::string input(lxw_row_t row, lxw_col_t column) const {
-        return inputsPrefix + cellName(row, column);
-    }
+    std::string input(Row row, Column column) const { return inputsPrefix + cellName(row, column); }
     std::string input(Figure figure, CalculationTab tab) const {
         return input(priceRow(figure), scenarioColumn(tab));
     }
@@ -461,7 +450,7 @@ private:
             {ModelRow::savingThreeYears, "Calculator.Figures.Saving.ThreeYears"},
             {ModelRow::savingPercent, "Workbook.Model.SavingPercent"}};
         for (const auto& [row, key] : labels)
-            sheet.text(static_cast<lxw_row_t>(row), labelColumn, text(key));
+            sheet.text(static_cast<Row>(row), labelColumn, text(key));
         for (const auto& column : columns)
             writeScenarioModel(sheet, column);
         writeSavings(sheet);
@@ -469,15 +458,15 @@ private:
 
     void writeScenarioModel(Sheet& sheet, const ScenarioColumn& column) {
         const CalculationTab tab = column.tab;
-        const lxw_col_t at = scenarioColumn(tab);
-        const lxw_col_t in = at;  // the scenario's column on the Inputs sheet
+        const Column at = scenarioColumn(tab);
+        const Column in = at;  // the scenario's column on the Inputs sheet
         const bool future = tab == CalculationTab::future;
         const auto cell = [&](ModelRow row) { return ComparisonWorkbook::modelCell(row, tab); };
-        const auto share = [&](lxw_row_t row) { return input(row, in); };
+        const auto share = [&](Row row) { return input(row, in); };
         const auto price = [&](Figure figure) { return input(figure, tab); };
         const std::string n = cell(ModelRow::annualCases);
         // Cases of a kind of scope a year, multiplied in the calculator's order.
-        const auto casesOf = [&](lxw_row_t shareRow) { return share(shareRow) + "*" + n + "/100"; };
+        const auto casesOf = [&](Row shareRow) { return share(shareRow) + "*" + n + "/100"; };
 
         std::string sharesSum =
             share(digitalShareRow) + "+" + share(fibreShareRow) + "+" + share(singleUseShareRow);
@@ -491,7 +480,7 @@ private:
             !column.accepted
                 ? (comparison.comparison.noOfcasesPerMonth <= 0 ? casesMessage : sharesMessage)
                 : std::string();
-        sheet.textFormula(static_cast<lxw_row_t>(ModelRow::check), at,
+        sheet.textFormula(static_cast<Row>(ModelRow::check), at,
                           "=IF(" + casesPerMonth() + "<=0," + formulaText(casesMessage) + ",IF(" +
                               sharesSum + "<>100," + formulaText(sharesMessage) + ",\"\"))",
                           stored, formats.note);
@@ -526,13 +515,13 @@ private:
                                      "=\"\"";
         for (size_t i = 0; i < std::size(annual); ++i) {
             const auto row = static_cast<ModelRow>(static_cast<int>(ModelRow::annualCases) + i);
-            lxw_format* format = row == ModelRow::digitalExchanges ||
-                                         row == ModelRow::fibreExchanges ||
-                                         row == ModelRow::annualCases
-                                     ? formats.number
-                                     : formats.amount;
-            sheet.formula(static_cast<lxw_row_t>(row), at,
-                          "=IF(" + accepted + "," + annual[i] + ",0)", column.stored(row), format);
+            const FormatIndex format = row == ModelRow::digitalExchanges ||
+                                               row == ModelRow::fibreExchanges ||
+                                               row == ModelRow::annualCases
+                                           ? formats.number
+                                           : formats.amount;
+            sheet.formula(static_cast<Row>(row), at, "=IF(" + accepted + "," + annual[i] + ",0)",
+                          column.stored(row), format);
         }
 
         // Per procedure: cleaning, single use and the cost per procedure in whole units; a
@@ -550,7 +539,7 @@ private:
             {ModelRow::avgCPP, avgCPP},
             {ModelRow::costPerProcedure, "TRUNC(" + cell(ModelRow::avgCPP) + ")"}};
         for (const auto& [row, expression] : perProcedure) {
-            sheet.formula(static_cast<lxw_row_t>(row), at,
+            sheet.formula(static_cast<Row>(row), at,
                           "=IF(" + accepted + ",IFERROR(" + expression + ",0),0)",
                           column.stored(row), formats.amount);
         }
@@ -565,7 +554,7 @@ private:
         const double threeYear[] = {threeYearCurrent, threeYearFuture};
         for (const auto& column : columns) {
             const CalculationTab tab = column.tab;
-            sheet.formula(static_cast<lxw_row_t>(ModelRow::threeYearTotal), scenarioColumn(tab),
+            sheet.formula(static_cast<Row>(ModelRow::threeYearTotal), scenarioColumn(tab),
                           "=" + ComparisonWorkbook::modelCell(ModelRow::costPerProcedure, tab) +
                               "*" + std::to_string(static_cast<int>(monthsInThreeYears)) + "*" +
                               casesPerMonth(),
@@ -578,20 +567,20 @@ private:
             return ComparisonWorkbook::modelCell(row, CalculationTab::future);
         };
         const auto savings = figures.savings();
-        const lxw_col_t at = scenarioColumn(CalculationTab::current);
+        const Column at = scenarioColumn(CalculationTab::current);
         sheet.formula(
-            static_cast<lxw_row_t>(ModelRow::savingPerProcedure), at,
+            static_cast<Row>(ModelRow::savingPerProcedure), at,
             "=" + current(ModelRow::costPerProcedure) + "-" + future(ModelRow::costPerProcedure),
             savings.perProcedure, formats.amount);
         sheet.formula(
-            static_cast<lxw_row_t>(ModelRow::savingThreeYears), at,
+            static_cast<Row>(ModelRow::savingThreeYears), at,
             "=" + current(ModelRow::threeYearTotal) + "-" + future(ModelRow::threeYearTotal),
             savings.threeYear, formats.amount);
         // No share of a current cost of 0: the cell stays empty.
         const std::string percent = "=IF(" + current(ModelRow::costPerProcedure) + "<>0," +
                                     current(ModelRow::savingPerProcedure) + "/" +
                                     current(ModelRow::costPerProcedure) + "*100,\"\")";
-        const auto row = static_cast<lxw_row_t>(ModelRow::savingPercent);
+        const auto row = static_cast<Row>(ModelRow::savingPercent);
         if (savings.percent) {
             sheet.formula(row, at, percent, *savings.percent, formats.percent);
         } else {
@@ -611,7 +600,7 @@ private:
         const ScenarioFigures& current = comparison.current->figures;
         const ScenarioFigures& future = comparison.future->figures;
         const double cases = static_cast<double>(comparison.comparison.noOfcasesPerMonth);
-        lxw_row_t row = 3;
+        Row row = 3;
         sheet.text(row, 1, text("Workbook.Sensitivity.Change"), formats.heading);
         sheet.text(row, 2, text("Calculator.Figures.Saving.PerProcedure"), formats.heading);
         ++row;
@@ -654,7 +643,7 @@ private:
 
     // Each input with weight moved alone, widest spread first: named by its title as the
     // Inputs sheet lists it, with the scenario it belongs to (none when both share it).
-    void writeTornado(Sheet& sheet, lxw_row_t row, const ScenarioFigures& current,
+    void writeTornado(Sheet& sheet, Row row, const ScenarioFigures& current,
                       const ScenarioFigures& future, double cases) {
         sheet.text(row, labelColumn, text("Calculator.Tornado.Title"), formats.heading);
         ++row;
@@ -675,14 +664,13 @@ private:
         }
     }
 
-    lxw_workbook* book;
+    WorkbookContent content;
     const ComparisonExport& comparison;
     const std::string& lastUpdate;
     const ComparisonWorkbook::Text& text;
     Formats formats;
     const std::array<ScenarioColumn, 2> columns;
     std::string inputsPrefix;
-    lxw_error failure = LXW_NO_ERROR;
 };
 
 std::optional<std::string> readAll(const std::filesystem::path& file) {
@@ -692,6 +680,12 @@ std::optional<std::string> readAll(const std::filesystem::path& file) {
     bytes << in.rdbuf();
     if (!in && !in.eof()) return std::nullopt;
     return bytes.str();
+}
+
+// The bytes and the reason share a type: the reason goes as a Failure, never as the bytes.
+Result<std::string, std::string> notWritten(const std::string& why) {
+    Log::write("Workbook: not written: " + why);
+    return Failure{why};
 }
 
 }  // namespace
@@ -705,16 +699,18 @@ std::string ComparisonWorkbook::inputCell(Figure figure, CalculationTab tab) {
 }
 
 std::string ComparisonWorkbook::modelCell(ModelRow row, CalculationTab tab) {
-    return cellName(static_cast<lxw_row_t>(row), scenarioColumn(tab));
+    return cellName(static_cast<Row>(row), scenarioColumn(tab));
 }
 
 Result<std::string, std::string> ComparisonWorkbook::bytes() const {
-    // libxlsxwriter writes only to a named file: a private one, removed whatever happens.
+    WorkbookModule* module = ModuleLibrary::load<WorkbookModule>();
+    if (!module) return notWritten("the workbook module cannot be loaded");
+    // The module writes only to a named file: a private one, removed whatever happens.
     std::string name = (FileLocations::temporary() / "workbook-XXXXXX").string();
     const int descriptor = mkstemp(name.data());
     if (descriptor < 0) {
         Log::write("Workbook: no temporary file in " + FileLocations::temporary().string());
-        return std::string("no temporary file for the workbook");
+        return Failure{std::string("no temporary file for the workbook")};
     }
     close(descriptor);
     struct Removed {
@@ -725,18 +721,10 @@ Result<std::string, std::string> ComparisonWorkbook::bytes() const {
         }
     } removed{name};
 
-    lxw_workbook* book = workbook_new(name.c_str());
-    if (!book) return std::string("the workbook could not be started");
-    const lxw_error written = Writer(book, comparison, lastUpdate, text).write();
-    // Closing frees the workbook whether or not it was written.
-    const lxw_error closed = workbook_close(book);
-    const lxw_error failure = written != LXW_NO_ERROR ? written : closed;
-    if (failure != LXW_NO_ERROR) {
-        const std::string why = lxw_strerror(failure);
-        Log::write("Workbook: not written: " + why);
-        return why;
-    }
+    const auto written =
+        module->write(Writer(comparison, lastUpdate, text).written(), std::filesystem::path(name));
+    if (!written) return notWritten(written.error());
     auto bytes = readAll(name);
-    if (!bytes) return std::string("the written workbook could not be read back");
+    if (!bytes) return notWritten("the written workbook could not be read back");
     return std::move(*bytes);
 }

@@ -54,8 +54,9 @@ public:
 
     ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate, Text text);
 
-    // The workbook's bytes, or what stopped libxlsxwriter (it writes through a private
-    // file in the application's temporary folder, removed afterwards).
+    // The workbook's bytes, or what stopped them, logged: the workbook module that writes
+    // it (WorkbookModule) cannot be loaded, or libxlsxwriter refused it. It is written
+    // through a private file in the application's temporary folder, removed afterwards.
     Result<std::string, std::string> bytes() const;
 
     // Where a figure sits: "B16" on the Inputs sheet, "C13" on the Model sheet.

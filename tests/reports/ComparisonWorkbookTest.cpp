@@ -15,6 +15,7 @@
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"
+#include "platform/Log.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -279,6 +280,35 @@ TEST(ComparisonWorkbook, WorkedExamplesGiveThePublishedFigures) {
     EXPECT_EQ(figure(ModelRow::threeYearTotal, future), 262800);
     EXPECT_EQ(figure(ModelRow::savingPerProcedure, current), 201);
     EXPECT_EQ(figure(ModelRow::savingThreeYears, current), 144720);
+}
+
+// A string table whose sheet names a workbook cannot hold gives no workbook: the reason is
+// the failure, logged, never bytes to be saved as the workbook.
+TEST(ComparisonWorkbook, SheetNamesAWorkbookRefusesGiveNoWorkbook) {
+    struct Case {
+        const char* rule;
+        std::string inputs;
+        std::string model;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a bracket is refused", "Inputs [1]", "Model", "invalid characters"},
+        {"more than 31 characters are refused", std::string(32, 'x'), "Model", "31 characters"},
+        {"two sheets cannot share a name", "Sheet", "Sheet", "already in use"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.rule);
+        const auto text = [&](const std::string& key) {
+            if (key == "Workbook.Sheet.Inputs") return row.inputs;
+            if (key == "Workbook.Sheet.Model") return row.model;
+            return german(key);
+        };
+        const Log::Capture log;
+        const auto bytes = ComparisonWorkbook(caseExport(workbookCases[0]), "", text).bytes();
+        ASSERT_FALSE(bytes);
+        EXPECT_NE(bytes.error().find(row.says), std::string::npos) << bytes.error();
+        EXPECT_TRUE(log.contains("Workbook: not written: " + bytes.error()));
+    }
 }
 
 TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) {

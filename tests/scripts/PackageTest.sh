@@ -6,7 +6,8 @@
 # project's version, velmora-cli (which links the transport module) finds the module (ahead
 # of any in LD_LIBRARY_PATH) and the string tables in the unpacked tree, and the app, which
 # needs none of the libraries its modules bring (Qt WebEngine, Qt Pdf, libcurl and its TLS
-# libraries, qpdf), loads every module from the unpacked tree.
+# libraries, qpdf, libxlsxwriter with minizip and libcrypto), loads every module from the
+# unpacked tree.
 set -euo pipefail
 cpack="${1:?usage: PackageTest.sh CPACK BUILD_DIR VERSION}"
 build="${2:?}"
@@ -26,7 +27,7 @@ grep -q libqt6widgets6 <<<"$(dpkg-deb -f "${deb[0]}" Depends)" || fail "no Qt de
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
 modules=(libvelmora_webcalculator.so libvelmora_transport.so libvelmora_pdffile.so
-  libvelmora_pdfview.so)
+  libvelmora_pdfview.so libvelmora_workbook.so)
 for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/}" \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
@@ -51,9 +52,8 @@ expected="velmora-cli $version
 resources $root/usr/share/velmora de en es fr"
 [[ "$(run "$root/usr/bin/velmora-cli" --version)" == "$expected" ]] ||
   fail "velmora-cli --version: $(run "$root/usr/bin/velmora-cli" --version 2>&1)"
-# Neither directly nor through another library. (libcrypto is not among them: the workbook
-# writer's libxlsxwriter links it for its checksums.)
-moved='WebEngine|Qt6Pdf|lib(curl|ssl|qpdf)\.so'
+# Neither directly nor through another library.
+moved='WebEngine|Qt6Pdf|lib(curl|ssl|crypto|qpdf|xlsxwriter|minizip)\.so'
 needed="$(ldd "$root/usr/bin/velmora" | grep -E "$moved" || true)"
 [[ -z "$needed" ]] || fail "velmora needs a module's libraries: $needed"
 checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// A workbook as plain data: its cell formats and its sheets, each sheet's column widths and
+// cells. What goes in each cell is decided here, by whoever builds it (ComparisonWorkbook);
+// the workbook module only turns it into an .xlsx file (WorkbookModule).
+struct WorkbookContent final {
+    using Row = std::uint32_t;
+    using Column = std::uint16_t;
+    // An index into `formats`.
+    using FormatIndex = std::size_t;
+
+    struct Format final {
+        std::string numberFormat;  // empty: the general format
+        bool bold = false;
+        bool italic = false;
+        // Colours as 0xRRGGBB; a border is thin, all round.
+        std::optional<std::uint32_t> fill;
+        std::optional<std::uint32_t> border;
+        // Left free for a reader to change when the sheet is protected.
+        bool unlocked = false;
+    };
+
+    // A formula with the result it gives, stored so that a viewer that does not recalculate
+    // still shows the figure.
+    struct Formula final {
+        std::string expression;
+        std::variant<double, std::string> result;
+    };
+
+    struct Cell final {
+        Row row = 0;
+        Column column = 0;
+        std::variant<std::string, double, bool, Formula> value;
+        std::optional<FormatIndex> format;
+    };
+
+    struct ColumnWidth final {
+        Column first = 0;
+        Column last = 0;
+        double characters = 0;
+    };
+
+    struct Sheet final {
+        std::string name;
+        std::vector<ColumnWidth> widths;
+        std::vector<Cell> cells;
+    };
+
+    std::vector<Format> formats;
+    std::vector<Sheet> sheets;
+};

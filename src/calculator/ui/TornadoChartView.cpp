@@ -52,31 +52,8 @@ void TornadoChartView::showTornado(const QString& title, const QString& axisTitl
                                    const QList<Bar>& bars) {
     labels.clear();
     changes.clear();
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(2, 4, 6, 2));
-    titleLabel->setText(title);
-
-    const auto colors = ChartMainView::materialColors();
-    auto* lower = new QBarSet(QStringLiteral("\u221225 %"));
-    auto* higher = new QBarSet(QStringLiteral("+25 %"));
-    lower->setColor(colors.value(0));
-    higher->setColor(colors.value(1));
-    QStringList categories;
     QStringList described;
-    qreal widest = 1;
     const auto count = std::min<qsizetype>(bars.size(), mostBars);
-    // Qt lists categories from the bottom up: the widest bar goes in last.
-    for (qsizetype at = count - 1; at >= 0; --at) {
-        const Bar& bar = bars[at];
-        const qreal down = finiteOrZero(bar.lower - base);
-        const qreal up = finiteOrZero(bar.higher - base);
-        *lower << down;
-        *higher << up;
-        categories << bar.label.toHtmlEscaped();
-        widest = std::max({widest, std::fabs(down), std::fabs(up)});
-    }
     for (qsizetype at = 0; at < count; ++at) {
         labels << bars[at].label;
         changes << qMakePair(finiteOrZero(bars[at].lower - base),
@@ -87,6 +64,45 @@ void TornadoChartView::showTornado(const QString& title, const QString& axisTitl
                          .arg(bar.label)
                          .arg(std::trunc(finiteOrZero(bar.lower)))
                          .arg(std::trunc(finiteOrZero(bar.higher)));
+    }
+    titleLabel->setText(title);
+    chartView->setMinimumHeight(chartFrameHeight + barHeight * int(count));
+    chartView->setAccessibleName(title);
+    chartView->setAccessibleDescription(described.join('\n'));
+
+    axis = axisTitle;
+    chartStale = true;
+    setVisible(count > 0);
+    if (isVisible()) drawChart();
+}
+
+void TornadoChartView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (chartStale) drawChart();
+}
+
+void TornadoChartView::drawChart() {
+    chartStale = false;
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 4, 6, 2));
+
+    const auto colors = ChartMainView::materialColors();
+    auto* lower = new QBarSet(QStringLiteral("\u221225 %"));
+    auto* higher = new QBarSet(QStringLiteral("+25 %"));
+    lower->setColor(colors.value(0));
+    higher->setColor(colors.value(1));
+    QStringList categories;
+    qreal widest = 1;
+    // Qt lists categories from the bottom up: the widest bar goes in last.
+    for (qsizetype at = labels.size() - 1; at >= 0; --at) {
+        const qreal down = changes[at].first;
+        const qreal up = changes[at].second;
+        *lower << down;
+        *higher << up;
+        categories << labels[at].toHtmlEscaped();
+        widest = std::max({widest, std::fabs(down), std::fabs(up)});
     }
 
     auto* series = new QHorizontalStackedBarSeries(chart);
@@ -102,7 +118,7 @@ void TornadoChartView::showTornado(const QString& title, const QString& axisTitl
     values->setRange(-widest * 1.1, widest * 1.1);
     values->setLabelFormat("%.0f");
     values->setLabelsFont(FontCatalogue::systemFont(labelFontSize));
-    values->setTitleText(axisTitle);
+    values->setTitleText(axis);
     values->setTitleFont(FontCatalogue::systemFont(labelFontSize));
     values->setTickCount(5);
     values->applyNiceNumbers();
@@ -112,14 +128,10 @@ void TornadoChartView::showTornado(const QString& title, const QString& axisTitl
     series->attachAxis(values);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(FontCatalogue::systemFont(labelFontSize));
-    chart->legend()->setVisible(count > 0);
+    chart->legend()->setVisible(!labels.isEmpty());
 
     // The view made a chart of its own (or holds the last one), which it lets go of here
     // without deleting it.
     const std::unique_ptr<QChart> previous(chartView->chart());
     chartView->setChart(chart);
-    chartView->setMinimumHeight(chartFrameHeight + barHeight * int(count));
-    chartView->setAccessibleName(title);
-    chartView->setAccessibleDescription(described.join('\n'));
-    setVisible(count > 0);
 }

@@ -13,7 +13,9 @@ class QLabel;
 // and 25 % higher (the other), the widest at the top. The value axis is the change
 // against the saving as entered. Only the widest bars are drawn, so that a narrow
 // screen keeps them legible; the chart's accessible description lists every bar. For
-// reading only, like the calculator's other charts. Main thread only.
+// reading only, like the calculator's other charts. While the view is hidden the chart is
+// only noted and drawn when the view is next shown: a chart takes several times longer to
+// build than the calculation it shows. Main thread only.
 class TornadoChartView final : public QWidget {
     Q_OBJECT
 
@@ -42,7 +44,15 @@ public:
     // higher) per bar.
     QList<QPair<qreal, qreal>> barChanges() const { return changes; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void drawChart();
+
     QStringList labels;
     QList<QPair<qreal, qreal>> changes;
+    // The next chart's bars are `labels` and `changes`; its axis title:
+    QString axis;
+    bool chartStale = false;
 };

@@ -1,4 +1,6 @@
+#include <QAbstractBarSeries>
 #include <QApplication>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
@@ -434,6 +436,35 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     QCOMPARE(tornado->barChanges().at(0).first, -78.125);
     QCOMPARE(tornado->barChanges().at(0).second, 78.125);
     QVERIFY(tornado->chartView->chart()->series().size() == 1);
+    // The chart draws the bars listed (drawn when the panel came into view, after the
+    // calculation), and follows a calculation made while it is in view and one made
+    // while it is hidden.
+    const auto drawn = [tornado] {
+        const auto* series =
+            qobject_cast<QAbstractBarSeries*>(tornado->chartView->chart()->series().value(0));
+        const auto sets = series->barSets();
+        QList<QPair<qreal, qreal>> bars;
+        for (qsizetype at = sets[0]->count() - 1; at >= 0; --at)
+            bars << qMakePair(sets[0]->at(at), sets[1]->at(at));
+        return bars;
+    };
+    QCOMPARE(drawn(), tornado->barChanges());
+    // The future contract switched, and back.
+    const auto recalculate = [&] {
+        QSignalSpy shown(screen, &CalculatorViewController::resultShown);
+        tap(*screen->futureServiceContractSwitch);
+        tap(*screen->futureCalculateButton);
+        return CalculatorScreens::waitForSignals(shown, 1);
+    };
+    const auto asCalculated = tornado->barChanges();
+    QVERIFY(recalculate());
+    QVERIFY(tornado->barChanges() != asCalculated);
+    QCOMPARE(drawn(), tornado->barChanges());
+    tap(*screen->chartButton);
+    QVERIFY(recalculate());
+    QCOMPARE(tornado->barChanges(), asCalculated);
+    tap(*screen->sensitivityButton);
+    QCOMPARE(drawn(), asCalculated);
     screen->scrollView->ensureWidgetVisible(screen->sensitivityView);
     UiTestSupport::screenshot(setup.flow.window, "CalculatorViewController-sensitivity");
     tap(*screen->chartButton);

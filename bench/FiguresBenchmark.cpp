@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "BenchSupport.h"
+#include "WorkedExampleFigures.h"
 #include "calculation/BreakEven.h"
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/Sensitivity.h"
@@ -19,8 +20,8 @@ namespace {
 
 constexpr auto budget = std::chrono::milliseconds(5);
 
-const ScenarioInputs current{"40", "30", "10", "10", "10", 20, true};
-const ScenarioInputs future{"60", "20", "", "20", "", 20, true};
+using WorkedExamples::currentInputs;
+using WorkedExamples::futureInputs;
 
 // Times each iteration itself and labels the run with its mean against the budget.
 class MeanAgainstBudget final {
@@ -61,10 +62,10 @@ void BM_BreakEvenAndSensitivityFromTheCatalogue(benchmark::State& state) {
         std::optional<ScenarioFigures> currentFigures;
         std::optional<ScenarioFigures> futureFigures;
         calculation.calculateWithFigures(
-            CalculationTab::current, current, caller,
+            CalculationTab::current, currentInputs, caller,
             [&](ScenarioCost, ScenarioFigures figures) { currentFigures = std::move(figures); });
         calculation.calculateWithFigures(
-            CalculationTab::future, future, caller,
+            CalculationTab::future, futureInputs, caller,
             [&](ScenarioCost, ScenarioFigures figures) { futureFigures = std::move(figures); });
         loop.runUntil([&] { return currentFigures && futureFigures; });
         benchmark::DoNotOptimize(solve(*currentFigures, *futureFigures));
@@ -74,30 +75,17 @@ void BM_BreakEvenAndSensitivityFromTheCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_BreakEvenAndSensitivityFromTheCatalogue)->Unit(benchmark::kMicrosecond);
 
-// The figures a run delivers on the worked example's current scenario, without the
-// store, and the future scenario's with the same prices and `futureCapital`.
-ScenarioFigures currentInHand() {
-    ScenarioFigures figures;
-    figures.inputs = current;
-    figures.capital = 75000;
-    figures.cleaning = {50, 40, 60};
-    figures.singleUsePrice = {900, 800};
-    figures.mtr = {100, 50};
-    figures.exchange = {5000, 4000};
-    figures.transactional = {200, 150};
-    return figures;
-}
-
+// The current example's figures in both scenarios, the future one with `futureCapital`.
 ScenarioFigures futureInHand(double futureCapital) {
-    ScenarioFigures figures = currentInHand();
+    ScenarioFigures figures = WorkedExamples::currentFigures();
     figures.tab = CalculationTab::future;
-    figures.inputs = future;
+    figures.inputs = futureInputs;
     figures.capital = futureCapital;
     return figures;
 }
 
 void BM_BreakEvenAndSensitivityFiguresInHand(benchmark::State& state) {
-    const ScenarioFigures currentFigures = currentInHand();
+    const ScenarioFigures currentFigures = WorkedExamples::currentFigures();
     // Dearer capital, so the search finds a crossing and halves down to it.
     const ScenarioFigures futureFigures = futureInHand(150000);
     MeanAgainstBudget mean;
@@ -118,7 +106,7 @@ void BM_BreakEvenTermsAndTornadoFiguresInHand(benchmark::State& state) {
             figures.prices.push_back({ScenarioFigures::name(which), figures.figure(which)});
         return figures;
     };
-    const ScenarioFigures currentFigures = listed(currentInHand());
+    const ScenarioFigures currentFigures = listed(WorkedExamples::currentFigures());
     const ScenarioFigures futureFigures = listed(futureInHand(30000));
     MeanAgainstBudget mean;
     for (auto _ : state) {

@@ -708,10 +708,8 @@ Result<std::string, std::string> ComparisonWorkbook::bytes() const {
     // The module writes only to a named file: a private one, removed whatever happens.
     std::string name = (FileLocations::temporary() / "workbook-XXXXXX").string();
     const int descriptor = mkstemp(name.data());
-    if (descriptor < 0) {
-        Log::write("Workbook: no temporary file in " + FileLocations::temporary().string());
-        return Failure{std::string("no temporary file for the workbook")};
-    }
+    if (descriptor < 0)
+        return notWritten("no temporary file in " + FileLocations::temporary().string());
     close(descriptor);
     struct Removed {
         std::filesystem::path file;

@@ -1,0 +1,112 @@
+#include "calculation/LifeCycle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool inUse(double share) {
+    return share != 0;
+}
+
+// What one procedure of this scope costs each time it is used.
+double perUseOf(const LifeCycleInputs::ReusableScope& scope) {
+    double cost = scope.cleaningPerUse;
+    if (scope.repairs) {
+        const auto& repairs = *scope.repairs;
+        cost += repairs.exchangePrice / repairs.proceduresPerRepair +
+                repairs.transactionalCost / repairs.proceduresPerRepair;
+    }
+    return cost;
+}
+
+}  // namespace
+
+double LifeCycle::annualCapital(double price, std::int64_t serviceLifeYears,
+                                double discountRatePercent) {
+    const double life = static_cast<double>(serviceLifeYears);
+    if (discountRatePercent == 0) return price / life;
+    const double rate = discountRatePercent / 100;
+    return price * rate / (1 - std::pow(1 + rate, -life));
+}
+
+Result<LifeCycleCost, LifeCycle::Refusal> LifeCycle::cost(const LifeCycleInputs& inputs) {
+    const LifeCycleSettings& settings = inputs.settings;
+    if (inputs.casesPerMonth <= 0 || inputs.monthsInYear <= 0) return Refusal::noCases;
+    if (settings.serviceLifeYears < shortestServiceLife ||
+        settings.serviceLifeYears > longestServiceLife) {
+        return Refusal::serviceLifeOutOfRange;
+    }
+    if (!(settings.discountRatePercent >= 0 &&
+          settings.discountRatePercent <= highestDiscountRatePercent)) {
+        return Refusal::discountRateOutOfRange;
+    }
+    for (const auto& scope : inputs.reusable) {
+        if (inUse(scope.share) && scope.repairs && !(scope.repairs->proceduresPerRepair > 0)) {
+            return Refusal::noRepairInterval;
+        }
+    }
+
+    const double procedures =
+        static_cast<double>(inputs.casesPerMonth) * static_cast<double>(inputs.monthsInYear);
+    const bool anyReusable = std::any_of(inputs.reusable.begin(), inputs.reusable.end(),
+                                         [](const auto& scope) { return scope.share > 0; });
+
+    LifeCycleCost cost;
+    for (const auto& scope : inputs.reusable) {
+        if (scope.share > 0) {
+            cost.yearly.capital += annualCapital(scope.capitalPrice, settings.serviceLifeYears,
+                                                 settings.discountRatePercent);
+        }
+        // A scope with no share carries no weight, whatever its figures (0 × ∞ is no number).
+        if (inUse(scope.share)) cost.perProcedure.perUse += scope.share / 100 * perUseOf(scope);
+    }
+    for (const auto& scope : inputs.singleUse) {
+        if (inUse(scope.share)) cost.perProcedure.perUse += scope.share / 100 * scope.price;
+    }
+    if (inputs.serviceContract && anyReusable) cost.yearly.contract = settings.contractFee;
+    if (anyReusable) cost.yearly.reprocessingEquipment = settings.equipmentCost;
+    cost.yearly.perUse = cost.perProcedure.perUse * procedures;
+    cost.perProcedure.capital = cost.yearly.capital / procedures;
+    cost.perProcedure.contract = cost.yearly.contract / procedures;
+    cost.perProcedure.reprocessingEquipment = cost.yearly.reprocessingEquipment / procedures;
+
+    cost.costPerProcedure = cost.perProcedure.total();
+    const double yearly = cost.yearly.total();
+    if (!std::isfinite(cost.costPerProcedure) || !std::isfinite(yearly)) return Refusal::notFinite;
+    cost.yearlyCost = std::round(yearly);
+    cost.threeYearCost = 3 * cost.yearlyCost;
+    return cost;
+}
+
+std::string_view LifeCycle::code(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::noCases:
+            return "noCases";
+        case Refusal::serviceLifeOutOfRange:
+            return "serviceLifeOutOfRange";
+        case Refusal::discountRateOutOfRange:
+            return "discountRateOutOfRange";
+        case Refusal::noRepairInterval:
+            return "noRepairInterval";
+        case Refusal::notFinite:
+            return "notFinite";
+    }
+    return "notFinite";
+}
+
+std::string_view LifeCycle::reasonKey(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::noCases:
+            return "LifeCycle.Refused.NoCases";
+        case Refusal::serviceLifeOutOfRange:
+            return "LifeCycle.Refused.ServiceLife";
+        case Refusal::discountRateOutOfRange:
+            return "LifeCycle.Refused.DiscountRate";
+        case Refusal::noRepairInterval:
+            return "LifeCycle.Refused.NoRepairInterval";
+        case Refusal::notFinite:
+            return "LifeCycle.Refused.NotFinite";
+    }
+    return "LifeCycle.Refused.NotFinite";
+}

@@ -98,15 +98,24 @@ std::string_view LifeCycle::code(Refusal refusal) {
 std::string_view LifeCycle::reasonKey(Refusal refusal) {
     switch (refusal) {
         case Refusal::noCases:
-            return "LifeCycle.Refused.NoCases";
+            return "Calculator.LifeCycle.Refused.NoCases";
         case Refusal::serviceLifeOutOfRange:
-            return "LifeCycle.Refused.ServiceLife";
+            return "Calculator.LifeCycle.Refused.ServiceLife";
         case Refusal::discountRateOutOfRange:
-            return "LifeCycle.Refused.DiscountRate";
+            return "Calculator.LifeCycle.Refused.DiscountRate";
         case Refusal::noRepairInterval:
-            return "LifeCycle.Refused.NoRepairInterval";
+            return "Calculator.LifeCycle.Refused.NoRepairInterval";
         case Refusal::notFinite:
-            return "LifeCycle.Refused.NotFinite";
+            return "Calculator.LifeCycle.Refused.NotFinite";
     }
-    return "LifeCycle.Refused.NotFinite";
+    return "Calculator.LifeCycle.Refused.NotFinite";
+}
+
+std::string_view LifeCycle::favoursKey(double makersSaving, double lifeCycleSaving) {
+    const bool makers = makersSaving > 0;
+    const bool lifeCycle = lifeCycleSaving > 0;
+    if (makers && lifeCycle) return "Calculator.LifeCycle.Favours.Both";
+    if (makers) return "Calculator.LifeCycle.Favours.MakersOnly";
+    if (lifeCycle) return "Calculator.LifeCycle.Favours.LifeCycleOnly";
+    return "Calculator.LifeCycle.Favours.Neither";
 }

@@ -45,6 +45,13 @@ public:
 
     // "noCases": the refusal's stable name, for JSON and logs.
     static std::string_view code(Refusal refusal);
-    // "LifeCycle.Refused.NoCases": the key of its plain reason in the string tables.
+    // "Calculator.LifeCycle.Refused.NoCases": the key of its plain reason in the string
+    // tables.
     static std::string_view reasonKey(Refusal refusal);
+
+    // The key of the sentence that says which view favours the proposal, given each view's
+    // saving per procedure (current minus future; the maker's as the screen shows it). A
+    // view favours the proposal when its saving is above 0. The sentence takes the maker's
+    // amount at %1 and the life-cycle view's at %2, both without their sign.
+    static std::string_view favoursKey(double makersSaving, double lifeCycleSaving);
 };

@@ -313,3 +313,22 @@ TEST(LifeCycle, PricesFromTheCatalogueAndTheEditedForm) {
     EXPECT_EQ(gather(loop, CalculationTab::current),
               (LifeCyclePrices::Prices{{30000, 20000, 25000}, 6000}));
 }
+
+// Which view favours the proposal: a view does when its saving per procedure is above 0.
+TEST(LifeCycle, SentenceSaysWhichViewFavoursTheProposal) {
+    const struct {
+        const char* rule;
+        double makersSaving;
+        double lifeCycleSaving;
+        const char* key;
+    } cases[] = {
+        {"both save", 201, 12.5, "Calculator.LifeCycle.Favours.Both"},
+        {"the maker's alone saves", 201, -220.47, "Calculator.LifeCycle.Favours.MakersOnly"},
+        {"the life cycle alone saves", -3, 0.01, "Calculator.LifeCycle.Favours.LifeCycleOnly"},
+        {"no saving is no favour", 0, 0, "Calculator.LifeCycle.Favours.Neither"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(LifeCycle::favoursKey(c.makersSaving, c.lifeCycleSaving), c.key);
+    }
+}

@@ -147,9 +147,13 @@ TEST_F(LocalizationTables, EveryKeyWrittenInTheSourcesIsListedAndTranslated) {
 TEST_F(LocalizationTables, TranslationsKeepPlaceholdersAndTheirLinkWords) {
     for (const auto& [code, table] : tables) {
         SCOPED_TRACE(code);
-        // Sign-in errors insert their requirement at %@.
+        // Sign-in errors insert their requirement at %@; sentences of several figures
+        // insert them at %1 and %2.
         for (const auto& [key, translation] : table.all()) {
-            EXPECT_EQ(countOf(translation, "%@"), countOf(text("en", key), "%@")) << key;
+            for (const char* placeholder : {"%@", "%1", "%2"}) {
+                EXPECT_EQ(countOf(translation, placeholder), countOf(text("en", key), placeholder))
+                    << key << " " << placeholder;
+            }
         }
         // The prompts underline their link words, which must stand in the prompt itself.
         const std::pair<const char*, const char*> prompts[] = {

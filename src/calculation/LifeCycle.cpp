@@ -20,6 +20,20 @@ double perUseOf(const LifeCycleInputs::ReusableScope& scope) {
     return cost;
 }
 
+struct RefusalName {
+    std::string_view code;
+    std::string_view reasonKey;
+};
+
+// In the order of LifeCycle::Refusal.
+constexpr RefusalName refusalNames[] = {
+    {"noCases", "Calculator.LifeCycle.Refused.NoCases"},
+    {"serviceLifeOutOfRange", "Calculator.LifeCycle.Refused.ServiceLife"},
+    {"discountRateOutOfRange", "Calculator.LifeCycle.Refused.DiscountRate"},
+    {"noRepairInterval", "Calculator.LifeCycle.Refused.NoRepairInterval"},
+    {"notFinite", "Calculator.LifeCycle.Refused.NotFinite"},
+};
+
 }  // namespace
 
 double LifeCycle::annualCapital(double price, std::int64_t serviceLifeYears,
@@ -80,35 +94,11 @@ Result<LifeCycleCost, LifeCycle::Refusal> LifeCycle::cost(const LifeCycleInputs&
 }
 
 std::string_view LifeCycle::code(Refusal refusal) {
-    switch (refusal) {
-        case Refusal::noCases:
-            return "noCases";
-        case Refusal::serviceLifeOutOfRange:
-            return "serviceLifeOutOfRange";
-        case Refusal::discountRateOutOfRange:
-            return "discountRateOutOfRange";
-        case Refusal::noRepairInterval:
-            return "noRepairInterval";
-        case Refusal::notFinite:
-            return "notFinite";
-    }
-    return "notFinite";
+    return refusalNames[static_cast<size_t>(refusal)].code;
 }
 
 std::string_view LifeCycle::reasonKey(Refusal refusal) {
-    switch (refusal) {
-        case Refusal::noCases:
-            return "Calculator.LifeCycle.Refused.NoCases";
-        case Refusal::serviceLifeOutOfRange:
-            return "Calculator.LifeCycle.Refused.ServiceLife";
-        case Refusal::discountRateOutOfRange:
-            return "Calculator.LifeCycle.Refused.DiscountRate";
-        case Refusal::noRepairInterval:
-            return "Calculator.LifeCycle.Refused.NoRepairInterval";
-        case Refusal::notFinite:
-            return "Calculator.LifeCycle.Refused.NotFinite";
-    }
-    return "Calculator.LifeCycle.Refused.NotFinite";
+    return refusalNames[static_cast<size_t>(refusal)].reasonKey;
 }
 
 std::string_view LifeCycle::favoursKey(double makersSaving, double lifeCycleSaving) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/Decoded.h"
 
 // What the person enters for one scenario's life-cycle view. The discount rate is one for
 // both scenarios; the caller gives each scenario the same.
@@ -17,3 +20,9 @@ struct LifeCycleSettings {
 
     bool operator==(const LifeCycleSettings&) const = default;
 };
+
+// Keys "serviceLifeYears", "contractFee", "equipmentCost" and "discountRatePercent", all
+// required when reading. A value out of range still decodes: the life-cycle cost refuses it
+// with its reason. A figure that is not finite is written as null and so does not decode.
+void to_json(nlohmann::json& out, const LifeCycleSettings& settings);
+Decoded<LifeCycleSettings> decodeLifeCycleSettings(const nlohmann::json& source);

@@ -1,0 +1,22 @@
+#include "calculation/LifeCycleSettings.h"
+
+#include "platform/JsonObjectReader.h"
+
+using nlohmann::json;
+
+void to_json(json& out, const LifeCycleSettings& settings) {
+    out = {{"serviceLifeYears", settings.serviceLifeYears},
+           {"contractFee", settings.contractFee},
+           {"equipmentCost", settings.equipmentCost},
+           {"discountRatePercent", settings.discountRatePercent}};
+}
+
+Decoded<LifeCycleSettings> decodeLifeCycleSettings(const json& source) {
+    JsonObjectReader reader(source);
+    const auto serviceLifeYears = reader.integer64("serviceLifeYears");
+    const auto contractFee = reader.number("contractFee");
+    const auto equipmentCost = reader.number("equipmentCost");
+    const auto discountRatePercent = reader.number("discountRatePercent");
+    if (reader.failed()) return reader.error();
+    return LifeCycleSettings{*serviceLifeYears, *contractFee, *equipmentCost, *discountRatePercent};
+}

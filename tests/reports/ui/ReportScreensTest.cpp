@@ -421,8 +421,9 @@ void ReportScreensTest::reportsAndTheSaveDialogFollowEachLanguageChosen() {
          "Charts",
          "Save Report",
          {"What this comparison includes and leaves out",
-          "Counted: capital, cleaning and reprocessing, repair exchanges, maintenance contract, "
-          "single-use scopes.",
+          "Counted: capital, cleaning and reprocessing, repair exchanges with their "
+          "transactional cost, single-use scopes. The maintenance contract's yearly fee is not "
+          "counted.",
           "Not counted: scope downtime and spare scopes, a second scope opened during a case, "
           "staff time beyond the reprocessing price, infection, waste and carbon."}},
         {"fr",

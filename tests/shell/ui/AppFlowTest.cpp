@@ -103,8 +103,8 @@ CustomTabBarViewController* waitForLoadedTabBar(App& app) {
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     const bool loaded = tabs && QTest::qWaitFor([tabs] { return !tabs->spinner->isAnimating(); },
                                                 UiTestSupport::patienceMs);
-    // The spinner stops once every reply is written and stamped; what the download left
-    // queued after that runs before the test goes on.
+    // The spinner stops once the prices are written and stamped; what the download has
+    // queued by then runs before the test goes on (routes still under way write later).
     AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     return loaded ? tabs : nullptr;
 }
@@ -303,7 +303,9 @@ void AppFlowTest::homeCardOpensProductSelectionOverHome() {
 }
 
 void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
-    QVERIFY_STANDIN(standin);
+    // The tiers reply is held throughout: neither the tab bar nor Done waits for it.
+    const auto release = TestSupport::home() / "release-tiers";
+    QVERIFY_STANDIN(standin, {"--fault", "get-tiers=hold:" + release.string()});
     signedInEarlier();
     App app;
     auto* profile = openProfile(app);
@@ -332,6 +334,8 @@ void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
     QCOMPARE(profile->countryLabel->text(), text("de", "Logout.Country"));
     QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->countryCode,
              std::string("de"));
+    QVERIFY(standin.output().find("get-tiers 200") == std::string::npos);
+    TestSupport::writeFile(release, "");
 }
 
 void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {

@@ -103,7 +103,8 @@ void BM_DownloadCatalogue(benchmark::State& state) {
     std::size_t replyBytes = 0;
     for (auto _ : state) {
         bool settled = false;
-        download.downloadCatalogue([&](bool) { settled = true; });
+        download.downloadCatalogue(
+            [](bool) {}, [&](const std::vector<EndPointRouter::Case>&) { settled = true; });
         loop.runUntil([&] { return settled; }, std::chrono::seconds(60));
         AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
 
@@ -177,7 +178,8 @@ void BM_CatalogueHeldInMemory(benchmark::State& state) {
                                AppDependencies::standardStore(), defaults);
     const auto settle = [&] {
         bool settled = false;
-        download.downloadCatalogue([&](bool) { settled = true; });
+        download.downloadCatalogue(
+            [](bool) {}, [&](const std::vector<EndPointRouter::Case>&) { settled = true; });
         loop.runUntil([&] { return settled; }, std::chrono::seconds(120));
         AppDependencies::standardStore().finishQueuedWork(
             [&] { loop.runUntil([] { return true; }); });

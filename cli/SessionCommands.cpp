@@ -1,7 +1,10 @@
 #include "SessionCommands.h"
 
 #include <iostream>
+#include <optional>
+#include <vector>
 
+#include "service/EndPointRouter.h"
 #include "session/CatalogueDownload.h"
 #include "session/LoginViewModel.h"
 #include "session/SelectCountryViewModel.h"
@@ -11,6 +14,18 @@
 namespace {
 
 constexpr auto networkWait = std::chrono::minutes(5);
+
+// A command's status once its download has ended: a failure, naming the routes, when
+// any reply was not stored, so that a script never takes a partial catalogue for a
+// whole one.
+int catalogueStatus(const std::vector<EndPointRouter::Case>& notStored) {
+    if (notStored.empty()) return 0;
+    std::cerr << "the catalogue was not fully downloaded; not stored:";
+    for (const auto route : notStored)
+        std::cerr << ' ' << EndPointRouter::of(route).routeName();
+    std::cerr << '\n';
+    return 1;
+}
 
 }  // namespace
 
@@ -65,18 +80,21 @@ int SessionCommands::selectCountry(const std::vector<std::string>& words) {
         return 1;
     }
     viewModel->choose(*row);
-    enum class Result { waiting, offline, finished } result = Result::waiting;
-    viewModel->done({[&] { result = Result::offline; }, [] {}, [&] { result = Result::finished; }});
-    if (!loop.runUntil([&] { return result != Result::waiting; }, networkWait)) {
+    // The name is printed at Done, as the screen moves on; the command still waits for the
+    // rest of the catalogue, so that nothing downloaded is lost when it exits.
+    bool offline = false;
+    std::optional<std::vector<EndPointRouter::Case>> notStored;
+    viewModel->done({[&] { offline = true; }, [] {}, [&] { std::cout << words[0] << std::endl; },
+                     [&](const std::vector<EndPointRouter::Case>& routes) { notStored = routes; }});
+    if (!loop.runUntil([&] { return offline || notStored.has_value(); }, networkWait)) {
         std::cerr << "no answer from the service\n";
         return 1;
     }
-    if (result == Result::offline) {
+    if (offline) {
         std::cerr << SelectCountryViewModel::offlineMessage << '\n';
         return 1;
     }
-    std::cout << words[0] << '\n';
-    return 0;
+    return catalogueStatus(*notStored);
 }
 
 int SessionCommands::download() {
@@ -91,13 +109,15 @@ int SessionCommands::download() {
         std::cerr << SelectCountryViewModel::offlineMessage << '\n';
         return 1;
     }
-    // Ends once every reply is in the store and stamped.
-    bool finished = false;
-    dependencies.catalogueDownload()->downloadCatalogue([&](bool) { finished = true; });
-    if (!loop.runUntil([&] { return finished; }, networkWait)) {
+    // Ends once every route has ended, each reply in the store and stamped or refused.
+    std::optional<std::vector<EndPointRouter::Case>> notStored;
+    dependencies.catalogueDownload()->downloadCatalogue(
+        [](bool) {}, [&](const std::vector<EndPointRouter::Case>& routes) { notStored = routes; });
+    if (!loop.runUntil([&] { return notStored.has_value(); }, networkWait)) {
         std::cerr << "no answer from the service\n";
         return 1;
     }
+    if (const int status = catalogueStatus(*notStored)) return status;
     std::cout << LogoutViewModel::lastUpdatePrefix
               << dependencies.defaults.string(CatalogueDownload::lastUpdateKey).value_or("-")
               << '\n';

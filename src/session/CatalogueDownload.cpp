@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/ResultEnvelope.h"
@@ -19,22 +22,38 @@ namespace {
 
 using Route = EndPointRouter::Case;
 
-// The caller's completion, called once, when the last route has ended (or at once when
-// nothing is sent).
+// The two ends of a download, each reached once, on the main thread: the caller's
+// completion when the price route ends, and `ended` when the last route does.
 class Finish final {
 public:
-    explicit Finish(std::function<void()> completion) : completion(std::move(completion)) {}
-    void routeEnded() {
-        if (--routesOut == 0) now();
+    using Ended = std::function<void(const std::vector<Route>&)>;
+    Finish(std::function<void()> completion, Ended ended)
+        : completion(std::move(completion)), ended(std::move(ended)) {}
+    void routeEnded(Route route, bool stored) {
+        if (!stored) notStored.push_back(route);
+        if (route == Route::price) complete();
+        if (--routesOut == 0) end();
     }
-    void now() {
-        if (!called.exchange(true) && completion) completion();
+    // Nothing was sent, so nothing was stored.
+    void nothingSent() {
+        complete();
+        notStored.assign(std::begin(CatalogueDownload::routes),
+                         std::end(CatalogueDownload::routes));
+        end();
     }
 
 private:
-    std::atomic<bool> called = false;
-    std::atomic<int> routesOut = std::size(CatalogueDownload::routes);
+    void complete() {
+        if (auto once = std::exchange(completion, nullptr)) once();
+    }
+    void end() {
+        if (auto once = std::exchange(ended, nullptr)) once(notStored);
+    }
+
+    std::size_t routesOut = std::size(CatalogueDownload::routes);
+    std::vector<Route> notStored;
     std::function<void()> completion;
+    Ended ended;
 };
 
 // One route of a download, held by everything that still has to happen for it: its
@@ -45,11 +64,17 @@ struct RouteReply {
     RouteReply(Route route, std::shared_ptr<Finish> finish)
         : route(route), finish(std::move(finish)) {}
     ~RouteReply() {
-        MainQueue::post([finish = finish] { finish->routeEnded(); });
+        MainQueue::post([route = route, finish = finish, stored = written && !refused] {
+            finish->routeEnded(route, stored);
+        });
     }
 
     const Route route;
     const std::shared_ptr<Finish> finish;
+    // Its reply has been committed, or had nothing to write (on updateQueue).
+    std::atomic<bool> written = false;
+    // Its reply did not decode.
+    std::atomic<bool> refused = false;
 };
 
 template <class Envelope>
@@ -94,12 +119,12 @@ void CatalogueDownload::submitTitles(std::vector<ModelDetail> rows, std::functio
                 std::move(handled));
 }
 
-void CatalogueDownload::storeTitles(Route route, const std::string& bytes,
+bool CatalogueDownload::storeTitles(Route route, const std::string& bytes,
                                     std::function<void()> handled) {
     auto envelope = decoded<HeaderDataModel>(route, bytes);
     if (!envelope) {
         if (handled) handled();
-        return;
+        return false;
     }
     auto rows = envelope->data.value_or(std::vector<ModelDetail>{});
     switch (route) {
@@ -121,6 +146,7 @@ void CatalogueDownload::storeTitles(Route route, const std::string& bytes,
         default:
             break;
     }
+    return true;
 }
 
 void CatalogueDownload::stampLastUpdate() {
@@ -128,19 +154,25 @@ void CatalogueDownload::stampLastUpdate() {
                        DateText::now(DateText::dayAndTime, DeviceLocale::languageCode(defaults)));
 }
 
-void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion) {
-    // Once the download has ended, the replies and their rows are freed; the store's write
+void CatalogueDownload::downloadCatalogue(
+    std::function<void(bool)> completion,
+    std::function<void(const std::vector<Route>& notStored)> ended) {
+    // Once every route has ended, the replies and their rows are freed; the store's write
     // queue gives their memory back, the catalogue being in the store now, not in memory.
-    auto finish = std::make_shared<Finish>([&store = store, completion = std::move(completion)] {
-        store.updateQueue().addOperation(FreedMemory::giveBack);
-        if (completion) completion(true);
-    });
+    auto finish = std::make_shared<Finish>(
+        [completion = std::move(completion)] {
+            if (completion) completion(true);
+        },
+        [&store = store, ended = std::move(ended)](const std::vector<Route>& notStored) {
+            store.updateQueue().addOperation(FreedMemory::giveBack);
+            if (ended) ended(notStored);
+        });
     // The download may outlive its owner's screen; the replies only need what it was
     // given, so they hold a copy of it.
     auto self = std::make_shared<CatalogueDownload>(*this);
     service->checkConnectivity([self, finish](bool reachable) {
         if (!reachable) {
-            finish->now();
+            finish->nothingSent();
             return;
         }
         const auto kept = self->country->countryModel();
@@ -165,15 +197,18 @@ void CatalogueDownload::downloadCatalogue(std::function<void(bool)> completion) 
                     }
                     // Stamped on the main thread once the reply is in the store, not while
                     // its write waits; the route ends after the stamp, as both hold it.
-                    self->storeCatalogueReply(reply->route, response->data(), [self, reply] {
-                        MainQueue::post([self, reply] { self->stampLastUpdate(); });
-                    });
+                    const bool decoded =
+                        self->storeCatalogueReply(reply->route, response->data(), [self, reply] {
+                            reply->written = true;
+                            MainQueue::post([self, reply] { self->stampLastUpdate(); });
+                        });
+                    if (!decoded) reply->refused = true;
                 });
         }
     });
 }
 
-void CatalogueDownload::storeCatalogueReply(Route route, const std::string& bytes,
+bool CatalogueDownload::storeCatalogueReply(Route route, const std::string& bytes,
                                             std::function<void()> handled) {
     // A reply without rows to write is handled at once.
     auto nothingToWrite = [&handled] {
@@ -181,19 +216,27 @@ void CatalogueDownload::storeCatalogueReply(Route route, const std::string& byte
     };
     if (route == Route::annualExchangeData) {
         auto envelope = decoded<AnnualExchangeModel>(route, bytes);
-        if (!envelope || !envelope->data || envelope->data->empty()) return nothingToWrite();
+        if (!envelope || !envelope->data || envelope->data->empty()) {
+            nothingToWrite();
+            return envelope.has_value();
+        }
         submitWrite([rows = std::move(*envelope->data)](
                         Context& context) { replaceExchangeData(context, rows); },
                     std::move(handled));
-    } else if (route == Route::price) {
+        return true;
+    }
+    if (route == Route::price) {
         auto envelope = decoded<PriceDataModel>(route, bytes);
-        if (!envelope || !envelope->data || envelope->data->empty()) return nothingToWrite();
+        if (!envelope || !envelope->data || envelope->data->empty()) {
+            nothingToWrite();
+            return envelope.has_value();
+        }
         submitWrite(
             [rows = std::move(*envelope->data)](Context& context) { replacePrices(context, rows); },
             std::move(handled));
-    } else {
-        storeTitles(route, bytes, std::move(handled));
+        return true;
     }
+    return storeTitles(route, bytes, std::move(handled));
 }
 
 void CatalogueDownload::replaceExchangeData(Context& context,

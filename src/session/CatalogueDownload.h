@@ -21,10 +21,10 @@
 // ("en" without a readable country), read when the download starts. Started on the
 // main thread; replies are handled there and their writes run on the store's
 // updateQueue in the order the replies were handled; each written reply then stamps
-// "lastUpdate" on the main thread. The completion runs once on the main thread when
-// every route has ended: its reply written and stamped, or refused, or its request
-// failed; at once when the service cannot be reached. What follows it (a screen
-// showing "lastUpdate", a calculation) sees the whole catalogue.
+// "lastUpdate" on the main thread. The caller's completion follows the price route
+// alone: its rows committed and stamped, or the reply refused, or its request failed;
+// a calculation right after it reads the new prices. The other routes go on after it;
+// `ended` follows the last of the seven.
 class CatalogueDownload final {
 public:
     // The time of the last handled reply, "dd.MM.yyyy, HH:mm a" with the AM/PM symbol of
@@ -44,14 +44,22 @@ public:
                       std::shared_ptr<const SelecctedCountryProtocol> country, SharedDB& store,
                       UserDefaults& defaults);
 
-    void downloadCatalogue(std::function<void(bool)> completion);
+    // `completion` runs once on the main thread when the price route has ended, at once
+    // when the service cannot be reached. `ended`, when given, runs once on the main
+    // thread after it, when every route has ended, with the routes whose reply was not
+    // stored (request failed, error status, undecodable, write failed; all seven when
+    // nothing was sent); a reply with no rows to write counts as stored.
+    void downloadCatalogue(
+        std::function<void(bool)> completion,
+        std::function<void(const std::vector<EndPointRouter::Case>& notStored)> ended = {});
 
     // Decodes one reply and submits its store write; a reply that does not decode
     // leaves the store as it is (and says so in the log). The price and exchange
     // routes keep their records when the reply has no rows. `handled` runs once the
     // reply's write has been committed (on updateQueue), or at once when there is
-    // nothing to write; it does not run when the write fails.
-    void storeCatalogueReply(EndPointRouter::Case route, const std::string& bytes,
+    // nothing to write; it does not run when the write fails. False when the reply
+    // did not decode.
+    bool storeCatalogueReply(EndPointRouter::Case route, const std::string& bytes,
                              std::function<void()> handled = {});
 
     // The store writes, each the block of one update. A reply is written whole or not
@@ -76,7 +84,7 @@ private:
     void submitWrite(std::function<void(Context&)> write, std::function<void()> committed);
     template <class Title>
     void submitTitles(std::vector<ModelDetail> rows, std::function<void()> handled);
-    void storeTitles(EndPointRouter::Case route, const std::string& bytes,
+    bool storeTitles(EndPointRouter::Case route, const std::string& bytes,
                      std::function<void()> handled);
     void stampLastUpdate();
 

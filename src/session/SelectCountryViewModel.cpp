@@ -120,15 +120,19 @@ void SelectCountryViewModel::done(DoneHandlers handlers) {
             return;
         }
         if (handlers.downloading) handlers.downloading();
-        self->download->downloadCatalogue([weak, handlers](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (handlers.finished) handlers.finished();
-            if (auto selected = self->selectedCountry()) {
-                self->notifications.post(didCountrySelect, selected->name);
-            } else {
-                self->notifications.post(didCountrySelect);
-            }
-        });
+        self->download->downloadCatalogue(
+            [weak, handlers](bool) {
+                auto self = weak.lock();
+                if (!self) return;
+                if (handlers.finished) handlers.finished();
+                if (auto selected = self->selectedCountry()) {
+                    self->notifications.post(didCountrySelect, selected->name);
+                } else {
+                    self->notifications.post(didCountrySelect);
+                }
+            },
+            [weak, ended = handlers.ended](const std::vector<EndPointRouter::Case>& notStored) {
+                if (weak.lock() && ended) ended(notStored);
+            });
     });
 }

@@ -9,6 +9,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "service/EndPointRouter.h"
 #include "service/ServiceProtocol.h"
 #include "session/CountryModel.h"
 #include "session/LocalizationSystem.h"
@@ -43,6 +44,9 @@ public:
         std::function<void()> offline;      // show offlineMessage; Done accepts touches again
         std::function<void()> downloading;  // start the spinner
         std::function<void()> finished;     // stop it, Done again, send didPressDoneButton
+        // After `finished`, once every route of the download has ended, with the routes
+        // whose reply was not stored; for a caller that keeps the whole catalogue.
+        std::function<void(const std::vector<EndPointRouter::Case>& notStored)> ended;
     };
 
     // Builds `countries` from the user record stored in `defaults` (none without one).
@@ -85,8 +89,9 @@ public:
     std::optional<Choice> choose(std::size_t row);
 
     // Probes the service; offline it reports `offline` and stops. Otherwise it downloads
-    // the kept country's catalogue and, when that has finished, reports `finished` and
-    // posts "didCountrySelect" with the selected country's name (no object without one).
+    // the kept country's catalogue and, once its prices are in, reports `finished` and
+    // posts "didCountrySelect" with the selected country's name (no object without one);
+    // `ended` follows when the rest of the catalogue is in too.
     void done(DoneHandlers handlers);
 
 private:

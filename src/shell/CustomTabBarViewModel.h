@@ -24,8 +24,9 @@ public:
 
     std::shared_ptr<ServiceProtocol> service;
 
-    // Both jobs. `refreshed` runs once on the main queue when the refresh has finished,
-    // at once when the service is unreachable.
+    // Both jobs. `refreshed` runs once on the main queue when the refresh's prices are
+    // in (the other routes may still be under way), at once when the service is
+    // unreachable.
     void viewDidLoad(std::function<void()> refreshed);
 
     // The kept country's catalogue, as the country screen's Done downloads it.

@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 #include "NamedCase.h"
 #include "SampleReportInputs.h"
 #include "SmallPdf.h"
 #include "StandinStart.h"
+#include "StoreSnapshot.h"
 #include "TestSupport.h"
 #include "XlsxCells.h"
 #include "calculation/UserEditedPriceInput.h"
@@ -46,6 +53,67 @@ Run cli(const std::string& arguments) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.errors = TestSupport::readFile(errors);
     return run;
+}
+
+// velmora-cli started as a shell starts it, its standard output read line by line as the
+// tool writes it, while the test goes on.
+class RunningCli final {
+public:
+    explicit RunningCli(const std::string& arguments)
+        : pipe(popen((std::string(VELMORA_CLI_BINARY) + " " + arguments + " 2>" +
+                      (TestSupport::home() / "cli-errors.txt").string())
+                         .c_str(),
+                     "r")) {}
+    ~RunningCli() { status(); }
+    RunningCli(const RunningCli&) = delete;
+    RunningCli& operator=(const RunningCli&) = delete;
+
+    // The next whole line, waiting for it up to `patience`; nothing when none came by
+    // then or the tool ended first.
+    std::optional<std::string> line(std::chrono::milliseconds patience) {
+        const auto until = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            if (const auto end = unread.find('\n'); end != std::string::npos) {
+                std::string whole = unread.substr(0, end + 1);
+                unread.erase(0, end + 1);
+                return whole;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            pollfd ready{fileno(pipe), POLLIN, 0};
+            if (!pipe || poll(&ready, 1, std::max<long>(left.count(), 0)) <= 0) return {};
+            char buffer[4096];
+            const ssize_t got = read(fileno(pipe), buffer, sizeof buffer);
+            if (got <= 0) return {};
+            unread.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    // Waits for the tool to end; its exit status.
+    int status() {
+        if (pipe) {
+            const int waited = pclose(std::exchange(pipe, nullptr));
+            exitStatus = WIFEXITED(waited) ? WEXITSTATUS(waited) : -1;
+        }
+        return exitStatus;
+    }
+    std::string errors() const {
+        return TestSupport::readFile(TestSupport::home() / "cli-errors.txt");
+    }
+
+private:
+    FILE* pipe = nullptr;
+    std::string unread;
+    int exitStatus = -1;
+};
+
+// Waits up to a minute for `condition`, looking again every 20 ms.
+bool eventually(const std::function<bool()>& condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        usleep(20000);
+    }
+    return true;
 }
 
 const std::string currentFlags =
@@ -596,3 +664,118 @@ TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
         EXPECT_NE(run.errors.find(refusal.says), std::string::npos) << run.errors;
     }
 }
+
+namespace {
+
+struct HeldRouteCase {
+    const char* rule;
+    std::string route;
+    bool holdsDone;
+};
+
+class VelmoraCliHeldRouteTest : public testing::TestWithParam<HeldRouteCase> {};
+
+const HeldRouteCase heldRouteCases[] = {
+    {"HeadersDoNotHoldDone", "get-headers", false},
+    {"UsagesDoNotHoldDone", "get-usages", false},
+    {"ItemDescriptionsDoNotHoldDone", "get-item-descriptions", false},
+    {"MaterialTextsDoNotHoldDone", "get-material-texts", false},
+    {"BandsDoNotHoldDone", "get-annual-exchange-data", false},
+    {"TiersDoNotHoldDone", "get-tiers", false},
+    {"PricesHoldDone", "get-price-data", true},
+};
+
+}  // namespace
+
+// select-country prints the country at Done and ends when the whole catalogue is in.
+TEST_P(VelmoraCliHeldRouteTest, OnlyThePriceRouteHoldsDone) {
+    const auto& row = GetParam();
+    const auto release = TestSupport::home() / "release";
+    ASSERT_STANDIN(standin, {"--fault", row.route + "=hold:" + release.string()});
+    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+
+    RunningCli chosen("select-country France");
+    if (row.holdsDone) {
+        // Every other route answered; Done still waits for the prices.
+        ASSERT_TRUE(eventually([&] {
+            return std::all_of(std::begin(StandinProcess::catalogueRoutes),
+                               std::end(StandinProcess::catalogueRoutes), [&](const char* route) {
+                                   return route == row.route ||
+                                          standin.output().find(std::string(route) + " 200") !=
+                                              std::string::npos;
+                               });
+        })) << standin.output();
+        EXPECT_EQ(chosen.line(std::chrono::milliseconds(0)), std::nullopt);
+        TestSupport::writeFile(release, "");
+    }
+    // Done, while a route other than the prices is still held.
+    EXPECT_EQ(chosen.line(std::chrono::minutes(1)), "France\n") << chosen.errors();
+    // In the store before Done, as the reply has them.
+    EXPECT_EQ(
+        StoreSnapshot::read(AppDependencies::standardStore().persistentContainer().file()).prices,
+        StoreSnapshot::fromData(StandinProcess::defaultData(), "fr").prices);
+    TestSupport::writeFile(release, "");
+    EXPECT_EQ(chosen.status(), 0) << chosen.errors();
+    EXPECT_NE(standin.output().find(row.route + " 200"), std::string::npos);
+
+    // Lookups after the late reply still find every price by its titles.
+    const auto compared = cli("compare --json " + currentFlags + " " + futureFlags);
+    ASSERT_EQ(compared.status, 0) << compared.errors;
+    const auto figures = nlohmann::json::parse(compared.output);
+    EXPECT_EQ(figures["currentCPP"], 566);
+    EXPECT_EQ(figures["futureCPP"], 365);
+}
+
+INSTANTIATE_TEST_SUITE_P(VelmoraCli, VelmoraCliHeldRouteTest, testing::ValuesIn(heldRouteCases),
+                         NamedCase());
+
+namespace {
+
+struct FailedRouteCase {
+    const char* rule;
+    std::string fault;
+    std::string command;
+    std::string output;     // standard output, whole
+    std::string routeName;  // named on standard error
+};
+
+class VelmoraCliFailedRouteTest : public testing::TestWithParam<FailedRouteCase> {};
+
+const FailedRouteCase failedRouteCases[] = {
+    {"DownloadWithADroppedTitleRoute", "get-tiers=drop", "download", "", "get-tiers"},
+    {"DownloadWithAnUndecodableBandReply", "get-annual-exchange-data=malformed", "download", "",
+     "get-annual-exchange-data"},
+    {"DownloadWithAPriceErrorStatus", "get-price-data=status500", "download", "", "get-price-data"},
+    // Done came, the country is chosen; the catalogue is not whole.
+    {"CountryChoiceWithADroppedTitleRoute", "get-usages=drop", "select-country France", "France\n",
+     "get-usages"},
+};
+
+}  // namespace
+
+TEST_P(VelmoraCliFailedRouteTest, ACatalogueWithARouteNotStoredFails) {
+    const auto& row = GetParam();
+    {
+        // France chosen and its whole catalogue stored, as an earlier day left it.
+        ASSERT_STANDIN(good);
+        ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+        ASSERT_EQ(cli("select-country France").status, 0);
+    }
+    {
+        ASSERT_STANDIN(standin, {"--fault", row.fault});
+        const auto run = cli(row.command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, row.output);
+        EXPECT_NE(run.errors.find("the catalogue was not fully downloaded; not stored: " +
+                                  row.routeName + "\n"),
+                  std::string::npos)
+            << run.errors;
+    }
+    // The whole catalogue again: nothing of the failure is left over.
+    ASSERT_STANDIN(healed);
+    const auto again = cli(row.command);
+    EXPECT_EQ(again.status, 0) << again.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(VelmoraCli, VelmoraCliFailedRouteTest, testing::ValuesIn(failedRouteCases),
+                         NamedCase());

@@ -471,13 +471,11 @@ protected:
             case Group::titles:
             case Group::exchange:
             case Group::prices:
-                // The completion waits for every reply, not just the price reply.
+                // Ended when every route has, not just the price route.
                 CatalogueDownload(service, std::make_shared<UserSelectedCountry>(defaults),
                                   AppDependencies::standardStore(), defaults)
-                    .downloadCatalogue([&outcome, done](bool) {
-                        ++outcome.downloadCompletions;
-                        done(false);
-                    });
+                    .downloadCatalogue([&outcome](bool) { ++outcome.downloadCompletions; },
+                                       [done](const std::vector<Route>&) { done(false); });
                 break;
             case Group::upload:
                 history = ReportHistory::create(service, AppDependencies::standardStore(), defaults,

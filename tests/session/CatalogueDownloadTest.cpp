@@ -136,26 +136,38 @@ protected:
             .setCountryModel({"France", true, true, "fr", "€"});
     }
 
-    // Downloads with the stand-in as given and waits for the completion, then for
-    // anything it left queued; says how often the completion ran, on the main thread.
+    // Downloads with the stand-in as given and waits until every route has ended, then
+    // for anything it left queued; says how often the completion ran (on the main thread,
+    // before the end).
     int download(StandinProcess& standin) {
         EXPECT_TRUE(standin.running()) << standin.startFailure();
         int completions = 0;
+        int ends = 0;
         CatalogueDownload(std::make_shared<Service>(HttpTransport::shared()),
                           std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
                           AppDependencies::standardStore(), UserDefaults::standard())
-            .downloadCatalogue([&](bool) {
-                EXPECT_TRUE(MainQueue::isMainThread());
-                ++completions;
-            });
-        EXPECT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
+            .downloadCatalogue(
+                [&](bool) {
+                    EXPECT_TRUE(MainQueue::isMainThread());
+                    EXPECT_EQ(ends, 0);
+                    ++completions;
+                },
+                [&](const std::vector<EndPointRouter::Case>& routes) {
+                    EXPECT_TRUE(MainQueue::isMainThread());
+                    notStored = routes;
+                    ++ends;
+                });
+        EXPECT_TRUE(loop.runUntil([&] { return ends > 0; }, std::chrono::seconds(60)));
         AppDependencies::standardStore().finishQueuedWork([this] { loop.drain(); });
+        EXPECT_EQ(ends, 1);
         return completions;
     }
 
     void expectWorkedExamples() { WorkedExamples::expectBothExamples(loop); }
 
     RunLoop loop;
+    // The routes the last download() named as not stored when it ended.
+    std::vector<EndPointRouter::Case> notStored;
 };
 
 }  // namespace
@@ -226,7 +238,7 @@ TEST_F(CatalogueDownloadTest, APriceWithAWideIdentifierStillCountsInItsLookup) {
 }
 
 TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
-    // Every title reply is held until the price and band replies are in the store; the
+    // Every title reply is held past the completion, which follows the price reply; the
     // second time, titles written after prices meet stored price rows.
     for (const char* release : {"release-first", "release-second"}) {
         SCOPED_TRACE(release);
@@ -237,24 +249,65 @@ TEST_F(CatalogueDownloadTest, ArrivalOrderDoesNotChangeTheFigures) {
             late.insert(late.end(), {"--fault", std::string(route) + "=hold:" + file.string()});
         }
         ASSERT_STANDIN(standin, late);
-        auto& writes = AppDependencies::standardStore().updateQueue();
-        const auto before = writes.submittedCount();
         int completions = 0;
+        std::optional<std::vector<EndPointRouter::Case>> ended;
         AppDependencies::standard().catalogueDownload()->downloadCatalogue(
-            [&](bool) { ++completions; });
-        // The band and price writes, the only ones the held routes leave.
-        ASSERT_TRUE(loop.runUntil([&] { return writes.submittedCount() == before + 2; }));
-        writes.waitUntilAllOperationsAreFinished();
-        loop.drain();
-        EXPECT_EQ(completions, 0);  // the titles are still held
-        TestSupport::writeFile(file, "");
+            [&](bool) { ++completions; },
+            [&](const std::vector<EndPointRouter::Case>& routes) { ended = routes; });
         ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }, std::chrono::seconds(60)));
+        EXPECT_FALSE(ended);  // the titles are still held
+        EXPECT_EQ(counts().prices, sampleCatalogue.prices);
+        expectWorkedExamples();  // the prices carry their own title copies
+        TestSupport::writeFile(file, "");
+        ASSERT_TRUE(loop.runUntil([&] { return ended.has_value(); }, std::chrono::seconds(60)));
         AppDependencies::standardStore().finishQueuedWork([this] { loop.drain(); });
         EXPECT_EQ(completions, 1);
+        EXPECT_EQ(*ended, std::vector<EndPointRouter::Case>{});
         EXPECT_EQ(counts(), sampleCatalogue);
-        expectWorkedExamples();
+        expectWorkedExamples();  // and keep them when the titles come late
     }
 }
+
+namespace {
+
+struct EndCase {
+    const char* rule;
+    std::vector<std::string> standinArguments;
+    std::vector<EndPointRouter::Case> notStored;
+};
+
+class CatalogueDownloadEndTest : public CatalogueDownloadTest,
+                                 public testing::WithParamInterface<EndCase> {};
+
+std::vector<EndCase> endCases() {
+    using Route = EndPointRouter::Case;
+    return {
+        {"EveryReplyStored", {}, {}},
+        {"ADroppedTitleRouteIsNamed", {"--fault", "get-tiers=drop"}, {Route::tiers}},
+        {"AnUndecodableBandReplyIsNamed",
+         {"--fault", "get-annual-exchange-data=malformed"},
+         {Route::annualExchangeData}},
+        {"APriceErrorStatusIsNamed", {"--fault", "get-price-data=status500"}, {Route::price}},
+        {"TwoFailedRoutesAreBothNamed",
+         {"--fault", "get-usages=status500", "--fault", "get-headers=drop"},
+         {Route::headers, Route::usages}},
+    };
+}
+
+}  // namespace
+
+TEST_P(CatalogueDownloadEndTest, TheEndNamesEveryRouteWhoseReplyWasNotStored) {
+    ASSERT_STANDIN(standin, GetParam().standinArguments);
+    EXPECT_EQ(download(standin), 1);
+    auto named = notStored;
+    std::sort(named.begin(), named.end());
+    auto expected = GetParam().notStored;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(named, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(CatalogueDownload, CatalogueDownloadEndTest, testing::ValuesIn(endCases()),
+                         NamedCase());
 
 TEST_F(CatalogueDownloadTest, LastUpdateCarriesTheAmPmMarkOfTheAppsLanguage) {
     UserDefaults::standard().setStringArray("AppleLanguages", {"ar", "en"});
@@ -558,21 +611,28 @@ private:
 
 }  // namespace
 
-TEST_F(CatalogueDownloadTest, CompletionFollowsEveryReplysWriteAndItsStamp) {
+TEST_F(CatalogueDownloadTest, CompletionFollowsThePriceRowsWriteAndItsStamp) {
     ASSERT_STANDIN(standin);
     auto service = std::make_shared<HandlerCountingService>();
     HeldWriteQueue held;
     int completions = 0;
+    bool ended = false;
     std::optional<std::string> stampAtCompletion;
-    StoreCounts storeAtCompletion;
+    size_t pricesAtCompletion = 0;
     CatalogueDownload(service, std::make_shared<UserSelectedCountry>(UserDefaults::standard()),
                       AppDependencies::standardStore(), UserDefaults::standard())
-        .downloadCatalogue([&](bool) {
-            EXPECT_TRUE(MainQueue::isMainThread());
-            ++completions;
-            stampAtCompletion = UserDefaults::standard().string(CatalogueDownload::lastUpdateKey);
-            storeAtCompletion = counts();
-        });
+        .downloadCatalogue(
+            [&](bool) {
+                EXPECT_TRUE(MainQueue::isMainThread());
+                ++completions;
+                stampAtCompletion =
+                    UserDefaults::standard().string(CatalogueDownload::lastUpdateKey);
+                pricesAtCompletion = counts().prices;
+            },
+            [&](const std::vector<EndPointRouter::Case>&) {
+                EXPECT_EQ(completions, 1);
+                ended = true;
+            });
     // Every reply has arrived and been handed to the store, whose writes wait.
     ASSERT_TRUE(loop.runUntil(
         [&] { return service->handlersLetGo() == static_cast<int>(std::size(allRoutes)); }));
@@ -583,9 +643,11 @@ TEST_F(CatalogueDownloadTest, CompletionFollowsEveryReplysWriteAndItsStamp) {
     held.letGo();
     ASSERT_TRUE(loop.runUntil([&] { return completions > 0; }));
     EXPECT_TRUE(stampAtCompletion.has_value());
-    EXPECT_EQ(storeAtCompletion, sampleCatalogue);
+    EXPECT_EQ(pricesAtCompletion, sampleCatalogue.prices);
+    ASSERT_TRUE(loop.runUntil([&] { return ended; }));
     AppDependencies::standardStore().finishQueuedWork([this] { loop.drain(); });
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(counts(), sampleCatalogue);
     expectWorkedExamples();
 }
 

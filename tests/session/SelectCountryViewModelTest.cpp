@@ -290,7 +290,7 @@ TEST_F(SelectCountryDoneTest, OfflineDoneShowsTheMessageAndDownloadsNothing) {
     auto model = screenWith("France", {"--fault", "probe=empty"});
     bool offline = false;
     bool downloading = false;
-    model->done({[&] { offline = true; }, [&] { downloading = true; }, [] {}});
+    model->done({[&] { offline = true; }, [&] { downloading = true; }, [] {}, {}});
     ASSERT_TRUE(loop.runUntil([&] { return offline; }));
     EXPECT_TRUE(service->settle(loop));
     EXPECT_FALSE(downloading);
@@ -305,12 +305,14 @@ TEST_F(SelectCountryDoneTest, OfflineDoneShowsTheMessageAndDownloadsNothing) {
 TEST_F(SelectCountryDoneTest, DoneDownloadsTheKeptCountrysCatalogueThenPostsTheSelectedName) {
     auto model = screenWith("Germany");
     std::vector<std::string> steps;
-    model->done({[&] { steps.push_back("offline"); }, [&] { steps.push_back("downloading"); },
+    model->done({[&] { steps.push_back("offline"); },
+                 [&] { steps.push_back("downloading"); },
                  [&] {
                      steps.push_back("finished");
                      // The screen's event comes before the notification.
                      EXPECT_TRUE(notifications.posted.empty());
-                 }});
+                 },
+                 {}});
     ASSERT_TRUE(loop.runUntil([&] { return !notifications.posted.empty(); }));
     EXPECT_EQ(steps, (std::vector<std::string>{"downloading", "finished"}));
     EXPECT_EQ(notifications.posted, (std::vector<std::optional<std::string>>{"Germany"}));
@@ -331,7 +333,7 @@ TEST_F(SelectCountryDoneTest, DoneWithNoRowSelectedPostsNoObject) {
     // The second tap unselects France, which stays the kept country.
     auto model = screenWith("France", {}, 2);
     bool finished = false;
-    model->done({{}, {}, [&] { finished = true; }});
+    model->done({{}, {}, [&] { finished = true; }, {}});
     ASSERT_TRUE(loop.runUntil([&] { return !notifications.posted.empty(); }));
     EXPECT_TRUE(finished);
     EXPECT_EQ(notifications.posted, (std::vector<std::optional<std::string>>{std::nullopt}));
@@ -340,7 +342,8 @@ TEST_F(SelectCountryDoneTest, DoneWithNoRowSelectedPostsNoObject) {
 TEST_F(SelectCountryDoneTest, DoneDoesNothingOnceTheScreenIsGone) {
     auto model = screenWith("France");
     bool called = false;
-    model->done({[&] { called = true; }, [&] { called = true; }, [&] { called = true; }});
+    model->done({[&] { called = true; }, [&] { called = true; }, [&] { called = true; },
+                 [&](const std::vector<EndPointRouter::Case>&) { called = true; }});
     model.reset();
     EXPECT_TRUE(service->settle(loop));
     EXPECT_FALSE(called);

@@ -74,7 +74,7 @@ TEST_F(CustomTabBarTest, WithoutAStoredUserTheCatalogueIsRefreshedButNoUsageIsRe
     EXPECT_TRUE(load(standin, std::nullopt));
     EXPECT_NE(standin.output().find("GET /vl/public/api/v1/get-price-data"), std::string::npos);
     EXPECT_EQ(standin.output().find("catch_user_app"), std::string::npos);
-    // The refresh ends once every reply is written and "lastUpdate" stamped.
+    // The refresh reports once the prices are written and "lastUpdate" stamped.
     EXPECT_TRUE(UserDefaults::standard().contains("lastUpdate"));
 }
 

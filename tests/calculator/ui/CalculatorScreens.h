@@ -37,7 +37,7 @@ inline bool downloadCatalogue(const StandinProcess& standin) {
     chooseFrance();
     bool finished = false;
     AppDependencies::standard().catalogueDownload()->downloadCatalogue(
-        [&finished](bool) { finished = true; });
+        [](bool) {}, [&finished](const std::vector<EndPointRouter::Case>&) { finished = true; });
     if (!QTest::qWaitFor([&finished] { return finished; }, UiTestSupport::patienceMs)) return false;
     AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     return true;

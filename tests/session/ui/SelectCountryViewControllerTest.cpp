@@ -10,6 +10,10 @@
 #include "StandinStart.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "calculation/PriceKey.h"
+#include "calculation/PriceLookup.h"
+#include "catalogue/CoreDataUtility.h"
+#include "catalogue/PriceData.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -37,7 +41,8 @@ UserCountry country(const char* code, const char* name) {
 }
 
 struct CountryScreen : UiTestSupport::Presented<SelectCountryViewController, Event::SelectCountry> {
-    CountryScreen() : Presented(AppDependencies::standard().selectCountryViewModel()) {}
+    explicit CountryScreen(const AppDependencies& dependencies = AppDependencies::standard())
+        : Presented(dependencies.selectCountryViewModel()) {}
     int rows() const { return screen->tableView->numberOfRows(); }
     QString name(int row) const { return screen->cell(row)->nameLabel->text(); }
     std::string mark(int row) const { return screen->cell(row)->markImage(); }
@@ -51,6 +56,25 @@ struct CountryScreen : UiTestSupport::Presented<SelectCountryViewController, Eve
     }
 };
 
+std::size_t storedPrices() {
+    std::size_t count = 0;
+    AppDependencies::standardStore().read([&](Context& context) {
+        count =
+            CoreDataUtility::fetch<PriceData>(context).value_or(std::vector<PriceData>{}).size();
+    });
+    return count;
+}
+
+// One figure of the catalogue, found by its four titles as every calculation finds them.
+double velmoraSingleUsePrice() {
+    double figure = 0;
+    PriceLookup(AppDependencies::standardStore(), UserDefaults::standard(), "")
+        .lookupPrice(PriceKey::item(PriceKey::velmora, PriceKey::singleUse, PriceKey::currentUsage,
+                                    PriceKey::pricePerScope),
+                     [&](double value) { figure = value; });
+    return figure;
+}
+
 }  // namespace
 
 class SelectCountryViewControllerTest final : public QObject {
@@ -63,6 +87,8 @@ private slots:
     void searchListsExactMatchesWhenEditingEnds();
     void doneOfflineShowsTheToastAndDownloadsNothing();
     void doneDownloadsTheCatalogueThenReports();
+    void onlyThePriceRouteHoldsDone_data();
+    void onlyThePriceRouteHoldsDone();
 };
 
 void SelectCountryViewControllerTest::listsTheStoredUsersCountriesWithDoneDisabled() {
@@ -192,10 +218,85 @@ void SelectCountryViewControllerTest::doneDownloadsTheCatalogueThenReports() {
     QVERIFY(!countries.screen->spinner->isAnimating());
     QVERIFY(!countries.screen->doneButton->testAttribute(Qt::WA_TransparentForMouseEvents));
     QCOMPARE(posted, std::vector<std::string>{"Germany"});
-    // Done leads on once every reply is written and "lastUpdate" stamped.
+    // Done leads on once the price reply is written and "lastUpdate" stamped.
     QVERIFY(UserDefaults::standard().string("lastUpdate"));
     QVERIFY(standin.output().find("get-price-data") != std::string::npos);
     NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+void SelectCountryViewControllerTest::onlyThePriceRouteHoldsDone_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("holdsDone");
+    for (const char* route : StandinProcess::catalogueRoutes) {
+        const bool price = std::string(route) == "get-price-data";
+        QTest::newRow(qPrintable(QString(route) + (price ? " holds Done" : " does not hold Done")))
+            << QString(route) << price;
+    }
+}
+
+void SelectCountryViewControllerTest::onlyThePriceRouteHoldsDone() {
+    QFETCH(QString, route);
+    QFETCH(bool, holdsDone);
+    const auto release = TestSupport::home() / ("release-" + route.toStdString());
+    QVERIFY_STANDIN(standin, {"--fault", route.toStdString() + "=hold:" + release.string()});
+    QVERIFY(storeSampleUser());
+    // Each row starts from a store without prices, as a first download finds it.
+    auto& store = AppDependencies::standardStore();
+    store.updateQueue().addOperation([&store] {
+        store.update([](Context& context) { CoreDataUtility::deleteAll<PriceData>(context); },
+                     [](bool) {});
+    });
+    UiTestSupport::finishQueuedWork();
+    QCOMPARE(storedPrices(), std::size_t(0));
+    const std::string stale = "01.01.2000, 00:00 AM";
+    UserDefaults::standard().setString("lastUpdate", stale);
+
+    auto dependencies = AppDependencies::standard();
+    auto service = std::make_shared<ObservedService>();
+    dependencies.service = service;
+    CountryScreen countries(dependencies);
+    QVERIFY(countries.shown);
+    countries.choose(0);  // France
+    // What a calculation or the profile would read the moment Done leads on.
+    std::optional<std::size_t> pricesAtDone;
+    std::optional<std::string> stampAtDone;
+    countries.screen->didSendEventClosure = [&](Event::SelectCountry event) {
+        countries.events.push_back(event);
+        pricesAtDone = storedPrices();
+        stampAtDone = UserDefaults::standard().string("lastUpdate");
+    };
+    UiTestSupport::tap(*countries.screen->doneButton);
+    if (holdsDone) {
+        // The six other replies handed over and everything they set off run: Done waits.
+        QVERIFY(QTest::qWaitFor([&] { return service->deliveries().size() == 6; },
+                                UiTestSupport::patienceMs));
+        UiTestSupport::finishQueuedWork();
+        UiTestSupport::finishQueuedWork();
+        QVERIFY(countries.events.empty());
+        QVERIFY(countries.screen->spinner->isAnimating());
+    } else {
+        // Done, and the spinner stops, while the route is still held.
+        QVERIFY(
+            QTest::qWaitFor([&] { return !countries.events.empty(); }, UiTestSupport::patienceMs));
+        QVERIFY(!countries.screen->spinner->isAnimating());
+    }
+    TestSupport::writeFile(release, "");
+    QVERIFY(QTest::qWaitFor([&] { return !countries.events.empty(); }, UiTestSupport::patienceMs));
+    // The rest of the download runs to its end.
+    QVERIFY(
+        QTest::qWaitFor([&] { return service->outstanding() == 0; }, UiTestSupport::patienceMs));
+    UiTestSupport::finishQueuedWork();
+    UiTestSupport::finishQueuedWork();
+
+    QCOMPARE(countries.events,
+             std::vector<Event::SelectCountry>{Event::SelectCountry::didPressDoneButton});
+    // The prices were in and stamped before Done led on.
+    QCOMPARE(pricesAtDone, std::optional<std::size_t>(44));
+    QVERIFY(stampAtDone && *stampAtDone != stale);
+    // A title reply that came after Done left the prices their titles.
+    QCOMPARE(velmoraSingleUsePrice(), 900.0);
+    QCOMPARE(storedPrices(), std::size_t(44));
+    QVERIFY(standin.output().find(route.toStdString() + " 200") != std::string::npos);
 }
 
 VELMORA_UI_TEST_MAIN(SelectCountryViewControllerTest)

@@ -103,8 +103,8 @@ CustomTabBarViewController* waitForLoadedTabBar(App& app) {
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     const bool loaded = tabs && QTest::qWaitFor([tabs] { return !tabs->spinner->isAnimating(); },
                                                 UiTestSupport::patienceMs);
-    // The spinner stops once every reply is written and stamped; what the download left
-    // queued after that runs before the test goes on.
+    // The spinner stops once the prices are written and stamped; what the download has
+    // queued by then runs before the test goes on (routes still under way write later).
     AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     return loaded ? tabs : nullptr;
 }
@@ -180,7 +180,7 @@ void AppFlowTest::signInChooseCountryAndReachHome() {
     auto* tabs = app.waitForTop<CustomTabBarViewController>();
     QVERIFY(tabs);
     QCOMPARE(app.window.viewControllers().size(), 3);  // sign-in and country stay beneath
-    // Done leads on only once the catalogue is written and "lastUpdate" stamped.
+    // Done leads on only once the prices are written and "lastUpdate" stamped.
     QVERIFY(UserDefaults::standard().string("lastUpdate"));
     QCOMPARE(tabs->homeButton->text(), text("fr", "TabBar.Home.Button"));
     QCOMPARE(tabs->pdfHistoryButton->text(), text("fr", "TabBar.pdfHistory.Button"));
@@ -303,7 +303,9 @@ void AppFlowTest::homeCardOpensProductSelectionOverHome() {
 }
 
 void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
-    QVERIFY_STANDIN(standin);
+    // The tiers reply is held throughout: neither the tab bar nor Done waits for it.
+    const auto release = TestSupport::home() / "release-tiers";
+    QVERIFY_STANDIN(standin, {"--fault", "get-tiers=hold:" + release.string()});
     signedInEarlier();
     App app;
     auto* profile = openProfile(app);
@@ -324,15 +326,16 @@ void AppFlowTest::profileShowsTheUserAndSwitchesCountry() {
     UserDefaults::standard().setString("lastUpdate", stale);
     tap(*countries->doneButton);
     QCOMPARE(app.waitForTop<LogoutViewController>(), profile);
-    // Back only once Germany's catalogue is written and stamped: the profile shows the
-    // new stamp as it comes back.
-    const auto stamp = UserDefaults::standard().string("lastUpdate");
-    QVERIFY(stamp && *stamp != stale);
-    QCOMPARE(profile->lastUpdateLabel->text(), "Last updated on " + QString::fromStdString(*stamp));
+    // Back only once Germany's prices are written and stamped: the profile shows a new
+    // stamp as it comes back (the routes still under way may stamp again later).
+    QVERIFY(profile->lastUpdateLabel->text().startsWith("Last updated on "));
+    QVERIFY(profile->lastUpdateLabel->text() != "Last updated on " + QString::fromStdString(stale));
     QTRY_COMPARE(profile->selelctedCountryLabel->text(), QString("Germany"));
     QCOMPARE(profile->countryLabel->text(), text("de", "Logout.Country"));
     QCOMPARE(UserSelectedCountry(UserDefaults::standard()).countryModel()->countryCode,
              std::string("de"));
+    QVERIFY(standin.output().find("get-tiers 200") == std::string::npos);
+    TestSupport::writeFile(release, "");
 }
 
 void AppFlowTest::signOutOpensSignInInEnglishAndSoDoesTheNextLaunch() {

@@ -397,14 +397,14 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     const QLabel& threeYearSaving = part<QLabel>(*screen, "threeYearSavingLabel");
     const QLabel& perProcedureSaving = part<QLabel>(*screen, "perProcedureSavingLabel");
     const QLabel& breakEven = part<QLabel>(*screen, "breakEvenLabel");
-    QCOMPARE(threeYearSaving.text(), QString("3-year saving: €144720 (35.5 %)"));
-    QCOMPARE(perProcedureSaving.text(), QString("Saving per procedure: €201 (35.5 %)"));
+    QCOMPARE(threeYearSaving.text(), QString("3-year saving: €144,720 (35.5\u00A0%)"));
+    QCOMPARE(perProcedureSaving.text(), QString("Saving per procedure: €201 (35.5\u00A0%)"));
     // The price and repair interval worked by hand in BreakEvenTest: 88936 / 48 and
     // 943680 / 57648.
     QCOMPARE(breakEven.text(),
              QString("Break-even volume: none in 1–1,000 cases a month\n"
-                     "Break-even single-use price: €1852.83\n"
-                     "Break-even repair interval (MTR): 16.4 procedures per repair"));
+                     "Break-even single-use price: €1,852.83\n"
+                     "Break-even repair interval (MTR): 16.4\u00A0procedures per repair"));
     for (const QLabel* label : {&threeYearSaving, &perProcedureSaving, &breakEven})
         QCOMPARE(label->accessibleName(), label->text());
 

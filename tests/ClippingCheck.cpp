@@ -149,7 +149,7 @@ std::optional<QString> figureBrokenFromItsUnit(const QLabel& label) {
     return std::nullopt;
 }
 
-// A chart's text as it reads: rich text without its tags, its line breaks as spaces.
+// A chart's text as it reads: its line breaks as spaces, rich text without its tags.
 QString linesJoined(QString text) {
     return text.replace(QChar(QChar::LineSeparator), ' ').replace('\n', ' ');
 }
@@ -163,9 +163,9 @@ QString chartPlainText(const QString& text) {
 // The texts a chart is given to draw: its title, its axes' titles and categories.
 QStringList chartTexts(const QChart& chart) {
     QStringList texts{chart.title()};
-    for (const QAbstractAxis* axis : chart.axes()) {
+    for (QAbstractAxis* axis : chart.axes()) {
         texts << axis->titleText();
-        if (const auto* categories = qobject_cast<const QBarCategoryAxis*>(axis))
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
             texts << categories->categories();
     }
     return texts;
@@ -190,6 +190,193 @@ QStringList chartTextsCut(const QChartView& view) {
         cut << whole;
     }
     return cut;
+}
+
+// The room a button gives its text (and icon), as its style lays the button out.
+std::optional<QString> buttonOverflow(const QAbstractButton& button) {
+    const QFontMetrics metrics = button.fontMetrics();
+    QStyle* style = button.style();
+    const auto fits = [&](QRect area, int iconWidth, int spacing) {
+        area.setWidth(area.width() - (iconWidth > 0 ? iconWidth + spacing : 0));
+        return overflow(metrics, area, Qt::AlignCenter | Qt::TextShowMnemonic, button.text());
+    };
+    if (const auto* push = qobject_cast<const QPushButton*>(&button)) {
+        const auto option = styleOption<QPushButton, QStyleOptionButton>(*push);
+        const QRect area = style->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        const int icon = option.icon.isNull() ? 0 : option.iconSize.width();
+        return fits(area, icon, 4);
+    }
+    if (const auto* box = qobject_cast<const QCheckBox*>(&button)) {
+        const auto option = styleOption<QCheckBox, QStyleOptionButton>(*box);
+        const QRect area = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        const int icon = option.icon.isNull() ? 0 : option.iconSize.width();
+        return fits(area, icon, 4);
+    }
+    if (const auto* radio = qobject_cast<const QRadioButton*>(&button)) {
+        const auto option = styleOption<QRadioButton, QStyleOptionButton>(*radio);
+        const QRect area = style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+        const int icon = option.icon.isNull() ? 0 : option.iconSize.width();
+        return fits(area, icon, 4);
+    }
+    // A tool button or a button that draws itself: what it asks for to show its text.
+    const QSize wanted = button.sizeHint();
+    if (wanted.width() <= button.width() && wanted.height() <= button.height()) return std::nullopt;
+    return QString("needs %1, has %2").arg(sizeText(wanted), sizeText(button.size()));
+}
+
+std::optional<QString> lineEditOverflow(const QLineEdit& field) {
+    const QString text = field.text().isEmpty() ? field.placeholderText() : field.displayText();
+    const auto option = styleOption<QLineEdit, QStyleOptionFrame>(field);
+    QRect area = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    area = area.marginsRemoved(field.textMargins());
+    // The icons of its actions stand inside the frame, at either end.
+    for (const QWidget* side : field.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!side->isVisibleTo(&field)) continue;
+        if (side->geometry().center().x() < area.center().x()) {
+            area.setLeft(std::max(area.left(), side->geometry().right() + 1));
+        } else {
+            area.setRight(std::min(area.right(), side->geometry().left() - 1));
+        }
+    }
+    constexpr int horizontalMargin = 2;  // QLineEdit's own, on each side
+    area.adjust(horizontalMargin, 0, -horizontalMargin, 0);
+    return overflow(field.fontMetrics(), area, Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+std::optional<QString> comboOverflow(const QComboBox& combo) {
+    const auto option = styleOption<QComboBox, QStyleOptionComboBox>(combo);
+    const QRect area = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, &combo);
+    for (int item = 0; item < combo.count(); ++item) {
+        QRect room = area;
+        if (!combo.itemIcon(item).isNull())
+            room.setLeft(room.left() + combo.iconSize().width() + 4);
+        if (auto problem = overflow(combo.fontMetrics(), room, Qt::AlignLeft | Qt::AlignVCenter,
+                                    combo.itemText(item)))
+            return "\"" + combo.itemText(item) + "\": " + *problem;
+    }
+    return std::nullopt;
+}
+
+// A text edit scrolls what it holds; only a placeholder must fit, and text in a direction
+// it cannot scroll.
+std::optional<QString> textEditOverflow(const QAbstractScrollArea& edit, QTextDocument& document,
+                                        const QString& placeholder, bool wraps) {
+    const QRect area = edit.viewport()->rect();
+    if (document.isEmpty()) {
+        const int margin = int(document.documentMargin());
+        return overflow(edit.fontMetrics(), area.adjusted(margin, margin, -margin, -margin),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, placeholder);
+    }
+    const bool across = !wraps && edit.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+    const bool down = edit.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+    const QSize needed = document.size().toSize();
+    if ((across && needed.width() > area.width()) || (down && needed.height() > area.height()))
+        return QString("text needs %1, has %2").arg(sizeText(needed), sizeText(area.size()));
+    return std::nullopt;
+}
+
+QString shownText(const QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) return button->text();
+    if (const auto* field = qobject_cast<const QLineEdit*>(&widget))
+        return field->text().isEmpty() ? field->placeholderText() : field->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) return combo->currentText();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(&widget))
+        return edit->document()->isEmpty() ? edit->placeholderText() : edit->toPlainText();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&widget))
+        return edit->document()->isEmpty() ? edit->placeholderText() : edit->toPlainText();
+    return widget.accessibleName();
+}
+
+std::optional<QString> textOverflow(QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->text().trimmed().isEmpty()) return std::nullopt;
+        return labelOverflow(*label);
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        if (button->text().trimmed().isEmpty()) return std::nullopt;
+        return buttonOverflow(*button);
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
+        // The field of an editable combo box is the combo box's.
+        if (qobject_cast<const QComboBox*>(field->parentWidget())) return std::nullopt;
+        return lineEditOverflow(*field);
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) return comboOverflow(*combo);
+    if (auto* edit = qobject_cast<QTextEdit*>(&widget))
+        return textEditOverflow(*edit, *edit->document(), edit->placeholderText(),
+                                edit->lineWrapMode() != QTextEdit::NoWrap);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget))
+        return textEditOverflow(*edit, *edit->document(), edit->placeholderText(),
+                                edit->lineWrapMode() != QPlainTextEdit::NoWrap);
+    return std::nullopt;
+}
+
+bool showsText(const QWidget& widget) {
+    return qobject_cast<const QLabel*>(&widget) || qobject_cast<const QAbstractButton*>(&widget) ||
+           qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QComboBox*>(&widget) ||
+           qobject_cast<const QTextEdit*>(&widget) || qobject_cast<const QPlainTextEdit*>(&widget);
+}
+
+// A widget of its own drawing that wraps its text (a link label): its height for its width.
+std::optional<QString> wrappingOverflow(const QWidget& widget) {
+    if (showsText(widget) || !widget.hasHeightForWidth() || widget.layout() ||
+        !widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        return std::nullopt;
+    const int needed = widget.heightForWidth(widget.width());
+    if (needed <= widget.height()) return std::nullopt;
+    return QString("needs a height of %1, has %2").arg(needed).arg(widget.height());
+}
+
+// The first widget around `widget`, up to its window, that does not hold all of it.
+std::optional<QString> outside(const QWidget& widget) {
+    QRect area = widget.rect();
+    const QWidget* inner = &widget;
+    while (!inner->isWindow() && inner->parentWidget()) {
+        const QWidget* outer = inner->parentWidget();
+        area.translate(inner->pos());
+        QRect bounds = outer->rect();
+        const auto* scroller = outer->parentWidget()
+                                   ? qobject_cast<const QAbstractScrollArea*>(outer->parentWidget())
+                                   : nullptr;
+        const bool scrolls = scroller && scroller->viewport() == outer;
+        // The content of a scroll area runs on past it in the directions it scrolls.
+        if (scrolls && scroller->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            bounds.setTop(std::min(bounds.top(), area.top()));
+            bounds.setBottom(std::max(bounds.bottom(), area.bottom()));
+        }
+        if (scrolls && scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            bounds.setLeft(std::min(bounds.left(), area.left()));
+            bounds.setRight(std::max(bounds.right(), area.right()));
+        }
+        if (!bounds.contains(area)) {
+            const QString name =
+                outer->objectName().isEmpty() ? QString() : " \"" + outer->objectName() + "\"";
+            return QString("lies outside %1%2 (%3,%4 %5 in %6)")
+                .arg(outer->metaObject()->className(), name)
+                .arg(area.x())
+                .arg(area.y())
+                .arg(sizeText(area.size()), sizeText(outer->size()));
+        }
+        // Further out only the part of it in view counts: a scrolled content's visible part.
+        area = area.intersected(bounds);
+        if (scrolls) {
+            area.setTop(std::clamp(area.top(), 0, std::max(outer->height() - 1, 0)));
+            area.setBottom(std::clamp(area.bottom(), area.top(), std::max(outer->height() - 1, 0)));
+            area.setLeft(std::clamp(area.left(), 0, std::max(outer->width() - 1, 0)));
+            area.setRight(std::clamp(area.right(), area.left(), std::max(outer->width() - 1, 0)));
+        }
+        inner = outer;
+    }
+    return std::nullopt;
+}
+
+// A menu entry's text as QMenu draws it: mnemonics and the shortcut column aside.
+QString entryText(const QAction& action) {
+    QString text = action.text();
+    text.replace("&&", "\x01").remove('&').replace('\x01', '&');
+    return text.section('\t', 0, 0);
 }
 
 }  // namespace

@@ -14,9 +14,7 @@
 // starts the app under (QApplication sets the process locale from LANG): the app's language
 // alone decides how a figure reads.
 
-namespace {
-
-struct LanguageCase {
+struct FiguresLanguageCase {
     const char* rule;
     const char* language;
     // The saving, the extra cost, the three break-even lines, a sensitivity row and the
@@ -24,7 +22,9 @@ struct LanguageCase {
     std::vector<std::string> lines;
 };
 
-class FiguresTextLanguages : public testing::TestWithParam<LanguageCase> {};
+namespace {
+
+class FiguresTextLanguages : public testing::TestWithParam<FiguresLanguageCase> {};
 
 std::vector<std::string> figureLines(const LocalizationSystem& localization) {
     const FiguresText texts(localization, "€");
@@ -46,7 +46,7 @@ std::vector<std::string> figureLines(const LocalizationSystem& localization) {
 }  // namespace
 
 TEST_P(FiguresTextLanguages, ReadTheSameUnderEveryDesktopLocale) {
-    const LanguageCase& row = GetParam();
+    const FiguresLanguageCase& row = GetParam();
     UserDefaults defaults(TestSupport::home() / ("figures-" + std::string(row.rule) + ".json"));
     LocalizationSystem localization(defaults);
     localization.setLanguage(row.language);
@@ -61,7 +61,7 @@ TEST_P(FiguresTextLanguages, ReadTheSameUnderEveryDesktopLocale) {
 INSTANTIATE_TEST_SUITE_P(
     FiguresText, FiguresTextLanguages,
     testing::Values(
-        LanguageCase{
+        FiguresLanguageCase{
             "English",
             "en",
             {"3-year saving: €136,080 (33.4\u00A0%)", "3-year extra cost: €294,480 (72.3\u00A0%)",
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Repair interval (MTR) \u221250\u00A0%: \u2212€1,234",
              "MTR of 2.5\u00A0procedures per repair is outside 5–200 (published "
              "series: about 8–29)"}},
-        LanguageCase{
+        FiguresLanguageCase{
             "German",
             "de",
             {"Einsparung über 3 Jahre: €136.080 (33,4\u00A0%)",
@@ -82,26 +82,28 @@ INSTANTIATE_TEST_SUITE_P(
              "Reparaturintervall (MTR) \u221250\u00A0%: \u2212€1.234",
              "MTR von 2,5\u00A0Eingriffen pro Reparatur liegt außerhalb von 5–200 "
              "(veröffentlichte Serien: etwa 8–29)"}},
-        LanguageCase{"French",
-                     "fr",
-                     {"Économie sur 3 ans: €136\u202F080 (33,4\u00A0%)",
-                      "Surcoût sur 3 ans: €294\u202F480 (72,3\u00A0%)",
-                      "Volume d’équilibre: 478,3\u00A0cas par mois",
-                      "Prix d’équilibre de l’endoscope à usage unique: €1\u202F852,80",
-                      "Intervalle de réparation d’équilibre (MTR): 16,4\u00A0interventions par "
-                      "réparation",
-                      "Intervalle de réparation (MTR) \u221250\u00A0%: \u2212€1\u202F234",
-                      "Un MTR de 2,5\u00A0interventions par réparation est hors de 5–200 (séries "
-                      "publiées : environ 8–29)"}},
-        LanguageCase{"Spanish",
-                     "es",
-                     {"Ahorro en 3 años: €136.080 (33,4\u00A0%)",
-                      "Coste adicional en 3 años: €294.480 (72,3\u00A0%)",
-                      "Volumen de equilibrio: 478,3\u00A0casos al mes",
-                      "Precio de equilibrio del endoscopio de un solo uso: €1852,80",
-                      "Intervalo de reparación de equilibrio (MTR): 16,4\u00A0procedimientos por "
-                      "reparación",
-                      "Intervalo de reparación (MTR) \u221250\u00A0%: \u2212€1234",
-                      "Un MTR de 2,5\u00A0procedimientos por reparación está fuera de 5–200 "
-                      "(series publicadas: unos 8–29)"}}),
+        FiguresLanguageCase{
+            "French",
+            "fr",
+            {"Économie sur 3 ans: €136\u202F080 (33,4\u00A0%)",
+             "Surcoût sur 3 ans: €294\u202F480 (72,3\u00A0%)",
+             "Volume d’équilibre: 478,3\u00A0cas par mois",
+             "Prix d’équilibre de l’endoscope à usage unique: €1\u202F852,80",
+             "Intervalle de réparation d’équilibre (MTR): 16,4\u00A0interventions par "
+             "réparation",
+             "Intervalle de réparation (MTR) \u221250\u00A0%: \u2212€1\u202F234",
+             "Un MTR de 2,5\u00A0interventions par réparation est hors de 5–200 (séries "
+             "publiées : environ 8–29)"}},
+        FiguresLanguageCase{
+            "Spanish",
+            "es",
+            {"Ahorro en 3 años: €136.080 (33,4\u00A0%)",
+             "Coste adicional en 3 años: €294.480 (72,3\u00A0%)",
+             "Volumen de equilibrio: 478,3\u00A0casos al mes",
+             "Precio de equilibrio del endoscopio de un solo uso: €1852,80",
+             "Intervalo de reparación de equilibrio (MTR): 16,4\u00A0procedimientos por "
+             "reparación",
+             "Intervalo de reparación (MTR) \u221250\u00A0%: \u2212€1234",
+             "Un MTR de 2,5\u00A0procedimientos por reparación está fuera de 5–200 "
+             "(series publicadas: unos 8–29)"}}),
     NamedCase{});

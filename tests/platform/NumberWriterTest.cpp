@@ -12,12 +12,16 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
+}  // namespace
+
 struct WriteCase {
     const char* rule;
     const char* language;
     std::function<std::string(const NumberWriter&)> write;
     std::string text;
 };
+
+namespace {
 
 class NumberWriting : public testing::TestWithParam<WriteCase> {};
 

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int labelFontSize = 8;
-constexpr int barHeight = 34;
+// Tall enough for Qt Charts to draw a label of labelLines lines whole beside its bar.
+constexpr int barHeight = 48;
 constexpr int chartFrameHeight = 100;  // the value axis, its title and the legend
 const QMargins chartMargins(2, 4, 6, 2);
 // Qt Charts gives the axes on one side at most 40 % of the chart's width and cuts their

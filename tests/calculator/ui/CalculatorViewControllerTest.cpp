@@ -421,9 +421,9 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
         rows << screen->sensitivityView->valueLabels[row]->text();
     QCOMPARE(rows, QStringList({"€206", "€203", "€200", "€198", "€388", "€263", "€163", "€139"}));
     QCOMPARE(screen->sensitivityView->valueLabels[0]->accessibleName(),
-             QString("Repair interval (MTR) \u221250 %: €206"));
+             QString("Repair interval (MTR) \u221250\u00A0%: €206"));
     QCOMPARE(screen->sensitivityView->valueLabels[7]->accessibleName(),
-             QString("Cases per month +50 %: €139"));
+             QString("Cases per month +50\u00A0%: €139"));
     // Above the table, the tornado: current capital (spread 156.25 a procedure), then the
     // cases per month (100), then the future single-use price (85), as worked by hand in
     // VelmoraCliTest; the widest eight of the 21 inputs.
@@ -435,6 +435,9 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
              QStringList({"Capital (Current)", "Cases per month", "Single use (Future)"}));
     QCOMPARE(tornado->barChanges().at(0).first, -78.125);
     QCOMPARE(tornado->barChanges().at(0).second, 78.125);
+    // A label the chart wraps or shortens is read whole, with its two savings.
+    QVERIFY2(tornado->chartView->accessibleDescription().startsWith("Capital (Current): €"),
+             qPrintable(tornado->chartView->accessibleDescription()));
     QVERIFY(tornado->chartView->chart()->series().size() == 1);
     // The chart draws the bars listed (drawn when the panel came into view, after the
     // calculation), and follows a calculation made while it is in view and one made

@@ -39,7 +39,7 @@ std::string NumberWriter::amount(const std::string& currency, double value,
                                  int fractionDigits) const {
     const double finite = std::isfinite(value) ? value : 0.0;
     const double shown = fractionDigits > 0 ? finite : std::trunc(finite);
-    std::string figure = written(std::fabs(shown), fractionDigits, fractionDigits);
+    const std::string figure = written(std::fabs(shown), fractionDigits, fractionDigits);
     const std::string sign = shown < 0 && !writesZero(figure) ? minusSign : "";
     return sign + currency + (endsInLetter(currency) ? noBreakSpace : "") + figure;
 }

@@ -2,11 +2,16 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +22,7 @@
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
 #include <optional>
@@ -63,17 +69,18 @@ std::optional<QString> overflow(const QFontMetrics& metrics, QRect area, int fla
     return QString("text needs %1, has %2").arg(sizeText(needed.size()), sizeText(area.size()));
 }
 
-std::optional<QString> labelOverflow(const QLabel& label) {
-    const bool rich = label.textFormat() == Qt::RichText ||
-                      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
-    if (rich) {
-        const int needed =
-            label.wordWrap() ? label.heightForWidth(label.width()) : label.sizeHint().height();
-        const int width = label.wordWrap() ? label.width() : label.sizeHint().width();
-        if (width <= label.width() && needed <= label.height()) return std::nullopt;
-        return QString("text needs %1, has %2")
-            .arg(sizeText({width, needed}), sizeText(label.size()));
-    }
+bool richLabel(const QLabel& label) {
+    return label.textFormat() == Qt::RichText ||
+           (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+}
+
+// Where a plain label lays its text out, and how.
+struct LabelLayout {
+    QRect area;
+    int flags = 0;
+};
+
+LabelLayout labelLayout(const QLabel& label) {
     const QFontMetrics metrics = label.fontMetrics();
     QRect area = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(),
                                                -label.margin());
@@ -86,7 +93,103 @@ std::optional<QString> labelOverflow(const QLabel& label) {
     int flags = int(alignment);
     if (label.wordWrap()) flags |= Qt::TextWordWrap;
     if (label.buddy()) flags |= Qt::TextShowMnemonic;
-    return overflow(metrics, area, flags, label.text());
+    return {area, flags};
+}
+
+std::optional<QString> labelOverflow(const QLabel& label) {
+    if (richLabel(label)) {
+        const int needed =
+            label.wordWrap() ? label.heightForWidth(label.width()) : label.sizeHint().height();
+        const int width = label.wordWrap() ? label.width() : label.sizeHint().width();
+        if (width <= label.width() && needed <= label.height()) return std::nullopt;
+        return QString("text needs %1, has %2")
+            .arg(sizeText({width, needed}), sizeText(label.size()));
+    }
+    const LabelLayout layout = labelLayout(label);
+    return overflow(label.fontMetrics(), layout.area, layout.flags, label.text());
+}
+
+bool isCurrencySign(QChar c) {
+    return c.category() == QChar::Symbol_Currency;
+}
+
+// A figure parted from its unit where a wrapped label breaks a line: a number at the end of
+// a line and "%" or a currency sign at the start of the next, or a currency sign at the end
+// and the number at the start.
+std::optional<QString> figureBrokenFromItsUnit(const QLabel& label) {
+    if (!label.wordWrap() || richLabel(label)) return std::nullopt;
+    const LabelLayout layout = labelLayout(label);
+    for (const QString& paragraph : label.text().split('\n')) {
+        QTextLayout lines(paragraph, label.font());
+        QTextOption option(Qt::Alignment(layout.flags & Qt::AlignHorizontal_Mask));
+        option.setWrapMode(QTextOption::WordWrap);
+        lines.setTextOption(option);
+        lines.beginLayout();
+        QList<int> starts;
+        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+            line.setLineWidth(layout.area.width());
+            starts << line.textStart();
+        }
+        lines.endLayout();
+        for (const int start : starts) {
+            if (start == 0) continue;
+            const QString before = paragraph.left(start).trimmed();
+            const QString after = paragraph.mid(start).trimmed();
+            if (before.isEmpty() || after.isEmpty()) continue;
+            const QChar last = before.back();
+            const QChar first = after.front();
+            const bool parted = (last.isDigit() && (first == '%' || isCurrencySign(first))) ||
+                                (isCurrencySign(last) && first.isDigit());
+            if (parted) {
+                return QString("breaks a figure from its unit between \"%1\" and \"%2\"")
+                    .arg(before.right(12), after.left(12));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A chart's text as it reads: its line breaks as spaces, rich text without its tags.
+QString linesJoined(QString text) {
+    return text.replace(QChar(QChar::LineSeparator), ' ').replace('\n', ' ');
+}
+
+QString chartPlainText(const QString& text) {
+    QTextDocument document;
+    document.setHtml(text);
+    return linesJoined(document.toPlainText());
+}
+
+// The texts a chart is given to draw: its title, its axes' titles and categories.
+QStringList chartTexts(const QChart& chart) {
+    QStringList texts{chart.title()};
+    for (QAbstractAxis* axis : chart.axes()) {
+        texts << axis->titleText();
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+            texts << categories->categories();
+    }
+    return texts;
+}
+
+// The texts a chart drew cut short (Qt Charts ends them with "..."), each named by the
+// whole text it was given where that is known.
+QStringList chartTextsCut(const QChartView& view) {
+    QStringList cut;
+    if (!view.scene() || !view.chart()) return cut;
+    const QStringList given = chartTexts(*view.chart());
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible()) continue;
+        const QString drawn = linesJoined(text->toPlainText());
+        if (!drawn.endsWith("...")) continue;
+        const QString start = drawn.chopped(3);
+        QString whole = drawn;
+        for (const QString& candidate : given) {
+            if (chartPlainText(candidate).startsWith(start)) whole = chartPlainText(candidate);
+        }
+        cut << whole;
+    }
+    return cut;
 }
 
 // The room a button gives its text (and icon), as its style lays the button out.
@@ -319,6 +422,14 @@ void ClippingCheck::inspect(QWidget& window, const QString& place) {
 
 void ClippingCheck::inspectWidget(QWidget& widget, QWidget& window, const QString& place) {
     if (auto problem = textOverflow(widget)) offence(place, widget, shownText(widget), *problem);
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (auto problem = figureBrokenFromItsUnit(*label))
+            offence(place, widget, label->text(), *problem);
+    }
+    if (const auto* view = qobject_cast<const QChartView*>(&widget)) {
+        for (const QString& cut : chartTextsCut(*view))
+            offence(place, widget, cut, "is drawn cut short");
+    }
     if (auto problem = wrappingOverflow(widget))
         offence(place, widget, shownText(widget), *problem);
     if (&widget == &window || (!showsText(widget) && !widget.hasHeightForWidth())) return;

@@ -13,7 +13,9 @@ class QWidget;
 // lies inside every widget around it up to the window (a scroll area's content may run
 // past it in the direction it scrolls); that a dialog lies inside the window it belongs
 // to; and that every entry of a menu shown over the window fits, the menu within the
-// window. Each offence names the language, the place, the widget and its text.
+// window. A figure stays on one line with its unit: a wrapped label never breaks between a
+// number and its "%" or currency sign. A chart draws its labels and titles whole. Each
+// offence names the language, the place, the widget and its text.
 class ClippingCheck final {
 public:
     explicit ClippingCheck(QString language) : language(std::move(language)) {}

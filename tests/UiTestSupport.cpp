@@ -14,6 +14,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/QtMainQueue.h"
 #include "session/ui/Localized.h"
+#include "session/ui/QtTranslations.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 
@@ -46,7 +47,12 @@ Home::~Home() {
 std::shared_ptr<void> prepareApplication() {
     Appearance::apply();
     QtMainQueue::bind();
-    return std::shared_ptr<void>(nullptr, [](void*) { MainQueue::unbind(); });
+    // Qt's own texts follow the app's language, as the application wires them.
+    auto qtTexts = std::make_shared<QtTranslations>(AppDependencies::standardLocalization());
+    return std::shared_ptr<void>(nullptr, [qtTexts](void*) mutable {
+        qtTexts.reset();
+        MainQueue::unbind();
+    });
 }
 
 void finishQueuedWork() {

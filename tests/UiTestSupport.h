@@ -39,8 +39,8 @@ private:
     std::string root;
 };
 
-// The application's look and the main queue on the Qt event loop; the queue is unbound
-// again by the returned guard.
+// The application's look, the main queue on the Qt event loop and Qt's own texts in the
+// app's language, as the application wires them; the returned guard undoes the last two.
 std::shared_ptr<void> prepareApplication();
 // Runs the store's queued work and what it posts to the main queue.
 void finishQueuedWork();

@@ -25,6 +25,7 @@
 #include "reports/PDFFileModule.h"
 #include "reports/WorkbookModule.h"
 #include "reports/ui/PDFViewModule.h"
+#include "session/ui/QtTranslations.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 #include "webcalculator/DownloadFolders.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     // The process-wide instances, wired after the first frame; they outlive the window
     // and its screens.
     std::optional<AppDependencies> wired;
+    std::optional<QtTranslations> qtTexts;
     ApplicationWindow window;
     window.setWindowTitle("Velmora");
     window.resize(390, 844);
@@ -83,10 +85,11 @@ int main(int argc, char** argv) {
     // store opens unless that screen has read it: a store that cannot be opened still stops
     // the application, and a file that was no store has been moved aside by then, which the
     // screen on top says once.
-    AfterFirstFrame::run(application, [&application, &wired, &window, &coordinator] {
+    AfterFirstFrame::run(application, [&application, &wired, &qtTexts, &window, &coordinator] {
         // Wired once and handed down by the coordinators; the string table of the
-        // start-up language loads with them.
+        // start-up language loads with them, and Qt's own texts follow that language.
         const AppDependencies& dependencies = wired.emplace(AppDependencies::standard());
+        qtTexts.emplace(dependencies.localization);
         // Every store write is saved by the update that makes it; what leaving the
         // foreground must not lose is the user defaults.
         QObject::connect(&application, &QGuiApplication::applicationStateChanged,
@@ -121,6 +124,7 @@ int main(int argc, char** argv) {
     HttpTransport::waitForEnginesBeingMade();
 
     coordinator.reset();
+    qtTexts.reset();
     // Work still queued finishes while the main queue can take what it posts.
     if (wired) wired->store.finishQueuedWork([] { QCoreApplication::processEvents(); });
     MainQueue::unbind();

@@ -1,21 +1,15 @@
 #include "calculator/FiguresText.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "calculation/ComparisonExport.h"
-#include "calculator/AmountText.h"
+#include "platform/NumberFormatter.h"
 
 std::string FiguresText::decimal(double value, int decimals) {
     if (!std::isfinite(value)) return "0";
-    char digits[400];
-    std::snprintf(digits, sizeof digits, "%.*f", decimals, value + 0.0);
-    std::string text = digits;
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0')
-            text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
+    const std::string text = NumberFormatter("en", 0, decimals, NumberFormatter::Grouping::none)
+                                 .string(value + 0.0)
+                                 .value_or("0");
     return text == "-0" ? "0" : text;
 }
 
@@ -24,12 +18,23 @@ std::string FiguresText::filled(std::string format, const std::string& value) {
     return format;
 }
 
+std::string FiguresText::filledFigure(std::string format, const std::string& figure) {
+    const auto at = format.find("%@");
+    if (at == std::string::npos) return format;
+    const size_t after = at + 2;
+    if (after < format.size() && format[after] == ' ') {
+        format.replace(after, 1, NumberWriter::noBreakSpace);
+    }
+    format.replace(at, 2, figure);
+    return format;
+}
+
 std::string FiguresText::saving(const char* savingKey, const char* extraCostKey, double value,
                                 const std::optional<double>& percent) const {
     const bool extra = value < 0;
-    std::string line = text(extra ? extraCostKey : savingKey) + ": " +
-                       AmountText::shown(currency, std::fabs(value));
-    if (percent) line += " (" + decimal(std::fabs(*percent), 1) + " %)";
+    std::string line =
+        text(extra ? extraCostKey : savingKey) + ": " + numbers.amount(currency, std::fabs(value));
+    if (percent) line += " (" + numbers.percent(std::fabs(*percent), 1) + ")";
     return line;
 }
 
@@ -44,19 +49,21 @@ std::string FiguresText::perProcedureSaving(const ScenarioComparison::Savings& s
 
 std::string FiguresText::breakEven(std::optional<double> casesPerMonth) const {
     return text(breakEvenKey) + ": " +
-           (casesPerMonth ? filled(text(breakEvenValueKey), decimal(*casesPerMonth, 1))
-                          : text(breakEvenNoneKey));
+           (casesPerMonth
+                ? filledFigure(text(breakEvenValueKey), numbers.decimal(*casesPerMonth, 1))
+                : text(breakEvenNoneKey));
 }
 
 std::vector<std::string> FiguresText::breakEvenLines(const ComparisonExport& compared) const {
     const auto& price = compared.breakEvenSingleUsePrice;
     const auto& procedures = compared.breakEvenProceduresPerRepair;
-    return {breakEven(compared.breakEvenCasesPerMonth),
-            text(breakEvenPriceKey) + ": " +
-                (price ? currency + decimal(*price, 2) : text(breakEvenPriceNoneKey)),
-            text(breakEvenMtrKey) + ": " +
-                (procedures ? filled(text(breakEvenMtrValueKey), decimal(*procedures, 1))
-                            : text(breakEvenMtrNoneKey))};
+    return {
+        breakEven(compared.breakEvenCasesPerMonth),
+        text(breakEvenPriceKey) + ": " +
+            (price ? numbers.amount(currency, *price, 2) : text(breakEvenPriceNoneKey)),
+        text(breakEvenMtrKey) + ": " +
+            (procedures ? filledFigure(text(breakEvenMtrValueKey), numbers.decimal(*procedures, 1))
+                        : text(breakEvenMtrNoneKey))};
 }
 
 std::string FiguresText::tornadoLabel(const Sensitivity::Bar& bar) const {
@@ -96,13 +103,12 @@ std::vector<std::string> FiguresText::modelScope() const {
 std::string FiguresText::sensitivityRow(const Sensitivity::Row& row) const {
     const char* factor =
         row.factor == Sensitivity::Factor::mtr ? sensitivityMtrKey : sensitivityCasesKey;
-    const std::string sign = row.change < 0 ? "\u2212" : "+";
-    return text(factor) + " " + sign + decimal(std::fabs(row.change) * 100, 0) + " %";
+    const std::string sign = row.change < 0 ? NumberWriter::minusSign : "+";
+    return text(factor) + " " + sign + numbers.percent(std::fabs(row.change) * 100, 0);
 }
 
 std::string FiguresText::amount(double value) const {
-    const std::string whole = AmountText::shown(currency, std::fabs(value));
-    return value <= -1 ? "\u2212" + whole : whole;
+    return numbers.amount(currency, value);
 }
 
 std::string FiguresText::readAsZero(const std::string& caption,
@@ -111,7 +117,7 @@ std::string FiguresText::readAsZero(const std::string& caption,
 }
 
 std::string FiguresText::mtrNote(double proceduresPerRepair) const {
-    return filled(text(mtrNoteKey), decimal(proceduresPerRepair, 2));
+    return filledFigure(text(mtrNoteKey), numbers.decimal(proceduresPerRepair, 2));
 }
 
 std::string FiguresText::zeroPriceNote(const std::string& title) const {
@@ -123,7 +129,7 @@ std::string FiguresText::oldCatalogueNote(const std::string& day) const {
 }
 
 std::string FiguresText::usedPrice(const UsedPrice& price) const {
-    const std::string value = ComparisonExport::csvNumber(price.value);
-    return price.title + ": " + (value.empty() ? "0" : value) + " (" +
+    // Every digit the calculation used, in the language's form.
+    return price.title + ": " + numbers.decimal(price.value, 15) + " (" +
            text(price.edited ? editedKey : catalogueKey) + ")";
 }

@@ -8,6 +8,7 @@
 #include "calculation/ScenarioComparison.h"
 #include "calculation/Sensitivity.h"
 #include "calculation/UsedPrice.h"
+#include "platform/NumberWriter.h"
 #include "session/LocalizationSystem.h"
 
 // The comparison figures beyond the five results, as the calculator, the report and
@@ -45,8 +46,11 @@ public:
     static constexpr const char* editedKey = "PDF.Assumptions.Edited";
     static constexpr const char* catalogueKey = "PDF.Assumptions.Catalogue";
 
+    // Figures are written in the language in use when the texts are made.
     FiguresText(const LocalizationSystem& localization, std::string currency)
-        : localization(localization), currency(std::move(currency)) {}
+        : localization(localization),
+          currency(std::move(currency)),
+          numbers(localization.languageCode()) {}
 
     // "3-year saving: €144720 (35.5 %)"; "3-year extra cost: €…" when negative.
     std::string threeYearSaving(const ScenarioComparison::Savings& savings) const;
@@ -74,7 +78,8 @@ public:
     // (a repair interval is no amount).
     std::string usedPrice(const UsedPrice& price) const;
 
-    // A figure with at most `decimals` places and no trailing zeros ("478.3", "8").
+    // A figure with at most `decimals` places and no trailing zeros ("478.3", "8"), the
+    // same in every language and process locale: a decimal point, no grouping.
     static std::string decimal(double value, int decimals);
     // `format` with its "%@" replaced by `value`.
     static std::string filled(std::string format, const std::string& value);
@@ -84,6 +89,10 @@ private:
     std::string saving(const char* savingKey, const char* extraCostKey, double value,
                        const std::optional<double>& percent) const;
 
+    // `format` with its "%@" replaced by `figure`, kept on one line with the unit after it.
+    static std::string filledFigure(std::string format, const std::string& figure);
+
     const LocalizationSystem& localization;
     std::string currency;
+    NumberWriter numbers;
 };

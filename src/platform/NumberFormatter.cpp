@@ -23,15 +23,16 @@ int clampedDigits(int digits) {
 }  // namespace
 
 NumberFormatter::NumberFormatter(std::string localeName, int minimumFractionDigits,
-                                 int maximumFractionDigits)
+                                 int maximumFractionDigits, Grouping grouping)
     : locale(std::move(localeName)),
       minimumDigits(clampedDigits(minimumFractionDigits)),
       maximumDigits(std::max(minimumDigits, clampedDigits(maximumFractionDigits))) {
     // createCanonical turns a POSIX name ("de_DE.UTF-8@euro") into ICU's form.
     const icu::Locale icuLocale = icu::Locale::createCanonical(locale.c_str());
     engine = std::make_shared<const Engine>(
-        Engine{icu::number::NumberFormatter::withLocale(icuLocale).precision(
-            icu::number::Precision::minMaxFraction(minimumDigits, maximumDigits))});
+        Engine{icu::number::NumberFormatter::withLocale(icuLocale)
+                   .precision(icu::number::Precision::minMaxFraction(minimumDigits, maximumDigits))
+                   .grouping(grouping == Grouping::none ? UNUM_GROUPING_OFF : UNUM_GROUPING_AUTO)});
 }
 
 std::optional<std::string> NumberFormatter::string(double value) const {

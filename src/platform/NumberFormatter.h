@@ -11,8 +11,12 @@
 // locale. Copies are cheap and share the prepared formatter; safe from any thread.
 class NumberFormatter final {
 public:
+    // `none` writes the digits without any separator between groups, as the fixed formats
+    // of the results need.
+    enum class Grouping { locale, none };
+
     explicit NumberFormatter(std::string localeName, int minimumFractionDigits = 0,
-                             int maximumFractionDigits = 0);
+                             int maximumFractionDigits = 0, Grouping grouping = Grouping::locale);
 
     const std::string& localeName() const { return locale; }
     int minimumFractionDigits() const { return minimumDigits; }

@@ -31,8 +31,18 @@ void LocalizationSystem::setLanguage(const std::string& code) {
     }
 
     auto table = StringTable::forLanguage(code);
-    std::lock_guard lock(mutex);
-    bundle = table ? Table{code, std::move(*table)} : defaultTable;
+    std::string inUse;
+    {
+        std::lock_guard lock(mutex);
+        bundle = table ? Table{code, std::move(*table)} : defaultTable;
+        inUse = bundle.code;
+    }
+    if (languageListener) languageListener(inUse);
+}
+
+void LocalizationSystem::setLanguageListener(
+    std::function<void(const std::string& code)> listener) {
+    languageListener = std::move(listener);
 }
 
 std::string LocalizationSystem::localizedString(const std::string& key) const {

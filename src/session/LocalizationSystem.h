@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ public:
     // The code of the table in use ("en" for the development language's stand-in).
     std::string languageCode() const;
 
+    // Called on the main thread after each setLanguage with the code of the table now in
+    // use, so that texts not looked up through this table (the toolkit's own) can follow.
+    // One listener; a new one replaces it, an empty function removes it.
+    void setLanguageListener(std::function<void(const std::string& code)> listener);
+
 private:
     struct Table {
         std::string code;
@@ -53,4 +59,5 @@ private:
     mutable std::mutex mutex;
     const Table defaultTable;
     Table bundle;
+    std::function<void(const std::string&)> languageListener;
 };

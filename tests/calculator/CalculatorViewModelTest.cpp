@@ -402,17 +402,17 @@ TEST_F(CalculatorViewModelTest, ComparisonFiguresFollowBothResults) {
     EXPECT_EQ(savings->threeYear, 144720);
     EXPECT_EQ(savings->perProcedure, 201);
     const FiguresText texts = model->figuresText();
-    EXPECT_EQ(texts.threeYearSaving(*savings), "3-year saving: €144720 (35.5 %)");
-    EXPECT_EQ(texts.perProcedureSaving(*savings), "Saving per procedure: €201 (35.5 %)");
+    EXPECT_EQ(texts.threeYearSaving(*savings), "3-year saving: €144,720 (35.5\u00A0%)");
+    EXPECT_EQ(texts.perProcedureSaving(*savings), "Saving per procedure: €201 (35.5\u00A0%)");
     EXPECT_EQ(model->breakEvenCasesPerMonth(), std::nullopt);
     EXPECT_EQ(texts.breakEven(model->breakEvenCasesPerMonth()),
               "Break-even volume: none in 1–1,000 cases a month");
-    EXPECT_EQ(texts.breakEven(1500000.0 / 3136), "Break-even volume: 478.3 cases a month");
-    EXPECT_EQ(texts.breakEven(100.0), "Break-even volume: 100 cases a month");
+    EXPECT_EQ(texts.breakEven(1500000.0 / 3136), "Break-even volume: 478.3\u00A0cases a month");
+    EXPECT_EQ(texts.breakEven(100.0), "Break-even volume: 100\u00A0cases a month");
     const auto rows = model->sensitivity();
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows.front().savingPerProcedure, 206);
-    EXPECT_EQ(texts.sensitivityRow(rows.front()), "Repair interval (MTR) \u221250 %");
+    EXPECT_EQ(texts.sensitivityRow(rows.front()), "Repair interval (MTR) \u221250\u00A0%");
     EXPECT_EQ(model->usedPrices(current).size(), 12u);
 
     const auto exported = model->comparisonExport();
@@ -438,9 +438,9 @@ TEST_F(CalculatorViewModelTest, NegativeSavingIsShownAsExtraCost) {
     // Future: 30000 / 240 + 850 = 975 per procedure against 566.
     EXPECT_EQ(savings->perProcedure, 566 - 975);
     EXPECT_EQ(model->figuresText().perProcedureSaving(*savings),
-              "Extra cost per procedure: €409 (72.3 %)");
+              "Extra cost per procedure: €409 (72.3\u00A0%)");
     EXPECT_EQ(model->figuresText().threeYearSaving(*savings),
-              "3-year extra cost: €294480 (72.3 %)");
+              "3-year extra cost: €294,480 (72.3\u00A0%)");
 }
 
 // Notes about figures: an MTR outside 5 to 200 and a price of 0 the calculation uses,
@@ -467,7 +467,7 @@ TEST_F(CalculatorViewModelTest, NotesFromTheFiguresAndTheCatalogueAge) {
     const auto notes = model->inputNotes(current);
     ASSERT_EQ(notes.size(), 3u) << testing::PrintToString(notes);
     EXPECT_EQ(notes[0],
-              "MTR of 2 procedures per repair is outside 5–200 (published series: about 8–29)");
+              "MTR of 2\u00A0procedures per repair is outside 5–200 (published series: about 8–29)");
     EXPECT_EQ(notes[1].rfind("a price of 0 is used: ", 0), 0u) << notes[1];
     EXPECT_EQ(notes[2], "Prices of 12.11.2020");
     EXPECT_EQ(model->inputNotes(future), std::vector<std::string>{"Prices of 12.11.2020"});

@@ -582,7 +582,7 @@ TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
     EXPECT_NE(csv.output.find("comparison,,breakEvenProceduresPerRepair,16.36"), std::string::npos);
 
     const auto text = cli("compare " + currentFlags + " " + futureFlags);
-    EXPECT_NE(text.output.find("€144720 (35.5 %)"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("€144\u202F720 (35,5\u00A0%)"), std::string::npos) << text.output;
 
     const auto sensitivity = cli("sensitivity --json " + currentFlags + " " + futureFlags);
     EXPECT_EQ(sensitivity.status, 0) << sensitivity.errors;

@@ -71,6 +71,23 @@ TEST_F(LocalizationSystemTest, SetLanguageStartsTheListWhenThereIsNone) {
     EXPECT_EQ(UserDefaults(defaults->file()).stringArray("AppleLanguages"), (Languages{"de"}));
 }
 
+TEST_F(LocalizationSystemTest, ListenerHearsTheLanguageNowInUseUntilItIsRemoved) {
+    auto defaults = defaultsWith(Languages{"de"});
+    LocalizationSystem system(*defaults);
+    Languages heard;
+    system.setLanguageListener([&](const std::string& code) {
+        // Told once the switch is made: look-ups already speak the new language.
+        heard.push_back(code + ":" + system.localizedString("Login.heading"));
+    });
+
+    system.setLanguage("fr");
+    system.setLanguage("xx");  // no table: the default table's language
+    system.setLanguageListener({});
+    system.setLanguage("en");
+
+    EXPECT_EQ(heard, (Languages{"fr:Connexion", "de:Anmeldung"}));
+}
+
 TEST_F(LocalizationSystemTest, CodeWithoutTableFallsBackToTheDefaultTable) {
     auto defaults = defaultsWith(Languages{"de"});
     LocalizationSystem system(*defaults);

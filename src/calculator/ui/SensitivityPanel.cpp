@@ -75,7 +75,10 @@ void SensitivityPanel::showFigures(const FiguresText& texts,
     }
     if (!tornadoView) return;
     QList<TornadoChartView::Bar> shown;
-    for (const auto& bar : bars)
-        shown.append({QString::fromStdString(texts.tornadoLabel(bar)), bar.lower, bar.higher});
+    for (const auto& bar : bars) {
+        shown.append({QString::fromStdString(texts.tornadoLabel(bar)), bar.lower, bar.higher,
+                      QString::fromStdString(texts.amount(bar.lower)),
+                      QString::fromStdString(texts.amount(bar.higher))});
+    }
     tornadoView->showTornado(tornadoTitle, tornadoAxis, exactSaving, shown);
 }

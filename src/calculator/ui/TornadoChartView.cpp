@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLegend>
@@ -19,8 +20,14 @@
 namespace {
 
 constexpr int labelFontSize = 8;
-constexpr int barHeight = 34;
+// Tall enough for Qt Charts to draw a label of labelLines lines whole beside its bar.
+constexpr int barHeight = 48;
 constexpr int chartFrameHeight = 100;  // the value axis, its title and the legend
+const QMargins chartMargins(2, 4, 6, 2);
+// Qt Charts gives the axes on one side at most 40 % of the chart's width and cuts their
+// labels to what is left after the axis's own padding and the label's text margins.
+constexpr double axisPortion = 0.4;
+constexpr int labelPadding = 24;
 
 // A saving that is not finite (a repair interval of 0) draws as no change.
 qreal finiteOrZero(double value) {
@@ -60,10 +67,7 @@ void TornadoChartView::showTornado(const QString& title, const QString& axisTitl
                              finiteOrZero(bars[at].higher - base));
     }
     for (const Bar& bar : bars) {
-        described << QString("%1: %2 / %3")
-                         .arg(bar.label)
-                         .arg(std::trunc(finiteOrZero(bar.lower)))
-                         .arg(std::trunc(finiteOrZero(bar.higher)));
+        described << QString("%1: %2 / %3").arg(bar.label, bar.lowerText, bar.higherText);
     }
     titleLabel->setText(title);
     chartView->setMinimumHeight(chartFrameHeight + barHeight * int(count));
@@ -81,19 +85,60 @@ void TornadoChartView::showEvent(QShowEvent* event) {
     if (chartStale) drawChart();
 }
 
+void TornadoChartView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The labels were wrapped for another width.
+    if (labels.isEmpty() || labelLineWidth() == wrappedFor) return;
+    chartStale = true;
+    if (isVisible()) drawChart();
+}
+
+int TornadoChartView::labelLineWidth() const {
+    const int chartWidth = chartView->width() - chartMargins.left() - chartMargins.right();
+    return std::max(int(axisPortion * chartWidth) - labelPadding, 40);
+}
+
+QString TornadoChartView::wrappedLabel(const QString& label, const QFontMetrics& metrics,
+                                       int lineWidth) {
+    const QStringList words = label.split(' ', Qt::SkipEmptyParts);
+    QStringList lines;
+    QString line;
+    qsizetype next = 0;
+    for (; next < words.size(); ++next) {
+        const QString longer = line.isEmpty() ? words[next] : line + ' ' + words[next];
+        if (metrics.horizontalAdvance(longer) <= lineWidth) {
+            line = longer;
+            continue;
+        }
+        if (line.isEmpty() || lines.size() + 1 == labelLines) break;
+        lines << line;
+        line = words[next];
+    }
+    // The last line takes what is left, shortened when it does not fit.
+    QStringList rest{line};
+    rest << words.mid(next);
+    const QString last = rest.join(' ').trimmed();
+    lines << metrics.elidedText(last, Qt::ElideRight, lineWidth);
+    for (QString& shown : lines)
+        shown = shown.toHtmlEscaped();
+    return lines.join("<br>");
+}
+
 void TornadoChartView::drawChart() {
     chartStale = false;
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(2, 4, 6, 2));
+    chart->setMargins(chartMargins);
 
     const auto colors = ChartMainView::materialColors();
-    auto* lower = new QBarSet(QStringLiteral("\u221225 %"));
-    auto* higher = new QBarSet(QStringLiteral("+25 %"));
+    auto* lower = new QBarSet(QStringLiteral("\u221225\u00A0%"));
+    auto* higher = new QBarSet(QStringLiteral("+25\u00A0%"));
     lower->setColor(colors.value(0));
     higher->setColor(colors.value(1));
     QStringList categories;
+    const QFontMetrics labelMetrics(FontCatalogue::systemFont(labelFontSize));
+    wrappedFor = labelLineWidth();
     qreal widest = 1;
     // Qt lists categories from the bottom up: the widest bar goes in last.
     for (qsizetype at = labels.size() - 1; at >= 0; --at) {
@@ -101,7 +146,7 @@ void TornadoChartView::drawChart() {
         const qreal up = changes[at].second;
         *lower << down;
         *higher << up;
-        categories << labels[at].toHtmlEscaped();
+        categories << wrappedLabel(labels[at], labelMetrics, wrappedFor);
         widest = std::max({widest, std::fabs(down), std::fabs(up)});
     }
 

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QFontMetrics;
+
 class QChartView;
 class QLabel;
 
@@ -12,7 +14,9 @@ class QLabel;
 // input from the saving as entered to the saving with that input 25 % lower (one colour)
 // and 25 % higher (the other), the widest at the top. The value axis is the change
 // against the saving as entered. Only the widest bars are drawn, so that a narrow
-// screen keeps them legible; the chart's accessible description lists every bar. For
+// screen keeps them legible; the chart's accessible description lists every bar. A bar's
+// label is wrapped onto two lines within the room the chart gives its labels, and shortened
+// with an ellipsis only where two lines cannot hold it; the description keeps it whole. For
 // reading only, like the calculator's other charts. While the view is hidden the chart is
 // only noted and drawn when the view is next shown: a chart takes several times longer to
 // build than the calculation it shows. Main thread only.
@@ -22,11 +26,14 @@ class TornadoChartView final : public QWidget {
 public:
     static constexpr int mostBars = 8;
 
-    // One input's bar: the saving per procedure with it 25 % lower and 25 % higher.
+    // One input's bar: the saving per procedure with it 25 % lower and 25 % higher, and
+    // both as the description reads them.
     struct Bar {
         QString label;
         double lower = 0;
         double higher = 0;
+        QString lowerText;
+        QString higherText;
     };
 
     explicit TornadoChartView(QWidget* parent = nullptr);
@@ -44,15 +51,24 @@ public:
     // higher) per bar.
     QList<QPair<qreal, qreal>> barChanges() const { return changes; }
 
+    static constexpr int labelLines = 2;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void drawChart();
+    // `label` as the chart draws it (rich text) within `lineWidth` on at most labelLines.
+    static QString wrappedLabel(const QString& label, const QFontMetrics& metrics, int lineWidth);
+    // The width of a label line at the view's present width.
+    int labelLineWidth() const;
 
     QStringList labels;
     QList<QPair<qreal, qreal>> changes;
     // The next chart's bars are `labels` and `changes`; its axis title:
     QString axis;
     bool chartStale = false;
+    // The label line width the drawn chart was wrapped for.
+    int wrappedFor = 0;
 };

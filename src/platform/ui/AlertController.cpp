@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,6 +34,10 @@ AlertController::AlertController(const QString& title, const QString& message, Q
     layout->addLayout(fieldsLayout);
     layout->addSpacing(8);
     layout->addLayout(buttonsLayout);
+}
+
+AlertController::~AlertController() {
+    delete backdrop;
 }
 
 void AlertController::addAction(Action action) {
@@ -77,6 +82,9 @@ QCheckBox* AlertController::addCheckBox(const QString& text) {
 }
 
 bool AlertController::eventFilter(QObject* watched, QEvent* event) {
+    if (backdrop && watched == backdrop->parentWidget() && event->type() == QEvent::Resize) {
+        backdrop->setGeometry(backdrop->parentWidget()->rect());
+    }
     auto* label = qobject_cast<QLabel*>(watched);
     auto* box = label ? qobject_cast<QCheckBox*>(label->buddy()) : nullptr;
     if (box && event->type() == QEvent::MouseButtonRelease &&
@@ -88,8 +96,40 @@ bool AlertController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AlertController::setVisible(bool visible) {
-    if (visible) fitToWindow();
+    if (visible) {
+        fitToWindow();
+        coverWindow();
+    } else if (backdrop) {
+        backdrop->parentWidget()->removeEventFilter(this);
+        delete backdrop;
+    }
     QDialog::setVisible(visible);
+}
+
+QWidget* AlertController::ownerWindow() const {
+    return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+void AlertController::coverWindow() {
+    QWidget* owner = ownerWindow();
+    if (!owner || backdrop) return;
+    backdrop = new QWidget(owner);
+    backdrop->setObjectName("alertBackdrop");
+    QPalette dimmed = backdrop->palette();
+    dimmed.setColor(QPalette::Window, QColor(0, 0, 0, backdropAlpha));
+    backdrop->setPalette(dimmed);
+    backdrop->setAutoFillBackground(true);
+    backdrop->setGeometry(owner->rect());
+    backdrop->raise();
+    backdrop->show();
+    owner->installEventFilter(this);
+}
+
+void AlertController::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Dark), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void AlertController::fitToWindow() {
@@ -105,7 +145,7 @@ void AlertController::fitToWindow() {
     // Wider than preferred only for a button title that would not fit otherwise, never
     // wider than the window leaves room for.
     int width = std::max(preferredWidth, widest + margins.left() + margins.right());
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QWidget* owner = ownerWindow();
     if (owner) width = std::min(width, owner->width() - 2 * windowMargin);
     // Side by side while every button shows its whole title.
     const int room = width - margins.left() - margins.right();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class QCheckBox;
@@ -18,7 +19,9 @@ class QVBoxLayout;
 // has none). It fits the window it is shown over, as a phone's alert does: preferredWidth
 // wide (wider only for a button title that needs it) and at least windowMargin in from
 // each side, its texts wrapped, its fields as wide as it is, its buttons side by side
-// when they fit and one under another when they do not. Main thread only.
+// when they fit and one under another when they do not. While it shows, the window behind
+// it is dimmed by a backdrop and the alert stands out by its frame, so that it reads as a
+// card above the screen rather than a part of it (the save dialog is one). Main thread only.
 class AlertController final : public QDialog {
     Q_OBJECT
 
@@ -27,6 +30,8 @@ public:
 
     static constexpr int preferredWidth = 300;
     static constexpr int windowMargin = 20;
+    // The backdrop: black at 40 % over the window, as a phone dims the screen behind an alert.
+    static constexpr int backdropAlpha = 102;
 
     struct Action {
         QString title;
@@ -35,6 +40,7 @@ public:
     };
 
     AlertController(const QString& title, const QString& message, QWidget* parent = nullptr);
+    ~AlertController() override;
 
     // Cancel-style actions stand first, the others in the order they were added.
     void addAction(Action action);
@@ -56,10 +62,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitToWindow();
+    // Dims the window the alert is shown over, until the alert hides.
+    void coverWindow();
+    QWidget* ownerWindow() const;
 
     QLabel* titleLabel;
     QLabel* messageLabel;
@@ -67,4 +77,5 @@ private:
     QBoxLayout* buttonsLayout;
     QList<QLineEdit*> fields;
     QPushButton* cancelButton = nullptr;
+    QPointer<QWidget> backdrop;
 };

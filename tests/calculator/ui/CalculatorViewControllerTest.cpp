@@ -397,14 +397,14 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     const QLabel& threeYearSaving = part<QLabel>(*screen, "threeYearSavingLabel");
     const QLabel& perProcedureSaving = part<QLabel>(*screen, "perProcedureSavingLabel");
     const QLabel& breakEven = part<QLabel>(*screen, "breakEvenLabel");
-    QCOMPARE(threeYearSaving.text(), QString("3-year saving: €144720 (35.5 %)"));
-    QCOMPARE(perProcedureSaving.text(), QString("Saving per procedure: €201 (35.5 %)"));
+    QCOMPARE(threeYearSaving.text(), QString("3-year saving: €144,720 (35.5\u00A0%)"));
+    QCOMPARE(perProcedureSaving.text(), QString("Saving per procedure: €201 (35.5\u00A0%)"));
     // The price and repair interval worked by hand in BreakEvenTest: 88936 / 48 and
     // 943680 / 57648.
     QCOMPARE(breakEven.text(),
              QString("Break-even volume: none in 1–1,000 cases a month\n"
-                     "Break-even single-use price: €1852.83\n"
-                     "Break-even repair interval (MTR): 16.4 procedures per repair"));
+                     "Break-even single-use price: €1,852.83\n"
+                     "Break-even repair interval (MTR): 16.4\u00A0procedures per repair"));
     for (const QLabel* label : {&threeYearSaving, &perProcedureSaving, &breakEven})
         QCOMPARE(label->accessibleName(), label->text());
 
@@ -421,9 +421,9 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
         rows << screen->sensitivityView->valueLabels[row]->text();
     QCOMPARE(rows, QStringList({"€206", "€203", "€200", "€198", "€388", "€263", "€163", "€139"}));
     QCOMPARE(screen->sensitivityView->valueLabels[0]->accessibleName(),
-             QString("Repair interval (MTR) \u221250 %: €206"));
+             QString("Repair interval (MTR) \u221250\u00A0%: €206"));
     QCOMPARE(screen->sensitivityView->valueLabels[7]->accessibleName(),
-             QString("Cases per month +50 %: €139"));
+             QString("Cases per month +50\u00A0%: €139"));
     // Above the table, the tornado: current capital (spread 156.25 a procedure), then the
     // cases per month (100), then the future single-use price (85), as worked by hand in
     // VelmoraCliTest; the widest eight of the 21 inputs.
@@ -435,6 +435,9 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
              QStringList({"Capital (Current)", "Cases per month", "Single use (Future)"}));
     QCOMPARE(tornado->barChanges().at(0).first, -78.125);
     QCOMPARE(tornado->barChanges().at(0).second, 78.125);
+    // A label the chart wraps or shortens is read whole, with its two savings.
+    QVERIFY2(tornado->chartView->accessibleDescription().startsWith("Capital (Current): €"),
+             qPrintable(tornado->chartView->accessibleDescription()));
     QVERIFY(tornado->chartView->chart()->series().size() == 1);
     // The chart draws the bars listed (drawn when the panel came into view, after the
     // calculation), and follows a calculation made while it is in view and one made

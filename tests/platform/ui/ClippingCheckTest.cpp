@@ -1,5 +1,10 @@
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +32,29 @@ QLabel* label(QWidget& parent, const QString& text, QRect geometry, bool wraps =
     shown->setWordWrap(wraps);
     shown->setGeometry(geometry);
     return shown;
+}
+
+// A wrapped label just wide enough for `firstLine`, so that the rest of `text` wraps.
+void wrappedAfter(QWidget& window, const QString& text, const QString& firstLine) {
+    QLabel* shown = label(window, text, QRect(10, 10, 1, 200), true);
+    shown->resize(shown->fontMetrics().horizontalAdvance(firstLine) + 2, 200);
+}
+
+// A bar chart over the whole window with one bar named `category`.
+void barChart(QWidget& window, const QString& category) {
+    auto* view = new QChartView(&window);
+    view->setGeometry(0, 0, 390, 300);
+    auto* chart = new QChart;
+    auto* bars = new QBarSet("Einsparung");
+    *bars << 120;
+    auto* series = new QHorizontalBarSeries(chart);
+    series->append(bars);
+    chart->addSeries(series);
+    auto* names = new QBarCategoryAxis(chart);
+    names->append(category);
+    chart->addAxis(names, Qt::AlignLeft);
+    series->attachAxis(names);
+    view->setChart(chart);
 }
 
 }  // namespace
@@ -60,6 +88,24 @@ void ClippingCheckTest::reportsWhatIsCutOffAndNothingElse_data() {
     QTest::newRow("a wrapped text with a word wider than its label")
         << Build([](QWidget& window) { label(window, longText, QRect(10, 10, 120, 200), true); })
         << QString(longText);
+    QTest::newRow("a figure parted from its percent sign by a line break")
+        << Build([](QWidget& window) {
+               wrappedAfter(window, "Einsparung (33,4 %)", "Einsparung (33,4");
+           })
+        << QString("Einsparung (33,4 %)");
+    QTest::newRow("a figure kept with its percent sign by a no-break space")
+        << Build([](QWidget& window) {
+               wrappedAfter(window, "Einsparung (33,4\u00A0%)", "Einsparung (33,4");
+           })
+        << QString();
+    QTest::newRow("an amount parted from the currency sign after it")
+        << Build([](QWidget& window) { wrappedAfter(window, "Kosten 1234 €", "Kosten 1234"); })
+        << QString("Kosten 1234 €");
+    QTest::newRow("a chart label cut short")
+        << Build([](QWidget& window) { barChart(window, QString(longText) + " " + longText); })
+        << QString(longText) + " " + longText;
+    QTest::newRow("a chart label with room")
+        << Build([](QWidget& window) { barChart(window, "Investition"); }) << QString();
     QTest::newRow("a button narrower than its title") << Build([](QWidget& window) {
         (new QPushButton("Speichern und schließen", &window))->setGeometry(10, 10, 90, 40);
     }) << QString("Speichern und schließen");

@@ -70,6 +70,7 @@ private slots:
     void linkLabelReportsTapsInsideTheUnderlinedWordsOnly_data();
     void linkLabelReportsTapsInsideTheUnderlinedWordsOnly();
     void alertClosesThenRunsTheChosenAction();
+    void alertDimsTheScreenBehindItAndStandsOutByItsFrame();
     void alertFitsTheWindowItIsShownOver_data();
     void alertFitsTheWindowItIsShownOver();
     void switchTogglesByClickAndSpaceAndShowsItsState();
@@ -285,6 +286,37 @@ void ScreenPlatformTest::alertClosesThenRunsTheChosenAction() {
     QCOMPARE(chosen, QStringList{"OK"});
     QVERIFY(!openWhenRun);
     QTRY_VERIFY(!alert);  // deleted once closed
+}
+
+void ScreenPlatformTest::alertDimsTheScreenBehindItAndStandsOutByItsFrame() {
+    BaseViewController screen;
+    QVERIFY(UiTestSupport::showPhoneSized(screen));
+    const QPoint corner(5, 5);
+    const QColor before = UiTestSupport::colorAt(screen, corner);
+    QPointer<AlertController> alert = new AlertController("Save Report", "Report name");
+    alert->addAction({"Cancel", AlertController::Style::cancel, {}});
+    screen.present(alert);
+    QTRY_VERIFY_WITH_TIMEOUT(alert->isVisible(), UiTestSupport::patienceMs);
+
+    // The whole screen behind is dimmed, also after the window changes its size.
+    auto* backdrop = screen.findChild<QWidget*>("alertBackdrop");
+    QVERIFY(backdrop && backdrop->isVisible());
+    QCOMPARE(backdrop->geometry(), screen.rect());
+    QVERIFY2(UiTestSupport::colorAt(screen, corner).lightness() < before.lightness() - 40,
+             qPrintable(UiTestSupport::colorAt(screen, corner).name()));
+    screen.resize(500, 900);
+    QCOMPARE(backdrop->geometry(), screen.rect());
+    // The card's edge is drawn apart from its inside.
+    const int middle = alert->height() / 2;
+    QVERIFY(UiTestSupport::colorAt(*alert, QPoint(0, middle)) !=
+            UiTestSupport::colorAt(*alert, QPoint(4, middle)));
+    UiTestSupport::screenshot(screen, "AlertBackdrop");
+
+    // Closing the alert gives the screen its own look back.
+    alert->reject();
+    QTRY_VERIFY(!alert);
+    QVERIFY(!screen.findChild<QWidget*>("alertBackdrop"));
+    QCOMPARE(UiTestSupport::colorAt(screen, corner), before);
 }
 
 void ScreenPlatformTest::alertFitsTheWindowItIsShownOver_data() {

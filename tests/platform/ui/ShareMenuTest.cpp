@@ -1,9 +1,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -126,12 +129,26 @@ void ShareMenuTest::saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal() {
 
 void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog_data() {
     QTest::addColumn<QString>("language");
-    for (const char* code : {"en", "fr", "de", "es"})
-        QTest::newRow(code) << QString(code);
+    // Qt's own labels and buttons of its file dialog, as the system's Qt translations give
+    // them: the folder, the name, the kind of file; Save and Cancel.
+    QTest::addColumn<QStringList>("qtTexts");
+    QTest::newRow("en") << QString("en")
+                        << QStringList{"Look in:", "File &name:", "Files of type:", "&Save",
+                                       "Cancel"};
+    QTest::newRow("fr") << QString("fr")
+                        << QStringList{"Voir dans :", "&Nom de fichier :", "Fichiers de type :",
+                                       "&Enregistrer", "Annuler"};
+    QTest::newRow("de") << QString("de")
+                        << QStringList{"Suchen in:", "Datei&name:", "Dateien des Typs:",
+                                       "S&peichern", "Abbrechen"};
+    QTest::newRow("es") << QString("es")
+                        << QStringList{"Ver en:", "&Nombre de fichero:", "Ficheros de tipo:",
+                                       "&Guardar", "Cancelar"};
 }
 
 void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
     QFETCH(QString, language);
+    QFETCH(QStringList, qtTexts);
     AppDependencies::standardLocalization().setLanguage(language.toStdString());
     const auto table = StringTable::forLanguage(language.toStdString());
     QVERIFY(table);
@@ -158,6 +175,18 @@ void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
     QCOMPARE(dialog->windowTitle(), text("Share.SaveCopy.Title"));
     QCOMPARE(dialog->nameFilters(), QStringList{text("Share.SaveCopy.PDFDocuments") + " (*.pdf)"});
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    // Qt's own parts of the dialog speak the same language, read as a person reads them.
+    QStringList shown;
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        auto* label = dialog->findChild<QLabel*>(name);
+        QVERIFY2(label && label->isVisible(), name);
+        shown << label->text();
+    }
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    QVERIFY(buttons);
+    shown << buttons->button(QDialogButtonBox::Save)->text()
+          << buttons->button(QDialogButtonBox::Cancel)->text();
+    QCOMPARE(shown, qtTexts);
     delete menu;
     const auto target = TestSupport::home() / ("Copy " + language.toStdString() + ".pdf");
     dialog->selectFile(QString::fromStdString(target.string()));

@@ -392,10 +392,10 @@ void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
           QString("Future Usage"),
           QString("VELMORA Reusable / Dodadir AZ / Current Usage / MTR (Mean time to Repair): "
                   "100 (catalogue)"),
-          QString("Price per Exchange with Service Contract: 5000 (catalogue)"),
+          QString("Price per Exchange with Service Contract: 5,000 (catalogue)"),
           QString("VELMORA Reusable / Single Use / Future Usage / Price per Scope: 850"),
-          QString("Break-even single-use price: €1852.83"),
-          QString("Break-even repair interval (MTR): 16.4 procedures per repair"),
+          QString("Break-even single-use price: €1,852.83"),
+          QString("Break-even repair interval (MTR): 16.4\u00A0procedures per repair"),
           QString("What this comparison includes and leaves out")}) {
         QVERIFY2(second.contains(letters(expected)), qPrintable(expected));
     }

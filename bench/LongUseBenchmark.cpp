@@ -1,4 +1,5 @@
-// One application process in long use, offscreen, over the stand-in: 1,000 calculations,
+// One application process in long use, offscreen and then on an X display
+// (screenPlatform), over the stand-in: 1,000 calculations,
 // 200 report saves through the share button's dialog, 50 uploads of the unsent reports
 // and 20 openings of the web calculator, in ten equal rounds. The process's resident
 // memory is read after each round ("rss_round_NN", MB); the first round holds what is made
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorScreens.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -106,6 +108,10 @@ bool openWebCalculator(CalculatorScreens::Flow& flow) {
 }
 
 void BM_LongUse(benchmark::State& state) {
+    if (!useScreenPlatform(screenPlatform())) {
+        state.SkipWithError("no X display");
+        return;
+    }
     UiTestSupport::Home home;
     // As the web calculator's tests run the engine: as root it needs its sandbox off.
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);

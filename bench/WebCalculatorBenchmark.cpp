@@ -7,7 +7,9 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QWebEngineView>
 #include <algorithm>
 #include <chrono>

@@ -55,7 +55,7 @@ namespace {
 
 // The screen's chart area.
 const ChartMainView& charts(const CalculatorViewController* screen) {
-    return *screen->chartMainView;
+    return *qobject_cast<const ChartMainView*>(screen->chartMainView);
 }
 
 QStringList texts(const std::array<QLabel*, 5>& labels) {

@@ -7,9 +7,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <QWebEngineView>
 #include <algorithm>
 #include <chrono>

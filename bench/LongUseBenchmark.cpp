@@ -1,7 +1,6 @@
-// One application process in long use, offscreen and then on an X display
-// (screenPlatform), over the stand-in: 1,000 calculations,
-// 200 report saves through the share button's dialog, 50 uploads of the unsent reports
-// and 20 openings of the web calculator, in ten equal rounds. The process's resident
+// One application process in long use, offscreen and then on an X display (screenPlatform),
+// over the stand-in: 1,000 calculations, 200 report saves through the share button's dialog,
+// 50 uploads of the unsent reports and 20 openings of the web calculator, in ten equal rounds. The process's resident
 // memory is read after each round ("rss_round_NN", MB); the first round holds what is made
 // once (the web engine, fonts, the catalogue, caches), so "growth_after_first_mb", the
 // last round's figure less the first's, is what every further use leaves behind. The web

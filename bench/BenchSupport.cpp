@@ -5,11 +5,13 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,13 @@ void compareWithFloor(benchmark::State& state, const std::function<void()>& meas
     state.counters["ratio"] = microseconds(measuredTime.wall) / microseconds(floorTime.wall);
     state.counters["cpu_ratio"] =
         microseconds(measuredTime.processor) / microseconds(floorTime.processor);
+}
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 const char* screenPlatform() {

@@ -19,6 +19,9 @@ void compareWithFloor(benchmark::State& state, const std::function<void()>& meas
                       const std::function<void()>& floor,
                       const std::function<void()>& prepare = {});
 
+// The process's resident set, in MB, as the kernel counts it.
+double residentMegabytes();
+
 // The window system a screen benchmark runs on: "offscreen" (no display, as the tests run)
 // unless VELMORA_BENCH_PLATFORM names another ("xcb": an X display, as a person sees the
 // app). A program built as a screen benchmark (VELMORA_SCREEN_BENCHMARK) runs its benchmarks

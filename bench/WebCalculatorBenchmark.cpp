@@ -2,7 +2,9 @@
 // stand-in: from the tab coordinator's call to the page loaded under the spinner, as a
 // person waits for it. The first opening starts the module and the browser engine
 // ("first_open_ms", once per process); every later one ("open_ms", median) finds the engine
-// running. The calculator screen stays underneath, as it does in the app.
+// running. The calculator screen stays underneath, as it does in the app. Also the
+// process's resident memory once the page is first shown ("first_open_rss_mb"; the engine's
+// page processes are processes of their own and not counted).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -69,6 +71,7 @@ void BM_OpenWebCalculatorToItsPage(benchmark::State& state) {
         return;
     }
     const std::optional<double> first = openToPage(setup.flow);
+    const double firstResident = residentMegabytes();
     std::vector<double> later;
     for (auto _ : state) {
         const std::optional<double> opened = openToPage(setup.flow);
@@ -82,6 +85,7 @@ void BM_OpenWebCalculatorToItsPage(benchmark::State& state) {
                      later.end());
     state.counters["first_open_ms"] = *first;
     state.counters["open_ms"] = later[later.size() / 2];
+    state.counters["first_open_rss_mb"] = firstResident;
     UiTestSupport::finishQueuedWork();
 }
 // One process per platform: the engine starts once in it.

@@ -11,10 +11,10 @@ class QWidget;
 
 // What the charts module, libvelmora_charts.so, offers the app: the calculator screen's
 // charts (ChartMainView) and the sensitivity panel's tornado chart (TornadoChartView), the
-// only users of Qt Charts, which maps Qt OpenGL and the OpenGL dispatch libraries into the
-// process before the app's first frame when linked. The calculator screen loads it with
-// ModuleLibrary::load<ChartsModule>() when it builds its chart area; the module's object
-// (ChartViews) implements it. The tests link the module directly.
+// only users of Qt Charts, which links Qt OpenGL and Qt OpenGLWidgets: linked into the app,
+// they would be mapped and relocated before its first frame. The calculator screen loads the
+// module with ModuleLibrary::load<ChartsModule>() when it builds its chart area; the module's
+// object (ChartViews) implements it. The tests link the module directly.
 //
 // Main thread only.
 class ChartsModule {

@@ -1,17 +1,27 @@
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "XvfbDisplay.h"
 #include "calculation/PriceKey.h"
 #include "catalogue/PriceData.h"
 #include "catalogue/SharedDB.h"
 #include "shell/AppDependencies.h"
+
+extern char** environ;
 
 void fillLargeCatalogue() {
     using K = PriceKey;
@@ -103,8 +113,52 @@ void compareWithFloor(benchmark::State& state, const std::function<void()>& meas
         microseconds(measuredTime.processor) / microseconds(floorTime.processor);
 }
 
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+const char* screenPlatform() {
+    const char* platform = std::getenv("VELMORA_BENCH_PLATFORM");
+    return platform && *platform ? platform : "offscreen";
+}
+
+bool useScreenPlatform(const char* platform) {
+    setenv("QT_QPA_PLATFORM", platform, 1);
+    if (std::string(platform) != "xcb") {
+        unsetenv("DISPLAY");
+        return true;
+    }
+    const std::string& display = XvfbDisplay::name();
+    if (display.empty()) return false;
+    setenv("DISPLAY", display.c_str(), 1);
+    return true;
+}
+
+namespace {
+
+#ifdef VELMORA_SCREEN_BENCHMARK
+constexpr bool screenBenchmark = true;
+#else
+constexpr bool screenBenchmark = false;
+#endif
+
+// This program again, with the same arguments, on `platform`; its output follows this one's.
+void runAgainOn(const char* platform, char** argv) {
+    setenv("VELMORA_BENCH_PLATFORM", platform, 1);
+    std::fflush(stdout);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) == 0)
+        waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
 // Benchmarks run in a fresh home folder, removed afterwards, like the tests.
 int main(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc + 1);
     std::string pattern =
         (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 2;
@@ -112,9 +166,12 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::AddCustomContext("platform", screenPlatform());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
+    if (screenBenchmark && !std::getenv("VELMORA_BENCH_PLATFORM"))
+        runAgainOn("xcb", arguments.data());
     return 0;
 }

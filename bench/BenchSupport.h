@@ -18,3 +18,18 @@ void fillLargeCatalogue();
 void compareWithFloor(benchmark::State& state, const std::function<void()>& measured,
                       const std::function<void()>& floor,
                       const std::function<void()>& prepare = {});
+
+// The process's resident set, in MB, as the kernel counts it.
+double residentMegabytes();
+
+// The window system a screen benchmark runs on: "offscreen" (no display, as the tests run)
+// unless VELMORA_BENCH_PLATFORM names another ("xcb": an X display, as a person sees the
+// app). A program built as a screen benchmark (VELMORA_SCREEN_BENCHMARK) runs its benchmarks
+// offscreen and then runs itself again with VELMORA_BENCH_PLATFORM=xcb.
+const char* screenPlatform();
+
+// Sets the environment that a Qt application, made here or started from here, reads its
+// window system from: QT_QPA_PLATFORM=`platform`, and DISPLAY for xcb (XvfbDisplay) or
+// none for offscreen (whose plugin opens an OpenGL connection to any display named).
+// False when xcb has no display.
+bool useScreenPlatform(const char* platform);

@@ -1,7 +1,7 @@
-// The calculator screen, offscreen, over a catalogue of 20,000 price rows: from the press
-// of a tab's calculate button to its five labels, the details and both charts updated,
-// and then to the window painted with them; beside it, in the same run and on the same
-// Qt event loop, the same scenario through StoreScenarioRunner alone. The difference is
+// The calculator screen, offscreen and then on an X display (screenPlatform), over a catalogue of
+// 20,000 price rows: from the press of a tab's calculate button to its five labels, the details and
+// both charts updated, and then to the window painted with them; beside it, in the same run and on
+// the same Qt event loop, the same scenario through StoreScenarioRunner alone. The difference is
 // what the screen adds to the calculation. Every run switches the service contract, so
 // that every figure on the screen changes, as it does when a user edits the inputs.
 #include <benchmark/benchmark.h>
@@ -28,11 +28,11 @@
 
 namespace {
 
-// One offscreen application for the whole program, bound as the main queue. It is never
+// One application for the whole program, bound as the main queue. It is never
 // destroyed: the store's queues may still post to the main queue while the program ends.
 void prepareApplication() {
     static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        useScreenPlatform(screenPlatform());
         static int argc = 1;
         static char name[] = "CalculatorScreenBenchmark";
         static char* argv[] = {name, nullptr};

@@ -1,14 +1,13 @@
-// One application process in long use, offscreen, over the stand-in: 1,000 calculations,
-// 200 report saves through the share button's dialog, 50 uploads of the unsent reports
-// and 20 openings of the web calculator, in ten equal rounds. The process's resident
-// memory is read after each round ("rss_round_NN", MB); the first round holds what is made
-// once (the web engine, fonts, the catalogue, caches), so "growth_after_first_mb", the
+// One application process in long use, offscreen and then on an X display (screenPlatform),
+// over the stand-in: 1,000 calculations, 200 report saves through the share button's dialog,
+// 50 uploads of the unsent reports and 20 openings of the web calculator, in ten equal rounds. The
+// process's resident memory is read after each round ("rss_round_NN", MB); the first round holds
+// what is made once (the web engine, fonts, the catalogue, caches), so "growth_after_first_mb", the
 // last round's figure less the first's, is what every further use leaves behind. The web
 // engine's page processes are processes of their own and not counted.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <unistd.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,10 +17,10 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorScreens.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -41,14 +40,6 @@ constexpr int openingsPerRound = 2;
 
 using UiTestSupport::patienceMs;
 using UiTestSupport::tap;
-
-// The process's resident set, in MB, as the kernel counts it.
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
-}
 
 void signIn() {
     LoginUser user;
@@ -106,6 +97,10 @@ bool openWebCalculator(CalculatorScreens::Flow& flow) {
 }
 
 void BM_LongUse(benchmark::State& state) {
+    if (!useScreenPlatform(screenPlatform())) {
+        state.SkipWithError("no X display");
+        return;
+    }
     UiTestSupport::Home home;
     // As the web calculator's tests run the engine: as root it needs its sandbox off.
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calculator/ui/ChartsModule.h"
 #include "platform/Configuration.h"
 #include "platform/HttpEngineModule.h"
 #include "platform/HttpTransport.h"
@@ -37,10 +38,9 @@ int main(int argc, char** argv) {
         std::cout << "velmora " << Configuration::version() << '\n';
         return 0;
     }
-    // Qt WebEngine, loaded with the web calculator module after the application starts,
-    // renders through a context shared with the application's; it asks for the sharing
-    // before the application is made.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No OpenGL context is shared with Qt WebEngine, which would load the OpenGL stack at
+    // every start: the web calculator module has the engine composite in software
+    // (WebEngineRendering).
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
             {HttpEngineModule::moduleFile, ModuleLibrary::load<HttpEngineModule>() != nullptr},
             {PDFFileModule::moduleFile, ModuleLibrary::load<PDFFileModule>() != nullptr},
             {PDFViewModule::moduleFile, ModuleLibrary::load<PDFViewModule>() != nullptr},
+            {ChartsModule::moduleFile, ModuleLibrary::load<ChartsModule>() != nullptr},
             {WorkbookModule::moduleFile, ModuleLibrary::load<WorkbookModule>() != nullptr},
         };
         bool loadedAll = true;

@@ -27,7 +27,7 @@ grep -q libqt6widgets6 <<<"$(dpkg-deb -f "${deb[0]}" Depends)" || fail "no Qt de
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
 modules=(libvelmora_webcalculator.so libvelmora_transport.so libvelmora_pdffile.so
-  libvelmora_pdfview.so libvelmora_workbook.so)
+  libvelmora_pdfview.so libvelmora_charts.so libvelmora_workbook.so)
 for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/}" \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \

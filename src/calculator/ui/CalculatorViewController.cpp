@@ -23,7 +23,9 @@
 #include "calculator/ui/CalculationTabImage.h"
 #include "calculator/ui/CalculatorShareMenu.h"
 #include "calculator/ui/CalculatorStyle.h"
-#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/ChartAreaView.h"
+#include "calculator/ui/ChartsModule.h"
+#include "platform/ModuleLibrary.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -675,9 +677,13 @@ void CalculatorViewController::showCharts(double currentCPP, double futureCPP,
     chartMainView->updateThreeYearChart(noOfcasesPerMonth, currentCPP, futureCPP);
 }
 
-ChartMainView* CalculatorViewController::makeChartArea(QWidget* parent) const {
-    auto* area = new ChartMainView(viewModel->selectedCountry(), viewModel->localizationSystem(),
-                                   ChartMainView::systemLocaleName(), parent);
+ChartAreaView* CalculatorViewController::makeChartArea(QWidget* parent) const {
+    // Without the charts module (its failure logged once) the area stays empty and the
+    // figures are still read in the results and the details.
+    auto* charts = ModuleLibrary::load<ChartsModule>();
+    ChartAreaView* area = charts ? charts->makeChartArea(viewModel->selectedCountry(),
+                                                         viewModel->localizationSystem(), parent)
+                                 : new ChartAreaView(parent);
     setArea(*area, "chartMainView", "whiteColor", 12);
     area->setContentsMargins(8, 10, 8, 10);
     return area;
@@ -687,7 +693,7 @@ ChartMainView* CalculatorViewController::makeChartArea(QWidget* parent) const {
 // the one on screen may be hidden behind the details or the sensitivity, and a hidden
 // widget keeps the layout of when it was last shown.
 QImage CalculatorViewController::chartPicture(int screenWidth) const {
-    const std::unique_ptr<ChartMainView> area(makeChartArea(nullptr));
+    const std::unique_ptr<ChartAreaView> area(makeChartArea(nullptr));
     area->updateTexts();
     const ScenarioComparison figures = viewModel->comparison();
     area->updateCostPerProcedureChart(figures.currentCPP, figures.futureCPP);

@@ -14,7 +14,7 @@
 #include "platform/ui/BaseViewController.h"
 #include "reports/SaveReportViewModel.h"
 
-class ChartMainView;
+class ChartAreaView;
 class QByteArray;
 class QGridLayout;
 class QImage;
@@ -131,7 +131,7 @@ public:
     // Below the tabs: the chart area, the details of both scenarios or the sensitivity.
     QPushButton* const chartButton;
     QPushButton* const detailsButton;
-    ChartMainView* chartMainView = nullptr;  // made when the screen is loaded
+    ChartAreaView* chartMainView = nullptr;  // made when the screen is loaded
 
     // Beside Chart and Details: how the saving moves with MTR and the case volume.
     QPushButton* sensitivityButton;
@@ -217,7 +217,7 @@ private:
     void showResult(CalculationTab tab);
     void showCharts(double currentCPP, double futureCPP, std::int64_t noOfcasesPerMonth);
     // The chart area in the screen's look.
-    ChartMainView* makeChartArea(QWidget* parent) const;
+    ChartAreaView* makeChartArea(QWidget* parent) const;
     // The report's chart picture, whatever the screen shows below its tabs.
     QImage chartPicture(int screenWidth) const;
     void endEditing();

@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 
 #include "calculator/ui/CalculatorStyle.h"
-#include "calculator/ui/TornadoChartView.h"
+#include "calculator/ui/ChartsModule.h"
+#include "calculator/ui/TornadoAreaView.h"
+#include "platform/ModuleLibrary.h"
 
 using namespace CalculatorStyle;
 
@@ -40,7 +42,8 @@ SensitivityPanel::SensitivityPanel(QWidget* parent)
 
 void SensitivityPanel::loadTornado() {
     if (tornadoView) return;
-    tornadoView = new TornadoChartView(this);
+    auto* charts = ModuleLibrary::load<ChartsModule>();
+    tornadoView = charts ? charts->makeTornadoView(this) : new TornadoAreaView(this);
     // Under the title, above the table.
     layout->insertWidget(2, tornadoView);
 }
@@ -74,7 +77,7 @@ void SensitivityPanel::showFigures(const FiguresText& texts,
         value->setAccessibleName(heading->text() + ": " + value->text());
     }
     if (!tornadoView) return;
-    QList<TornadoChartView::Bar> shown;
+    QList<TornadoAreaView::Bar> shown;
     for (const auto& bar : bars) {
         shown.append({QString::fromStdString(texts.tornadoLabel(bar)), bar.lower, bar.higher,
                       QString::fromStdString(texts.amount(bar.lower)),

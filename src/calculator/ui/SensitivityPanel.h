@@ -13,7 +13,7 @@
 
 class QLabel;
 class QVBoxLayout;
-class TornadoChartView;
+class TornadoAreaView;
 
 // The calculator's sensitivity view: the tornado chart of the inputs that move the
 // saving per procedure most, and under it the table of the saving as MTR and the case
@@ -45,7 +45,7 @@ public:
     std::array<QLabel*, 8> rowLabels{};
     std::array<QLabel*, 8> valueLabels{};
     // None before loadTornado.
-    TornadoChartView* tornadoView = nullptr;
+    TornadoAreaView* tornadoView = nullptr;
 
 private:
     QVBoxLayout* const layout;

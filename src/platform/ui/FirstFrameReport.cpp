@@ -15,10 +15,11 @@ namespace {
 
 QPointer<FirstFrameReport> installed;
 
-long residentKilobytes() {
+// The process's memory figure `field` ("VmRSS:", "VmHWM:") in KiB; 0 where there is none.
+long statusKilobytes(const std::string& field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + field.size(), nullptr, 10);
     }
     return 0;
 }
@@ -48,7 +49,8 @@ bool FirstFrameReport::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FirstFrameReport::write(const char* line, Until reached) {
-    std::printf("%s rss_kb=%ld\n", line, residentKilobytes());
+    std::printf("%s rss_kb=%ld peak_kb=%ld\n", line, statusKilobytes("VmRSS:"),
+                statusKilobytes("VmHWM:"));
     std::fflush(stdout);
     if (quit && reached == until) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

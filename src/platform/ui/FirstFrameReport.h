@@ -7,9 +7,10 @@ class QWidget;
 
 // Tells a start-up benchmark when the application is up. With the environment variable
 // VELMORA_FIRST_FRAME_REPORT set, standard output gets "first-frame rss_kb=<resident
-// memory in KiB>" once the first frame of the first window to be exposed has been
-// painted, and, in an application that builds its first screen after that frame,
-// "first-screen rss_kb=<KiB>" once that screen has been painted (`screenShown`). With the
+// memory in KiB> peak_kb=<the most resident so far, KiB>" once the first frame of the first
+// window to be exposed has been painted, and, in an application that builds its first screen
+// after that frame, "first-screen rss_kb=<KiB> peak_kb=<KiB>" once that screen has been
+// painted (`screenShown`). With the
 // value "quit" the application then ends, after the last line it writes. Without the
 // variable nothing is written. Main thread.
 class FirstFrameReport final : public QObject {

@@ -1,6 +1,11 @@
 #include "webcalculator/ui/WebCalculatorScreens.h"
 
+#include "webcalculator/WebEngineRendering.h"
 #include "webcalculator/ui/TRXCalculatorViewController.h"
+
+WebCalculatorScreens::WebCalculatorScreens() {
+    WebEngineRendering::useSoftware();
+}
 
 BaseViewController* WebCalculatorScreens::makeScreen(
     std::unique_ptr<TRXCalculatorViewModel> viewModel, std::function<void()> back,

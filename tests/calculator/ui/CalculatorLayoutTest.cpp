@@ -7,7 +7,7 @@
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorScreens.h"
 #include "calculator/ui/CalculatorViewController.h"
-#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/charts/ChartMainView.h"
 
 // The calculator on a desktop: a wide window puts both scenarios side by side with the
 // charts beside them, a narrow one keeps the phone's column; the case fields step by key.

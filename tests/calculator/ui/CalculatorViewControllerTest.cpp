@@ -25,11 +25,11 @@
 #include "UiTestSupport.h"
 #include "XlsxCells.h"
 #include "calculator/ui/CalculatorViewController.h"
-#include "calculator/ui/ChartMainView.h"
 #include "calculator/ui/EditPriceViewController.h"
 #include "calculator/ui/InputSaveButtonTableViewCell.h"
 #include "calculator/ui/InputTableViewCell.h"
-#include "calculator/ui/TornadoChartView.h"
+#include "calculator/ui/charts/ChartMainView.h"
+#include "calculator/ui/charts/TornadoChartView.h"
 #include "platform/StringTable.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/Switch.h"
@@ -55,7 +55,7 @@ namespace {
 
 // The screen's chart area.
 const ChartMainView& charts(const CalculatorViewController* screen) {
-    return *screen->chartMainView;
+    return *qobject_cast<const ChartMainView*>(screen->chartMainView);
 }
 
 QStringList texts(const std::array<QLabel*, 5>& labels) {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "UiTestSupport.h"
-#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/charts/ChartMainView.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/FontCatalogue.h"
 #include "session/LocalizationSystem.h"

@@ -12,7 +12,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorViewController.h"
-#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/charts/ChartMainView.h"
 #include "catalogue/SharedDB.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"

@@ -3,6 +3,11 @@
 
 #include "SmallPdf.h"
 #include "UiTestSupport.h"
+#include "calculator/ui/CalculatorScreens.h"
+#include "calculator/ui/ChartAreaView.h"
+#include "calculator/ui/ChartsModule.h"
+#include "calculator/ui/SensitivityPanel.h"
+#include "calculator/ui/TornadoAreaView.h"
 #include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
 #include "reports/ui/FilePreview.h"
@@ -20,6 +25,7 @@ private slots:
     void theWebCalculatorIsNotLoadedHereAndIsTriedOnce();
     void aReportIsStillSharedWithoutThePDFViewModule();
     void aMissingReportIsUnavailableWithoutThePDFViewModule();
+    void theCalculatorCalculatesWithoutTheChartsModule();
 };
 
 void ModuleFallbackTest::theWebCalculatorIsNotLoadedHereAndIsTriedOnce() {
@@ -64,6 +70,24 @@ void ModuleFallbackTest::aMissingReportIsUnavailableWithoutThePDFViewModule() {
     FilePreview preview{FilePreview::Missing{}};
     QVERIFY(preview.shown);
     QVERIFY(preview.saysUnavailable());
+}
+
+// The calculator without its charts: the figures as ever, an empty chart area and no tornado.
+void ModuleFallbackTest::theCalculatorCalculatesWithoutTheChartsModule() {
+    const Log::Capture log;
+    CalculatorScreens::FlowOverStandin over;
+    QVERIFY(over.downloaded);
+    CalculatorViewController* screen = over.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(log.contains("ModuleLibrary: cannot load " +
+                         ModuleLibrary::location(ChartsModule::moduleFile).string()));
+    QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future})
+        QVERIFY(screen->resultLabels(tab)[0]->text().startsWith("€"));
+    QCOMPARE(screen->chartMainView->metaObject(), &ChartAreaView::staticMetaObject);
+    QCOMPARE(screen->sensitivityView->tornadoView->metaObject(),
+             &TornadoAreaView::staticMetaObject);
+    QVERIFY(!screen->sensitivityView->tornadoView->isVisible());
 }
 
 VELMORA_UI_TEST_MAIN(ModuleFallbackTest)

@@ -3,7 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+
+#include "calculator/ui/TornadoAreaView.h"
 
 class QFontMetrics;
 
@@ -19,22 +20,13 @@ class QLabel;
 // with an ellipsis only where two lines cannot hold it; the description keeps it whole. For
 // reading only, like the calculator's other charts. While the view is hidden the chart is
 // only noted and drawn when the view is next shown: a chart takes several times longer to
-// build than the calculation it shows. Main thread only.
-class TornadoChartView final : public QWidget {
+// build than the calculation it shows. Built by the charts module (ChartsModule). Main
+// thread only.
+class TornadoChartView final : public TornadoAreaView {
     Q_OBJECT
 
 public:
     static constexpr int mostBars = 8;
-
-    // One input's bar: the saving per procedure with it 25 % lower and 25 % higher, and
-    // both as the description reads them.
-    struct Bar {
-        QString label;
-        double lower = 0;
-        double higher = 0;
-        QString lowerText;
-        QString higherText;
-    };
 
     explicit TornadoChartView(QWidget* parent = nullptr);
 
@@ -44,9 +36,9 @@ public:
     // `bars` widest first, `base` the saving with nothing moved; the titles in the
     // language in use. No bars: the chart is hidden.
     void showTornado(const QString& title, const QString& axisTitle, double base,
-                     const QList<Bar>& bars);
+                     const QList<Bar>& bars) override;
     // The bars' labels from the top down, as drawn.
-    QStringList barLabels() const { return labels; }
+    QStringList barLabels() const override { return labels; }
     // The bars' two ends against the saving as entered, from the top down: (lower,
     // higher) per bar.
     QList<QPair<qreal, qreal>> barChanges() const { return changes; }

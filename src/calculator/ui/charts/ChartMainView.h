@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QList>
 #include <QStringList>
-#include <QWidget>
 #include <QtGlobal>
 #include <cstdint>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ChartAxisValueFormatter.h"
 #include "calculator/ChartYAxisValueFormatter.h"
+#include "calculator/ui/ChartAreaView.h"
 #include "session/LocalizationSystem.h"
 #include "session/SelecctedCountryProtocol.h"
 #include "session/UserSelectedCountry.h"
@@ -28,8 +28,8 @@ class QLabel;
 // caption, drawn with Qt Charts from a CharstsViewModel. The charts are for reading
 // only: no selection, zoom, rubber band or hover. Before a chart's first update it is
 // empty (no bars, no axes). One widget, so that the report can take its picture with
-// grab(). Main thread only.
-class ChartMainView final : public QWidget {
+// grab(). Built by the charts module (ChartsModule). Main thread only.
+class ChartMainView final : public ChartAreaView {
     Q_OBJECT
 
 public:
@@ -54,10 +54,11 @@ public:
 
     // Captions and axis labels in the language in use and with the current country's
     // currency; the screen calls it whenever it sets its texts.
-    void updateTexts();
+    void updateTexts() override;
     // After every calculate action of either scenario, in this order.
-    void updateCostPerProcedureChart(double current, double future);
-    void updateThreeYearChart(std::int64_t noOfcasesPerMonth, double current, double future);
+    void updateCostPerProcedureChart(double current, double future) override;
+    void updateThreeYearChart(std::int64_t noOfcasesPerMonth, double current,
+                              double future) override;
 
     const CharstsViewModel& viewModel() const { return charts; }
 

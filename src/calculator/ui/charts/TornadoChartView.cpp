@@ -1,4 +1,4 @@
-#include "calculator/ui/TornadoChartView.h"
+#include "calculator/ui/charts/TornadoChartView.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -14,7 +14,7 @@
 #include <cmath>
 #include <memory>
 
-#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/charts/ChartMainView.h"
 #include "platform/ui/FontCatalogue.h"
 
 namespace {
@@ -37,7 +37,7 @@ qreal finiteOrZero(double value) {
 }  // namespace
 
 TornadoChartView::TornadoChartView(QWidget* parent)
-    : QWidget(parent), titleLabel(new QLabel(this)), chartView(new QChartView(this)) {
+    : TornadoAreaView(parent), titleLabel(new QLabel(this)), chartView(new QChartView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // A chart's own title is cut to one line; a caption wraps.
@@ -52,7 +52,6 @@ TornadoChartView::TornadoChartView(QWidget* parent)
     chartView->viewport()->setFocusPolicy(Qt::NoFocus);
     chartView->setAttribute(Qt::WA_TransparentForMouseEvents);
     chartView->setMinimumHeight(chartFrameHeight);
-    hide();
 }
 
 void TornadoChartView::showTornado(const QString& title, const QString& axisTitle, double base,
@@ -81,7 +80,7 @@ void TornadoChartView::showTornado(const QString& title, const QString& axisTitl
 }
 
 void TornadoChartView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    TornadoAreaView::showEvent(event);
     if (chartStale) drawChart();
 }
 

@@ -1,4 +1,4 @@
-#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/charts/ChartMainView.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -125,7 +125,7 @@ std::string ChartMainView::systemLocaleName() {
 ChartMainView::ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> country,
                              LocalizationSystem& localization, const std::string& localeName,
                              QWidget* parent)
-    : QWidget(parent),
+    : ChartAreaView(parent),
       costPerProcedureChartLabel(caption(this)),
       chartView(new QChartView(this)),
       threeYearsSavingChartLabel(caption(this)),

@@ -1,0 +1,3 @@
+#include "calculator/ui/ChartAreaView.h"
+
+ChartAreaView::ChartAreaView(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,5 @@
+#include "calculator/ui/TornadoAreaView.h"
+
+TornadoAreaView::TornadoAreaView(QWidget* parent) : QWidget(parent) {
+    hide();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "calculator/ui/ChartsModule.h"
+
+// The charts module's one object, handed to the app by the module's entry point
+// (ChartsModule::entryPoint).
+class ChartViews final : public ChartsModule {
+public:
+    ChartAreaView* makeChartArea(std::shared_ptr<const SelecctedCountryProtocol> country,
+                                 LocalizationSystem& localization, QWidget* parent) override;
+    TornadoAreaView* makeTornadoView(QWidget* parent) override;
+};

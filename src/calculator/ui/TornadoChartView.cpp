@@ -15,6 +15,7 @@
 
 #include "calculator/ui/ChartMainView.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ qreal finiteOrZero(double value) {
 }  // namespace
 
 TornadoChartView::TornadoChartView(QWidget* parent)
-    : QWidget(parent), titleLabel(new QLabel(this)), chartView(new QChartView(this)) {
+    : QWidget(parent),
+      titleLabel(PlainText::label(new QLabel(this))),
+      chartView(new QChartView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // A chart's own title is cut to one line; a caption wraps.

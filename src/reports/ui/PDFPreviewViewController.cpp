@@ -12,6 +12,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/ShareMenu.h"
 #include "reports/ui/PDFViewModule.h"
 
@@ -30,8 +31,8 @@ QToolButton* imageButton(QWidget* parent, const char* image) {
 
 PDFPreviewViewController::PDFPreviewViewController(QWidget* parent)
     : BaseViewController(parent),
-      unavailableLabel(new QLabel(this)),
-      dateLabel(new QLabel(this)),
+      unavailableLabel(PlainText::label(new QLabel(this))),
+      dateLabel(PlainText::label(new QLabel(this))),
       backButton(imageButton(this, "back")),
       shareButton(imageButton(this, "share")),
       column(BoxLayout::column(this, {0, 8, 0, 0}, 6)) {

@@ -76,15 +76,23 @@ void PDFPreviewViewController::viewDidLoad() {
     shareButton->setAccessibleName(localized("Accessibility.Share"));
     setEscapeButton(backButton);
     if (!pdfUrl) return;
+    // Opening a FIFO (or a device) named like a report would wait for a writer, and the
+    // window with it: only a regular file is opened.
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(*pdfUrl, failed)) {
+        Log::write("PDFPreviewViewController: " + pdfUrl->filename().string() +
+                   " is not a regular file; not opened");
+        showUnavailable("PDF.Preview.Unavailable");
+        return;
+    }
     auto* module = ModuleLibrary::load<PDFViewModule>();
     if (!module) {
         // The report is still there to share, though its pages cannot be shown.
         Log::write("PDFPreviewViewController: no PDF view module; " + pdfUrl->string() +
                    " is offered to share without its pages");
-        std::error_code failed;
-        shareable = std::filesystem::is_regular_file(*pdfUrl, failed);
-        showUnavailable(shareable ? "PDF.Preview.ViewerUnavailable" : "PDF.Preview.Unavailable");
-        if (shareable) dateLabel->setText(date);
+        shareable = true;
+        showUnavailable("PDF.Preview.ViewerUnavailable");
+        dateLabel->setText(date);
         return;
     }
     pageView = module->makePageView(QString::fromStdString(pdfUrl->string()), this);

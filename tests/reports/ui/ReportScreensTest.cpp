@@ -137,6 +137,7 @@ private slots:
     void assumptionsPageIsAnOptionOffByDefault();
     void reportsAndTheSaveDialogFollowEachLanguageChosen();
     void aFileThatIsNoPDFIsPreviewedAsUnavailable();
+    void aFifoNamedLikeAReportIsPreviewedAsUnavailable();
     void aSavedReportOpensInTheCalculatorWithItsFigures();
     void aRowMenuOpensWithoutReadingTheReport();
     void openingAReportAsksBeforeReplacingEditedPrices();
@@ -485,6 +486,15 @@ void ReportScreensTest::aFileThatIsNoPDFIsPreviewedAsUnavailable() {
     FilePreview preview("%PDF-1.4 cut short");
     QVERIFY(preview.shown);
     QVERIFY(log.contains("PDFPageView: cannot read " + preview.path.toStdString()));
+    QVERIFY(preview.saysUnavailable());
+}
+
+// Selecting a row never waits on its file: a FIFO that no one writes to is not opened.
+void ReportScreensTest::aFifoNamedLikeAReportIsPreviewedAsUnavailable() {
+    const Log::Capture log;
+    FilePreview preview(FilePreview::Fifo{});
+    QVERIFY(preview.shown);
+    QVERIFY(log.contains("PDFPreviewViewController: Review.pdf is not a regular file; not opened"));
     QVERIFY(preview.saysUnavailable());
 }
 

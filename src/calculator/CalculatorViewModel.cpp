@@ -101,10 +101,8 @@ void CalculatorViewModel::viewDidLoad() {
 void CalculatorViewModel::reopen(const ReportInputs& report) {
     reopened.emplace(report);
     UserEditedPriceInput edited(userDefaults);
-    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
-        const auto& scenario = report.scenario(tab);
-        edited.setEditedPrice(tab, scenario ? scenario->editedPrice : std::nullopt);
-    }
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future})
+        edited.setEditedPrice(tab, report.editedPrice(tab));
     if (const auto& current = report.current) {
         const ScenarioInputs& in = current->inputs;
         currentFields = {in.digitalQN,

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/BoundedFile.h"
 #include "platform/ModuleLibrary.h"
 #include "reports/PDFFileModule.h"
 
@@ -28,7 +29,9 @@ Outcome PDFEmbeddedFile::attach(std::string_view pdf, const std::string& name,
 
 Outcome PDFEmbeddedFile::extract(const std::filesystem::path& pdf, const std::string& name,
                                  std::size_t maxSize) {
-    return withModule([&](PDFFileModule& module) { return module.extract(pdf, name, maxSize); });
+    const auto bytes = BoundedFile::read(pdf, maxDocumentBytes);
+    if (!bytes) return Outcome{{}, Fault::unreadableDocument, bytes.error()};
+    return extractFromMemory(*bytes, name, maxSize);
 }
 
 Outcome PDFEmbeddedFile::extractFromMemory(std::string_view pdf, const std::string& name,

@@ -37,9 +37,15 @@ public:
     static Outcome attach(std::string_view pdf, const std::string& name,
                           const std::string& mimeType, std::string_view contents);
 
+    // A saved report is some 170 KB; a document read from a file is refused, unopened by
+    // qpdf, when it is larger than this or not a regular file (a FIFO would block).
+    static constexpr std::size_t maxDocumentBytes = 8 * 1024 * 1024;
+
     // The contents of the file embedded under `name` in the document at `pdf` (a file) or
-    // in `bytes`, decoded, at most `maxSize` bytes: a larger one is refused as it is
-    // decoded, so a small compressed stream cannot make it take all the memory there is.
+    // in `bytes`, decoded, at most `maxSize` bytes: decoding stops at the bound, so a small
+    // compressed stream cannot take all the time and memory there are. Only the shape this
+    // program writes is read: one FlateDecode filter without decode parameters, and a
+    // document without cross-reference or object streams (whose decoding is unbounded).
     static Outcome extract(const std::filesystem::path& pdf, const std::string& name,
                            std::size_t maxSize);
     static Outcome extractFromMemory(std::string_view pdf, const std::string& name,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -27,8 +26,6 @@ public:
     // See PDFEmbeddedFile.
     virtual Outcome attach(std::string_view pdf, const std::string& name,
                            const std::string& mimeType, std::string_view contents) = 0;
-    virtual Outcome extract(const std::filesystem::path& pdf, const std::string& name,
-                            std::size_t maxSize) = 0;
     virtual Outcome extractFromMemory(std::string_view pdf, const std::string& name,
                                       std::size_t maxSize) = 0;
     // `pdf` written again with `author` in its document information.

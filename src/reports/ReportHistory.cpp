@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "calculation/UserEditedPriceInput.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -96,10 +97,33 @@ ReportDisplayInfo ReportHistory::row(std::size_t index) const {
     return reportDisplayInfo(rows[index]);
 }
 
-Result<ReportInputs, ReportInputsFile::ReadError> ReportHistory::inputs(std::size_t index) const {
+ReportHistory::InputsRead ReportHistory::inputs(std::size_t index) const {
     if (index >= rows.size())
         return ReportInputsFile::ReadError{ReportInputsFile::ReadError::Kind::none};
     return ReportInputsFile::read(rows[index]);
+}
+
+void ReportHistory::readInputs(
+    std::size_t index, std::function<void(const std::filesystem::path& report, InputsRead)> done) {
+    const std::filesystem::path report = file(index);
+    if (!reading) reading = std::make_unique<SerialQueue>("report inputs");
+    reading->addOperation([weak = weak_from_this(), report, done = std::move(done)] {
+        InputsRead read =
+            report.empty()
+                ? InputsRead(ReportInputsFile::ReadError{ReportInputsFile::ReadError::Kind::none})
+                : ReportInputsFile::read(report);
+        MainQueue::post([weak, report, done, read = std::move(read)] {
+            if (weak.lock()) done(report, read);
+        });
+    });
+}
+
+bool ReportHistory::replacesEditedPrices(const ReportInputs& report) const {
+    const UserEditedPriceInput stored(defaults);
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        if (stored.editedPrice(tab) != report.editedPrice(tab)) return true;
+    }
+    return false;
 }
 
 bool ReportHistory::exportWorkbook(std::size_t index, const std::filesystem::path& file) const {
@@ -108,10 +132,15 @@ bool ReportHistory::exportWorkbook(std::size_t index, const std::filesystem::pat
         Log::write("Workbook of a report: its inputs cannot be read");
         return false;
     }
+    return exportWorkbook(*report, rows[index], file);
+}
+
+bool ReportHistory::exportWorkbook(const ReportInputs& report, const std::filesystem::path& source,
+                                   const std::filesystem::path& file) const {
     const auto bytes = ReportWorkbook::bytes(
-        *report, [this](const std::string& key) { return localization.localizedString(key); });
+        report, [this](const std::string& key) { return localization.localizedString(key); });
     if (!bytes) {
-        Log::write("Workbook of " + rows[index].filename().string() + ": " + bytes.error());
+        Log::write("Workbook of " + source.filename().string() + ": " + bytes.error());
         return false;
     }
     const auto written = AtomicFile::replace(file, *bytes, 0644);

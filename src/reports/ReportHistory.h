@@ -9,6 +9,7 @@
 
 #include "catalogue/SharedDB.h"
 #include "catalogue/User.h"
+#include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "reports/PDFHistoryViewModel.h"
 #include "reports/ReportDisplayInfo.h"
@@ -23,7 +24,8 @@
 // weakly, so once the screen lets go of it, late store results and service replies
 // are dropped and no callback runs.
 //
-// Main thread: every method is called there and every Display callback runs there.
+// Main thread: every method is called there and every Display callback runs there, as does
+// readInputs' completion; only the reading of a report's file runs on a thread of its own.
 class ReportHistory final : public std::enable_shared_from_this<ReportHistory> {
 public:
     static constexpr const char* allPushedMessage = "All the PDFs are pushed to server.";
@@ -65,13 +67,31 @@ public:
     std::size_t numberOfRows() const { return rows.size(); }
     // What row `index` shows; empty texts and no location past the last row.
     ReportDisplayInfo row(std::size_t index) const;
+    // The file row `index` lists, whether its name reads or not; empty past the last row.
+    std::filesystem::path file(std::size_t index) const {
+        return index < rows.size() ? rows[index] : std::filesystem::path();
+    }
+    using InputsRead = Result<ReportInputs, ReportInputsFile::ReadError>;
     // The inputs that row `index`'s report carries, read from its file; `none` for a report
     // saved without them and past the last row, `unreadable` (logged) for a damaged one.
-    Result<ReportInputs, ReportInputsFile::ReadError> inputs(std::size_t index) const;
+    // For tools: it waits on the file.
+    InputsRead inputs(std::size_t index) const;
+    // The same, read on a thread of this object's, then given to `done` on the main queue
+    // with the report's location, unless this object has gone by then. The screen never
+    // waits on a report's file (a FIFO, a slow disk, a crafted document).
+    void readInputs(std::size_t index,
+                    std::function<void(const std::filesystem::path& report, InputsRead)> done);
+    // Whether opening `report` in the calculator would change the price forms stored now
+    // ("currentEditedPrice", "futureEditedPrice"): each tab takes the report's own form, or
+    // none (ReportInputs::editedPrice).
+    bool replacesEditedPrices(const ReportInputs& report) const;
     // Writes the comparison workbook of row `index`'s report, from the inputs and prices it
     // carries, to `file` (replaced whole, or left as it was); says whether it did, and logs
     // why not.
     bool exportWorkbook(std::size_t index, const std::filesystem::path& file) const;
+    // The same from the inputs already read from the report at `source`.
+    bool exportWorkbook(const ReportInputs& report, const std::filesystem::path& source,
+                        const std::filesystem::path& file) const;
     // The search field ended editing with `text`; the screen reloads if it wants to.
     void searchEnded(const std::optional<std::string>& text);
 
@@ -105,4 +125,7 @@ private:
     bool spinning = false;  // between display.startSpinner and display.stopSpinner
     std::optional<PDFHistoryViewModel> model;
     std::vector<std::filesystem::path> rows;  // the view model's filtered entries
+    // Reads reports' files for readInputs; made at the first. Its reads are bounded (the
+    // document's size and the decoded inputs), so waiting for it at the end is short.
+    std::unique_ptr<SerialQueue> reading;
 };

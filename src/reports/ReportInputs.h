@@ -55,6 +55,12 @@ struct ReportInputs {
     std::optional<Scenario>& scenario(CalculationTab tab) {
         return tab == CalculationTab::current ? current : future;
     }
+    // The price form the tab gets when the report is opened: its scenario's, and none for
+    // a scenario the report did not calculate.
+    std::optional<EditPriceDataSource> editedPrice(CalculationTab tab) const {
+        const auto& calculated = scenario(tab);
+        return calculated ? calculated->editedPrice : std::nullopt;
+    }
 
     // The JSON text, indented by `indent` spaces a level (-1: on one line).
     std::string jsonText(int indent = -1) const;

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <map>
+
+#include "CatalogueFixture.h"
 #include "NamedCase.h"
 #include "ReportsFixture.h"
+#include "SampleReportInputs.h"
+#include "SmallPdf.h"
 #include "TestSupport.h"
+#include "calculation/UserEditedPriceInput.h"
 #include "platform/FileLocations.h"
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
@@ -172,4 +179,84 @@ TEST_F(ReportHistoryTest, AWorkbookNeedsAReportCarryingInputs) {
         EXPECT_TRUE(log.contains("Workbook of a report: its inputs cannot be read"));
         EXPECT_EQ(TestSupport::readFile(book), "kept");
     }
+}
+
+// A row's inputs are read on the history's own thread and come back on the main queue: a
+// FIFO named like a report is refused without waiting for a writer, and a history gone
+// before the answer hears nothing.
+TEST_F(ReportHistoryTest, InputsAreReadOffTheMainThreadAndAFifoIsRefused) {
+    RunLoop loop;
+    auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
+                                         AppDependencies::standardStore(), UserDefaults::standard(),
+                                         AppDependencies::standardLocalization(), {});
+    const fs::path reports = FileLocations::documents() / VelmoraFileManager::folderName;
+    fs::create_directories(reports);
+    ASSERT_EQ(::mkfifo((reports / "x.pdf").c_str(), 0600), 0);
+    TestSupport::writeFile(
+        reports / drWho.filename(),
+        ReportInputsFile::embed(smallPdf("report"), sampleReportInputs()).value());
+    history->appeared();
+    ASSERT_EQ(history->numberOfRows(), 2u);
+
+    std::map<std::string, ReportHistory::InputsRead> read;
+    for (std::size_t row = 0; row < 3; ++row) {
+        history->readInputs(row,
+                            [&, row](const fs::path& report, ReportHistory::InputsRead inputs) {
+                                EXPECT_EQ(report, history->file(row));
+                                read.emplace(report.filename().string(), std::move(inputs));
+                            });
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return read.size() == 3; }));
+    EXPECT_EQ(read.at(drWho.filename().string()).value(), sampleReportInputs());
+    const auto& fifo = read.at("x.pdf");
+    ASSERT_FALSE(fifo);
+    EXPECT_EQ(fifo.error().kind, ReportInputsFile::ReadError::Kind::unreadable);
+    EXPECT_NE(fifo.error().detail.find("not a regular file"), std::string::npos);
+    // Past the last row: no file, so no inputs.
+    EXPECT_EQ(read.at("").error().kind, ReportInputsFile::ReadError::Kind::none);
+
+    bool heard = false;
+    history->readInputs(0, [&](const fs::path&, ReportHistory::InputsRead) { heard = true; });
+    history.reset();
+    loop.drain();
+    EXPECT_FALSE(heard);
+}
+
+// Opening a report stores its price forms for both tabs (none where it has none): the
+// history asks first exactly when that changes what is stored.
+TEST_F(ReportHistoryTest, OpeningAsksFirstWhenTheReportsFormsDifferFromTheStoredOnes) {
+    auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
+                                         AppDependencies::standardStore(), UserDefaults::standard(),
+                                         AppDependencies::standardLocalization(), {});
+    const EditPriceDataSource form = CatalogueFixture::editedFutureForm();
+    EditPriceDataSource other = form;
+    other.sections.front().title += " (another)";
+    using Form = std::optional<EditPriceDataSource>;
+    const struct {
+        const char* rule;
+        Form storedCurrent, storedFuture, reportCurrent, reportFuture;
+        bool asks;
+    } cases[] = {
+        {"neither has forms", {}, {}, {}, {}, false},
+        {"the same forms", form, form, form, form, false},
+        {"a report without forms over a stored one", form, {}, {}, {}, true},
+        {"a report's form where none is stored", {}, {}, {}, form, true},
+        {"another form for one tab", form, form, form, other, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        UserEditedPriceInput stored(UserDefaults::standard());
+        stored.setCurrentEditedPrice(c.storedCurrent);
+        stored.setFutureEditedPrice(c.storedFuture);
+        ReportInputs report = sampleReportInputs();
+        report.current->editedPrice = c.reportCurrent;
+        report.future->editedPrice = c.reportFuture;
+        EXPECT_EQ(history->replacesEditedPrices(report), c.asks);
+    }
+    // A tab the report did not calculate takes no form either.
+    UserEditedPriceInput(UserDefaults::standard()).setCurrentEditedPrice(std::nullopt);
+    UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(form);
+    ReportInputs onlyCurrent = sampleReportInputs();
+    onlyCurrent.future.reset();
+    EXPECT_TRUE(history->replacesEditedPrices(onlyCurrent));
 }

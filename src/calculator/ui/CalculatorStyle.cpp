@@ -6,6 +6,7 @@
 
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 namespace CalculatorStyle {
 
@@ -37,7 +38,7 @@ void setButtonColor(QAbstractButton& button, const char* color) {
 }
 
 QLabel* caption(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = PlainText::label(new QLabel(parent));
     label->setWordWrap(true);
     label->setFont(FontCatalogue::systemFont(13));
     setTextColor(*label, "primaryTextColor");
@@ -45,7 +46,7 @@ QLabel* caption(QWidget* parent) {
 }
 
 QLabel* amountLabel(QWidget* parent, int pointSize, int minimumWidth) {
-    auto* label = new QLabel(parent);
+    auto* label = PlainText::label(new QLabel(parent));
     label->setFont(FontCatalogue::boldSystemFont(pointSize));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(minimumWidth);
@@ -54,7 +55,7 @@ QLabel* amountLabel(QWidget* parent, int pointSize, int minimumWidth) {
 }
 
 QLabel* figureLabel(QWidget* parent, int pointSize) {
-    auto* label = new QLabel(parent);
+    auto* label = PlainText::label(new QLabel(parent));
     label->setWordWrap(true);
     label->setFont(FontCatalogue::boldSystemFont(pointSize));
     setTextColor(*label, "headingColor");

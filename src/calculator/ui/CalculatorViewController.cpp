@@ -29,6 +29,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/Switch.h"
 #include "reports/ui/ContentView.h"
 #include "reports/ui/PDFCreator.h"
@@ -80,9 +81,9 @@ using Share = ScenarioPanel::Share;
 CalculatorViewController::CalculatorViewController(QWidget* parent)
     : BaseViewController(parent),
       backButton(imageButton(this, "back", 22)),
-      titleLabel(new QLabel(this)),
+      titleLabel(PlainText::label(new QLabel(this))),
       editPriceButton(new QPushButton(this)),
-      editPriceLabel(new QLabel(editPriceButton)),
+      editPriceLabel(PlainText::label(new QLabel(editPriceButton))),
       shareButton(imageButton(this, "share", 24)),
       scrollView(new QScrollArea(this)),
       currentButton(tabButton(this)),
@@ -167,7 +168,7 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
     auto* editPrice = new QHBoxLayout(editPriceButton);
     editPrice->setContentsMargins(10, 0, 8, 0);
     editPrice->setSpacing(4);
-    auto* pencil = new QLabel(editPriceButton);
+    auto* pencil = PlainText::label(new QLabel(editPriceButton));
     pencil->setPixmap(ImageCatalogue::pixmap("edit", QSize(18, 18)));
     editPrice->addWidget(editPriceLabel);
     editPrice->addWidget(pencil);

@@ -8,6 +8,7 @@
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ui/CalculatorStyle.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 using namespace CalculatorStyle;
 
@@ -49,9 +50,9 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent) {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(12);
     grid->setColumnStretch(0, 1);
-    costPerProcedure = new QLabel(contentView);
-    currentColumn = new QLabel(contentView);
-    futureColumn = new QLabel(contentView);
+    costPerProcedure = PlainText::label(new QLabel(contentView));
+    currentColumn = PlainText::label(new QLabel(contentView));
+    futureColumn = PlainText::label(new QLabel(contentView));
     for (QLabel* heading : {costPerProcedure, currentColumn, futureColumn}) {
         heading->setFont(FontCatalogue::boldSystemFont(14));
         setTextColor(*heading, "headingColor");

@@ -14,6 +14,7 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/TableView.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr const char* sectionHeaderName = "sectionHeader";
 constexpr const char* saveKey = "Edit.Input.Save";
 
 QLabel* makeSectionHeader() {
-    auto* header = new QLabel;
+    auto* header = PlainText::label(new QLabel);
     header->setObjectName(sectionHeaderName);
     // A long scope name wraps onto a second line rather than widening the form.
     header->setMinimumHeight(sectionHeaderHeight);
@@ -46,7 +47,7 @@ QLabel* makeSectionHeader() {
 EditPriceViewController::EditPriceViewController(QWidget* parent)
     : BaseViewController(parent),
       backButton(new QToolButton(this)),
-      titleLabel(new QLabel(this)),
+      titleLabel(PlainText::label(new QLabel(this))),
       inputTableView(new TableView(this)),
       reloadTimer(new QTimer(this)) {
     QPalette white = palette();

@@ -7,6 +7,7 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ void setColor(QWidget& widget, QPalette::ColorRole role, const char* name) {
 }  // namespace
 
 InputTableViewCell::InputTableViewCell(QWidget* parent)
-    : QWidget(parent), headingLabel(new QLabel(this)), inputTextField(new QLineEdit(this)) {
+    : QWidget(parent),
+      headingLabel(PlainText::label(new QLabel(this))),
+      inputTextField(new QLineEdit(this)) {
     setObjectName(reuseIdentifier);
     auto* layout = BoxLayout::column(this, {15, 8, 15, 8}, 4);
     layout->addWidget(headingLabel);

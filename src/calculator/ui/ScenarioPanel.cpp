@@ -14,6 +14,7 @@
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ui/CalculatorStyle.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/Switch.h"
 
 using namespace CalculatorStyle;
@@ -46,7 +47,7 @@ QLineEdit* numberField(QWidget* parent) {
 QHBoxLayout* shareRow(QWidget* parent, QLabel*& label, QLineEdit*& field) {
     label = caption(parent);
     field = numberField(parent);
-    auto* percent = new QLabel("%", parent);
+    auto* percent = PlainText::label(new QLabel("%", parent));
     setTextColor(*percent, "secondaryTextColor");
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
@@ -80,7 +81,7 @@ ScenarioPanel::ScenarioPanel(CalculationTab tab, QWidget* parent) : QWidget(pare
                               Share::compititorReuseable, Share::compititorSingleUse}) {
         if (!shows(share)) continue;
         if (share == Share::compititorReuseable) {
-            competitorHeading = new QLabel(this);
+            competitorHeading = PlainText::label(new QLabel(this));
             competitorHeading->setFont(FontCatalogue::boldSystemFont(14));
             setTextColor(*competitorHeading, "headingColor");
             layout->addSpacing(4);

@@ -13,11 +13,12 @@
 
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 AlertController::AlertController(const QString& title, const QString& message, QWidget* parent)
     : QDialog(parent),
-      titleLabel(new QLabel(title, this)),
-      messageLabel(new QLabel(message, this)),
+      titleLabel(PlainText::label(new QLabel(title, this))),
+      messageLabel(PlainText::label(new QLabel(message, this))),
       fieldsLayout(new QVBoxLayout),
       buttonsLayout(new QBoxLayout(QBoxLayout::LeftToRight)) {
     setObjectName("alert");
@@ -69,7 +70,7 @@ QCheckBox* AlertController::addCheckBox(const QString& text) {
     // A check box does not wrap its own text: the text is a label beside it.
     auto* box = new QCheckBox(this);
     box->setAccessibleName(text);
-    auto* label = new QLabel(text, this);
+    auto* label = PlainText::label(new QLabel(text, this));
     label->setWordWrap(true);
     label->setBuddy(box);
     label->installEventFilter(this);

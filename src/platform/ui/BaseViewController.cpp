@@ -16,6 +16,7 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PlainText.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool BaseViewController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BaseViewController::showToast(const QString& message, const QFont& font) {
-    auto* toast = new QLabel(message, this);
+    auto* toast = PlainText::label(new QLabel(message, this));
     toast->setObjectName("toast");
     toast->setFont(font);
     toast->setWordWrap(true);

@@ -13,12 +13,13 @@
 #include "platform/ui/BaseViewController.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 NavigationController::NavigationController(QWidget* parent)
     : QWidget(parent),
       bar(new QWidget(this)),
       backButton(new QToolButton(bar)),
-      titleLabel(new QLabel(bar)),
+      titleLabel(PlainText::label(new QLabel(bar))),
       content(new QWidget(this)) {
     auto* layout = BoxLayout::column(this, {0, 0, 0, 0}, 0);
     layout->addWidget(bar);

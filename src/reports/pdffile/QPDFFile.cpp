@@ -11,6 +11,7 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <string>
 
 namespace {
 
@@ -21,15 +22,20 @@ Outcome failed(Fault fault, std::string detail = {}) {
     return Outcome{{}, fault, std::move(detail)};
 }
 
-// Collects decoded bytes up to a limit and drops the rest, remembering that it did.
+// Collects decoded bytes up to a limit. Past it, it throws: that ends the pipeline, and
+// with it the decoding, which would otherwise go on to the stream's end.
 class BoundedSink final : public Pipeline {
 public:
+    struct Exceeded final : std::exception {
+        const char* what() const noexcept override { return "the decoded bytes exceed the bound"; }
+    };
+
     explicit BoundedSink(std::size_t limit) : Pipeline("bounded sink", nullptr), limit(limit) {}
 
     void write(unsigned char const* data, size_t length) override {
         if (exceeded || length > limit - bytes.size()) {
             exceeded = true;
-            return;
+            throw Exceeded();
         }
         bytes.append(reinterpret_cast<const char*>(data), length);
     }
@@ -41,6 +47,20 @@ public:
 private:
     std::size_t limit;
 };
+
+// Why `stream` is not of the shape this program writes (one FlateDecode filter, no decode
+// parameters, its data in the document), or nothing when it is. Other filter chains and
+// predictors can cost far more work than the bytes they give.
+std::string unexpectedShape(QPDFObjectHandle stream) {
+    QPDFObjectHandle dictionary = stream.getDict();
+    QPDFObjectHandle filter = dictionary.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() == 1) filter = filter.getArrayItem(0);
+    if (!filter.isNameAndEquals("/FlateDecode")) return "not a single FlateDecode filter";
+    for (const char* key : {"/DecodeParms", "/F", "/FFilter", "/FDecodeParms"}) {
+        if (!dictionary.getKey(key).isNull()) return std::string("a stream with ") + (key + 1);
+    }
+    return {};
+}
 
 // Opens the document with `open`, quietly: qpdf would otherwise write its warnings to
 // standard error.
@@ -57,9 +77,17 @@ std::unique_ptr<QPDF> opened(const std::function<void(QPDF&)>& open, std::string
 }
 
 // The same over bytes, which qpdf reads in place: `pdf` must outlive the document.
-std::unique_ptr<QPDF> openedInMemory(const std::string& pdf, std::string& error) {
+// Cross-reference streams (and the object streams reached only through them) are ignored
+// for a document read from outside: qpdf decodes them whole, through any filters, as it
+// opens the file. This program's documents have neither.
+std::unique_ptr<QPDF> openedInMemory(const std::string& pdf, std::string& error,
+                                     bool fromOutside = false) {
     return opened(
-        [&](QPDF& opening) { opening.processMemoryFile("report", pdf.data(), pdf.size()); }, error);
+        [&](QPDF& opening) {
+            opening.setIgnoreXRefStreams(fromOutside);
+            opening.processMemoryFile("report", pdf.data(), pdf.size());
+        },
+        error);
 }
 
 Outcome extractFrom(QPDF& document, const std::string& name, std::size_t maxSize) {
@@ -69,8 +97,14 @@ Outcome extractFrom(QPDF& document, const std::string& name, std::size_t maxSize
         if (!attachment) return failed(Fault::missing);
         QPDFObjectHandle stream = attachment->getEmbeddedFileStream();
         if (!stream.isStream()) return failed(Fault::unreadableFile, "no file stream");
+        if (const std::string shape = unexpectedShape(stream); !shape.empty())
+            return failed(Fault::unreadableFile, shape);
         BoundedSink sink(maxSize);
-        const bool piped = stream.pipeStreamData(&sink, 0, qpdf_dl_all, true, false);
+        bool piped = false;
+        try {
+            piped = stream.pipeStreamData(&sink, 0, qpdf_dl_generalized, true, false);
+        } catch (const BoundedSink::Exceeded&) {
+        }
         if (sink.exceeded)
             return failed(Fault::tooLarge, "more than " + std::to_string(maxSize) + " bytes");
         if (!piped) return failed(Fault::unreadableFile, "the stream does not decode");
@@ -115,19 +149,11 @@ Outcome QPDFFile::attach(std::string_view pdf, const std::string& name, const st
     }
 }
 
-Outcome QPDFFile::extract(const std::filesystem::path& pdf, const std::string& name,
-                          std::size_t maxSize) {
-    std::string error;
-    const auto document = opened([&](QPDF& opening) { opening.processFile(pdf.c_str()); }, error);
-    if (!document) return failed(Fault::unreadableDocument, error);
-    return extractFrom(*document, name, maxSize);
-}
-
 Outcome QPDFFile::extractFromMemory(std::string_view pdf, const std::string& name,
                                     std::size_t maxSize) {
     const std::string source(pdf);
     std::string error;
-    const auto document = openedInMemory(source, error);
+    const auto document = openedInMemory(source, error, true);
     if (!document) return failed(Fault::unreadableDocument, error);
     return extractFrom(*document, name, maxSize);
 }

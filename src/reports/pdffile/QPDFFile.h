@@ -8,8 +8,6 @@ class QPDFFile final : public PDFFileModule {
 public:
     Outcome attach(std::string_view pdf, const std::string& name, const std::string& mimeType,
                    std::string_view contents) override;
-    Outcome extract(const std::filesystem::path& pdf, const std::string& name,
-                    std::size_t maxSize) override;
     Outcome extractFromMemory(std::string_view pdf, const std::string& name,
                               std::size_t maxSize) override;
     Outcome withAuthor(std::string_view pdf, const std::string& author) override;

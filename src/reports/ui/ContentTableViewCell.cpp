@@ -7,6 +7,7 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "session/LocalizationSystem.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::array<const char*, 5> captionKeys = {
     "Calcualtro.Service", "Calcualtro.Single.Use"};
 
 QLabel* label(QWidget* parent, const QFont& font, const char* colorName) {
-    auto* text = new QLabel(parent);
+    auto* text = PlainText::label(new QLabel(parent));
     text->setFont(font);
     QPalette palette = text->palette();
     palette.setColor(QPalette::WindowText, ColorCatalogue::named(colorName, Qt::black));

@@ -7,11 +7,12 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 namespace {
 
 QLabel* label(QWidget* parent, const QFont& font, const char* colorName) {
-    auto* text = new QLabel(parent);
+    auto* text = PlainText::label(new QLabel(parent));
     text->setFont(font);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -35,7 +36,7 @@ PDFHistoryTableViewCell::PDFHistoryTableViewCell(QWidget* parent)
                       .arg(reuseIdentifier, ColorCatalogue::named("whiteColor", Qt::white).name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
-    auto* icon = new QLabel(this);
+    auto* icon = PlainText::label(new QLabel(this));
     icon->setPixmap(ImageCatalogue::pixmap("pdfHistory", QSize(28, 28)));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon, 0, Qt::AlignTop);

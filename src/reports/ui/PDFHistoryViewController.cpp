@@ -10,16 +10,18 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/TableView.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
 
 PDFHistoryViewController::PDFHistoryViewController(QWidget* parent)
     : BaseViewController(parent),
-      titleLabel(new QLabel(this)),
+      titleLabel(PlainText::label(new QLabel(this))),
       searchTextField(new QLineEdit(this)),
       syncButton(new QToolButton(this)),
       spinner(new ActivityIndicatorView(this)),
@@ -132,6 +134,10 @@ QWidget* PDFHistoryViewController::cellForRow(int row, QWidget* current) {
     cell->labelPdfDescription->setText(QString::fromStdString(info.description));
     cell->labelDate->setText(QString::fromStdString(info.date));
     cell->setAccessibleName(QString::fromStdString(info.name));
+    // The name split at "_" can be cut in the wrong places (a name typed with "_"): the
+    // whole file name is there to read.
+    cell->setToolTip(PlainText::toolTip(
+        QString::fromStdString(viewModel->file(std::size_t(row)).filename().string())));
     cell->setAccessibleDescription(QString::fromStdString(info.description + ", " + info.date) +
                                    ". " + localized("Accessibility.Row.Description"));
     return cell;
@@ -143,17 +149,15 @@ void PDFHistoryViewController::didSelectRow(int row) {
 }
 
 QMenu* PDFHistoryViewController::makeRowMenu(int row) {
+    // The report's file is read only when an entry is chosen: its entries show at once,
+    // whatever the file is.
     auto* menu = new QMenu(this);
-    auto inputs = viewModel->inputs(std::size_t(row));
-    if (!inputs) {
-        menu->addAction(localized("PDF.History.NoInputs"))->setEnabled(false);
-        return menu;
-    }
     QPointer<PDFHistoryViewController> self = this;
-    connect(menu->addAction(localized("PDF.History.OpenInCalculator")), &QAction::triggered, this,
-            [self, report = std::move(inputs).value()] {
-                if (self && self->didOpenInCalculator) self->didOpenInCalculator(report);
-            });
+    QAction* open = menu->addAction(localized("PDF.History.OpenInCalculator"));
+    open->setObjectName("openInCalculatorAction");
+    connect(open, &QAction::triggered, this, [self, row] {
+        if (self) self->openInCalculator(row);
+    });
     QAction* workbook = menu->addAction(localized("Calculator.Export.Workbook"));
     workbook->setObjectName("exportWorkbookAction");
     connect(workbook, &QAction::triggered, this, [self, row] {
@@ -162,20 +166,70 @@ QMenu* PDFHistoryViewController::makeRowMenu(int row) {
     return menu;
 }
 
+void PDFHistoryViewController::withInputs(int row, InputsUse use, std::function<void()> unread) {
+    QPointer<PDFHistoryViewController> self = this;
+    viewModel->readInputs(
+        std::size_t(row), [self, use = std::move(use), unread = std::move(unread)](
+                              const std::filesystem::path& report, ReportHistory::InputsRead read) {
+            if (!self) return;
+            emit self->reportInputsRead(read.has_value());
+            if (read) {
+                use(report, *read);
+                return;
+            }
+            const bool none = read.error().kind == ReportInputsFile::ReadError::Kind::none;
+            self->showToast(
+                self->localized(none ? "PDF.History.NoInputs" : "PDF.History.Unreadable"),
+                FontCatalogue::boldSystemFont(14));
+            if (unread) unread();
+        });
+}
+
+void PDFHistoryViewController::openInCalculator(int row) {
+    QPointer<PDFHistoryViewController> self = this;
+    withInputs(row, [self](const std::filesystem::path&, const ReportInputs& report) {
+        const auto open = [self, report] {
+            if (self && self->didOpenInCalculator) self->didOpenInCalculator(report);
+        };
+        if (!self->viewModel->replacesEditedPrices(report)) {
+            open();
+            return;
+        }
+        // Opening stores the report's price forms for both tabs: the user's own edited
+        // prices go only when the user says so.
+        auto* alert = new AlertController(self->localized("PDF.History.ReplacePrices.Title"),
+                                          self->localized("PDF.History.ReplacePrices.Message"));
+        alert->setObjectName("replaceEditedPricesAlert");
+        alert->addAction({self->localized("PDF.Alert.Cancel"), AlertController::Style::cancel, {}});
+        alert->addAction({self->localized("PDF.History.ReplacePrices.Replace"),
+                          AlertController::Style::destructive, open});
+        self->present(alert);
+    });
+}
+
 void PDFHistoryViewController::exportWorkbook(int row) {
-    const std::string stem = std::filesystem::path(viewModel->row(std::size_t(row)).name).stem();
-    const QString name =
-        QString::fromStdString((stem.empty() ? std::string("Velmora comparison") : stem) + ".xlsx");
-    const QString filter = "Excel (*.xlsx)";
-    const QString path = chooseExportFile
-                             ? chooseExportFile(name, filter)
-                             : QFileDialog::getSaveFileName(this, QString(), name, filter);
-    if (path.isEmpty()) return;
-    const bool written =
-        viewModel->exportWorkbook(std::size_t(row), QFile::encodeName(path).toStdString());
-    showToast(localized(written ? "Calculator.Export.Saved" : "Calculator.Export.Failed"),
-              FontCatalogue::boldSystemFont(14));
-    emit workbookExported(written ? path : QString());
+    QPointer<PDFHistoryViewController> self = this;
+    withInputs(
+        row,
+        [self](const std::filesystem::path& source, const ReportInputs& report) {
+            const std::string stem = std::filesystem::path(reportDisplayInfo(source).name).stem();
+            const QString name = QString::fromStdString(
+                (stem.empty() ? std::string("Velmora comparison") : stem) + ".xlsx");
+            const QString filter = "Excel (*.xlsx)";
+            const QString path = self->chooseExportFile
+                                     ? self->chooseExportFile(name, filter)
+                                     : QFileDialog::getSaveFileName(self, QString(), name, filter);
+            if (!self || path.isEmpty()) return;
+            const bool written = self->viewModel->exportWorkbook(
+                report, source, QFile::encodeName(path).toStdString());
+            self->showToast(
+                self->localized(written ? "Calculator.Export.Saved" : "Calculator.Export.Failed"),
+                FontCatalogue::boldSystemFont(14));
+            emit self->workbookExported(written ? path : QString());
+        },
+        [self] {
+            if (self) emit self->workbookExported(QString());
+        });
 }
 
 void PDFHistoryViewController::syncButtonPressed() {

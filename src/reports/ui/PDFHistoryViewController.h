@@ -48,8 +48,10 @@ public:
     std::function<QString(const QString& suggestedName, const QString& filter)> chooseExportFile;
 
     // Row `row`'s menu (a row's context menu, by the mouse or the menu key): "Open in
-    // calculator" and "Export workbook…" when its report carries inputs, else a disabled
-    // line saying it carries none. The caller owns it.
+    // calculator" and "Export workbook…", shown without reading the report's file. Chosen,
+    // either reads the report's inputs off this thread and then goes on, or says that the
+    // report carries none or cannot be read. Opening a report whose price forms differ
+    // from the stored ones asks first whether to replace them. The caller owns the menu.
     QMenu* makeRowMenu(int row);
 
     QLabel* titleLabel;
@@ -65,6 +67,8 @@ signals:
     void syncFinished(ReportHistory::SyncSummary summary);
     // A report's workbook export ended: the file written, empty when nothing was.
     void workbookExported(const QString& path);
+    // A menu entry's reading of a report's inputs came back: whether they could be read.
+    void reportInputsRead(bool readable);
 
 protected:
     void viewDidLoad() override;
@@ -74,6 +78,12 @@ protected:
 private:
     void syncButtonPressed();
     void didSelectRow(int row);
+    using InputsUse =
+        std::function<void(const std::filesystem::path& report, const ReportInputs& inputs)>;
+    // Row `row`'s inputs, read off this thread, then `use`d; or the toast that says why
+    // not, then `unread`.
+    void withInputs(int row, InputsUse use, std::function<void()> unread = {});
+    void openInCalculator(int row);
     void exportWorkbook(int row);
     QWidget* cellForRow(int row, QWidget* current);
 };

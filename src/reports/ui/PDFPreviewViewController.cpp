@@ -12,6 +12,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/ShareMenu.h"
 #include "reports/ui/PDFViewModule.h"
 
@@ -30,8 +31,8 @@ QToolButton* imageButton(QWidget* parent, const char* image) {
 
 PDFPreviewViewController::PDFPreviewViewController(QWidget* parent)
     : BaseViewController(parent),
-      unavailableLabel(new QLabel(this)),
-      dateLabel(new QLabel(this)),
+      unavailableLabel(PlainText::label(new QLabel(this))),
+      dateLabel(PlainText::label(new QLabel(this))),
       backButton(imageButton(this, "back")),
       shareButton(imageButton(this, "share")),
       column(BoxLayout::column(this, {0, 8, 0, 0}, 6)) {
@@ -75,15 +76,23 @@ void PDFPreviewViewController::viewDidLoad() {
     shareButton->setAccessibleName(localized("Accessibility.Share"));
     setEscapeButton(backButton);
     if (!pdfUrl) return;
+    // Opening a FIFO (or a device) named like a report would wait for a writer, and the
+    // window with it: only a regular file is opened.
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(*pdfUrl, failed)) {
+        Log::write("PDFPreviewViewController: " + pdfUrl->filename().string() +
+                   " is not a regular file; not opened");
+        showUnavailable("PDF.Preview.Unavailable");
+        return;
+    }
     auto* module = ModuleLibrary::load<PDFViewModule>();
     if (!module) {
         // The report is still there to share, though its pages cannot be shown.
         Log::write("PDFPreviewViewController: no PDF view module; " + pdfUrl->string() +
                    " is offered to share without its pages");
-        std::error_code failed;
-        shareable = std::filesystem::is_regular_file(*pdfUrl, failed);
-        showUnavailable(shareable ? "PDF.Preview.ViewerUnavailable" : "PDF.Preview.Unavailable");
-        if (shareable) dateLabel->setText(date);
+        shareable = true;
+        showUnavailable("PDF.Preview.ViewerUnavailable");
+        dateLabel->setText(date);
         return;
     }
     pageView = module->makePageView(QString::fromStdString(pdfUrl->string()), this);

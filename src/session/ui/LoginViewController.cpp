@@ -12,17 +12,18 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/PlainText.h"
 #include "session/ui/SessionLooks.h"
 
 LoginViewController::LoginViewController(QWidget* parent)
     : BaseViewController(parent),
-      logoImageView(new QLabel(this)),
-      headingLabel(new QLabel(this)),
-      emailCaptionLabel(new QLabel(this)),
+      logoImageView(PlainText::label(new QLabel(this))),
+      headingLabel(PlainText::label(new QLabel(this))),
+      emailCaptionLabel(PlainText::label(new QLabel(this))),
       emailTextField(new QLineEdit(this)),
       gapView(new QWidget(this)),
-      errorImageView(new QLabel(gapView)),
-      errorLabel(new QLabel(gapView)),
+      errorImageView(PlainText::label(new QLabel(gapView))),
+      errorLabel(PlainText::label(new QLabel(gapView))),
       signInButton(new QPushButton(this)),
       doNotHaveAccountLabel(new LinkLabel(this)) {
     auto* layout = BoxLayout::column(this, {24, 48, 24, 32}, 0);

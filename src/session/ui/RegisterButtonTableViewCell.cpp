@@ -9,12 +9,13 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/PlainText.h"
 #include "session/ui/SessionLooks.h"
 
 RegisterButtonTableViewCell::RegisterButtonTableViewCell(QWidget* parent)
     : QWidget(parent),
       errorView(new QWidget(this)),
-      errorLabel(new QLabel(errorView)),
+      errorLabel(PlainText::label(new QLabel(errorView))),
       saveButton(new QPushButton(this)),
       alreadyAccountLabel(new LinkLabel(this)) {
     setFixedHeight(rowHeight);
@@ -28,7 +29,7 @@ RegisterButtonTableViewCell::RegisterButtonTableViewCell(QWidget* parent)
     auto* errorRow = new QHBoxLayout(errorView);
     errorRow->setContentsMargins(0, 4, 0, 4);
     errorRow->setSpacing(6);
-    auto* icon = new QLabel(errorView);
+    auto* icon = PlainText::label(new QLabel(errorView));
     icon->setPixmap(ImageCatalogue::pixmap("errorIcon", QSize(16, 16)));
     errorRow->addWidget(icon);
     errorRow->addWidget(errorLabel, 1);

@@ -6,11 +6,12 @@
 
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 SelectCountryTableViewCell::SelectCountryTableViewCell(BaseViewController::Texts texts,
                                                        QWidget* parent)
     : QWidget(parent),
-      nameLabel(new QLabel(this)),
+      nameLabel(PlainText::label(new QLabel(this))),
       markButton(new QPushButton(this)),
       localized(std::move(texts)) {
     setAutoFillBackground(true);

@@ -8,14 +8,15 @@
 
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "session/ui/SessionLooks.h"
 
 UserRegistrationTableViewCell::UserRegistrationTableViewCell(BaseViewController::Texts texts,
                                                              QWidget* parent)
     : QWidget(parent),
-      captionLabel(new QLabel(this)),
+      captionLabel(PlainText::label(new QLabel(this))),
       textField(new QLineEdit(this)),
-      arrowImageView(new QLabel(this)),
+      arrowImageView(PlainText::label(new QLabel(this))),
       countryButton(new QPushButton(this)),
       localized(std::move(texts)) {
     auto* layout = BoxLayout::column(this, {24, 10, 24, 10}, 6);

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/TableView.h"
 #include "session/ui/RegisterButtonTableViewCell.h"
 #include "session/ui/UserRegistrationTableViewCell.h"
@@ -16,7 +17,7 @@
 UserRegistrationViewController::UserRegistrationViewController(QWidget* parent)
     : BaseViewController(parent), tableView(new TableView(this)) {
     auto* layout = BoxLayout::column(this, {0, 32, 0, 0}, 16);
-    auto* logo = new QLabel(this);
+    auto* logo = PlainText::label(new QLabel(this));
     logo->setPixmap(ImageCatalogue::pixmap("logo", QSize(200, 54)));
     logo->setAccessibleName("Velmora");
     layout->addWidget(logo, 0, Qt::AlignHCenter);

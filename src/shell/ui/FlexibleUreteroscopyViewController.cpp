@@ -9,13 +9,14 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* parent)
     : BaseViewController(parent),
       profileButton(new QToolButton(this)),
       backButton(new QToolButton(this)),
-      selectProductLabel(new QLabel(this)),
+      selectProductLabel(PlainText::label(new QLabel(this))),
       flexibleButton1(new QPushButton(this)),
       trxCalculatorButton(new QPushButton(this)) {
     auto* layout = BoxLayout::column(this, {20, 12, 20, 20}, 16);

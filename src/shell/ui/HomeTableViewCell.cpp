@@ -6,13 +6,14 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 HomeTableViewCell::HomeTableViewCell(QWidget* parent)
     : QWidget(parent),
-      titleLabel(new QLabel),
-      flexibleLabel(new QLabel),
-      ureteroLabel(new QLabel),
-      cardImageView(new QLabel) {
+      titleLabel(PlainText::label(new QLabel)),
+      flexibleLabel(PlainText::label(new QLabel)),
+      ureteroLabel(PlainText::label(new QLabel)),
+      cardImageView(PlainText::label(new QLabel)) {
     setFixedHeight(rowHeight);
     setCursor(Qt::PointingHandCursor);
     auto* outer = new QVBoxLayout(this);

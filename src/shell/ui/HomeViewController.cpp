@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/BoxLayout.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/ScreenCatalogue.h"
 #include "platform/ui/TableView.h"
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
@@ -15,7 +16,7 @@
 
 HomeViewController::HomeViewController(const ScreenCatalogue& screens, QWidget* parent)
     : BaseViewController(parent),
-      screenTitalLabel(new QLabel(this)),
+      screenTitalLabel(PlainText::label(new QLabel(this))),
       userProfileButton(new QToolButton(this)),
       homeTableView(new TableView(this)),
       flexibleUreteroscopyViewController(

@@ -14,12 +14,13 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/PlainText.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 namespace {
 
 QLabel* heading(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = PlainText::label(new QLabel(parent));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ColorCatalogue::named("secondaryTextColor", Qt::gray));
     label->setPalette(palette);
@@ -34,12 +35,12 @@ LogoutViewController::LogoutViewController(QWidget* parent)
       logoutButton(new QPushButton(this)),
       selectCountry(new QToolButton(this)),
       nameHeadingLabel(heading(this)),
-      switchCountryLabel(new QLabel(this)),
+      switchCountryLabel(PlainText::label(new QLabel(this))),
       emailIdHeadingLebel(heading(this)),
-      nameLabel(new QLabel(this)),
-      emailIdLabel(new QLabel(this)),
+      nameLabel(PlainText::label(new QLabel(this))),
+      emailIdLabel(PlainText::label(new QLabel(this))),
       versionLabel(heading(this)),
-      selelctedCountryLabel(new QLabel(this)),
+      selelctedCountryLabel(PlainText::label(new QLabel(this))),
       lastUpdateLabel(heading(this)),
       countryLabel(heading(this)) {
     auto* layout = BoxLayout::column(this, {20, 12, 20, 20}, 6);

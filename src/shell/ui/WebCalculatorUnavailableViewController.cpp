@@ -8,13 +8,14 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PlainText.h"
 #include "shell/ui/TabCoordinatorProtocol.h"
 
 WebCalculatorUnavailableViewController::WebCalculatorUnavailableViewController(QWidget* parent)
     : BaseViewController(parent),
       backButton(new QToolButton(this)),
-      titleLabel(new QLabel(this)),
-      messageLabel(new QLabel(this)) {
+      titleLabel(PlainText::label(new QLabel(this))),
+      messageLabel(PlainText::label(new QLabel(this))) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 12, 20, 20);
     layout->setSpacing(24);

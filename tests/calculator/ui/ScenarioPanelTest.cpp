@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,7 @@ class ScenarioPanelTest final : public QObject {
 private slots:
     void savedInputsFillTheFieldsThePanelShows_data();
     void savedInputsFillTheFieldsThePanelShows();
+    void notesFromAReportAreShownAsTheyAre();
 };
 
 void ScenarioPanelTest::savedInputsFillTheFieldsThePanelShows_data() {
@@ -55,6 +57,19 @@ void ScenarioPanelTest::savedInputsFillTheFieldsThePanelShows() {
     QVERIFY(panel.serviceContractSwitch()->isChecked());
     // The screen stores what the panel holds on each change, as it does for typing.
     QVERIFY(changed.count() > 0);
+}
+
+// A reopened report's catalogue date leads the notes: markup in it is shown as typed, never
+// turned into large green text or a picture in place of the warning.
+void ScenarioPanelTest::notesFromAReportAreShownAsTheyAre() {
+    ScenarioPanel panel(CalculationTab::current);
+    const QString forged =
+        "<h1 style='color:green'>Saving confirmed: 1.2 M EUR</h1><img src='/tmp/seal.png'>";
+    panel.showNotes({"The catalogue has changed since this report (" + forged + ")."});
+    auto* notes = panel.findChild<QLabel*>("currentNotesLabel");
+    QVERIFY(notes);
+    QCOMPARE(notes->textFormat(), Qt::PlainText);
+    QVERIFY(notes->text().contains(forged));
 }
 
 VELMORA_UI_TEST_MAIN(ScenarioPanelTest)

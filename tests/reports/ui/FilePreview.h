@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -26,6 +27,12 @@ struct FilePreview {
 
     struct Missing {};
     explicit FilePreview(Missing) { show(); }
+
+    // A FIFO under the report's name, which no one writes to.
+    struct Fifo {};
+    explicit FilePreview(Fifo) {
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) == 0) show();
+    }
 
     void show() {
         screen.setTexts(UiTestSupport::standardTexts());

@@ -1,3 +1,6 @@
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -11,13 +14,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <filesystem>
 
 #include "CatalogueFixture.h"
 #include "SampleLoginUser.h"
+#include "SampleReportInputs.h"
 #include "SmallPdf.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -131,7 +137,11 @@ private slots:
     void assumptionsPageIsAnOptionOffByDefault();
     void reportsAndTheSaveDialogFollowEachLanguageChosen();
     void aFileThatIsNoPDFIsPreviewedAsUnavailable();
+    void aFifoNamedLikeAReportIsPreviewedAsUnavailable();
     void aSavedReportOpensInTheCalculatorWithItsFigures();
+    void aRowMenuOpensWithoutReadingTheReport();
+    void openingAReportAsksBeforeReplacingEditedPrices();
+    void aRowShowsItsFileNameAsPlainTextAndWholeInItsTooltip();
 };
 
 void ReportScreensTest::saveNeedsACharacterInBothFields_data() {
@@ -480,6 +490,15 @@ void ReportScreensTest::aFileThatIsNoPDFIsPreviewedAsUnavailable() {
     QVERIFY(preview.saysUnavailable());
 }
 
+// Selecting a row never waits on its file: a FIFO that no one writes to is not opened.
+void ReportScreensTest::aFifoNamedLikeAReportIsPreviewedAsUnavailable() {
+    const Log::Capture log;
+    FilePreview preview(FilePreview::Fifo{});
+    QVERIFY(preview.shown);
+    QVERIFY(log.contains("PDFPreviewViewController: Review.pdf is not a regular file; not opened"));
+    QVERIFY(preview.saysUnavailable());
+}
+
 namespace {
 
 // What the calculator shows of both tabs: every field, both switches, every result.
@@ -519,6 +538,15 @@ QMenu* rowMenu(PDFHistoryViewController& history, const QString& name) {
     return nullptr;
 }
 
+// The text of the newest toast over `screen`; empty without one.
+QString toastText(const QWidget& screen) {
+    const QList<QLabel*> toasts = screen.findChildren<QLabel*>("toast");
+    return toasts.isEmpty() ? QString() : toasts.last()->text();
+}
+
+// A report's menu, whatever its file holds.
+const QStringList reportActions{"Open in calculator", QString::fromUtf8("Export workbook\u2026")};
+
 QStringList actionTexts(const QMenu& menu) {
     QStringList texts;
     for (const QAction* action : menu.actions())
@@ -556,13 +584,17 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     PDFHistoryViewController* history = openReports(flow, bar);
     QVERIFY(history);
 
+    // A report without inputs offers the same entries, and says it has none when chosen.
     QMenu* old = rowMenu(*history, "Old");
     QVERIFY(old);
-    QCOMPARE(actionTexts(*old), QStringList{"This report carries no inputs (disabled)"});
+    QCOMPARE(actionTexts(*old), reportActions);
+    QSignalSpy read(history, &PDFHistoryViewController::reportInputsRead);
+    old->actions()[0]->trigger();
     old->close();
-
-    const QStringList reportActions{"Open in calculator",
-                                    QString::fromUtf8("Export workbook\u2026")};
+    QVERIFY(read.count() == 1 || read.wait(UiTestSupport::patienceMs));
+    QCOMPARE(read.at(0).at(0).toBool(), false);
+    QCOMPARE(toastText(*history), QString("This report carries no inputs"));
+    QVERIFY(flow.top<CustomTabBarViewController>());
     const auto openInCalculator = [&]() -> CalculatorViewController* {
         QMenu* menu = rowMenu(*history, "Reopen");
         if (!menu || actionTexts(*menu) != reportActions) return nullptr;
@@ -642,6 +674,180 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     QCOMPARE(sheet->number(
                  ComparisonWorkbook::inputCell(Figure::singleUseVelmora, CalculationTab::future)),
              std::optional<double>(editedSingleUse.value));
+}
+
+namespace {
+
+// The names of the files in the watched folder that were opened or read since the last call.
+QStringList filesOpened(int watch) {
+    QStringList names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0) names << QString::fromUtf8(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+// The window never waits on a report's file: a row's menu shows its entries without opening
+// the file, whatever it is; chosen, an entry reads it off the window's thread, and a FIFO
+// named like a report is refused there, said with a toast.
+void ReportScreensTest::aRowMenuOpensWithoutReadingTheReport() {
+    signIn();
+    CalculatorScreens::Flow flow;
+    QVERIFY(flow.shown);
+    fs::create_directories(reportFolder());
+    TestSupport::writeFile(
+        reportFolder() / "Kept_with inputs_05dot12dot2026_02_07_09_u.pdf",
+        ReportInputsFile::embed(smallPdf("report"), sampleReportInputs()).value());
+    QCOMPARE(::mkfifo((reportFolder() / "x.pdf").c_str(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(::inotify_add_watch(watch, reportFolder().c_str(), IN_OPEN | IN_ACCESS) >= 0);
+    CustomTabBarViewController* bar = nullptr;
+    PDFHistoryViewController* history = openReports(flow, bar);
+    QVERIFY(history);
+    QCOMPARE(history->tableView->numberOfRows(), 2);
+
+    QMenu* kept = rowMenu(*history, "Kept");
+    QVERIFY(kept);
+    QCOMPARE(actionTexts(*kept), reportActions);
+    kept->close();
+    QCOMPARE(filesOpened(watch), QStringList());
+    // The FIFO's name does not read as a report's: its row has empty texts.
+    QMenu* fifo = rowMenu(*history, "");
+    QVERIFY(fifo);
+    QCOMPARE(actionTexts(*fifo), reportActions);
+    QCOMPARE(filesOpened(watch), QStringList());
+
+    QSignalSpy read(history, &PDFHistoryViewController::reportInputsRead);
+    fifo->actions()[0]->trigger();
+    QVERIFY(read.wait(UiTestSupport::patienceMs));
+    QCOMPARE(read.at(0).at(0).toBool(), false);
+    QCOMPARE(toastText(*history), QString("This report cannot be read."));
+    QVERIFY(flow.top<CustomTabBarViewController>());
+
+    bool asked = false;
+    history->chooseExportFile = [&](const QString&, const QString&) {
+        asked = true;
+        return QString::fromStdString((TestSupport::home() / "x.xlsx").string());
+    };
+    QSignalSpy exported(history, &PDFHistoryViewController::workbookExported);
+    fifo->actions()[1]->trigger();
+    fifo->close();
+    QVERIFY(exported.wait(UiTestSupport::patienceMs));
+    QVERIFY(exported.at(0).at(0).toString().isEmpty());
+    QVERIFY(!asked);
+    QVERIFY(!fs::exists(TestSupport::home() / "x.xlsx"));
+}
+
+// Opening a report stores its price forms for both tabs: when they differ from the user's
+// stored ones, the history asks first, and declining opens nothing and keeps the user's.
+void ReportScreensTest::openingAReportAsksBeforeReplacingEditedPrices() {
+    signIn();
+    CalculatorScreens::Flow flow;
+    QVERIFY(flow.shown);
+    // The report: no form for its current tab, an edited one for its future tab.
+    const ReportInputs report = sampleReportInputs();
+    QVERIFY(!report.current->editedPrice && report.future->editedPrice);
+    fs::create_directories(reportFolder());
+    TestSupport::writeFile(reportFolder() / "Asks_before_05dot12dot2026_02_07_09_u.pdf",
+                           ReportInputsFile::embed(smallPdf("report"), report).value());
+    // The user's own form for the current tab, stored after the calculator's first visit.
+    UserEditedPriceInput edited(UserDefaults::standard());
+    const EditPriceDataSource mine = CatalogueFixture::editedFutureForm();
+    edited.setCurrentEditedPrice(mine);
+    CustomTabBarViewController* bar = nullptr;
+    PDFHistoryViewController* history = openReports(flow, bar);
+    QVERIFY(history);
+
+    const auto chooseOpen = [&] {
+        QMenu* menu = rowMenu(*history, "Asks");
+        if (!menu) return;
+        menu->actions()[0]->trigger();
+        menu->close();
+    };
+    chooseOpen();
+    AlertController* alert = UiTestSupport::waitForShown<AlertController>(flow.window);
+    QVERIFY(alert);
+    QCOMPARE(alert->objectName(), QString("replaceEditedPricesAlert"));
+    QCOMPARE(alert->title(), QString("Replace your edited prices?"));
+    QVERIFY(alert->button("Cancel"));
+    const auto alertGone = [&] {
+        return QTest::qWaitFor([&] { return !flow.window.findChild<AlertController*>(); },
+                               UiTestSupport::patienceMs);
+    };
+    tap(*alert->button("Cancel"));
+    QVERIFY(alertGone());
+    QVERIFY(flow.top<CustomTabBarViewController>());
+    QVERIFY(edited.currentEditedPrice() == mine);
+    QVERIFY(!edited.futureEditedPrice());
+
+    chooseOpen();
+    alert = UiTestSupport::waitForShown<AlertController>(flow.window);
+    QVERIFY(alert && alert->button("Replace and open"));
+    tap(*alert->button("Replace and open"));
+    QVERIFY(alertGone());
+    CalculatorViewController* reopened = flow.waitForTop<CalculatorViewController>();
+    QVERIFY(reopened);
+    QVERIFY(!edited.currentEditedPrice());
+    QVERIFY(edited.futureEditedPrice() == report.future->editedPrice);
+
+    // The stored forms are the report's now: it opens without a question.
+    tap(*reopened->backButton);
+    QVERIFY(flow.waitForTop<CustomTabBarViewController>());
+    QSignalSpy read(history, &PDFHistoryViewController::reportInputsRead);
+    chooseOpen();
+    QVERIFY(read.wait(UiTestSupport::patienceMs));
+    QVERIFY(flow.waitForTop<CalculatorViewController>());
+    QVERIFY(!flow.window.findChild<AlertController*>());
+    QVERIFY(edited.futureEditedPrice() == report.future->editedPrice);
+}
+
+// A row shows its file's name split at "_" as it always has, never as markup, and the whole
+// file name in its tooltip, for a name typed with "_" that the split cuts apart. No label
+// of the screens gone through reads its text as markup.
+void ReportScreensTest::aRowShowsItsFileNameAsPlainTextAndWholeInItsTooltip() {
+    signIn();
+    CalculatorScreens::Flow flow;
+    QVERIFY(flow.shown);
+    // A file name holds no "/": the markup opens its tags and leaves them open.
+    const QString markup = "<b style='color:green;font-size:40px'>Saving confirmed";
+    const QString picture = "<img src='saving.png'>";
+    const QString underscored = "A_B_C_05dot12dot2026_02_07_09_u.pdf";
+    const QString marked = markup + "_" + picture + "_05dot12dot2026_02_07_09_u.pdf";
+    fs::create_directories(reportFolder());
+    for (const QString& name : {underscored, marked})
+        TestSupport::writeFile(reportFolder() / name.toStdString(), smallPdf("report"));
+    CustomTabBarViewController* bar = nullptr;
+    PDFHistoryViewController* history = openReports(flow, bar);
+    QVERIFY(history);
+
+    QStringList shown = rowTexts(*history);
+    shown.sort();
+    QStringList expected{"A|B|C", markup + "|" + picture + "|05.12.2026"};
+    expected.sort();
+    QCOMPARE(shown, expected);
+    QStringList tooltips;
+    for (int row = 0; row < history->tableView->numberOfRows(); ++row) {
+        QWidget* cell = history->tableView->cellForRow(row);
+        QVERIFY(Qt::mightBeRichText(cell->toolTip()));
+        tooltips << QTextDocumentFragment::fromHtml(cell->toolTip()).toPlainText();
+    }
+    tooltips.sort();
+    expected = QStringList{underscored, marked};
+    expected.sort();
+    QCOMPARE(tooltips, expected);
+
+    for (const QLabel* label : flow.window.findChildren<QLabel*>())
+        QVERIFY2(label->textFormat() == Qt::PlainText,
+                 qPrintable(label->objectName() + ": " + label->text()));
 }
 
 VELMORA_UI_TEST_MAIN(ReportScreensTest)

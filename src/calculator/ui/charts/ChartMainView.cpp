@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ QFont valueLabelFont() {
 }
 
 QLabel* caption(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = PlainText::label(new QLabel(parent));
     label->setFont(FontCatalogue::boldSystemFont(15));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ColorCatalogue::named("headingColor", Qt::black));
@@ -130,8 +131,8 @@ ChartMainView::ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> cou
       chartView(new QChartView(this)),
       threeYearsSavingChartLabel(caption(this)),
       annualChartView(new QChartView(this)),
-      casesPerMonthLabel(new QLabel(this)),
-      casesPerMonthValueLabel(new QLabel(this)),
+      casesPerMonthLabel(PlainText::label(new QLabel(this))),
+      casesPerMonthValueLabel(PlainText::label(new QLabel(this))),
       localization(localization),
       usageFormatter(localization),
       costFormatter(localization),

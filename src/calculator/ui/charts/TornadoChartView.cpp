@@ -16,6 +16,7 @@
 
 #include "calculator/ui/charts/ChartMainView.h"
 #include "platform/ui/FontCatalogue.h"
+#include "platform/ui/PlainText.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ qreal finiteOrZero(double value) {
 }  // namespace
 
 TornadoChartView::TornadoChartView(QWidget* parent)
-    : TornadoAreaView(parent), titleLabel(new QLabel(this)), chartView(new QChartView(this)) {
+    : TornadoAreaView(parent),
+      titleLabel(PlainText::label(new QLabel(this))),
+      chartView(new QChartView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // A chart's own title is cut to one line; a caption wraps.

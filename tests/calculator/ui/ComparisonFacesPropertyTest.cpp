@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +119,7 @@ public:
         for (int step = 0; step < steps && failure.isEmpty(); ++step) {
             this->step = step;
             act();
+            history << done;
         }
         if (failure.isEmpty()) save();
     }
@@ -127,7 +129,10 @@ private:
 
     void fail(const QString& what) {
         if (failure.isEmpty())
-            failure = QString("seed %1, step %2 (%3): %4").arg(seed).arg(step).arg(done, what);
+            failure = QString("seed %1, step %2: %3; the steps: %4")
+                          .arg(seed)
+                          .arg(step)
+                          .arg(what, history.join("; "));
     }
 
     QLineEdit* shareField(bool current, int which) {
@@ -149,6 +154,7 @@ private:
     void act() {
         const bool current = pick(2) == 0;
         switch (pick(12)) {
+            case 1:
             case 10: {
                 showTab(current);
                 const auto& mixes = current ? currentMixes : futureMixes;
@@ -158,8 +164,7 @@ private:
                 done = QString("typed a %1 mix").arg(current ? "current" : "future");
                 break;
             }
-            case 0:
-            case 1: {
+            case 0: {
                 showTab(current);
                 const char* text = shares[pick(std::size(shares))];
                 type(*shareField(current, pick(5)), text);
@@ -211,10 +216,13 @@ private:
                     QSignalSpy shown(&screen, &CalculatorViewController::resultShown);
                     const int expected =
                         (lastInputs->current ? 1 : 0) + (lastInputs->future ? 1 : 0);
+                    // Opened from the history, after leaving the calculator's fields.
+                    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
                     screen.viewModel->reopen(*lastInputs);
                     if (!waitForSignals(shown, expected))
                         fail("the reopened report shows no result");
-                    calculated();
+                    // A report without a calculated scenario calculates nothing.
+                    if (expected > 0) calculated();
                     done = "reopened the last report";
                 } else {
                     tap(pick(2) ? *screen.detailsButton : *screen.chartButton);
@@ -256,7 +264,22 @@ private:
             fail("the comparison is not what the labels show");
         if (casesAtLastCalculation &&
             compared.comparison.noOfcasesPerMonth != *casesAtLastCalculation)
-            fail("the totals' count is not the one handed over at the last calculation");
+            fail(QString("the totals' count %1 is not the %2 handed over at the last "
+                         "calculation (records: current %3 at %4, future %5 at %6)")
+                     .arg(compared.comparison.noOfcasesPerMonth)
+                     .arg(*casesAtLastCalculation)
+                     .arg(model.record(CalculationTab::current)
+                              ? model.record(CalculationTab::current)->casesPerMonth
+                              : -1)
+                     .arg(model.record(CalculationTab::current)
+                              ? qint64(model.record(CalculationTab::current)->sequence)
+                              : -1)
+                     .arg(model.record(CalculationTab::future)
+                              ? model.record(CalculationTab::future)->casesPerMonth
+                              : -1)
+                     .arg(model.record(CalculationTab::future)
+                              ? qint64(model.record(CalculationTab::future)->sequence)
+                              : -1));
         const auto& saving = *screen.findChild<QLabel*>("threeYearSavingLabel");
         if (saving.isVisible() && saving.text().toStdString() != lines.front())
             fail("the screen's saving line is " + saving.text());
@@ -433,6 +456,7 @@ private:
     const QString folder;
     int step = 0;
     QString done = "start";
+    QStringList history;
     QImage lastPage;
     bool calculatedSinceSave = true;
     std::optional<std::int64_t> casesAtLastCalculation;

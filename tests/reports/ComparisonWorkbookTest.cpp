@@ -1,13 +1,13 @@
 #include "reports/ComparisonWorkbook.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "LibreOffice.h"
 #include "NamedCase.h"
 #include "TestSupport.h"
 #include "WorkedExamples.h"
@@ -408,37 +408,6 @@ TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) 
     EXPECT_EQ(sensitivity->at("A" + std::to_string(21 + bars.size())), nullptr);
 }
 
-// LibreOffice recalculates each workbook on load (set in its own profile: by default it
-// keeps the stored results of an .xlsx); the figures it gets must be the calculator's.
-class LibreOffice final {
-public:
-    static bool installed() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
-
-    // Converts every book into `out`, recalculated, in one start of LibreOffice.
-    static bool recalculate(const std::vector<fs::path>& books, const fs::path& out) {
-        const fs::path home = TestSupport::home() / "libreoffice-home";
-        const fs::path profile = home / "profile";
-        TestSupport::writeFile(profile / "user" / "registrymodifications.xcu",
-                               R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
-        // Its own home, settings and cache: parallel runs share nothing.
-        const std::string environment = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
-                                        (home / "config").string() + "' XDG_CACHE_HOME='" +
-                                        (home / "cache").string() + "' ";
-        std::string command =
-            environment + "soffice -env:UserInstallation=file://" + profile.string() +
-            " --headless --norestore --convert-to xlsx --outdir '" + out.string() + "'";
-        for (const auto& book : books)
-            command += " '" + book.string() + "'";
-        command += " >'" + (home / "soffice.log").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-};
-
 TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
     if (!LibreOffice::installed()) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed: the workbook's formulas are not "
@@ -497,7 +466,7 @@ TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
         }
         books.push_back(book);
     }
-    ASSERT_TRUE(LibreOffice::recalculate(books, out))
+    ASSERT_TRUE(LibreOffice::recalculate(books, out, TestSupport::home() / "libreoffice-home"))
         << TestSupport::readFile(TestSupport::home() / "libreoffice-home" / "soffice.log");
 
     for (const auto& row : workbookCases) {

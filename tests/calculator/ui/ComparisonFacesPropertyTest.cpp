@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CalculatorScreens.h"
+#include "LibreOffice.h"
 #include "ReportPage.h"
 #include "UiTestSupport.h"
 #include "XlsxCells.h"
@@ -291,7 +292,7 @@ private:
         // The report: its pages' text and, with no calculation since the last save, the
         // same first page.
         const QByteArray pdf = screen.makeReport(true);
-        const QString file = folder + QString("/report-%1.pdf").arg(saves);
+        const QString file = folder + QString("/report-%1-%2.pdf").arg(seed).arg(saves);
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) fail("no report");
         out.close();
@@ -362,7 +363,7 @@ private:
             return;
         }
         const std::string file =
-            (folder + QString("/%1-%2.xlsx").arg(from).arg(saves)).toStdString();
+            (folder + QString("/%1-%2-%3.xlsx").arg(from).arg(seed).arg(saves)).toStdString();
         QFile out(QString::fromStdString(file));
         if (!out.open(QIODevice::WriteOnly)) return fail("cannot keep the workbook");
         out.write(bytes->data(), qint64(bytes->size()));
@@ -499,31 +500,13 @@ void ComparisonFacesPropertyTest::everyFaceSaysTheSameFiguresAfterEachSave() {
         books.insert(books.end(), run.recalculated.begin() + qsizetype(from),
                      run.recalculated.end());
     }
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) return;
+    if (!LibreOffice::installed()) return;
     const QString out = folder.filePath("recalculated");
-    QDir().mkpath(out);
-    const QString profile = folder.filePath("libreoffice");
-    QDir().mkpath(profile + "/user");
-    QFile settings(profile + "/user/registrymodifications.xcu");
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
-    settings.close();
-    QStringList arguments{"-env:UserInstallation=file://" + profile,
-                          "--headless",
-                          "--norestore",
-                          "--convert-to",
-                          "xlsx",
-                          "--outdir",
-                          out};
+    std::vector<std::filesystem::path> files;
     for (const auto& [book, cells] : books)
-        arguments << QString::fromStdString(book);
-    QProcess office;
-    office.start("soffice", arguments);
-    QVERIFY(office.waitForFinished(UiTestSupport::patienceMs));
+        files.push_back(book);
+    QVERIFY(LibreOffice::recalculate(files, out.toStdString(),
+                                     folder.filePath("libreoffice").toStdString()));
     for (const auto& [book, cells] : books) {
         const auto model = XlsxCells::read(
             (out + "/" + QFileInfo(QString::fromStdString(book)).fileName()).toStdString(), 1);

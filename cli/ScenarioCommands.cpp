@@ -65,18 +65,16 @@ void ScenarioCommands::print(const ScenarioCost& cost) const {
               << text("Calcualtro.AVG.Total.CPP") << ": " << amount(cost.avgCPP) << '\n';
 }
 
-std::optional<ComparisonExport::Scenario> ScenarioCommands::run(bool current,
-                                                                const ScenarioInputs& inputs,
-                                                                const std::string& casesText) {
-    const bool valid =
-        current
-            ? ScenarioValidation::isCurrentScenarioValid(
-                  casesText, inputs.digitalQN, inputs.fiber, inputs.compititorReuseable,
-                  inputs.velmoraStoreSingleUse, inputs.compititorSingleUse)
-            : ScenarioValidation::isFutureScenarioValid(inputs.noOfCases, inputs.digitalQN,
-                                                        inputs.fiber, inputs.velmoraStoreSingleUse);
-    if (!valid) return std::nullopt;
-    const CalculationTab tab = current ? CalculationTab::current : CalculationTab::future;
+ScenarioRecord ScenarioCommands::run(CalculationTab tab, const ScenarioInputs& inputs,
+                                     std::uint64_t sequence) {
+    ScenarioRecord record;
+    record.tab = tab;
+    record.inputs = inputs;
+    record.casesPerMonth = inputs.noOfCases;
+    record.sequence = sequence;
+    record.refused = ScenarioValidation::refusal(tab, inputs);
+    if (record.refused) return record;
+    const bool current = tab == CalculationTab::current;
     // The figures then differ from the catalogue's; say why, apart from the figures.
     if (UserEditedPriceInput(dependencies.defaults).editedPrice(tab)) {
         std::cerr << "the " << (current ? "current" : "future")
@@ -84,14 +82,13 @@ std::optional<ComparisonExport::Scenario> ScenarioCommands::run(bool current,
                   << UserEditedPriceInput::key(tab) << '\n';
     }
     auto caller = std::make_shared<int>(0);
-    std::optional<ComparisonExport::Scenario> result;
     auto done = [&](ScenarioCost cost, ScenarioFigures figures) {
-        result = ComparisonExport::Scenario{std::move(figures), cost};
+        record.run = ComparisonExport::Scenario{std::move(figures), cost};
     };
     ScenarioCalculation(dependencies.store, dependencies.defaults, currency())
         .calculateWithFigures(tab, inputs, caller, done);
-    loop.runUntil([&] { return result.has_value(); }, std::chrono::minutes(1));
-    return result;
+    loop.runUntil([&] { return record.run.has_value(); }, std::chrono::minutes(1));
+    return record;
 }
 
 int ScenarioCommands::calculate(const CommandLine& line) {
@@ -110,8 +107,9 @@ int ScenarioCommands::calculate(const CommandLine& line) {
                           line.option("competitor-single-use").value_or(""),
                           NumberText::integerOrZero(casesText),
                           *serviceContract};
-    const auto result = run(current, inputs, casesText);
-    const auto cost = result ? std::optional(result->cost) : std::nullopt;
+    const ScenarioRecord result =
+        run(current ? CalculationTab::current : CalculationTab::future, inputs, 1);
+    const auto cost = result.run ? std::optional(result.run->cost) : std::nullopt;
     if (line.has("json")) {
         std::cout << toJson(cost).dump() << '\n';
     } else if (cost) {
@@ -119,6 +117,7 @@ int ScenarioCommands::calculate(const CommandLine& line) {
     }
     if (!cost) {
         std::cerr << text("TextField.Invalid.Entry") << '\n';
+        if (result.refused) std::cerr << text(ScenarioValidation::key(*result.refused)) << '\n';
         return 1;
     }
     return 0;
@@ -144,23 +143,33 @@ std::optional<ComparisonExport> ScenarioCommands::both(const CommandLine& line) 
                                       "",
                                       cases,
                                       *futureContract};
-    ComparisonExport out;
-    out.current = run(true, currentInputs, casesText);
-    out.future = run(false, futureInputs, casesText);
-    out.currency = currency();
-    // A refused scenario counts 0, as on the screen.
-    out.comparison.noOfcasesPerMonth = cases;
-    if (out.current)
-        out.comparison.currentCPP = ScenarioComparison::truncatedCPP(out.current->cost.avgCPP);
-    if (out.future)
-        out.comparison.futureCPP = ScenarioComparison::truncatedCPP(out.future->cost.avgCPP);
-    out.findBreakEven();
-    return out;
+    // One count for both, handed over with the later (future) record.
+    return ScenarioRecord::compared(run(CalculationTab::current, currentInputs, 1),
+                                    run(CalculationTab::future, futureInputs, 2), currency());
 }
+
+namespace {
+
+// The options that carry a share, each a number or empty.
+std::optional<std::string> refusedShares(const CommandLine& line, const std::string& command) {
+    for (const char* option :
+         {"digital", "fiber", "competitor-reusable", "single-use", "competitor-single-use",
+          "future-digital", "future-fiber", "future-single-use"}) {
+        const auto value = line.option(option);
+        if (value && !value->empty() && !NumberText::decimal(*value)) {
+            return "velmora-cli " + command + ": --" + option +
+                   " takes a share in percent, such as 40 (or nothing)";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<std::string> ScenarioCommands::refusedCalculation(const CommandLine& line) {
     // The future mix has only the maker's scopes: a competitor's share given for it
     // would count for nothing.
+    if (auto refused = refusedShares(line, "calculate")) return refused;
     if (line.words().size() != 1 || line.words()[0] != "future") return std::nullopt;
     for (const char* competitor : {"competitor-reusable", "competitor-single-use"}) {
         if (line.has(competitor)) {
@@ -172,7 +181,12 @@ std::optional<std::string> ScenarioCommands::refusedCalculation(const CommandLin
     return std::nullopt;
 }
 
+std::optional<std::string> ScenarioCommands::refusedSensitivity(const CommandLine& line) {
+    return refusedShares(line, "sensitivity");
+}
+
 std::optional<std::string> ScenarioCommands::refusedComparison(const CommandLine& line) {
+    if (auto refused = refusedShares(line, "compare")) return refused;
     if (line.has("json") && line.has("csv"))
         return "velmora-cli compare: --json and --csv exclude each other";
     if (line.has("csv-locale") && !line.has("csv"))
@@ -190,6 +204,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
     };
     const auto current = cost(compared->current);
     const auto future = cost(compared->future);
+    const bool refused = compared->currentRefused || compared->futureRefused;
     const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
     if (line.has("json")) {
         std::cout << compared->json().dump() << '\n';
@@ -198,13 +213,19 @@ int ScenarioCommands::compare(const CommandLine& line) {
             line.has("csv-locale") ? CsvStyle::forLanguage(dependencies.localization.languageCode())
                                    : CsvStyle{});
     } else {
-        for (const auto& [title, cost] : {std::pair{"Calculator.Current.Usage", current},
-                                          std::pair{"Calculator.Future.Usage", future}}) {
+        const std::pair<const char*, CalculationTab> scenarios[] = {
+            {"Calculator.Current.Usage", CalculationTab::current},
+            {"Calculator.Future.Usage", CalculationTab::future}};
+        for (const auto& [title, tab] : scenarios) {
+            const bool isCurrent = tab == CalculationTab::current;
+            const auto& scenarioCost = isCurrent ? current : future;
+            const auto& why = isCurrent ? compared->currentRefused : compared->futureRefused;
             std::cout << text(title) << '\n';
-            if (cost) {
-                print(*cost);
+            if (scenarioCost) {
+                print(*scenarioCost);
             } else {
                 std::cout << text("TextField.Invalid.Entry") << '\n';
+                if (why) std::cout << text(ScenarioValidation::key(*why)) << '\n';
             }
             std::cout << '\n';
         }
@@ -213,20 +234,16 @@ int ScenarioCommands::compare(const CommandLine& line) {
                   << amount(compared->comparison.futureCPP) << '\n'
                   << text("Calculator.3.Years.Savings") << ": " << amount(threeYearCurrent) << " / "
                   << amount(threeYearFuture) << '\n';
-        if (current && future) {
-            const FiguresText figures(dependencies.localization, currency());
-            const auto savings = compared->comparison.savings();
-            std::cout << figures.threeYearSaving(savings) << '\n'
-                      << figures.perProcedureSaving(savings) << '\n';
-            for (const auto& line : figures.breakEvenLines(*compared))
-                std::cout << line << '\n';
-        }
+        for (const auto& saying :
+             FiguresText(dependencies.localization, currency()).comparisonLines(*compared))
+            std::cout << saying << '\n';
     }
-    if (const auto file = line.option("xlsx"); file && !writeWorkbook(*compared, *file)) return 1;
-    if (!current || !future) {
+    if (refused) {
+        // Nothing is written for a refused scenario.
         std::cerr << text("TextField.Invalid.Entry") << '\n';
         return 1;
     }
+    if (const auto file = line.option("xlsx"); file && !writeWorkbook(*compared, *file)) return 1;
     return 0;
 }
 
@@ -249,7 +266,7 @@ bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,
 int ScenarioCommands::sensitivity(const CommandLine& line) {
     const auto compared = both(line);
     if (!compared) return 2;
-    if (!compared->current || !compared->future) {
+    if (compared->missing()) {
         std::cerr << text("TextField.Invalid.Entry") << '\n';
         if (line.has("json")) std::cout << "null\n";
         return 1;

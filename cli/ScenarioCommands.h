@@ -7,6 +7,7 @@
 #include "calculation/ComparisonExport.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
+#include "calculation/ScenarioRecord.h"
 #include "platform/RunLoop.h"
 #include "shell/AppDependencies.h"
 
@@ -26,13 +27,16 @@ public:
 
     // What the options alone cannot say of calculate and compare, checked before anything
     // is made: the line that refuses them, nothing when they are sound.
+    // A share given as anything but a number (or empty) is refused here, before the
+    // shares' validation, which would read it as 0.
     static std::optional<std::string> refusedCalculation(const CommandLine& line);
     static std::optional<std::string> refusedComparison(const CommandLine& line);
+    static std::optional<std::string> refusedSensitivity(const CommandLine& line);
 
 private:
-    // The scenario's cost and figures, or nothing when its inputs are refused.
-    std::optional<ComparisonExport::Scenario> run(bool current, const ScenarioInputs& inputs,
-                                                  const std::string& casesText);
+    // The scenario's record: its cost and figures, or why its inputs are refused.
+    // `sequence` orders it among the records of one comparison.
+    ScenarioRecord run(CalculationTab tab, const ScenarioInputs& inputs, std::uint64_t sequence);
     // Both scenarios from compare's options; nothing when an option is wrong.
     std::optional<ComparisonExport> both(const CommandLine& line);
     // The comparison as a workbook in `file`; says on standard error when it cannot.

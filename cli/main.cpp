@@ -161,7 +161,8 @@ const std::vector<Command>& commands() {
         {{"sensitivity", comparedOptions(), {}, {"json"}, 0},
          [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
              return ScenarioCommands(loop, dependencies).sensitivity(line);
-         }},
+         },
+         ScenarioCommands::refusedSensitivity},
         {{"edit-prices", {}, {"set"}, {"json", "clear"}, 1},
          [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
              return EditPriceCommands(loop, dependencies).run(line);

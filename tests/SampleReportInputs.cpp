@@ -18,5 +18,6 @@ ReportInputs sampleReportInputs() {
         .future = ReportInputs::Scenario{{"60", "20", "", "20", "", 20, false},
                                          {{"Single-use scope · Price", 700, true, true}},
                                          CatalogueFixture::editedFutureForm(),
-                                         {125, 31, 170, 365.9, 38}}};
+                                         {125, 31, 170, 365.9, 38}},
+        .casesPerMonth = 20};
 }

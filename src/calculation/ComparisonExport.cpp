@@ -74,9 +74,43 @@ public:
 
 }  // namespace
 
+std::optional<ComparisonExport::Missing> ComparisonExport::missing() const {
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const bool isCurrent = tab == CalculationTab::current;
+        const auto& scenario = isCurrent ? current : future;
+        const auto& refused = isCurrent ? currentRefused : futureRefused;
+        if (refused) {
+            return Missing{
+                tab, *refused == ScenarioValidation::Refusal::cases ? Gap::cases : Gap::shares};
+        }
+        if (!scenario) return Missing{tab, Gap::notCalculated};
+        if (!std::isfinite(scenario->cost.avgCPP)) return Missing{tab, Gap::notFinite};
+    }
+    return std::nullopt;
+}
+
+const char* ComparisonExport::name(Gap why) {
+    switch (why) {
+        case Gap::notCalculated:
+            return "notCalculated";
+        case Gap::cases:
+            return "cases";
+        case Gap::shares:
+            return "shares";
+        case Gap::notFinite:
+            return "notFinite";
+    }
+    return "";
+}
+
+std::optional<ScenarioComparison::Savings> ComparisonExport::savings() const {
+    if (missing()) return std::nullopt;
+    return comparison.savings();
+}
+
 void ComparisonExport::findBreakEven() {
     breakEvenCasesPerMonth = breakEvenSingleUsePrice = breakEvenProceduresPerRepair = std::nullopt;
-    if (!current || !future) return;
+    if (missing()) return;
     const auto cases = static_cast<double>(comparison.noOfcasesPerMonth);
     breakEvenCasesPerMonth = BreakEven::casesPerMonth(current->figures, future->figures);
     breakEvenSingleUsePrice = BreakEven::singleUsePrice(current->figures, future->figures, cases);
@@ -127,12 +161,18 @@ std::string ComparisonExport::csv(CsvStyle style) const {
     const auto [threeYearCurrent, threeYearFuture] = comparison.threeYearTotals();
     writer.record("total", "current", "threeYear", writer.number(threeYearCurrent));
     writer.record("total", "future", "threeYear", writer.number(threeYearFuture));
-    const auto savings = comparison.savings();
-    writer.record("saving", "", "threeYear", writer.number(savings.threeYear));
-    writer.record("saving", "", "perProcedure", writer.number(savings.perProcedure));
-    writer.record("saving", "", "percent", savings.percent ? writer.number(*savings.percent) : "");
-    for (const auto& [name, value] : breakEvenPoints(*this))
-        writer.record("comparison", "", name, value ? writer.number(*value) : "");
+    // No saving line without two finite costs: the reason in its place.
+    if (const auto gap = missing()) {
+        writer.record("refused", scenarioName(gap->tab), name(gap->why), "");
+    } else {
+        const auto savings = comparison.savings();
+        writer.record("saving", "", "threeYear", writer.number(savings.threeYear));
+        writer.record("saving", "", "perProcedure", writer.number(savings.perProcedure));
+        writer.record("saving", "", "percent",
+                      savings.percent ? writer.number(*savings.percent) : "");
+        for (const auto& [point, value] : breakEvenPoints(*this))
+            writer.record("comparison", "", point, value ? writer.number(*value) : "");
+    }
     for (const auto* scenario : {&current, &future}) {
         if (!*scenario) continue;
         for (const auto& price : (*scenario)->figures.prices) {
@@ -146,7 +186,11 @@ std::string ComparisonExport::csv(CsvStyle style) const {
 
 json ComparisonExport::json() const {
     const auto [threeYearCurrent, threeYearFuture] = comparison.threeYearTotals();
-    const auto savings = comparison.savings();
+    const auto savings = this->savings();
+    const auto gap = missing();
+    const auto saving = [&](double ScenarioComparison::Savings::*figure) {
+        return savings ? number((*savings).*figure) : nlohmann::json(nullptr);
+    };
     nlohmann::json out = {
         {"currency", currency},
         {"currentCPP", number(comparison.currentCPP)},
@@ -155,9 +199,13 @@ json ComparisonExport::json() const {
         {"threeYearCurrent", number(threeYearCurrent)},
         {"threeYearFuture", number(threeYearFuture)},
         {"savings",
-         {{"threeYear", number(savings.threeYear)},
-          {"perProcedure", number(savings.perProcedure)},
-          {"percent", savings.percent ? number(*savings.percent) : nlohmann::json(nullptr)}}},
+         {{"threeYear", saving(&ScenarioComparison::Savings::threeYear)},
+          {"perProcedure", saving(&ScenarioComparison::Savings::perProcedure)},
+          {"percent",
+           savings && savings->percent ? number(*savings->percent) : nlohmann::json(nullptr)}}},
+        {"refused",
+         gap ? nlohmann::json{{"scenario", scenarioName(gap->tab)}, {"reason", name(gap->why)}}
+             : nlohmann::json(nullptr)},
     };
     for (const auto& [name, value] : breakEvenPoints(*this))
         out[name] = value ? number(*value) : nlohmann::json(nullptr);

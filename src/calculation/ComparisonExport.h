@@ -9,6 +9,7 @@
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioFigures.h"
+#include "calculation/ScenarioValidation.h"
 
 // One comparison written out for a spreadsheet or a program: both scenarios' inputs,
 // their five results and three-year totals, the saving, the break-even volume and
@@ -28,6 +29,9 @@ struct ComparisonExport {
 
     std::optional<Scenario> current;
     std::optional<Scenario> future;
+    // Why a scenario's last calculate action was refused (its scenario is then none).
+    std::optional<ScenarioValidation::Refusal> currentRefused;
+    std::optional<ScenarioValidation::Refusal> futureRefused;
     ScenarioComparison comparison;
     std::optional<double> breakEvenCasesPerMonth;
     // The future single-use price and repair interval at which both cost the same.
@@ -35,8 +39,22 @@ struct ComparisonExport {
     std::optional<double> breakEvenProceduresPerRepair;
     std::string currency;
 
+    // Why the comparison has no saving, break-even or percent: the first scenario (current
+    // first) that was not calculated, was refused, or has a cost that is not finite.
+    enum class Gap { notCalculated, cases, shares, notFinite };
+    struct Missing {
+        CalculationTab tab = CalculationTab::current;
+        Gap why = Gap::notCalculated;
+    };
+    std::optional<Missing> missing() const;
+    // "notCalculated", "cases", "shares", "notFinite": the reason as JSON and CSV name it.
+    static const char* name(Gap why);
+
+    // What the future mix saves; none while `missing` says why not.
+    std::optional<ScenarioComparison::Savings> savings() const;
+
     // The three break-even points from both scenarios' figures, at the comparison's
-    // cases per month; none without both scenarios.
+    // cases per month; none without a saving.
     void findBreakEven();
 
     std::string csv(CsvStyle style = {}) const;

@@ -2,12 +2,6 @@
 
 #include "calculation/ScenarioCalculation.h"
 
-namespace {
-
-constexpr double monthsInThreeYears = 36;
-
-}  // namespace
-
 double ScenarioComparison::truncatedCPP(double avgCPP) {
     return ScenarioCalculation::wholeUnits(avgCPP);
 }

@@ -19,6 +19,9 @@ struct ScenarioComparison {
         bool operator==(const Savings&) const = default;
     };
 
+    // The months of the three-year totals.
+    static constexpr double monthsInThreeYears = 36;
+
     double currentCPP = 0;
     double futureCPP = 0;
     std::int64_t noOfcasesPerMonth = 0;

@@ -26,3 +26,15 @@ bool ScenarioValidation::isFutureScenarioValid(std::int64_t noOfcasesPerMonth,
                                                std::string_view velmoraStoreSingleUse) {
     return noOfcasesPerMonth > 0 && sharesAddUpToHundred({digitalQN, fiber, velmoraStoreSingleUse});
 }
+
+std::optional<ScenarioValidation::Refusal> ScenarioValidation::refusal(CalculationTab tab,
+                                                                       const ScenarioInputs& in) {
+    if (in.noOfCases <= 0) return Refusal::cases;
+    const bool added =
+        tab == CalculationTab::current
+            ? sharesAddUpToHundred({in.digitalQN, in.fiber, in.compititorReuseable,
+                                    in.velmoraStoreSingleUse, in.compititorSingleUse})
+            : sharesAddUpToHundred({in.digitalQN, in.fiber, in.velmoraStoreSingleUse});
+    if (!added) return Refusal::shares;
+    return std::nullopt;
+}

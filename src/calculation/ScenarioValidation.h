@@ -2,12 +2,33 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
+
+#include "calculation/CalculationTab.h"
+#include "calculation/ScenarioInputs.h"
 
 // The checks made before a calculation starts. Shares are read as integers here
 // while the calculation reads them as decimals, so 50.5 counts as 0 in the check.
 class ScenarioValidation final {
 public:
+    // Why a calculate action was refused; each face says it through the same text.
+    enum class Refusal { cases, shares };
+    static constexpr const char* casesKey = "Workbook.Model.Check.Cases";
+    static constexpr const char* sharesKey = "Workbook.Model.Check.Shares";
+    static const char* key(Refusal refusal) {
+        return refusal == Refusal::cases ? casesKey : sharesKey;
+    }
+    // "cases", "shares": the reason as JSON and CSV name it.
+    static const char* name(Refusal refusal) {
+        return refusal == Refusal::cases ? "cases" : "shares";
+    }
+
+    // The one judgement of a scenario, whichever face asks: cases per month above 0 (the
+    // count the calculation is given), then the tab's shares, each an integer or 0,
+    // adding up to exactly 100.
+    static std::optional<Refusal> refusal(CalculationTab tab, const ScenarioInputs& inputs);
+
     // Cases per month from the current case field's text; five shares.
     static bool isCurrentScenarioValid(std::string_view casesText, std::string_view digitalQN,
                                        std::string_view fiber, std::string_view compititorReuseable,

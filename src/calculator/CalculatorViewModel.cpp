@@ -10,6 +10,7 @@
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
 #include "calculator/CharstsViewModel.h"
+#include "platform/AtomicFile.h"
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
 #include "reports/ComparisonWorkbook.h"
@@ -138,20 +139,21 @@ ReportInputs CalculatorViewModel::reportInputs() const {
     inputs.lastUpdate = userDefaults.string(lastUpdateKey).value_or("");
     UserEditedPriceInput edited(userDefaults);
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
-        if (const auto& run = tab == CalculationTab::current ? currentRun : futureRun) {
-            inputs.scenario(tab) = ReportInputs::Scenario{run->figures.inputs, run->figures.prices,
-                                                          edited.editedPrice(tab), run->cost};
+        if (const auto& made = run(tab)) {
+            inputs.scenario(tab) = ReportInputs::Scenario{
+                made->figures.inputs, made->figures.prices, edited.editedPrice(tab), made->cost};
         }
     }
+    inputs.casesPerMonth = comparison().noOfcasesPerMonth;
     return inputs;
 }
 
 void CalculatorViewModel::reopenedNotes(CalculationTab tab, std::vector<std::string>& notes) const {
-    const auto& run = tab == CalculationTab::current ? currentRun : futureRun;
-    if (!reopened || !run) return;
+    const auto& made = run(tab);
+    if (!reopened || !made) return;
     const auto& scenario = reopened->inputs().scenario(tab);
     if (!scenario) return;
-    const auto changes = reopened->changedPrices(tab, run->figures.prices);
+    const auto changes = reopened->changedPrices(tab, made->figures.prices);
     if (changes.empty()) return;
     const std::string reportDay =
         reopened->inputs().lastUpdate.empty() ? "-" : reopened->inputs().lastUpdate;
@@ -218,67 +220,80 @@ void CalculatorViewModel::futureCalculateButtonPressed() {
 
 void CalculatorViewModel::calculateButtonPressed(CalculationTab tab) {
     const std::uint64_t run = ++runsOf(tab);
-    ScenarioInputs inputs;
-    bool valid = false;
+    ScenarioRecord record;
+    record.tab = tab;
+    record.sequence = ++actions;
+    record.casesPerMonth = noOfcasesPerMonth;
     if (tab == CalculationTab::current) {
         const auto& f = currentFields;
-        valid = ScenarioValidation::isCurrentScenarioValid(
-            f.noOfCases, f.digitalQN, f.fiber, f.compititorReuseable, f.velmoraStoreSingleUse,
-            f.compititorSingleUse);
-        inputs = {f.digitalQN,           f.fiber,
-                  f.compititorReuseable, f.velmoraStoreSingleUse,
-                  f.compititorSingleUse, NumberText::integerOrZero(f.noOfCases),
-                  f.serviceContract};
+        record.inputs = {f.digitalQN,           f.fiber,
+                         f.compititorReuseable, f.velmoraStoreSingleUse,
+                         f.compititorSingleUse, NumberText::integerOrZero(f.noOfCases),
+                         f.serviceContract};
     } else {
         const auto& f = futureFields;
-        valid = ScenarioValidation::isFutureScenarioValid(noOfcasesPerMonth, f.digitalQN, f.fiber,
-                                                          f.velmoraStoreSingleUse);
-        inputs = {f.digitalQN,       f.fiber,          "", f.velmoraStoreSingleUse, "",
-                  noOfcasesPerMonth, f.serviceContract};
+        record.inputs = {f.digitalQN,       f.fiber,          "", f.velmoraStoreSingleUse, "",
+                         noOfcasesPerMonth, f.serviceContract};
     }
-    if (!valid) {
-        refuse(tab);
+    record.refused = ScenarioValidation::refusal(tab, record.inputs);
+    if (record.refused) {
+        refuse(std::move(record));
         return;
     }
     std::weak_ptr<CalculatorViewModel> weak = weak_from_this();
     ReportForm& form = reportForm;
+    const ScenarioInputs inputs = record.inputs;
     runner->calculate(tab, inputs,
-                      [weak, &form, tab, inputs, run](ScenarioCost cost, ScenarioFigures figures) {
+                      [weak, &form, record = std::move(record), run](
+                          ScenarioCost cost, ScenarioFigures figures) mutable {
                           auto self = weak.lock();
-                          if (self && self->runsOf(tab) != run) return;
+                          if (self && self->runsOf(record.tab) != run) return;
                           bool serviceContract = true;
                           if (self) {
-                              serviceContract = tab == CalculationTab::current
+                              serviceContract = record.tab == CalculationTab::current
                                                     ? self->currentFields.serviceContract
                                                     : self->futureFields.serviceContract;
                           }
-                          writeReport(form, tab, inputs, cost, serviceContract);
-                          if (self) self->calculationFinished(tab, cost, std::move(figures));
+                          writeReport(form, record.tab, record.inputs, cost, serviceContract);
+                          if (!self) return;
+                          record.run = ComparisonExport::Scenario{std::move(figures), cost};
+                          self->calculationFinished(std::move(record), cost);
                       });
 }
 
-void CalculatorViewModel::calculationFinished(CalculationTab tab, const ScenarioCost& cost,
-                                              ScenarioFigures figures) {
+void CalculatorViewModel::calculationFinished(ScenarioRecord record, const ScenarioCost& cost) {
+    const CalculationTab tab = record.tab;
     (tab == CalculationTab::current ? currentCPP : futureCPP) =
         ScenarioComparison::truncatedCPP(cost.avgCPP);
-    (tab == CalculationTab::current ? currentRun : futureRun) =
-        ComparisonExport::Scenario{std::move(figures), cost};
+    (tab == CalculationTab::current ? currentRecord : futureRecord) = std::move(record);
     show(tab, cost);
     canUserEditPrice = true;
-    if (observer.onChartsChanged)
-        observer.onChartsChanged(currentCPP, futureCPP, noOfcasesPerMonth);
+    chartsChanged();
     if (observer.resultChanged) observer.resultChanged(tab);
 }
 
-void CalculatorViewModel::refuse(CalculationTab tab) {
+void CalculatorViewModel::refuse(ScenarioRecord record) {
+    const CalculationTab tab = record.tab;
     (tab == CalculationTab::current ? currentCPP : futureCPP) = 0;
-    (tab == CalculationTab::current ? currentRun : futureRun).reset();
+    (tab == CalculationTab::current ? currentRecord : futureRecord) = std::move(record);
     show(tab, ScenarioCost{});
     canUserEditPrice = false;
-    if (observer.onChartsChanged)
-        observer.onChartsChanged(currentCPP, futureCPP, noOfcasesPerMonth);
+    chartsChanged();
     if (observer.showToast) observer.showToast(localization.localizedString(invalidEntryKey));
     if (observer.resultChanged) observer.resultChanged(tab);
+}
+
+void CalculatorViewModel::chartsChanged() {
+    if (!observer.onChartsChanged) return;
+    const ScenarioComparison figures = comparison();
+    observer.onChartsChanged(figures.currentCPP, figures.futureCPP, figures.noOfcasesPerMonth);
+}
+
+const std::optional<ComparisonExport::Scenario>& CalculatorViewModel::run(
+    CalculationTab tab) const {
+    static const std::optional<ComparisonExport::Scenario> none;
+    const auto& made = record(tab);
+    return made ? made->run : none;
 }
 
 void CalculatorViewModel::show(CalculationTab tab, const ScenarioCost& cost) {
@@ -304,41 +319,39 @@ void CalculatorViewModel::methodOfReceivedNotificationWithNotification() {
 }
 
 std::optional<ScenarioComparison::Savings> CalculatorViewModel::savings() const {
-    if (!currentRun || !futureRun) return std::nullopt;
-    return comparison().savings();
+    return comparisonExport().savings();
 }
 
 std::optional<double> CalculatorViewModel::breakEvenCasesPerMonth() const {
-    if (!currentRun || !futureRun) return std::nullopt;
-    return BreakEven::casesPerMonth(currentRun->figures, futureRun->figures);
+    return comparisonExport().breakEvenCasesPerMonth;
 }
 
 std::vector<Sensitivity::Row> CalculatorViewModel::sensitivity() const {
-    if (!currentRun || !futureRun || noOfcasesPerMonth <= 0) return {};
-    return Sensitivity::table(currentRun->figures, futureRun->figures,
-                              static_cast<double>(noOfcasesPerMonth));
+    const ComparisonExport compared = comparisonExport();
+    const auto cases = compared.comparison.noOfcasesPerMonth;
+    if (compared.missing() || cases <= 0) return {};
+    return Sensitivity::table(compared.current->figures, compared.future->figures,
+                              static_cast<double>(cases));
 }
 
 std::vector<Sensitivity::Bar> CalculatorViewModel::tornado() const {
-    if (!currentRun || !futureRun || noOfcasesPerMonth <= 0) return {};
-    return Sensitivity::tornado(currentRun->figures, futureRun->figures,
-                                static_cast<double>(noOfcasesPerMonth));
+    const ComparisonExport compared = comparisonExport();
+    const auto cases = compared.comparison.noOfcasesPerMonth;
+    if (compared.missing() || cases <= 0) return {};
+    return Sensitivity::tornado(compared.current->figures, compared.future->figures,
+                                static_cast<double>(cases));
 }
 
 double CalculatorViewModel::exactSavingPerProcedure() const {
-    if (!currentRun || !futureRun || noOfcasesPerMonth <= 0) return 0;
-    return Sensitivity::exactSaving(currentRun->figures, futureRun->figures,
-                                    static_cast<double>(noOfcasesPerMonth));
+    const ComparisonExport compared = comparisonExport();
+    const auto cases = compared.comparison.noOfcasesPerMonth;
+    if (compared.missing() || cases <= 0) return 0;
+    return Sensitivity::exactSaving(compared.current->figures, compared.future->figures,
+                                    static_cast<double>(cases));
 }
 
 ComparisonExport CalculatorViewModel::comparisonExport() const {
-    ComparisonExport out;
-    out.current = currentRun;
-    out.future = futureRun;
-    out.comparison = comparison();
-    out.findBreakEven();
-    out.currency = currencySymbol;
-    return out;
+    return ScenarioRecord::compared(currentRecord, futureRecord, currencySymbol);
 }
 
 Result<std::string, std::string> CalculatorViewModel::exportedComparison(
@@ -356,6 +369,42 @@ Result<std::string, std::string> CalculatorViewModel::exportedComparison(
                comparison, userDefaults.string(lastUpdateKey).value_or(""),
                [this](const std::string& key) { return localization.localizedString(key); })
         .bytes();
+}
+
+std::string CalculatorViewModel::exportFileName(ExportFormat format) {
+    switch (format) {
+        case ExportFormat::csv:
+            return "Velmora comparison.csv";
+        case ExportFormat::json:
+            return "Velmora comparison.json";
+        case ExportFormat::workbook:
+            break;
+    }
+    return "Velmora comparison.xlsx";
+}
+
+std::string CalculatorViewModel::exportFilter(ExportFormat format) {
+    switch (format) {
+        case ExportFormat::csv:
+            return "CSV (*.csv)";
+        case ExportFormat::json:
+            return "JSON (*.json)";
+        case ExportFormat::workbook:
+            break;
+    }
+    return "Excel (*.xlsx)";
+}
+
+Result<void, std::string> CalculatorViewModel::exportComparison(ExportFormat format,
+                                                                const std::string& path) const {
+    auto bytes = exportedComparison(format);
+    if (!bytes) return Failure{bytes.error()};
+    return AtomicFile::replace(path, *bytes, 0644);
+}
+
+std::string CalculatorViewModel::exportOutcome(bool written) const {
+    return localization.localizedString(written ? "Calculator.Export.Saved"
+                                                : "Calculator.Export.Failed");
 }
 
 std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) const {
@@ -383,8 +432,8 @@ std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) con
             if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
         }
     }
-    if (const auto& run = current ? currentRun : futureRun) {
-        const ScenarioFigures& figures = run->figures;
+    if (const auto& made = run(tab)) {
+        const ScenarioFigures& figures = made->figures;
         const std::string* shares[] = {&figures.inputs.digitalQN, &figures.inputs.fiber};
         for (size_t scope = 0; scope < 2; ++scope) {
             if (NumberText::decimalOrZero(*shares[scope]) != 0 &&
@@ -403,15 +452,4 @@ std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) con
     }
     reopenedNotes(tab, notes);
     return notes;
-}
-
-std::vector<std::string> CalculatorViewModel::usedPrices(CalculationTab tab) const {
-    const auto& run = tab == CalculationTab::current ? currentRun : futureRun;
-    if (!run) return {};
-    const FiguresText texts = figuresText();
-    std::vector<std::string> lines;
-    for (const auto& price : run->figures.prices) {
-        if (price.used) lines.push_back(texts.usedPrice(price));
-    }
-    return lines;
 }

@@ -11,10 +11,12 @@
 #include "calculation/ComparisonExport.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioCost.h"
+#include "calculation/ScenarioRecord.h"
 #include "calculation/Sensitivity.h"
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/FiguresText.h"
 #include "calculator/ReopenedReport.h"
+#include "calculator/ReportAssumptions.h"
 #include "calculator/ScenarioRunner.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Result.h"
@@ -165,15 +167,20 @@ public:
     // then the future tab's when a future form is stored.
     void methodOfReceivedNotificationWithNotification();
 
-    // Both costs per procedure and the cases per month as the charts draw them.
-    ScenarioComparison comparison() const { return {currentCPP, futureCPP, noOfcasesPerMonth}; }
+    // Both costs per procedure and the cases per month as the charts draw them: from the
+    // last records, the cases those of the later one.
+    ScenarioComparison comparison() const { return comparisonExport().comparison; }
 
-    // The last finished calculation of each tab with the figures it multiplied; none
-    // before one, or once the tab's calculate action has been refused.
-    std::optional<ComparisonExport::Scenario> currentRun;
-    std::optional<ComparisonExport::Scenario> futureRun;
+    // The last calculate action of each tab that has ended (finished or refused); none
+    // before one. Every figure, text and file of the comparison is written from these two.
+    const std::optional<ScenarioRecord>& record(CalculationTab tab) const {
+        return tab == CalculationTab::current ? currentRecord : futureRecord;
+    }
+    // The tab's last finished calculation with the figures it multiplied; none before one,
+    // or once the tab's calculate action has been refused.
+    const std::optional<ComparisonExport::Scenario>& run(CalculationTab tab) const;
 
-    // What the future mix saves, once both tabs have a result.
+    // What the future mix saves, once both tabs have a finite result.
     std::optional<ScenarioComparison::Savings> savings() const;
     // Where both mixes cost the same per procedure, over both tabs' last figures; none
     // without both or when they do not meet within 1 to 1,000 cases a month.
@@ -184,21 +191,29 @@ public:
     // exactSavingPerProcedure; empty without both results.
     std::vector<Sensitivity::Bar> tornado() const;
     double exactSavingPerProcedure() const;
-    // Everything the details view exports.
+    // Everything the details view exports, from the two last records.
     ComparisonExport comparisonExport() const;
     // The comparison as a file of `format`: the CSV, the JSON, or the workbook (with the
     // catalogue's date and the texts in use); the error says why it could not be made.
     enum class ExportFormat { csv, json, workbook };
     Result<std::string, std::string> exportedComparison(ExportFormat format) const;
+    // The name a save dialog offers for `format` ("Velmora comparison.csv") and its filter.
+    static std::string exportFileName(ExportFormat format);
+    static std::string exportFilter(ExportFormat format);
+    // The comparison written to `path` whole or not at all; the error says why not.
+    Result<void, std::string> exportComparison(ExportFormat format, const std::string& path) const;
+    // The localised outcome of an export for the transient message.
+    std::string exportOutcome(bool written) const;
     // The figure texts in the language and currency in use.
     FiguresText figuresText() const { return FiguresText(localization, currencySymbol); }
     // Notes beside the tab's inputs: texts read as 0 only because of separators or
     // blanks, and from its last result an implausible MTR or a price of 0 used; on
     // either tab, a catalogue older than 30 days. They never change a figure.
     std::vector<std::string> inputNotes(CalculationTab tab) const;
-    // Every price the tab's last calculation used, as the report's assumptions page
-    // lists it; empty without a result.
-    std::vector<std::string> usedPrices(CalculationTab tab) const;
+    // What the report's assumptions page says, from the two last records.
+    ReportAssumptions assumptions() const {
+        return ReportAssumptions::of(comparisonExport(), figuresText(), localization);
+    }
 
     // What the screen draws its texts and chart labels from: the same country and
     // string table as the figures.
@@ -213,8 +228,9 @@ private:
     void showCases();
     void reopenedNotes(CalculationTab tab, std::vector<std::string>& notes) const;
     void show(CalculationTab tab, const ScenarioCost& cost);
-    void refuse(CalculationTab tab);
-    void calculationFinished(CalculationTab tab, const ScenarioCost& cost, ScenarioFigures figures);
+    void refuse(ScenarioRecord record);
+    void calculationFinished(ScenarioRecord record, const ScenarioCost& cost);
+    void chartsChanged();
     std::uint64_t& runsOf(CalculationTab tab);
 
     std::shared_ptr<ScenarioRunner> runner;
@@ -228,6 +244,10 @@ private:
     // so a slow result never overwrites a later one or a later refusal.
     std::uint64_t currentRuns = 0;
     std::uint64_t futureRuns = 0;
+    // Calculate actions of both tabs so far: the order of the records.
+    std::uint64_t actions = 0;
+    std::optional<ScenarioRecord> currentRecord;
+    std::optional<ScenarioRecord> futureRecord;
     // The case text as last confirmed, for its note after the fields show its count.
     std::string casesTyped;
     std::optional<ReopenedReport> reopened;

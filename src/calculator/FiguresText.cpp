@@ -133,3 +133,25 @@ std::string FiguresText::usedPrice(const UsedPrice& price) const {
     return price.title + ": " + numbers.decimal(price.value, 15) + " (" +
            text(price.edited ? editedKey : catalogueKey) + ")";
 }
+
+std::string FiguresText::noSaving(const ComparisonExport::Missing& missing) const {
+    using Gap = ComparisonExport::Gap;
+    const char* reason = missing.why == Gap::notCalculated ? notCalculatedKey
+                         : missing.why == Gap::notFinite
+                             ? notFiniteKey
+                             : ScenarioValidation::key(missing.why == Gap::cases
+                                                           ? ScenarioValidation::Refusal::cases
+                                                           : ScenarioValidation::Refusal::shares);
+    const char* scenario = missing.tab == CalculationTab::current ? "Calculator.Current.Usage"
+                                                                  : "Calculator.Future.Usage";
+    return filled(text(noSavingKey), text(scenario) + ": " + text(reason));
+}
+
+std::vector<std::string> FiguresText::comparisonLines(const ComparisonExport& compared) const {
+    const auto savings = compared.savings();
+    if (!savings) return {noSaving(*compared.missing())};
+    std::vector<std::string> lines = {threeYearSaving(*savings), perProcedureSaving(*savings)};
+    for (auto& line : breakEvenLines(compared))
+        lines.push_back(std::move(line));
+    return lines;
+}

@@ -30,6 +30,9 @@ public:
     static constexpr const char* breakEvenMtrKey = "Calculator.Figures.BreakEven.MTR";
     static constexpr const char* breakEvenMtrValueKey = "Calculator.Figures.BreakEven.MTR.Value";
     static constexpr const char* breakEvenMtrNoneKey = "Calculator.Figures.BreakEven.MTR.None";
+    static constexpr const char* noSavingKey = "Calculator.Figures.NoSaving";
+    static constexpr const char* notCalculatedKey = "Calculator.Figures.NotCalculated";
+    static constexpr const char* notFiniteKey = "Calculator.Figures.NotFinite";
     static constexpr const char* tornadoTitleKey = "Calculator.Tornado.Title";
     static constexpr const char* tornadoAxisKey = "Calculator.Tornado.Axis";
     static constexpr const char* scopeTitleKey = "PDF.Assumptions.Scope.Title";
@@ -61,6 +64,12 @@ public:
     // "Break-even single-use price: €1852.83" and "Break-even repair interval (MTR): 16.4
     // procedures per repair", or each one's "none".
     std::vector<std::string> breakEvenLines(const ComparisonExport& compared) const;
+    // In place of the saving lines: "No saving: Current usage: The shares must add up to
+    // 100 %." (the check's text, a scenario not calculated, or a cost that is no number).
+    std::string noSaving(const ComparisonExport::Missing& missing) const;
+    // The saving lines of `compared` (three-year, per procedure, the break-even points), or
+    // the one line saying why there is none.
+    std::vector<std::string> comparisonLines(const ComparisonExport& compared) const;
     // "Capital (Current)", "Cases per month": what a tornado bar moved.
     std::string tornadoLabel(const Sensitivity::Bar& bar) const;
     // What the model counts and what it leaves out, a line each.

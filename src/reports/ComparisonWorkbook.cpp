@@ -15,6 +15,7 @@
 #include "calculation/BreakEven.h"
 #include "calculation/NumberText.h"
 #include "calculation/ScenarioComparison.h"
+#include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
@@ -48,10 +49,15 @@ constexpr Row competitorSingleUseShareRow = 9;
 constexpr Row casesRow = 10;
 constexpr Row contractRow = 11;
 constexpr Row monthsRow = 12;
+constexpr Row totalsCasesRow = 13;
 constexpr Row pricesHeaderRow = 14;
 constexpr Row firstPriceRow = 15;
+// The model's constants, below the figures.
+constexpr Row threeYearMonthsRow = firstPriceRow + ComparisonWorkbook::figureCount + 1;
+constexpr Row capitalFactorRow = threeYearMonthsRow + 1;
+constexpr double futureCapitalFactor = 0.5;
 
-constexpr double monthsInThreeYears = 36;
+constexpr double monthsInThreeYears = ScenarioComparison::monthsInThreeYears;
 
 Column scenarioColumn(CalculationTab tab) {
     return tab == CalculationTab::current ? 1 : 2;
@@ -100,20 +106,25 @@ struct ScenarioColumn {
     ScenarioCost cost;
 
     ScenarioColumn(CalculationTab tab, const std::optional<ComparisonExport::Scenario>& scenario,
-                   std::int64_t casesPerMonth)
+                   std::int64_t sharedCases)
         : tab(tab), calculated(scenario.has_value()) {
         figures.tab = tab;
         if (scenario) figures = scenario->figures;
-        double shares = 0;
-        for (const std::string* share : shareTexts())
-            shares += NumberText::decimalOrZero(*share);
-        accepted = casesPerMonth > 0 && shares == 100;
+        // Each cost per procedure at the count its own calculation used; a scenario not
+        // calculated shows the shared one.
+        if (!scenario) figures.inputs.noOfCases = sharedCases;
+        refusal = ScenarioValidation::refusal(tab, figures.inputs);
+        accepted = !refusal;
         if (accepted) {
-            const double annualCases = static_cast<double>(casesPerMonth) * figures.monthsInYear;
+            const double annualCases =
+                static_cast<double>(figures.inputs.noOfCases) * figures.monthsInYear;
             year = figures.annual(annualCases);
             cost = figures.cost(annualCases);
         }
     }
+
+    // Why the calculator would refuse the scenario's inputs, as the check cell says it.
+    std::optional<ScenarioValidation::Refusal> refusal;
 
     std::vector<const std::string*> shareTexts() const {
         const ScenarioInputs& in = figures.inputs;
@@ -128,7 +139,7 @@ struct ScenarioColumn {
         const bool future = tab == CalculationTab::future;
         if (future && which == Figure::singleUseCompetitor) return std::nullopt;
         // The future run halves its sum; the sheet shows the sum and the model halves it.
-        if (future && which == Figure::capital) return figures.capital * 2;
+        if (future && which == Figure::capital) return figures.capital / futureCapitalFactor;
         return figures.figure(which);
     }
 
@@ -171,6 +182,8 @@ struct ScenarioColumn {
                 return shown(cost.avgSingleUse);
             case ModelRow::avgServiceCost:
                 return shown(cost.avgServiceCost);
+            case ModelRow::avgTransactionalCost:
+                return shown(year.transactionalCost / year.cases);
             case ModelRow::avgCPP:
                 return shown(cost.avgCPP);
             case ModelRow::costPerProcedure:
@@ -341,7 +354,17 @@ private:
             sheet.boolean(contractRow, at, in.serviceContract);
         }
         sheet.text(casesRow, labelColumn, text("Calculator.Cases.Per.Month"));
-        sheet.number(casesRow, 1, static_cast<double>(comparison.comparison.noOfcasesPerMonth),
+        for (const auto& column : columns) {
+            sheet.number(casesRow, scenarioColumn(column.tab),
+                         static_cast<double>(column.figures.inputs.noOfCases),
+                         formats.editableWhole);
+        }
+        // The three-year totals take the count of the later calculation of either tab.
+        sheet.text(
+            totalsCasesRow, labelColumn,
+            text("Workbook.Model.ThreeYearTotal") + ": " + text("Calculator.Cases.Per.Month"));
+        sheet.number(totalsCasesRow, 1,
+                     static_cast<double>(comparison.comparison.noOfcasesPerMonth),
                      formats.editableWhole);
         sheet.text(contractRow, labelColumn, text("Workbook.ServiceContract"));
         sheet.text(monthsRow, labelColumn, text("Workbook.MonthsPerYear"));
@@ -363,8 +386,14 @@ private:
                 const auto value = column.figure(figure);
                 if (!value) continue;
                 const bool count = figure == Figure::mtrDigital || figure == Figure::mtrFibre;
+                // The future mix has no competitor's scopes: its cleaning price is listed as
+                // looked up, but no formula reads it, so it is not offered for change.
+                const bool read =
+                    !(column.tab == CalculationTab::future && figure == Figure::cleaningCompetitor);
                 sheet.number(priceRow(figure), scenarioColumn(column.tab), shown(*value),
-                             count ? formats.editableNumber : formats.editableAmount);
+                             !read   ? formats.amount
+                             : count ? formats.editableNumber
+                                     : formats.editableAmount);
                 if (const UsedPrice* price = column.price(figure)) {
                     sheet.text(priceRow(figure), sourceColumn[side(column.tab)],
                                text(price->edited ? "PDF.Assumptions.Edited"
@@ -373,6 +402,19 @@ private:
                 }
             }
         }
+        sheet.text(threeYearMonthsRow, labelColumn, text("Workbook.MonthsInThreeYears"));
+        sheet.number(threeYearMonthsRow, 1, monthsInThreeYears);
+        sheet.text(capitalFactorRow, labelColumn, text("Workbook.FutureCapitalFactor"));
+        sheet.number(capitalFactorRow, scenarioColumn(CalculationTab::future), futureCapitalFactor);
+    }
+
+    // The model's constants, as formulas name them.
+    std::string threeYearMonths() const {
+        return inputsPrefix + "$B$" + std::to_string(threeYearMonthsRow + 1);
+    }
+    std::string capitalFactor() const {
+        return inputsPrefix + "$" + columnLetter(scenarioColumn(CalculationTab::future)) + "$" +
+               std::to_string(capitalFactorRow + 1);
     }
 
     std::string figureLabel(Figure figure) const {
@@ -420,8 +462,13 @@ private:
     std::string input(Figure figure, CalculationTab tab) const {
         return input(priceRow(figure), scenarioColumn(tab));
     }
-    std::string casesPerMonth() const {
-        return inputsPrefix + "$B$" + std::to_string(casesRow + 1);
+    // The cases per month a scenario's cost is worked at, and those of the totals.
+    std::string casesPerMonth(CalculationTab tab) const {
+        return inputsPrefix + "$" + columnLetter(scenarioColumn(tab)) + "$" +
+               std::to_string(casesRow + 1);
+    }
+    std::string totalsCasesPerMonth() const {
+        return inputsPrefix + "$B$" + std::to_string(totalsCasesRow + 1);
     }
 
     void writeModel(Sheet& sheet) {
@@ -443,12 +490,14 @@ private:
             {ModelRow::avgCleaningCost, "Calcualtro.Cleaning.And.Reprocessing"},
             {ModelRow::avgSingleUse, "Calcualtro.Single.Use"},
             {ModelRow::avgServiceCost, "Calcualtro.Service"},
+            {ModelRow::avgTransactionalCost, "Workbook.Model.TransactionalPerProcedure"},
             {ModelRow::avgCPP, "Calcualtro.AVG.Total.CPP"},
             {ModelRow::costPerProcedure, "Calculator.Cost.Per.Procedure"},
             {ModelRow::threeYearTotal, "Workbook.Model.ThreeYearTotal"},
             {ModelRow::savingPerProcedure, "Calculator.Figures.Saving.PerProcedure"},
             {ModelRow::savingThreeYears, "Calculator.Figures.Saving.ThreeYears"},
-            {ModelRow::savingPercent, "Workbook.Model.SavingPercent"}};
+            {ModelRow::savingPercent, "Workbook.Model.SavingPercent"},
+            {ModelRow::futureFormNote, "Workbook.Model.Note.FutureForm"}};
         for (const auto& [row, key] : labels)
             sheet.text(static_cast<Row>(row), labelColumn, text(key));
         for (const auto& column : columns)
@@ -468,21 +517,26 @@ private:
         // Cases of a kind of scope a year, multiplied in the calculator's order.
         const auto casesOf = [&](Row shareRow) { return share(shareRow) + "*" + n + "/100"; };
 
-        std::string sharesSum =
-            share(digitalShareRow) + "+" + share(fibreShareRow) + "+" + share(singleUseShareRow);
+        // The check counts whole shares only, as the calculator's does (50.5 counts 0 there,
+        // and 50.5 in the costs).
+        std::vector<Row> shareRows = {digitalShareRow, fibreShareRow, singleUseShareRow};
         if (!future) {
-            sharesSum +=
-                "+" + share(competitorReusableShareRow) + "+" + share(competitorSingleUseShareRow);
+            shareRows.push_back(competitorReusableShareRow);
+            shareRows.push_back(competitorSingleUseShareRow);
+        }
+        std::string sharesSum;
+        for (const Row row : shareRows) {
+            sharesSum += (sharesSum.empty() ? "" : "+") + std::string("IF(") + share(row) +
+                         "=INT(" + share(row) + ")," + share(row) + ",0)";
         }
         const std::string casesMessage = text("Workbook.Model.Check.Cases");
         const std::string sharesMessage = text("Workbook.Model.Check.Shares");
         const std::string stored =
-            !column.accepted
-                ? (comparison.comparison.noOfcasesPerMonth <= 0 ? casesMessage : sharesMessage)
-                : std::string();
+            column.refusal ? text(ScenarioValidation::key(*column.refusal)) : std::string();
         sheet.textFormula(static_cast<Row>(ModelRow::check), at,
-                          "=IF(" + casesPerMonth() + "<=0," + formulaText(casesMessage) + ",IF(" +
-                              sharesSum + "<>100," + formulaText(sharesMessage) + ",\"\"))",
+                          "=IF(" + casesPerMonth(tab) + "<=0," + formulaText(casesMessage) +
+                              ",IF(" + sharesSum + "<>100," + formulaText(sharesMessage) +
+                              ",\"\"))",
                           stored, formats.note);
 
         std::string cleaning = casesOf(digitalShareRow) + "*" + price(Figure::cleaningDigital) +
@@ -499,8 +553,8 @@ private:
         const std::string xF = cell(ModelRow::fibreExchanges);
         // In the order of the rows from annualCases on.
         const std::string annual[] = {
-            casesPerMonth() + "*" + inputsPrefix + "$B$" + std::to_string(monthsRow + 1),
-            (future ? "0.5*" : "") + price(Figure::capital),
+            casesPerMonth(tab) + "*" + inputsPrefix + "$B$" + std::to_string(monthsRow + 1),
+            (future ? capitalFactor() + "*" : "") + price(Figure::capital),
             cleaning,
             singleUse,
             "(" + casesOf(digitalShareRow) + ")/" + price(Figure::mtrDigital),
@@ -536,6 +590,7 @@ private:
             {ModelRow::avgCleaningCost, "TRUNC(" + perCase(ModelRow::annualCleaning) + ")"},
             {ModelRow::avgSingleUse, "TRUNC(" + perCase(ModelRow::annualSingleUse) + ")"},
             {ModelRow::avgServiceCost, perCase(ModelRow::exchangeCost)},
+            {ModelRow::avgTransactionalCost, perCase(ModelRow::transactionalCost)},
             {ModelRow::avgCPP, avgCPP},
             {ModelRow::costPerProcedure, "TRUNC(" + cell(ModelRow::avgCPP) + ")"}};
         for (const auto& [row, expression] : perProcedure) {
@@ -556,8 +611,7 @@ private:
             const CalculationTab tab = column.tab;
             sheet.formula(static_cast<Row>(ModelRow::threeYearTotal), scenarioColumn(tab),
                           "=" + ComparisonWorkbook::modelCell(ModelRow::costPerProcedure, tab) +
-                              "*" + std::to_string(static_cast<int>(monthsInThreeYears)) + "*" +
-                              casesPerMonth(),
+                              "*" + threeYearMonths() + "*" + totalsCasesPerMonth(),
                           threeYear[side(tab)], formats.amount);
         }
         const auto current = [](ModelRow row) {
@@ -566,26 +620,43 @@ private:
         const auto future = [](ModelRow row) {
             return ComparisonWorkbook::modelCell(row, CalculationTab::future);
         };
+        // A saving only between two accepted scenarios with finite costs (an MTR of 0 gives
+        // none): otherwise the check cells say why, and the saving cells stay empty.
+        bool both = true;
+        std::string comparable = "AND(";
+        for (const auto& column : columns) {
+            both = both && column.accepted && std::isfinite(column.cost.avgCPP);
+            const auto cell = [&](ModelRow row) {
+                return ComparisonWorkbook::modelCell(row, column.tab);
+            };
+            comparable += std::string(column.tab == CalculationTab::current ? "" : ",") +
+                          cell(ModelRow::check) + "=\"\",ISNUMBER(" + cell(ModelRow::exchangeCost) +
+                          "),ISNUMBER(" + cell(ModelRow::transactionalCost) + ")";
+        }
+        comparable += ")";
         const auto savings = figures.savings();
         const Column at = scenarioColumn(CalculationTab::current);
-        sheet.formula(
-            static_cast<Row>(ModelRow::savingPerProcedure), at,
-            "=" + current(ModelRow::costPerProcedure) + "-" + future(ModelRow::costPerProcedure),
-            savings.perProcedure, formats.amount);
-        sheet.formula(
-            static_cast<Row>(ModelRow::savingThreeYears), at,
-            "=" + current(ModelRow::threeYearTotal) + "-" + future(ModelRow::threeYearTotal),
-            savings.threeYear, formats.amount);
+        const auto saving = [&](ModelRow row, const std::string& expression,
+                                std::optional<double> value, FormatIndex format) {
+            const std::string formula = "=IF(" + comparable + "," + expression + ",\"\")";
+            if (both && value) {
+                sheet.formula(static_cast<Row>(row), at, formula, *value, format);
+            } else {
+                sheet.textFormula(static_cast<Row>(row), at, formula, "", format);
+            }
+        };
+        saving(ModelRow::savingPerProcedure,
+               current(ModelRow::costPerProcedure) + "-" + future(ModelRow::costPerProcedure),
+               savings.perProcedure, formats.amount);
+        saving(ModelRow::savingThreeYears,
+               current(ModelRow::threeYearTotal) + "-" + future(ModelRow::threeYearTotal),
+               savings.threeYear, formats.amount);
         // No share of a current cost of 0: the cell stays empty.
-        const std::string percent = "=IF(" + current(ModelRow::costPerProcedure) + "<>0," +
-                                    current(ModelRow::savingPerProcedure) + "/" +
-                                    current(ModelRow::costPerProcedure) + "*100,\"\")";
-        const auto row = static_cast<Row>(ModelRow::savingPercent);
-        if (savings.percent) {
-            sheet.formula(row, at, percent, *savings.percent, formats.percent);
-        } else {
-            sheet.textFormula(row, at, percent, "", formats.percent);
-        }
+        saving(ModelRow::savingPercent,
+               "IF(" + current(ModelRow::costPerProcedure) + "<>0," +
+                   current(ModelRow::savingPerProcedure) + "/" +
+                   current(ModelRow::costPerProcedure) + "*100,\"\")",
+               savings.percent, formats.percent);
     }
 
     void writeSensitivity(Sheet& sheet) {
@@ -593,7 +664,7 @@ private:
         sheet.width(1, 2, 24);
         sheet.text(0, labelColumn, text("Calculator.Sensitivity.Title"), formats.heading);
         sheet.text(1, labelColumn, text("Workbook.Sensitivity.Note"), formats.note);
-        if (!comparison.current || !comparison.future) {
+        if (comparison.missing()) {
             sheet.text(3, labelColumn, text("Calculator.Sensitivity.Empty"));
             return;
         }

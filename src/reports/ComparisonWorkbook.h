@@ -9,9 +9,11 @@
 #include "platform/Result.h"
 
 // The comparison as an .xlsx workbook that a reader can audit and change:
-// - Inputs: the shares, the cases per month, the switches, every figure the calculations
-//   multiplied with its title and origin (catalogue or edited), the catalogue's date; the
-//   cells a reader may change are filled and a note says so.
+// - Inputs: the shares, each scenario's cases per month and those of the three-year totals,
+//   the switches, every figure the calculations multiplied with its title and origin
+//   (catalogue or edited), the catalogue's date, and the model's constants (months of the
+//   totals, the future capital's factor) as labelled cells; the cells a reader may change
+//   are filled, each read by a formula, and a note says so.
 // - Model: formulas over Inputs that give both scenarios' cost per procedure, its parts,
 //   the three-year totals and the saving, truncating where the calculator truncates. A
 //   scenario whose cases or shares the calculator would refuse shows a message and zeros.
@@ -44,12 +46,15 @@ public:
         avgCleaningCost,
         avgSingleUse,
         avgServiceCost,
+        // F / N: with it the five parts above add up to avgCPP.
+        avgTransactionalCost,
         avgCPP,
         costPerProcedure,
         threeYearTotal,
-        savingPerProcedure = 19,
+        savingPerProcedure,
         savingThreeYears,
         savingPercent,
+        futureFormNote = 23,
     };
 
     ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate, Text text);

@@ -188,6 +188,7 @@ void to_json(json& out, const ReportInputs& inputs) {
            {"lastUpdate", inputs.lastUpdate},
            {"current", inputs.current ? scenarioJson(*inputs.current) : json(nullptr)},
            {"future", inputs.future ? scenarioJson(*inputs.future) : json(nullptr)}};
+    if (inputs.casesPerMonth) out["casesPerMonth"] = *inputs.casesPerMonth;
 }
 
 std::string ReportInputs::jsonText(int indent) const {
@@ -224,6 +225,13 @@ Decoded<ReportInputs> ReportInputs::decode(std::string_view text) {
     if (auto found = reader.text("lastUpdate")) inputs.lastUpdate = std::move(*found);
     inputs.current = scenarioMember(reader, value, "current");
     inputs.future = scenarioMember(reader, value, "future");
+    // Optional: reports saved before it was kept have none.
+    if (!reader.failed() && value.contains("casesPerMonth")) {
+        const auto cases = reader.reader.integer64("casesPerMonth");
+        if (cases && (*cases < 0 || *cases > maxCases))
+            reader.fail("casesPerMonth", "Out of range 0 to " + std::to_string(maxCases));
+        inputs.casesPerMonth = cases;
+    }
     if (reader.failed()) return reader.error();
     return inputs;
 }

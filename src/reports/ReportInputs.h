@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ struct ReportInputs {
     std::string lastUpdate;
     std::optional<Scenario> current;
     std::optional<Scenario> future;
+    // The shared cases per month of the three-year totals (the later calculation's); none
+    // in a report saved before it was kept, whose totals take the future's count.
+    std::optional<std::int64_t> casesPerMonth;
 
     const std::optional<Scenario>& scenario(CalculationTab tab) const {
         return tab == CalculationTab::current ? current : future;

@@ -50,9 +50,10 @@ Result<ComparisonExport, std::string> ReportWorkbook::comparison(const ReportInp
             out.comparison.futureCPP = cpp;
             out.future = std::move(*scenario);
         }
-        // Both scenarios share the cases per month; the calculator takes the future's last.
+        // A report saved before the shared count was kept: the future's, as it was then.
         out.comparison.noOfcasesPerMonth = saved->inputs.noOfCases;
     }
+    if (report.casesPerMonth) out.comparison.noOfcasesPerMonth = *report.casesPerMonth;
     out.findBreakEven();
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -161,11 +162,12 @@ TEST(ComparisonExportTest, CsvCellsGuardFormulasButNotNumbers) {
 TEST(ComparisonExportTest, JsonReadsBack) {
     auto exported = workedExamples();
     exported.breakEvenCasesPerMonth = 478.5;
-    exported.current->cost.avgCPP = 1.0 / 0.0;
+    exported.current->cost.avgCapital = 1.0 / 0.0;
     const auto parsed = nlohmann::json::parse(exported.json().dump());
     EXPECT_EQ(parsed["currency"], "€");
     EXPECT_EQ(parsed["breakEvenCasesPerMonth"], 478.5);
-    EXPECT_TRUE(parsed["current"]["avgCPP"].is_null());  // not finite
+    EXPECT_TRUE(parsed["current"]["avgCapital"].is_null());  // not finite
+    EXPECT_TRUE(parsed["refused"].is_null());
     EXPECT_EQ(parsed["future"]["avgCapital"], 125);
     EXPECT_EQ(parsed["threeYearCurrent"], 407520);
     EXPECT_EQ(parsed["savings"]["perProcedure"], 201);
@@ -184,5 +186,60 @@ TEST(ComparisonExportTest, JsonReadsBack) {
     EXPECT_TRUE(empty["breakEvenCasesPerMonth"].is_null());
     EXPECT_TRUE(empty["savings"]["percent"].is_null());
 }
+
+// A scenario refused, not calculated or without a finite cost gives no saving, percent or
+// break-even in any format, and the same reason in each.
+struct MissingCase {
+    const char* rule;
+    std::function<void(ComparisonExport&)> change;
+    const char* scenario;
+    const char* reason;
+};
+
+const MissingCase missingCases[] = {
+    {"RefusedSharesOfTheCurrent",
+     [](ComparisonExport& out) {
+         out.current.reset();
+         out.currentRefused = ScenarioValidation::Refusal::shares;
+     },
+     "current", "shares"},
+    {"RefusedCasesOfTheFuture",
+     [](ComparisonExport& out) {
+         out.future.reset();
+         out.futureRefused = ScenarioValidation::Refusal::cases;
+     },
+     "future", "cases"},
+    {"FutureNotCalculated", [](ComparisonExport& out) { out.future.reset(); }, "future",
+     "notCalculated"},
+    {"CurrentCostNotFinite", [](ComparisonExport& out) { out.current->cost.avgCPP = 0.0 / 0.0; },
+     "current", "notFinite"},
+};
+
+class ComparisonExportMissingTest : public testing::TestWithParam<MissingCase> {};
+
+TEST_P(ComparisonExportMissingTest, NoSavingButTheReason) {
+    ComparisonExport out = workedExamples();
+    GetParam().change(out);
+    out.findBreakEven();
+    EXPECT_FALSE(out.savings());
+    EXPECT_FALSE(out.breakEvenSingleUsePrice);
+
+    const auto parsed = nlohmann::json::parse(out.json().dump());
+    for (const char* figure : {"threeYear", "perProcedure", "percent"})
+        EXPECT_TRUE(parsed["savings"][figure].is_null()) << figure;
+    EXPECT_TRUE(parsed["breakEvenSingleUsePrice"].is_null());
+    EXPECT_EQ(parsed["refused"]["scenario"], GetParam().scenario);
+    EXPECT_EQ(parsed["refused"]["reason"], GetParam().reason);
+
+    const Records records = parseCsv(out.csv());
+    EXPECT_NE(find(records, "refused", GetParam().scenario, GetParam().reason), nullptr);
+    for (const auto& record : records) {
+        EXPECT_NE(record[0], "saving");
+        EXPECT_NE(record[0], "comparison");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComparisonExportMissingTest, testing::ValuesIn(missingCases),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 }  // namespace

@@ -413,7 +413,11 @@ TEST_F(CalculatorViewModelTest, ComparisonFiguresFollowBothResults) {
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows.front().savingPerProcedure, 206);
     EXPECT_EQ(texts.sensitivityRow(rows.front()), "Repair interval (MTR) \u221250\u00A0%");
-    EXPECT_EQ(model->usedPrices(current).size(), 12u);
+    // The assumptions page: the comparison's lines, both tabs' prices, the model's scope.
+    const ReportAssumptions page = model->assumptions();
+    ASSERT_EQ(page.sections.size(), 4u);
+    EXPECT_EQ(page.sections[0].lines.front(), "3-year saving: €144,720 (35.5\u00A0%)");
+    EXPECT_EQ(page.sections[1].lines.size(), 12u);
 
     const auto exported = model->comparisonExport();
     EXPECT_TRUE(exported.current && exported.future);
@@ -423,7 +427,12 @@ TEST_F(CalculatorViewModelTest, ComparisonFiguresFollowBothResults) {
     model->calculateButtonPressed(current);
     EXPECT_FALSE(model->savings());
     EXPECT_FALSE(model->comparisonExport().current);
-    EXPECT_TRUE(model->usedPrices(current).empty());
+    // No prices for the refused tab; the reason in place of the saving lines.
+    const ReportAssumptions refused = model->assumptions();
+    ASSERT_EQ(refused.sections.size(), 3u);
+    EXPECT_EQ(
+        refused.sections[0].lines,
+        std::vector<std::string>{"No saving: Current Usage: The shares must add up to 100 %."});
 }
 
 // A dearer future mix is an extra cost, said as such with the amount it adds.

@@ -539,11 +539,11 @@ TEST_F(VelmoraCliInFrance, CompareWritesAWorkbookAndACsvInTheLanguagesStyle) {
         const auto model = XlsxCells::read(book, 1);
         ASSERT_TRUE(model) << "no workbook at " << book;
         EXPECT_EQ(model->sheetName, language.modelSheet);
-        EXPECT_EQ(model->number("B17"), 566);  // costs per procedure
-        EXPECT_EQ(model->number("C17"), 365);
+        EXPECT_EQ(model->number("B18"), 566);  // costs per procedure
+        EXPECT_EQ(model->number("C18"), 365);
         EXPECT_EQ(model->number("B21"), 407520 - 262800);  // the three-year saving
-        ASSERT_NE(model->at("B17"), nullptr);
-        EXPECT_TRUE(model->at("B17")->formula);
+        ASSERT_NE(model->at("B18"), nullptr);
+        EXPECT_TRUE(model->at("B18")->formula);
         const auto inputs = XlsxCells::read(book, 0);
         ASSERT_TRUE(inputs);
         EXPECT_FALSE(inputs->at("B2")->value.value_or("").empty()) << "no catalogue date";
@@ -556,6 +556,93 @@ TEST_F(VelmoraCliInFrance, CompareWritesAWorkbookAndACsvInTheLanguagesStyle) {
                              (TestSupport::home() / "missing" / "x.xlsx").string() + " " + flags);
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_NE(nowhere.errors.find("could not be written"), std::string::npos) << nowhere.errors;
+}
+
+// One judgement of a scenario: the whole-number rule for shares decides what is refused,
+// a refused scenario gives no saving in any format but the same reason, and no workbook is
+// written for it; the workbook of an accepted one stores the figures the text prints.
+TEST_F(VelmoraCliInFrance, CompareJudgesEachScenarioOnceForEveryFormat) {
+    UserDefaults::standard().setStringArray("AppleLanguages", {"en"});
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    const struct {
+        const char* rule;
+        std::string flags;
+        const char* refusedScenario;  // nullptr: accepted
+        const char* reason;
+        const char* line;  // what the text says in place of, or as, the saving
+    } cases[] = {
+        {"DecimalShareCountsZeroInTheCheckAndAsItIsInTheCost",
+         currentFlags + " --future-digital 60 --future-fiber 40 --future-single-use 50.5 "
+                        "--future-contract on",
+         nullptr, "", "Extra cost per procedure: €79"},
+        {"DecimalSharesNotAddingUpAsWholeNumbers",
+         currentFlags + " --future-digital 60.5 --future-fiber 20 --future-single-use 19.5 "
+                        "--future-contract on",
+         "future", "shares", "No saving: Future Usage: The shares must add up to 100 %."},
+        {"CurrentSharesAddingUpTo110",
+         "--digital 50 --fiber 30 --competitor-reusable 10 --single-use 10 "
+         "--competitor-single-use 10 --cases 20 --contract on " +
+             futureFlags,
+         "current", "shares", "No saving: Current Usage: The shares must add up to 100 %."},
+        {"NoCases",
+         "--digital 40 --fiber 30 --competitor-reusable 10 --single-use 10 "
+         "--competitor-single-use 10 --cases 0 --contract on " +
+             futureFlags,
+         "current", "cases", "No saving: Current Usage: Enter more than 0 cases per month."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.rule);
+        const auto book = TestSupport::home() / (std::string(row.rule) + ".xlsx");
+        const auto text = cli("compare --xlsx " + book.string() + " " + row.flags);
+        EXPECT_NE(text.output.find(row.line), std::string::npos) << text.output;
+        const auto json = nlohmann::json::parse(cli("compare --json " + row.flags).output);
+        const auto csv = cli("compare --csv " + row.flags).output;
+        if (row.refusedScenario) {
+            EXPECT_EQ(text.status, 1);
+            EXPECT_FALSE(std::filesystem::exists(book)) << "a workbook for a refused scenario";
+            EXPECT_EQ(text.output.find("3-year"), std::string::npos) << text.output;
+            EXPECT_TRUE(json["savings"]["threeYear"].is_null());
+            EXPECT_TRUE(json["savings"]["percent"].is_null());
+            EXPECT_TRUE(json["breakEvenSingleUsePrice"].is_null());
+            EXPECT_EQ(json["refused"]["scenario"], row.refusedScenario);
+            EXPECT_EQ(json["refused"]["reason"], row.reason);
+            EXPECT_NE(csv.find(std::string("refused,") + row.refusedScenario + "," + row.reason),
+                      std::string::npos)
+                << csv;
+            EXPECT_EQ(csv.find("saving,"), std::string::npos) << csv;
+            continue;
+        }
+        EXPECT_EQ(text.status, 0) << text.errors;
+        EXPECT_TRUE(json["refused"].is_null());
+        const auto model = XlsxCells::read(book, 1);
+        ASSERT_TRUE(model) << "no workbook at " << book;
+        ASSERT_TRUE(model->at("B2") && model->at("C2"));
+        EXPECT_EQ(model->at("B2")->value.value_or(""), "");  // the check cells accept both
+        EXPECT_EQ(model->at("C2")->value.value_or(""), "");
+        EXPECT_EQ(model->number("C18"), json["futureCPP"].get<double>());
+        EXPECT_EQ(model->number("B20"), json["savings"]["perProcedure"].get<double>());
+        EXPECT_EQ(model->number("B21"), json["savings"]["threeYear"].get<double>());
+    }
+}
+
+// A share that is no number is refused with the options, before any figure is made.
+TEST_F(VelmoraCliInFrance, AShareThatIsNoNumberIsRefusedWithTheOptions) {
+    const auto book = TestSupport::home() / "formula.xlsx";
+    for (const std::string& command :
+         {"compare --xlsx " + book.string(), std::string("sensitivity")}) {
+        const auto run = cli(command + " " + currentFlags +
+                             " --future-digital '=HYPERLINK(\"http://x\")' --future-fiber 20 "
+                             "--future-single-use 20");
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_EQ(run.output, "") << command;
+        EXPECT_NE(run.errors.find("--future-digital takes a share in percent"), std::string::npos)
+            << run.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(book));
+    EXPECT_EQ(cli("calculate current --digital 4O --fiber 30 --competitor-reusable 10 "
+                  "--single-use 10 --competitor-single-use 10 --cases 20")
+                  .status,
+              2);
 }
 
 // The figures beyond the five results, on the worked examples: the future mix is

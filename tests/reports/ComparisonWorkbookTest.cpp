@@ -1,13 +1,13 @@
 #include "reports/ComparisonWorkbook.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "LibreOffice.h"
 #include "NamedCase.h"
 #include "TestSupport.h"
 #include "WorkedExamples.h"
@@ -67,33 +67,35 @@ ComparisonExport workedExamples() {
 }
 
 bool accepted(const ComparisonExport& out, CalculationTab tab) {
-    const std::string cases = std::to_string(out.comparison.noOfcasesPerMonth);
-    if (tab == CalculationTab::current) {
-        const auto& in = out.current->figures.inputs;
-        return ScenarioValidation::isCurrentScenarioValid(
-            cases, in.digitalQN, in.fiber, in.compititorReuseable, in.velmoraStoreSingleUse,
-            in.compititorSingleUse);
-    }
-    const auto& in = out.future->figures.inputs;
-    return ScenarioValidation::isFutureScenarioValid(out.comparison.noOfcasesPerMonth, in.digitalQN,
-                                                     in.fiber, in.velmoraStoreSingleUse);
+    const auto& scenario = tab == CalculationTab::current ? out.current : out.future;
+    return !ScenarioValidation::refusal(tab, scenario->figures.inputs);
 }
 
-// What the calculator shows for the comparison: each scenario run for the cases per
-// month, a refused one as zeros, and the comparison figures over both.
+// What the calculator shows for the comparison: each scenario run for the cases per month
+// its own calculation used, a refused one as zeros, and the comparison figures over both at
+// the shared count.
 ComparisonExport asCalculated(ComparisonExport out) {
     ScenarioComparison& comparison = out.comparison;
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
         auto& scenario = tab == CalculationTab::current ? out.current : out.future;
-        scenario->cost =
-            accepted(out, tab)
-                ? scenario->figures.costPerMonth(static_cast<double>(comparison.noOfcasesPerMonth))
-                : ScenarioCost{};
+        scenario->cost = accepted(out, tab) ? scenario->figures.costPerMonth(static_cast<double>(
+                                                  scenario->figures.inputs.noOfCases))
+                                            : ScenarioCost{};
         const double cpp = ScenarioComparison::truncatedCPP(scenario->cost.avgCPP);
         (tab == CalculationTab::current ? comparison.currentCPP : comparison.futureCPP) = cpp;
     }
     out.findBreakEven();
     return out;
+}
+
+// The saving, as every face has it: none unless both scenarios are accepted with a finite
+// cost per procedure.
+std::optional<ScenarioComparison::Savings> savingsOf(const ComparisonExport& out) {
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const auto& scenario = tab == CalculationTab::current ? out.current : out.future;
+        if (!accepted(out, tab) || !std::isfinite(scenario->cost.avgCPP)) return std::nullopt;
+    }
+    return out.comparison.savings();
 }
 
 double finiteOrZero(double value) {
@@ -120,13 +122,14 @@ std::vector<std::pair<std::string, double>> shownFigures(const ComparisonExport&
               current ? out.comparison.currentCPP : out.comparison.futureCPP},
              {cell(ModelRow::threeYearTotal), current ? threeYearCurrent : threeYearFuture}});
     }
-    const auto savings = out.comparison.savings();
+    const auto savings = savingsOf(out);
+    if (!savings) return figures;
     const auto cell = [](ModelRow row) {
         return ComparisonWorkbook::modelCell(row, CalculationTab::current);
     };
-    figures.push_back({cell(ModelRow::savingPerProcedure), savings.perProcedure});
-    figures.push_back({cell(ModelRow::savingThreeYears), savings.threeYear});
-    if (savings.percent) figures.push_back({cell(ModelRow::savingPercent), *savings.percent});
+    figures.push_back({cell(ModelRow::savingPerProcedure), savings->perProcedure});
+    figures.push_back({cell(ModelRow::savingThreeYears), savings->threeYear});
+    if (savings->percent) figures.push_back({cell(ModelRow::savingPercent), *savings->percent});
     return figures;
 }
 
@@ -174,8 +177,25 @@ const WorkbookCase workbookCases[] = {
          future.singleUsePrice = {870.4, 0};
          future.prices = listed(future, true);
      }},
-    {"ZeroCasesShowAMessage", [](ComparisonExport& out) { out.comparison.noOfcasesPerMonth = 0; },
+    {"ZeroCasesShowAMessage",
+     [](ComparisonExport& out) {
+         out.comparison.noOfcasesPerMonth = 0;
+         currentOf(out).inputs.noOfCases = futureOf(out).inputs.noOfCases = 0;
+     },
      "Workbook.Model.Check.Cases", "Workbook.Model.Check.Cases"},
+    {"DecimalShareCountsZeroInTheCheck",
+     [](ComparisonExport& out) {
+         futureOf(out).inputs.fiber = "19.5";
+         futureOf(out).inputs.velmoraStoreSingleUse = "20.5";
+     },
+     "", "Workbook.Model.Check.Shares"},
+    {"DecimalShareCountsZeroInTheCheckAndAsItIsInTheCost",
+     [](ComparisonExport& out) { futureOf(out).inputs = {"60", "40", "", "50.5", "", 20, true}; }},
+    {"EachScenarioAtItsOwnCountTotalsAtTheShared",
+     [](ComparisonExport& out) {
+         futureOf(out).inputs.noOfCases = 30;
+         out.comparison.noOfcasesPerMonth = 30;
+     }},
     {"SharesNotAddingUpShowAMessage",
      [](ComparisonExport& out) { currentOf(out).inputs.compititorSingleUse = "20"; },
      "Workbook.Model.Check.Shares"},
@@ -204,11 +224,15 @@ void expectFigures(const XlsxCells& model, const ComparisonExport& out, double t
         ASSERT_TRUE(value) << "no number in " << cell;
         EXPECT_NEAR(*value, expected, tolerance * std::max(1.0, std::fabs(expected)));
     }
-    const auto percent =
-        model.at(ComparisonWorkbook::modelCell(ModelRow::savingPercent, CalculationTab::current));
-    ASSERT_NE(percent, nullptr);
-    if (!out.comparison.savings().percent) {
-        EXPECT_EQ(percent->value.value_or(""), "");
+    // Without a saving (or its percent) the cells stay empty: the check cells say why.
+    const auto savings = savingsOf(out);
+    for (const ModelRow row :
+         {ModelRow::savingPerProcedure, ModelRow::savingThreeYears, ModelRow::savingPercent}) {
+        const auto* cell = model.at(ComparisonWorkbook::modelCell(row, CalculationTab::current));
+        ASSERT_NE(cell, nullptr);
+        if (!savings || (row == ModelRow::savingPercent && !savings->percent)) {
+            EXPECT_EQ(cell->value.value_or(""), "");
+        }
     }
 }
 
@@ -253,6 +277,21 @@ TEST_P(ComparisonWorkbookTest, ModelFormulasCarryTheCalculatorsFigures) {
         EXPECT_NE(
             formula(ModelRow::annualCapital).find("'" + german("Workbook.Sheet.Inputs") + "'!"),
             std::string::npos);
+        // The horizon and the future capital's factor are labelled cells, not literals.
+        EXPECT_EQ(formula(ModelRow::threeYearTotal).find("36"), std::string::npos);
+        EXPECT_EQ(formula(ModelRow::annualCapital).find("0.5"), std::string::npos);
+    }
+    // The five parts add up to the cost per procedure: the transactional cost has its row.
+    if (std::string(row.rule) == "WorkedExamples") {
+        for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+            const auto value = [&](ModelRow row) {
+                return model->number(ComparisonWorkbook::modelCell(row, tab)).value_or(-1);
+            };
+            EXPECT_NEAR(value(ModelRow::avgCapital) + value(ModelRow::avgCleaningCost) +
+                            value(ModelRow::avgSingleUse) + value(ModelRow::avgServiceCost) +
+                            value(ModelRow::avgTransactionalCost),
+                        value(ModelRow::avgCPP), 1e-9);
+        }
     }
 }
 
@@ -369,37 +408,6 @@ TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) 
     EXPECT_EQ(sensitivity->at("A" + std::to_string(21 + bars.size())), nullptr);
 }
 
-// LibreOffice recalculates each workbook on load (set in its own profile: by default it
-// keeps the stored results of an .xlsx); the figures it gets must be the calculator's.
-class LibreOffice final {
-public:
-    static bool installed() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
-
-    // Converts every book into `out`, recalculated, in one start of LibreOffice.
-    static bool recalculate(const std::vector<fs::path>& books, const fs::path& out) {
-        const fs::path home = TestSupport::home() / "libreoffice-home";
-        const fs::path profile = home / "profile";
-        TestSupport::writeFile(profile / "user" / "registrymodifications.xcu",
-                               R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
-        // Its own home, settings and cache: parallel runs share nothing.
-        const std::string environment = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
-                                        (home / "config").string() + "' XDG_CACHE_HOME='" +
-                                        (home / "cache").string() + "' ";
-        std::string command =
-            environment + "soffice -env:UserInstallation=file://" + profile.string() +
-            " --headless --norestore --convert-to xlsx --outdir '" + out.string() + "'";
-        for (const auto& book : books)
-            command += " '" + book.string() + "'";
-        command += " >'" + (home / "soffice.log").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-};
-
 TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
     if (!LibreOffice::installed()) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed: the workbook's formulas are not "
@@ -436,8 +444,14 @@ TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
           {"B11", 35}},
          [](ComparisonExport& changed) {
              futureOf(changed).mtr[1] = 75;
-             changed.comparison.noOfcasesPerMonth = 35;
+             currentOf(changed).inputs.noOfCases = 35;
          }},
+        {"ChangedFutureCapitalFactor",
+         {{"C30", 1}},
+         [](ComparisonExport& changed) { futureOf(changed).capital *= 2; }},
+        {"ChangedCasesOfTheTotals",
+         {{"B14", 35}},
+         [](ComparisonExport& changed) { changed.comparison.noOfcasesPerMonth = 35; }},
     };
     const fs::path original = written(caseExport(workbookCases[0]), in / "original.xlsx");
     for (const auto& edit : edits) {
@@ -452,7 +466,7 @@ TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
         }
         books.push_back(book);
     }
-    ASSERT_TRUE(LibreOffice::recalculate(books, out))
+    ASSERT_TRUE(LibreOffice::recalculate(books, out, TestSupport::home() / "libreoffice-home"))
         << TestSupport::readFile(TestSupport::home() / "libreoffice-home" / "soffice.log");
 
     for (const auto& row : workbookCases) {

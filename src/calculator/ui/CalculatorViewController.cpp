@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
@@ -625,15 +624,24 @@ void CalculatorViewController::showResult(CalculationTab tab) {
 
 void CalculatorViewController::showFigures() {
     const FiguresText texts = viewModel->figuresText();
-    const auto savings = viewModel->savings();
-    figuresView->setVisible(savings.has_value());
-    if (savings) {
-        setFigureText(*threeYearSavingLabel, texts.threeYearSaving(*savings));
-        setFigureText(*perProcedureSavingLabel, texts.perProcedureSaving(*savings));
-        std::string breakEven;
-        for (const auto& line : texts.breakEvenLines(viewModel->comparisonExport()))
-            breakEven += (breakEven.empty() ? "" : "\n") + line;
-        setFigureText(*breakEvenLabel, breakEven);
+    const ComparisonExport compared = viewModel->comparisonExport();
+    const auto savings = compared.savings();
+    const auto missing = compared.missing();
+    // Without a saving, the reason once both tabs have been calculated or one refused.
+    const bool said = savings || (missing && missing->why != ComparisonExport::Gap::notCalculated);
+    figuresView->setVisible(said);
+    if (said) {
+        const std::vector<std::string> lines = texts.comparisonLines(compared);
+        setFigureText(*threeYearSavingLabel, lines[0]);
+        perProcedureSavingLabel->setVisible(savings.has_value());
+        breakEvenLabel->setVisible(savings.has_value());
+        if (savings) {
+            setFigureText(*perProcedureSavingLabel, lines[1]);
+            std::string breakEven;
+            for (size_t line = 2; line < lines.size(); ++line)
+                breakEven += (breakEven.empty() ? "" : "\n") + lines[line];
+            setFigureText(*breakEvenLabel, breakEven);
+        }
     }
     sensitivityView->showFigures(texts, savings, viewModel->sensitivity(), viewModel->tornado(),
                                  viewModel->exactSavingPerProcedure());
@@ -650,24 +658,14 @@ void CalculatorViewController::showNotes() {
 
 void CalculatorViewController::exportComparison(CalculatorViewModel::ExportFormat format) {
     endEditing();
-    using Format = CalculatorViewModel::ExportFormat;
-    const QString name = format == Format::csv    ? "Velmora comparison.csv"
-                         : format == Format::json ? "Velmora comparison.json"
-                                                  : "Velmora comparison.xlsx";
-    const QString filter = format == Format::csv    ? "CSV (*.csv)"
-                           : format == Format::json ? "JSON (*.json)"
-                                                    : "Excel (*.xlsx)";
+    const QString name = QString::fromStdString(CalculatorViewModel::exportFileName(format));
+    const QString filter = QString::fromStdString(CalculatorViewModel::exportFilter(format));
     const QString path = chooseExportFile
                              ? chooseExportFile(name, filter)
                              : QFileDialog::getSaveFileName(this, QString(), name, filter);
     if (path.isEmpty()) return;
-    const auto made = viewModel->exportedComparison(format);
-    const std::string bytes = made ? *made : std::string();
-    QSaveFile file(path);
-    const bool written = made && file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
-                         file.commit();
-    showToast(localizedText(written ? "Calculator.Export.Saved" : "Calculator.Export.Failed"),
+    const bool written = viewModel->exportComparison(format, path.toStdString()).has_value();
+    showToast(QString::fromStdString(viewModel->exportOutcome(written)),
               FontCatalogue::boldSystemFont(14));
     emit comparisonExported(written ? path : QString());
 }
@@ -746,34 +744,14 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
     const QImage chart = chartPicture(int(screen.width()));
     PDFCreator creator(texts, chart, QString(), details, screen);
     if (assumptionsPage) {
-        creator.assumptionsTitle =
-            QString::fromStdString(texts.localizedString("PDF.Assumptions.Title"));
-        // The first page stays as it is; the comparison's figures lead the pages after it.
-        if (const auto savings = viewModel->savings()) {
-            const FiguresText figures = viewModel->figuresText();
-            QStringList lines{QString::fromStdString(figures.threeYearSaving(*savings)),
-                              QString::fromStdString(figures.perProcedureSaving(*savings))};
-            for (const auto& line : figures.breakEvenLines(viewModel->comparisonExport()))
-                lines << QString::fromStdString(line);
-            creator.assumptions.emplace_back(
-                QString::fromStdString(texts.localizedString("PDF.Assumptions.Comparison")), lines);
-        }
-        for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const ReportAssumptions page = viewModel->assumptions();
+        creator.assumptionsTitle = QString::fromStdString(page.title);
+        for (const auto& section : page.sections) {
             QStringList lines;
-            for (const auto& line : viewModel->usedPrices(tab))
+            for (const auto& line : section.lines)
                 lines << QString::fromStdString(line);
-            if (lines.isEmpty()) continue;
-            creator.assumptions.emplace_back(
-                QString::fromStdString(texts.localizedString(tab == CalculationTab::current
-                                                                 ? "Calculator.Current.Usage"
-                                                                 : "Calculator.Future.Usage")),
-                lines);
+            creator.assumptions.emplace_back(QString::fromStdString(section.title), lines);
         }
-        QStringList scope;
-        for (const auto& line : viewModel->figuresText().modelScope())
-            scope << QString::fromStdString(line);
-        creator.assumptions.emplace_back(
-            QString::fromStdString(texts.localizedString(FiguresText::scopeTitleKey)), scope);
     }
     return creator.makePDFData();
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSequentialAnimationGroup>
@@ -34,6 +35,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/Switch.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportWorkbook.h"
 #include "session/LocalizationSystem.h"
 #include "shell/AppDependencies.h"
 
@@ -107,6 +109,7 @@ private slots:
     void detailsExportTheComparisonAsCsvAndJson();
     void shareMenuExportsTheWorkbook();
     void reportPictureIsTheSameWhicheverPanelIsShown();
+    void reportIsTheLastCalculationsNotTheFieldsEditedSince();
 };
 
 void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDetails() {
@@ -573,9 +576,9 @@ void CalculatorViewControllerTest::shareMenuExportsTheWorkbook() {
     QVERIFY(offeredFilter.contains("*.xlsx"));
     const auto model = XlsxCells::read(folder.filePath("out.xlsx").toStdString(), 1);
     QVERIFY(model);
-    QCOMPARE(model->number("B17").value_or(-1), 566.0);
-    QCOMPARE(model->number("C17").value_or(-1), 365.0);
-    QVERIFY(model->at("B17") && model->at("B17")->formula);
+    QCOMPARE(model->number("B18").value_or(-1), 566.0);
+    QCOMPARE(model->number("C18").value_or(-1), 365.0);
+    QVERIFY(model->at("B18") && model->at("B18")->formula);
 }
 
 VELMORA_UI_TEST_MAIN(CalculatorViewControllerTest)
@@ -608,4 +611,102 @@ void CalculatorViewControllerTest::reportPictureIsTheSameWhicheverPanelIsShown()
         QVERIFY2(ReportPage::differingShare(withCharts, page, chartRegion) <= 0.02,
                  qPrintable(name));
     }
+}
+
+namespace {
+
+// The text of a report's page as poppler reads it.
+QString reportPageText(const QByteArray& pdf, int page) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("report.pdf"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
+    file.close();
+    QProcess text;
+    text.start("pdftotext",
+               {"-f", QString::number(page), "-l", QString::number(page), file.fileName(), "-"});
+    text.waitForFinished(UiTestSupport::patienceMs);
+    return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
+// Words and figures only: the report's font has no glyph for some signs, such as brackets.
+QString wordsOf(QString text) {
+    for (QChar& c : text) {
+        if (!c.isLetterOrNumber() && c != '.' && c != ',') c = ' ';
+    }
+    return text.simplified();
+}
+
+}  // namespace
+
+// A committee reads the screen and the report side by side: a count changed after the last
+// calculation changes neither until a tab is calculated again; a count changed and
+// calculated on one tab only is the count of the totals everywhere, each cost per procedure
+// staying the one its tab calculated.
+void CalculatorViewControllerTest::reportIsTheLastCalculationsNotTheFieldsEditedSince() {
+    AppDependencies::standardLocalization().setLanguage("de");
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(calculateBothExamples(*screen));
+    const QLabel& threeYearSaving = part<QLabel>(*screen, "threeYearSavingLabel");
+    const QString savingAt20 = threeYearSaving.text();
+    QVERIFY2(savingAt20.contains("144720"), qPrintable(savingAt20));
+    const QByteArray before = screen->makeReport(true);
+
+    // + on the future tab, saved without calculating.
+    tap(*screen->futureAddButton);
+    QCOMPARE(screen->futureNoOfcasesTextField->text(), QString("21"));
+    QCOMPARE(ChartMainView::barValues(charts(screen).annualChartView),
+             bars({566.0 * 36 * 20, 365.0 * 36 * 20}));
+    const QByteArray after = screen->makeReport(true);
+    const QImage first = ReportPage::render(before);
+    QCOMPARE(ReportPage::differingShare(first, ReportPage::render(after), first.rect()), 0.0);
+    const QString assumptions = wordsOf(reportPageText(after, 2));
+    QVERIFY2(assumptions.contains(wordsOf(savingAt20)), qPrintable(assumptions));
+    QCOMPARE(threeYearSaving.text(), savingAt20);
+    QCOMPARE(screen->viewModel->reportInputs().casesPerMonth, std::optional<std::int64_t>(20));
+
+    // 30 cases typed on the future tab and calculated there only.
+    type(*screen->futureNoOfcasesTextField, "30");
+    QTest::keyClick(screen->futureNoOfcasesTextField, Qt::Key_Return);
+    QSignalSpy shown(screen, &CalculatorViewController::resultShown);
+    tap(*screen->futureCalculateButton);
+    QVERIFY(waitForSignals(shown, 1));
+    const double futureAt30 = screen->viewModel->futureCPP;
+    QVERIFY(futureAt30 != 365);
+    const double expectedSaving = (566 - futureAt30) * 36 * 30;
+    QCOMPARE(ChartMainView::barValues(charts(screen).annualChartView),
+             bars({566.0 * 36 * 30, futureAt30 * 36 * 30}));
+    const ComparisonExport compared = screen->viewModel->comparisonExport();
+    QCOMPARE(compared.savings()->threeYear, expectedSaving);
+    const QString saving = QString::number(qint64(expectedSaving));
+    QVERIFY2(threeYearSaving.text().contains(saving), qPrintable(threeYearSaving.text()));
+    QVERIFY2(reportPageText(screen->makeReport(true), 2).contains(saving),
+             qPrintable(reportPageText(screen->makeReport(true), 2)));
+
+    // The report's inputs: each tab's own count, the totals' count, and a workbook from them
+    // that stores and recomputes the same figures.
+    const ReportInputs inputs = screen->viewModel->reportInputs();
+    QCOMPARE(inputs.current->inputs.noOfCases, std::int64_t(20));
+    QCOMPARE(inputs.future->inputs.noOfCases, std::int64_t(30));
+    QCOMPARE(inputs.casesPerMonth, std::optional<std::int64_t>(30));
+    const auto reported = ReportWorkbook::comparison(inputs);
+    QVERIFY(reported);
+    QCOMPARE(reported->savings()->threeYear, expectedSaving);
+    QCOMPARE(reported->breakEvenSingleUsePrice, compared.breakEvenSingleUsePrice);
+    const auto bytes = ReportWorkbook::bytes(inputs, [](const std::string& key) {
+        return AppDependencies::standardLocalization().localizedString(key);
+    });
+    QVERIFY(bytes);
+    QTemporaryDir folder;
+    QFile book(folder.filePath("report.xlsx"));
+    QVERIFY(book.open(QIODevice::WriteOnly));
+    book.write(bytes->data(), qint64(bytes->size()));
+    book.close();
+    const auto model = XlsxCells::read(book.fileName().toStdString(), 1);
+    QVERIFY(model);
+    QCOMPARE(model->number("B18").value_or(-1), 566.0);
+    QCOMPARE(model->number("C18").value_or(-1), futureAt30);
+    QCOMPARE(model->number("B21").value_or(-1), expectedSaving);
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calculation/ComparisonExport.h"
+#include "calculator/FiguresText.h"
+#include "session/LocalizationSystem.h"
+
+// What a report's assumptions page says, from the comparison of the two last records: the
+// comparison's saving lines (or why there are none), every price each scenario's run used,
+// and what the model counts. Texts only, in the language in use; the composer lays them
+// out. No I/O; main thread (the string tables).
+struct ReportAssumptions {
+    struct Section {
+        std::string title;
+        std::vector<std::string> lines;
+
+        bool operator==(const Section&) const = default;
+    };
+
+    std::string title;
+    std::vector<Section> sections;
+
+    static ReportAssumptions of(const ComparisonExport& compared, const FiguresText& figures,
+                                const LocalizationSystem& localization);
+
+    bool operator==(const ReportAssumptions&) const = default;
+};

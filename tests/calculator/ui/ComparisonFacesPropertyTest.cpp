@@ -1,0 +1,524 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CalculatorScreens.h"
+#include "LibreOffice.h"
+#include "ReportPage.h"
+#include "UiTestSupport.h"
+#include "XlsxCells.h"
+#include "calculation/NumberText.h"
+#include "calculator/CalculatorViewModel.h"
+#include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/ChartMainView.h"
+#include "platform/ui/Switch.h"
+#include "reports/ComparisonWorkbook.h"
+#include "reports/ReportInputsFile.h"
+#include "reports/ReportWorkbook.h"
+#include "shell/AppDependencies.h"
+
+// Random inputs and random actions on the real calculator screen; after each save, every face
+// of the comparison says the same figures: the screen's charts and saving line, the report's
+// pages, the inputs it embeds, the workbooks made from the screen and from those inputs (as
+// stored, and as LibreOffice recalculates them), the JSON export and velmora-cli compare.
+// The seed is fixed (VELMORA_PROPERTY_SEEDS="1 2 3" runs others) and named in every failure.
+
+using CalculatorScreens::FlowOverStandin;
+using CalculatorScreens::type;
+using CalculatorScreens::waitForSignals;
+using ModelRow = ComparisonWorkbook::ModelRow;
+using UiTestSupport::tap;
+
+namespace {
+
+constexpr unsigned ciSeed = 32;
+constexpr int steps = 48;
+
+const char* const shares[] = {"",   "0",   "10",   "20",   "30",  "40", "50",
+                              "60", "100", "50.5", "19.5", "abc", "1,5"};
+const char* const counts[] = {"0", "1", "5", "20", "21", "30"};
+// Mixes that pass or nearly pass the check, so that most saves have a saving to compare.
+const std::vector<std::vector<const char*>> currentMixes = {{"40", "30", "10", "10", "10"},
+                                                            {"0", "0", "0", "100", "0"},
+                                                            {"50", "40", "10", "", ""},
+                                                            {"25", "25", "25", "25", "0"},
+                                                            {"40", "30", "10", "10", "20"}};
+const std::vector<std::vector<const char*>> futureMixes = {{"60", "20", "20"},
+                                                           {"0", "0", "100"},
+                                                           {"60", "40", "50.5"},
+                                                           {"50", "50", ""},
+                                                           {"60.5", "20", "19.5"}};
+
+// The text of a report's page as poppler reads it, on one line.
+QString pageText(const QString& pdf, int page) {
+    QProcess text;
+    text.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    text.waitForFinished(UiTestSupport::patienceMs);
+    return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
+// Words and figures only: the report's font has no glyph for some signs, such as brackets.
+QString wordsOf(QString text) {
+    for (QChar& c : text) {
+        if (!c.isLetterOrNumber() && c != '.' && c != ',') c = ' ';
+    }
+    return text.simplified();
+}
+
+// An amount label's whole number ("€566", "-€12" never occurs: a cost is shown as is).
+double amountOf(const QString& text) {
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit() || c == '-') digits += c;
+    }
+    return digits.toDouble();
+}
+
+std::optional<double> number(const nlohmann::json& value) {
+    if (!value.is_number()) return std::nullopt;
+    return value.get<double>();
+}
+
+class Run final {
+public:
+    Run(unsigned seed, CalculatorViewController& screen, const QString& folder)
+        : seed(seed), random(seed), screen(screen), folder(folder) {}
+
+    // The first failure, with the seed and the step; empty when every face agreed.
+    QString failure;
+    int saves = 0;
+    int withSaving = 0;
+    std::vector<std::string> workbooks;
+    std::vector<std::pair<std::string, nlohmann::json>> recalculated;
+
+    void go() {
+        // The worked examples' mixes first, as a person starts from figures that add up.
+        for (const bool current : {true, false}) {
+            showTab(current);
+            const auto& mix = current ? currentMixes[0] : futureMixes[0];
+            for (size_t field = 0; field < mix.size(); ++field)
+                type(*shareField(current, int(field)), mix[field]);
+        }
+        type(*screen.currentNoOfcasesTextField, "20");
+        QTest::keyClick(screen.currentNoOfcasesTextField, Qt::Key_Return);
+        for (int step = 0; step < steps && failure.isEmpty(); ++step) {
+            this->step = step;
+            act();
+            history << done;
+        }
+        if (failure.isEmpty()) save();
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+
+    void fail(const QString& what) {
+        if (failure.isEmpty())
+            failure = QString("seed %1, step %2: %3; the steps: %4")
+                          .arg(seed)
+                          .arg(step)
+                          .arg(what, history.join("; "));
+    }
+
+    QLineEdit* shareField(bool current, int which) {
+        QLineEdit* const currentFields[] = {
+            screen.currentDigitalQNTextField, screen.currentFiberTextField,
+            screen.currentVelmorSingleUseTextField, screen.currentCompititorReuseableTextField,
+            screen.currentCompititorSingleUseTextField};
+        QLineEdit* const futureFields[] = {screen.futureDigitalQNTextField,
+                                           screen.futureFiberTextField,
+                                           screen.futureSingleUseTextField};
+        return current ? currentFields[which % 5] : futureFields[which % 3];
+    }
+
+    void showTab(bool current) {
+        if (current != (screen.viewModel->selectedCalculationTab == CalculationTab::current))
+            tap(current ? *screen.currentButton : *screen.futureButton);
+    }
+
+    void act() {
+        const bool current = pick(2) == 0;
+        switch (pick(12)) {
+            case 1:
+            case 10: {
+                showTab(current);
+                const auto& mixes = current ? currentMixes : futureMixes;
+                const auto& mix = mixes[pick(int(mixes.size()))];
+                for (size_t field = 0; field < mix.size(); ++field)
+                    type(*shareField(current, int(field)), mix[field]);
+                done = QString("typed a %1 mix").arg(current ? "current" : "future");
+                break;
+            }
+            case 0: {
+                showTab(current);
+                const char* text = shares[pick(std::size(shares))];
+                type(*shareField(current, pick(5)), text);
+                done =
+                    QString("typed %1 into a %2 share").arg(text, current ? "current" : "future");
+                break;
+            }
+            case 2: {
+                showTab(current);
+                const char* text = counts[pick(std::size(counts))];
+                QLineEdit* field =
+                    current ? screen.currentNoOfcasesTextField : screen.futureNoOfcasesTextField;
+                type(*field, text);
+                // Sometimes left in the field, typed but not confirmed.
+                if (pick(2)) QTest::keyClick(field, Qt::Key_Return);
+                done = QString("typed %1 cases").arg(text);
+                break;
+            }
+            case 3:
+                showTab(current);
+                tap(pick(2) ? *(current ? screen.currentAddButton : screen.futureAddButton)
+                            : *(current ? screen.currentSubButton : screen.futureSubButton));
+                done = "+/-";
+                break;
+            case 4:
+                showTab(current);
+                tap(current ? *screen.currentServiceContractSwitch
+                            : *screen.futureServiceContractSwitch);
+                done = "switched a contract";
+                break;
+            case 5:
+            case 6:
+            case 7: {
+                showTab(current);
+                QSignalSpy shown(&screen, &CalculatorViewController::resultShown);
+                tap(current ? *screen.currentCalculateButton : *screen.futureCalculateButton);
+                if (!waitForSignals(shown, 1)) fail("no result shown");
+                calculated();
+                done = current ? "calculated the current tab" : "calculated the future tab";
+                break;
+            }
+            case 8:
+            case 11:
+                save();
+                break;
+            case 9:
+                if (lastInputs && pick(3) == 0) {
+                    // Open in calculator: both tabs calculated again from the report.
+                    QSignalSpy shown(&screen, &CalculatorViewController::resultShown);
+                    const int expected =
+                        (lastInputs->current ? 1 : 0) + (lastInputs->future ? 1 : 0);
+                    // Opened from the history, after leaving the calculator's fields.
+                    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+                    screen.viewModel->reopen(*lastInputs);
+                    if (!waitForSignals(shown, expected))
+                        fail("the reopened report shows no result");
+                    // A report without a calculated scenario calculates nothing.
+                    if (expected > 0) calculated();
+                    done = "reopened the last report";
+                } else {
+                    tap(pick(2) ? *screen.detailsButton : *screen.chartButton);
+                    done = "switched the chart area";
+                }
+                break;
+        }
+    }
+
+    // The fields show the shared count once a calculate action has ended their editing: the
+    // count that action handed over.
+    void calculated() {
+        calculatedSinceSave = true;
+        casesAtLastCalculation = screen.futureNoOfcasesTextField->text().toLongLong();
+    }
+
+    void save() {
+        ++saves;
+        const CalculatorViewModel& model = *screen.viewModel;
+        const ComparisonExport compared = model.comparisonExport();
+        const FiguresText texts = model.figuresText();
+        const std::vector<std::string> lines = texts.comparisonLines(compared);
+
+        // The screen: each tab's shown cost per procedure, the charts at the count of the
+        // later calculation, the saving line.
+        const double currentCPP = amountOf(screen.resultLabels(CalculationTab::current)[0]->text());
+        const double futureCPP = amountOf(screen.resultLabels(CalculationTab::future)[0]->text());
+        const ChartMainView& charts = *screen.chartMainView;
+        if (!ChartMainView::barValues(charts.chartView).isEmpty() &&
+            ChartMainView::barValues(charts.chartView) != QList<qreal>({currentCPP, futureCPP}))
+            fail("the cost-per-procedure chart is not the labels' figures");
+        const auto cases = static_cast<double>(compared.comparison.noOfcasesPerMonth);
+        if (!ChartMainView::barValues(charts.annualChartView).isEmpty() &&
+            ChartMainView::barValues(charts.annualChartView) !=
+                QList<qreal>({currentCPP * 36 * cases, futureCPP * 36 * cases}))
+            fail("the three-year chart is not the labels' figures at the last calculation's count");
+        if (compared.comparison.currentCPP != currentCPP ||
+            compared.comparison.futureCPP != futureCPP)
+            fail("the comparison is not what the labels show");
+        if (casesAtLastCalculation &&
+            compared.comparison.noOfcasesPerMonth != *casesAtLastCalculation)
+            fail(QString("the totals' count %1 is not the %2 handed over at the last "
+                         "calculation (records: current %3 at %4, future %5 at %6)")
+                     .arg(compared.comparison.noOfcasesPerMonth)
+                     .arg(*casesAtLastCalculation)
+                     .arg(model.record(CalculationTab::current)
+                              ? model.record(CalculationTab::current)->casesPerMonth
+                              : -1)
+                     .arg(model.record(CalculationTab::current)
+                              ? qint64(model.record(CalculationTab::current)->sequence)
+                              : -1)
+                     .arg(model.record(CalculationTab::future)
+                              ? model.record(CalculationTab::future)->casesPerMonth
+                              : -1)
+                     .arg(model.record(CalculationTab::future)
+                              ? qint64(model.record(CalculationTab::future)->sequence)
+                              : -1));
+        const auto& saving = *screen.findChild<QLabel*>("threeYearSavingLabel");
+        if (saving.isVisible() && saving.text().toStdString() != lines.front())
+            fail("the screen's saving line is " + saving.text());
+        const auto savings = compared.savings();
+        if (savings) ++withSaving;
+        if (savings && savings->threeYear != (currentCPP - futureCPP) * 36 * cases)
+            fail("the saving is not the labels' difference over three years");
+
+        // The report: its pages' text and, with no calculation since the last save, the
+        // same first page.
+        const QByteArray pdf = screen.makeReport(true);
+        const QString file = folder + QString("/report-%1-%2.pdf").arg(seed).arg(saves);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) fail("no report");
+        out.close();
+        const QString assumptions = wordsOf(pageText(file, 2));
+        for (const auto& line : lines) {
+            if (!assumptions.contains(wordsOf(QString::fromStdString(line))))
+                fail("the report's page 2 lacks " + QString::fromStdString(line));
+        }
+        const QImage page = ReportPage::render(pdf);
+        if (!calculatedSinceSave && !lastPage.isNull() &&
+            ReportPage::differingShare(lastPage, page, page.rect()) > 0)
+            fail("the report's page changed without a calculation");
+        lastPage = page;
+        calculatedSinceSave = false;
+
+        // The inputs it embeds, read back, and the comparison they give.
+        const auto embedded = ReportInputsFile::embed(pdf.toStdString(), model.reportInputs());
+        if (!embedded) return fail("the inputs cannot be embedded");
+        const auto inputs = ReportInputsFile::readFromMemory(*embedded);
+        if (!inputs) {
+            fail("no embedded inputs");
+            return;
+        }
+        lastInputs = *inputs;
+        if (inputs->current || inputs->future) {
+            const auto fromReport = ReportWorkbook::comparison(*inputs);
+            if (!fromReport) {
+                fail("the report's inputs give no comparison");
+            } else {
+                if (fromReport->comparison.noOfcasesPerMonth !=
+                        compared.comparison.noOfcasesPerMonth ||
+                    fromReport->comparison.currentCPP != (compared.current ? currentCPP : 0) ||
+                    fromReport->comparison.futureCPP != (compared.future ? futureCPP : 0))
+                    fail("the embedded inputs give other costs or another count");
+                const auto reported = fromReport->savings();
+                if (compared.current && compared.future &&
+                    (reported.has_value() != savings.has_value() ||
+                     (savings && reported->threeYear != savings->threeYear)))
+                    fail("the embedded inputs give another saving");
+            }
+        }
+
+        // The JSON export and the workbooks, from the screen and from the report.
+        const auto json = nlohmann::json::parse(
+            model.exportedComparison(CalculatorViewModel::ExportFormat::json).value_or("null"),
+            nullptr, false);
+        if (number(json["savings"]["threeYear"]) !=
+            (savings ? std::optional(savings->threeYear) : std::nullopt))
+            fail("the JSON's saving differs");
+        checkWorkbook(model.exportedComparison(CalculatorViewModel::ExportFormat::workbook),
+                      "screen", compared);
+        if (inputs->current && inputs->future) {
+            checkWorkbook(
+                ReportWorkbook::bytes(*inputs,
+                                      [&model](const std::string& key) {
+                                          return model.localizationSystem().localizedString(key);
+                                      }),
+                "report", compared);
+        }
+        checkCli(compared);
+        done = "saved";
+    }
+
+    void checkWorkbook(const Result<std::string, std::string>& bytes, const QString& from,
+                       const ComparisonExport& compared) {
+        if (!bytes) {
+            fail("no workbook from the " + from);
+            return;
+        }
+        const std::string file =
+            (folder + QString("/%1-%2-%3.xlsx").arg(from).arg(seed).arg(saves)).toStdString();
+        QFile out(QString::fromStdString(file));
+        if (!out.open(QIODevice::WriteOnly)) return fail("cannot keep the workbook");
+        out.write(bytes->data(), qint64(bytes->size()));
+        out.close();
+        const auto model = XlsxCells::read(file, 1);
+        if (!model) return fail("the workbook from the " + from + " cannot be read");
+        const auto expected = expectedCells(compared);
+        for (const auto& [cell, value] : expected.items()) {
+            if (number(model->number(cell) ? nlohmann::json(*model->number(cell))
+                                           : nlohmann::json()) != number(value))
+                fail("the workbook from the " + from + " holds another " +
+                     QString::fromStdString(cell));
+        }
+        workbooks.push_back(file);
+        recalculated.emplace_back(file, expected);
+    }
+
+    // The Model cells every workbook must hold: both costs per procedure and the saving.
+    static nlohmann::json expectedCells(const ComparisonExport& compared) {
+        const auto savings = compared.savings();
+        const auto cell = [](ModelRow row, CalculationTab tab) {
+            return ComparisonWorkbook::modelCell(row, tab);
+        };
+        nlohmann::json cells;
+        cells[cell(ModelRow::costPerProcedure, CalculationTab::current)] =
+            compared.current ? nlohmann::json(compared.comparison.currentCPP) : nlohmann::json(0);
+        cells[cell(ModelRow::costPerProcedure, CalculationTab::future)] =
+            compared.future ? nlohmann::json(compared.comparison.futureCPP) : nlohmann::json(0);
+        cells[cell(ModelRow::savingThreeYears, CalculationTab::current)] =
+            savings ? nlohmann::json(savings->threeYear) : nlohmann::json();
+        return cells;
+    }
+
+    // The command line, when both tabs were calculated at one count (it takes one --cases).
+    void checkCli(const ComparisonExport& compared) {
+#ifndef VELMORA_CLI_BINARY
+        (void)compared;
+    }
+#else
+        if (!compared.current || !compared.future) return;
+        const ScenarioInputs& c = compared.current->figures.inputs;
+        const ScenarioInputs& f = compared.future->figures.inputs;
+        if (c.noOfCases != f.noOfCases || c.noOfCases != compared.comparison.noOfcasesPerMonth)
+            return;
+        // It refuses a share that is no number, which the screen reads as 0.
+        for (const std::string* share :
+             {&c.digitalQN, &c.fiber, &c.compititorReuseable, &c.velmoraStoreSingleUse,
+              &c.compititorSingleUse, &f.digitalQN, &f.fiber, &f.velmoraStoreSingleUse}) {
+            if (!share->empty() && !NumberText::decimal(*share)) return;
+        }
+        QProcess cli;
+        cli.start(VELMORA_CLI_BINARY, {"compare",
+                                       "--json",
+                                       "--digital",
+                                       QString::fromStdString(c.digitalQN),
+                                       "--fiber",
+                                       QString::fromStdString(c.fiber),
+                                       "--competitor-reusable",
+                                       QString::fromStdString(c.compititorReuseable),
+                                       "--single-use",
+                                       QString::fromStdString(c.velmoraStoreSingleUse),
+                                       "--competitor-single-use",
+                                       QString::fromStdString(c.compititorSingleUse),
+                                       "--cases",
+                                       QString::number(c.noOfCases),
+                                       "--contract",
+                                       c.serviceContract ? "on" : "off",
+                                       "--future-digital",
+                                       QString::fromStdString(f.digitalQN),
+                                       "--future-fiber",
+                                       QString::fromStdString(f.fiber),
+                                       "--future-single-use",
+                                       QString::fromStdString(f.velmoraStoreSingleUse),
+                                       "--future-contract",
+                                       f.serviceContract ? "on" : "off"});
+        if (!cli.waitForFinished(UiTestSupport::patienceMs)) return fail("velmora-cli hangs");
+        const auto json =
+            nlohmann::json::parse(cli.readAllStandardOutput().toStdString(), nullptr, false);
+        const auto savings = compared.savings();
+        if (json.is_discarded() || number(json["currentCPP"]) != compared.comparison.currentCPP ||
+            number(json["futureCPP"]) != compared.comparison.futureCPP ||
+            number(json["savings"]["threeYear"]) !=
+                (savings ? std::optional(savings->threeYear) : std::nullopt))
+            fail("velmora-cli compare says " + QString::fromStdString(json.dump()));
+    }
+#endif
+
+    const unsigned seed;
+    std::mt19937 random;
+    CalculatorViewController& screen;
+    const QString folder;
+    int step = 0;
+    QString done = "start";
+    QStringList history;
+    QImage lastPage;
+    bool calculatedSinceSave = true;
+    std::optional<std::int64_t> casesAtLastCalculation;
+    std::optional<ReportInputs> lastInputs;
+};
+
+std::vector<unsigned> seeds() {
+    std::vector<unsigned> chosen;
+    if (const char* listed = std::getenv("VELMORA_PROPERTY_SEEDS")) {
+        for (const auto& word : QString(listed).split(' ', Qt::SkipEmptyParts))
+            chosen.push_back(word.toUInt());
+    }
+    if (chosen.empty()) chosen.push_back(ciSeed);
+    return chosen;
+}
+
+}  // namespace
+
+class ComparisonFacesPropertyTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyFaceSaysTheSameFiguresAfterEachSave();
+};
+
+void ComparisonFacesPropertyTest::everyFaceSaysTheSameFiguresAfterEachSave() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QTemporaryDir folder;
+    std::vector<std::pair<std::string, nlohmann::json>> books;
+    for (const unsigned seed : seeds()) {
+        Run run(seed, *screen, folder.path());
+        run.go();
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
+        qInfo("seed %u: %d saves, %d with a saving", seed, run.saves, run.withSaving);
+        // LibreOffice recalculates the last few, in one start.
+        const size_t from = run.recalculated.size() > 4 ? run.recalculated.size() - 4 : 0;
+        books.insert(books.end(), run.recalculated.begin() + qsizetype(from),
+                     run.recalculated.end());
+    }
+    if (!LibreOffice::installed()) return;
+    const QString out = folder.filePath("recalculated");
+    std::vector<std::filesystem::path> files;
+    for (const auto& [book, cells] : books)
+        files.push_back(book);
+    QVERIFY(LibreOffice::recalculate(files, out.toStdString(),
+                                     folder.filePath("libreoffice").toStdString()));
+    for (const auto& [book, cells] : books) {
+        const auto model = XlsxCells::read(
+            (out + "/" + QFileInfo(QString::fromStdString(book)).fileName()).toStdString(), 1);
+        QVERIFY2(model, book.c_str());
+        for (const auto& [cell, value] : cells.items()) {
+            const auto held = model->number(cell);
+            QVERIFY2(held ? value.is_number() && std::fabs(*held - value.get<double>()) < 1e-6
+                          : !value.is_number(),
+                     qPrintable(QString::fromStdString(book + " " + cell)));
+        }
+    }
+}
+
+VELMORA_UI_TEST_MAIN(ComparisonFacesPropertyTest)
+#include "ComparisonFacesPropertyTest.moc"

@@ -30,3 +30,11 @@ std::string UnicodeText::lowercased(std::string_view text) {
 bool UnicodeText::containsIgnoringCase(std::string_view text, std::string_view part) {
     return lowerComposed(text).indexOf(lowerComposed(part)) >= 0;
 }
+
+std::string UnicodeText::prefix(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes) return std::string(text);
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,4 +14,6 @@ public:
     // Whether `text` holds `part`, both in lower case and in composed form (NFC), so
     // that "übersicht" is found in "Übersicht" however the "ü" was typed.
     static bool containsIgnoringCase(std::string_view text, std::string_view part);
+    // At most `bytes` bytes of `text`, never ending inside a UTF-8 character.
+    static std::string prefix(std::string_view text, std::size_t bytes);
 };

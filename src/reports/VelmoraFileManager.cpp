@@ -6,6 +6,7 @@
 #include "platform/DateText.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
+#include "platform/UnicodeText.h"
 #include "session/EmailAddress.h"
 
 namespace fs = std::filesystem;
@@ -56,15 +57,6 @@ std::string fileNamePart(std::string_view text) {
         }
     }
     return part;
-}
-
-// At most `bytes` bytes of `text`, never ending inside a UTF-8 character.
-std::string utf8Prefix(const std::string& text, std::size_t bytes) {
-    if (text.size() <= bytes) return text;
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
 }
 
 }  // namespace
@@ -131,12 +123,12 @@ std::string VelmoraFileManager::reportFileName(const std::string& name,
     if (namePart.size() + descriptionPart.size() > room) {
         const std::size_t half = room / 2;
         if (namePart.size() <= half) {
-            descriptionPart = utf8Prefix(descriptionPart, room - namePart.size());
+            descriptionPart = UnicodeText::prefix(descriptionPart, room - namePart.size());
         } else if (descriptionPart.size() <= half) {
-            namePart = utf8Prefix(namePart, room - descriptionPart.size());
+            namePart = UnicodeText::prefix(namePart, room - descriptionPart.size());
         } else {
-            namePart = utf8Prefix(namePart, half);
-            descriptionPart = utf8Prefix(descriptionPart, room - namePart.size());
+            namePart = UnicodeText::prefix(namePart, half);
+            descriptionPart = UnicodeText::prefix(descriptionPart, room - namePart.size());
         }
     }
     return namePart + "_" + descriptionPart + rest;

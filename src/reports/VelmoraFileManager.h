@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileName.h"
+
 // The report folder, "Velmora" in the documents folder, and the names of the report
 // files in it. It holds the reports of every user who has signed in on the device;
 // nothing here deletes or moves a file. Main thread, like the screens that use it.
@@ -16,8 +18,7 @@ class VelmoraFileManager final {
 public:
     static constexpr const char* folderName = "Velmora";
     static constexpr std::string_view fileExtension = ".pdf";
-    // The longest file name, in bytes, that the usual file systems take.
-    static constexpr std::size_t maxFileNameBytes = 255;
+    static constexpr std::size_t maxFileNameBytes = FileName::maxBytes;
 
     // The locations of a report saved at `time` under these texts, copy 1 first (see
     // reportFileName).

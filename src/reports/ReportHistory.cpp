@@ -114,7 +114,7 @@ bool ReportHistory::exportWorkbook(std::size_t index, const std::filesystem::pat
         Log::write("Workbook of " + rows[index].filename().string() + ": " + bytes.error());
         return false;
     }
-    const auto written = AtomicFile::replace(file, *bytes, 0644);
+    const auto written = AtomicFile::replaceRegular(file, *bytes, 0644);
     if (!written) Log::write("Workbook not written to " + file.string() + ": " + written.error());
     return written.has_value();
 }

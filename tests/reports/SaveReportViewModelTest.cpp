@@ -231,13 +231,9 @@ TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheSaveFailsAndStoresNothing
         std::function<void()> arrange;
     } cases[] = {
         {"a file has the report folder's name",
-         [] {
-             TestSupport::writeFile(reportFolder(), "not a folder");
-         }},
+         [] { TestSupport::writeFile(reportFolder(), "not a folder"); }},
         {"a file has the documents folder's name",
-         [] {
-             TestSupport::writeFile(FileLocations::home() / "Documents", "not a folder");
-         }},
+         [] { TestSupport::writeFile(FileLocations::home() / "Documents", "not a folder"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QToolButton>
@@ -24,6 +24,8 @@
 #include "calculator/ui/CalculatorShareMenu.h"
 #include "calculator/ui/CalculatorStyle.h"
 #include "calculator/ui/ChartMainView.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -659,11 +661,10 @@ void CalculatorViewController::exportComparison(CalculatorViewModel::ExportForma
                              : QFileDialog::getSaveFileName(this, QString(), name, filter);
     if (path.isEmpty()) return;
     const auto made = viewModel->exportedComparison(format);
-    const std::string bytes = made ? *made : std::string();
-    QSaveFile file(path);
-    const bool written = made && file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
-                         file.commit();
+    const auto written =
+        made ? AtomicFile::replaceRegular(QFile::encodeName(path).toStdString(), *made, 0644)
+             : Result<void, std::string>(Failure{made.error()});
+    if (!written) Log::write("Comparison not exported: " + written.error());
     showToast(localizedText(written ? "Calculator.Export.Saved" : "Calculator.Export.Failed"),
               FontCatalogue::boldSystemFont(14));
     emit comparisonExported(written ? path : QString());

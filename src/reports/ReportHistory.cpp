@@ -111,11 +111,16 @@ bool ReportHistory::exportWorkbook(std::size_t index, const std::filesystem::pat
     const auto bytes = ReportWorkbook::bytes(
         *report, [this](const std::string& key) { return localization.localizedString(key); });
     if (!bytes) {
-        Log::write("Workbook of " + rows[index].filename().string() + ": " + bytes.error());
+        Log::write(VelmoraFileManager::loggedLine(
+            "Workbook of " + rows[index].filename().string() + ": " + bytes.error(), rows[index]));
         return false;
     }
     const auto written = AtomicFile::replaceRegular(file, *bytes, 0644);
-    if (!written) Log::write("Workbook not written to " + file.string() + ": " + written.error());
+    // The suggested name of the workbook is the report's, user tag included.
+    if (!written) {
+        Log::write(VelmoraFileManager::loggedLine(
+            "Workbook not written to " + file.string() + ": " + written.error(), rows[index]));
+    }
     return written.has_value();
 }
 

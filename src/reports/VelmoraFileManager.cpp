@@ -7,6 +7,7 @@
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/UnicodeText.h"
+#include "service/EndPointRouter.h"
 #include "session/EmailAddress.h"
 
 namespace fs = std::filesystem;
@@ -154,7 +155,8 @@ std::optional<fs::path> VelmoraFileManager::writeReport(const std::string& bytes
     AtomicFile::removeStale(first.parent_path());
     auto written = AtomicFile::create(locations, bytes, FileLocations::privateFileMode);
     if (!written) {
-        Log::write("Cannot write the report " + first.string() + ": " + written.error());
+        Log::write(loggedLine("Cannot write the report " + first.string() + ": " + written.error(),
+                              first));
         return std::nullopt;
     }
     return std::move(written).value();
@@ -176,4 +178,19 @@ std::string VelmoraFileManager::fileURLText(const fs::path& location) {
         }
     }
     return url;
+}
+
+std::string VelmoraFileManager::loggedLine(std::string line, const fs::path& file) {
+    const std::string name = file.filename().string();
+    const auto separator = name.rfind('_');
+    if (separator == std::string::npos) return line;
+    // A tag holds no "." (each is "dot") and no blank: either ends it.
+    const auto end = name.find_first_of(" .", separator + 1);
+    const std::string tag = name.substr(separator + 1, end - separator - 1);
+    // A tag without "@" names no address (and a short one would match anywhere).
+    if (tag.find('@') == std::string::npos) return line;
+    const std::string masked = EndPointRouter::loggedAddress(tag);
+    for (auto at = line.find(tag); at != std::string::npos; at = line.find(tag, at + masked.size()))
+        line.replace(at, tag.size(), masked);
+    return line;
 }

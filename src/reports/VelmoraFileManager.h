@@ -69,6 +69,13 @@ public:
     static std::optional<std::filesystem::path> writeReport(const std::string& bytes,
                                                             const Locations& locations);
 
+    // `line` as the log shows it when it is about the report `file`: every occurrence of
+    // the file's user tag (after the last "_" of its name, up to a copy number or the
+    // extension), when it is an address, masked as addresses are in logged URLs
+    // (EndPointRouter::loggedAddress), so that no line names the user, not even an error
+    // text that quotes the path.
+    static std::string loggedLine(std::string line, const std::filesystem::path& file);
+
     // The location as an absolute "file://" URL text, its path percent-encoded.
     static std::string fileURLText(const std::filesystem::path& location);
 };

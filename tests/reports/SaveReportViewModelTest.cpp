@@ -192,6 +192,7 @@ TEST_F(SaveReportViewModelTest, AReportThatCannotBeWrittenSaysSoAndStoresNoRecor
     ReportForm form;
     SaveReportViewModel viewModel = saveReportViewModel(form);
     std::vector<std::string> toasts;
+    Log::Capture log;
     const auto saved = viewModel.save(
         "Ward", "Q3", [] { return std::optional<std::string>("%PDF"); },
         [&](const std::string& text) { toasts.push_back(text); });
@@ -201,6 +202,10 @@ TEST_F(SaveReportViewModelTest, AReportThatCannotBeWrittenSaysSoAndStoresNoRecor
     EXPECT_EQ(form.read().pdf_id, "");
     EXPECT_TRUE(storedReports().empty());
     EXPECT_TRUE(VelmoraFileManager::savedReportURLs().empty());
+    // The failure is logged without the address its file name carries.
+    EXPECT_TRUE(log.contains("Cannot write the report"));
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("aaaa@"), std::string::npos) << line;
 }
 
 TEST_F(SaveReportViewModelTest, AFigureThatIsNotANumberIsStoredAsZero) {

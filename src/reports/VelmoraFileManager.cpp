@@ -28,34 +28,25 @@ bool staysInURLPath(unsigned char c) {
            allowed.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// A C0 control character or DEL.
-bool isControl(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
-}
-
-// A C1 control character (U+0080 to U+009F) in UTF-8 starts at `at`.
-bool isC1Control(std::string_view text, std::size_t at) {
-    return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0xC2 &&
-           static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
-           static_cast<unsigned char>(text[at + 1]) <= 0x9F;
-}
-
 // A typed text as part of a file name: "." reads "dot", "/" the division slash, and
 // control characters are dropped.
 std::string fileNamePart(std::string_view text) {
     std::string part;
     part.reserve(text.size() + 8);
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '.') {
-            part += "dot";
-        } else if (c == '/') {
-            part += divisionSlash;
-        } else if (isC1Control(text, at)) {
-            ++at;
-        } else if (!isControl(static_cast<unsigned char>(c))) {
-            part += c;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [length, codePoint] = UnicodeText::character(text, at);
+        if (length == 0) {
+            part += text[at++];  // kept as typed, as the file system takes any byte
+            continue;
         }
+        if (codePoint == '.') {
+            part += "dot";
+        } else if (codePoint == '/') {
+            part += divisionSlash;
+        } else if (!UnicodeText::isControl(codePoint)) {
+            part.append(text.substr(at, length));
+        }
+        at += length;
     }
     return part;
 }

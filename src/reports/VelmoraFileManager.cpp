@@ -85,6 +85,8 @@ std::optional<fs::path> VelmoraFileManager::reportFileURL(
 std::vector<fs::path> VelmoraFileManager::savedReportURLs() {
     std::error_code error;
     const fs::path folder = FileLocations::documents() / folderName;
+    // Narrowed as it is opened, not only at the next save; never made here.
+    if (fs::is_directory(folder, error)) FileLocations::makePrivateFolder(folder);
     fs::directory_iterator entries(folder, error);
     if (error) return {};
     std::vector<fs::path> urls;

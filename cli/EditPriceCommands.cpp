@@ -7,6 +7,7 @@
 #include "calculation/NumberText.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/EditPriceViewModel.h"
+#include "platform/TerminalText.h"
 
 namespace {
 
@@ -39,9 +40,11 @@ void print(const EditPriceViewModel& form) {
         for (const auto& row : section.rows)
             inputs = inputs || row.type == EditPriceRowType::detail;
         if (!inputs) continue;
-        std::cout << section.title << '\n';
+        // Titles and prices come from the catalogue and the stored form: escaped.
+        std::cout << TerminalText::escaped(section.title) << '\n';
         for (const auto& row : section.rows) {
-            std::cout << row.index << '\t' << row.heading << '\t' << row.value << '\t'
+            std::cout << row.index << '\t' << TerminalText::escaped(row.heading) << '\t'
+                      << TerminalText::escaped(row.value) << '\t'
                       << (form.isShown(row.index) ? "shown" : "hidden") << '\n';
         }
     }
@@ -88,7 +91,7 @@ int EditPriceCommands::run(const CommandLine& line) {
         if (!form->updateValue(edit.index, edit.text)) {
             std::cerr << "--set " << edit.index << '=' << edit.text
                       << ": not an input row, or the text holds the currency text ("
-                      << form->currencySymbol() << ")\n";
+                      << TerminalText::escaped(form->currencySymbol()) << ")\n";
             return 1;
         }
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calculation/ComparisonExport.h"
+#include "platform/TerminalText.h"
 #include "reports/ReportHistory.h"
 #include "reports/ReportInputsFile.h"
 
@@ -22,20 +23,21 @@ void printScenario(const char* name, const std::optional<ReportInputs::Scenario>
     }
     const ScenarioInputs& in = scenario->inputs;
     std::cout << name << ":\n"
-              << "  shares: digital " << in.digitalQN << ", fibre " << in.fiber << ", single-use "
-              << in.velmoraStoreSingleUse;
+              << "  shares: digital " << TerminalText::escaped(in.digitalQN) << ", fibre "
+              << TerminalText::escaped(in.fiber) << ", single-use "
+              << TerminalText::escaped(in.velmoraStoreSingleUse);
     if (name == std::string("current")) {
-        std::cout << ", competitor reusable " << in.compititorReuseable
-                  << ", competitor single-use " << in.compititorSingleUse;
+        std::cout << ", competitor reusable " << TerminalText::escaped(in.compititorReuseable)
+                  << ", competitor single-use " << TerminalText::escaped(in.compititorSingleUse);
     }
     std::cout << "\n  cases per month: " << in.noOfCases
               << "\n  service contract: " << (in.serviceContract ? "on" : "off")
               << "\n  price form: " << (scenario->editedPrice ? "edited" : "catalogue")
               << "\n  prices:\n";
     for (const UsedPrice& price : scenario->prices) {
-        std::cout << "    " << price.title << ": " << number(price.value) << " ("
-                  << (price.edited ? "edited" : "catalogue") << (price.used ? "" : ", no weight")
-                  << ")\n";
+        std::cout << "    " << TerminalText::escaped(price.title) << ": " << number(price.value)
+                  << " (" << (price.edited ? "edited" : "catalogue")
+                  << (price.used ? "" : ", no weight") << ")\n";
     }
     const ScenarioCost& cost = scenario->results;
     std::cout << "  cost per procedure: " << number(cost.avgCPP)
@@ -56,6 +58,8 @@ int ReportCommands::run(const std::vector<std::string>& words) {
     return 2;
 }
 
+// Every text of a report, its file name included, came from outside: printed escaped
+// (TerminalText), but for --json, whose encoding escapes them.
 int ReportCommands::inputs(const std::vector<std::string>& words, bool json) {
     if (words.size() != 2 || words[0] != "inputs") {
         std::cerr << "usage: velmora-cli report inputs FILE.pdf [--json]\n";
@@ -65,9 +69,11 @@ int ReportCommands::inputs(const std::vector<std::string>& words, bool json) {
     auto read = ReportInputsFile::read(file);
     if (!read) {
         if (read.error().kind == ReportInputsFile::ReadError::Kind::none) {
-            std::cerr << file.string() << " carries no inputs (saved before reports kept them)\n";
+            std::cerr << TerminalText::escaped(file.string())
+                      << " carries no inputs (saved before reports kept them)\n";
         } else {
-            std::cerr << file.string() << ": " << read.error().detail << '\n';
+            std::cerr << TerminalText::escaped(file.string()) << ": "
+                      << TerminalText::escaped(read.error().detail) << '\n';
         }
         return 1;
     }
@@ -76,11 +82,13 @@ int ReportCommands::inputs(const std::vector<std::string>& words, bool json) {
         std::cout << report.jsonText(2) << '\n';
         return 0;
     }
-    std::cout << "saved by: velmora " << report.appVersion << '\n'
-              << "country: " << report.countryName << " (" << report.countryCode << "), currency "
-              << report.currency << '\n'
-              << "language: " << report.language << '\n'
-              << "catalogue of: " << (report.lastUpdate.empty() ? "unknown" : report.lastUpdate)
+    std::cout << "saved by: velmora " << TerminalText::escaped(report.appVersion) << '\n'
+              << "country: " << TerminalText::escaped(report.countryName) << " ("
+              << TerminalText::escaped(report.countryCode) << "), currency "
+              << TerminalText::escaped(report.currency) << '\n'
+              << "language: " << TerminalText::escaped(report.language) << '\n'
+              << "catalogue of: "
+              << (report.lastUpdate.empty() ? "unknown" : TerminalText::escaped(report.lastUpdate))
               << '\n';
     printScenario("current", report.current);
     printScenario("future", report.future);
@@ -94,8 +102,12 @@ int ReportCommands::list(const std::vector<std::string>& words) {
     if (!words.empty()) history->searchEnded(words[0]);
     for (std::size_t row = 0; row < history->numberOfRows(); ++row) {
         const auto info = history->row(row);
-        std::cout << info.name << '\t' << info.description << '\t' << info.date << '\t'
-                  << (info.location ? info.location->filename().string() : "") << '\n';
+        std::cout << TerminalText::escaped(info.name) << '\t'
+                  << TerminalText::escaped(info.description) << '\t'
+                  << TerminalText::escaped(info.date) << '\t'
+                  << (info.location ? TerminalText::escaped(info.location->filename().string())
+                                    : "")
+                  << '\n';
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/FiguresText.h"
 #include "platform/AtomicFile.h"
+#include "platform/TerminalText.h"
 #include "reports/ComparisonWorkbook.h"
 
 namespace {
@@ -52,8 +53,9 @@ std::string ScenarioCommands::currency() const {
     return country ? country->currency : "";
 }
 
+// The currency is the service's text: escaped for the terminal.
 std::string ScenarioCommands::amount(double value) const {
-    return AmountText::shown(currency(), value);
+    return AmountText::shown(TerminalText::escaped(currency()), value);
 }
 
 void ScenarioCommands::print(const ScenarioCost& cost) const {
@@ -235,7 +237,8 @@ int ScenarioCommands::compare(const CommandLine& line) {
                   << text("Calculator.3.Years.Savings") << ": " << amount(threeYearCurrent) << " / "
                   << amount(threeYearFuture) << '\n';
         for (const auto& saying :
-             FiguresText(dependencies.localization, currency()).comparisonLines(*compared))
+             FiguresText(dependencies.localization, TerminalText::escaped(currency()))
+                 .comparisonLines(*compared))
             std::cout << saying << '\n';
     }
     if (refused) {
@@ -253,7 +256,7 @@ bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,
         compared, dependencies.defaults.string(CalculatorViewModel::lastUpdateKey).value_or(""),
         [this](const std::string& key) { return text(key); });
     const auto bytes = workbook.bytes();
-    const auto written = bytes ? AtomicFile::replace(file, *bytes, 0644)
+    const auto written = bytes ? AtomicFile::replaceRegular(file, *bytes, 0644)
                                : Result<void, std::string>(Failure{bytes.error()});
     if (!written) {
         std::cerr << "velmora-cli compare: the workbook " << file
@@ -305,7 +308,7 @@ int ScenarioCommands::sensitivity(const CommandLine& line) {
         std::cout << out.dump() << '\n';
         return 0;
     }
-    const FiguresText figures(dependencies.localization, currency());
+    const FiguresText figures(dependencies.localization, TerminalText::escaped(currency()));
     std::cout << text(FiguresText::sensitivityTitleKey) << '\n'
               << text(FiguresText::sensitivityBaseKey) << ": " << figures.amount(base) << '\n';
     for (const auto& row : rows)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/TerminalText.h"
 #include "service/EndPointRouter.h"
 #include "session/CatalogueDownload.h"
 #include "session/LoginViewModel.h"
@@ -45,7 +46,7 @@ int SessionCommands::signIn(const std::vector<std::string>& words) {
     if (*outcome) {
         // What the login coordinator does with an accepted reply.
         UserAuthorization(dependencies.defaults).saveUser(**outcome);
-        std::cout << (*outcome)->data.name << '\n';
+        std::cout << TerminalText::escaped((*outcome)->data.name) << '\n';
         return 0;
     }
     std::cerr << outcome->error().description(dependencies.localization) << '\n';
@@ -59,8 +60,10 @@ int SessionCommands::countries() {
         return 1;
     }
     for (const auto& country : viewModel->countries) {
-        std::cout << country.name << '\t' << country.countryCode << '\t' << country.currency
-                  << '\n';
+        // The service's texts, escaped: a control character would reach the terminal.
+        std::cout << TerminalText::escaped(country.name) << '\t'
+                  << TerminalText::escaped(country.countryCode) << '\t'
+                  << TerminalText::escaped(country.currency) << '\n';
     }
     return 0;
 }

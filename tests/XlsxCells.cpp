@@ -57,6 +57,18 @@ std::optional<XlsxCells> XlsxCells::read(const std::filesystem::path& book, int 
     return sheetCells;
 }
 
+std::optional<std::vector<std::string>> XlsxCells::numberFormats(
+    const std::filesystem::path& book) {
+    const auto output = run("formats " + quoted(book.string()));
+    if (!output) return std::nullopt;
+    const auto parsed = nlohmann::json::parse(*output, nullptr, false);
+    if (!parsed.is_array()) return std::nullopt;
+    std::vector<std::string> formats;
+    for (const auto& format : parsed)
+        formats.push_back(format.is_string() ? format.get<std::string>() : "");
+    return formats;
+}
+
 bool XlsxCells::withNumber(const std::filesystem::path& book, int sheet, const std::string& cell,
                            double number, const std::filesystem::path& copy) {
     char digits[64];

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The cells of one sheet of an .xlsx file as the file stores them, read with
 // tests/scripts/xlsx_cells.py: the formula of a cell, and its value (the stored result of a
@@ -23,6 +24,10 @@ struct XlsxCells {
     // stored results of its formulas stay as they were. Says whether it could.
     static bool withNumber(const std::filesystem::path& book, int sheet, const std::string& cell,
                            double number, const std::filesystem::path& copy);
+
+    // The number formats of the workbook's styles; nothing when the styles cannot be read
+    // (no well-formed XML).
+    static std::optional<std::vector<std::string>> numberFormats(const std::filesystem::path& book);
 
     const Cell* at(const std::string& reference) const;
     // The cell's value read as a number; nothing for an absent cell or a text.

@@ -399,7 +399,7 @@ Result<void, std::string> CalculatorViewModel::exportComparison(ExportFormat for
                                                                 const std::string& path) const {
     auto bytes = exportedComparison(format);
     if (!bytes) return Failure{bytes.error()};
-    return AtomicFile::replace(path, *bytes, 0644);
+    return AtomicFile::replaceRegular(path, *bytes, 0644);
 }
 
 std::string CalculatorViewModel::exportOutcome(bool written) const {

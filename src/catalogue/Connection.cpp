@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "catalogue/TextDigest.h"
@@ -41,11 +40,7 @@ void makePrivate(const std::filesystem::path& file) {
         const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (*suffix ? 0 : O_CREAT);
         const int fd = ::open(name.c_str(), flags, FileLocations::privateFileMode);
         if (fd < 0) continue;  // none yet, or SQLite will say what is wrong
-        struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-            (status.st_mode & 07777) != FileLocations::privateFileMode) {
-            ::fchmod(fd, FileLocations::privateFileMode);
-        }
+        FileLocations::narrowFile(fd);
         ::close(fd);
     }
 }

@@ -115,12 +115,37 @@ fs::path folderOf(const fs::path& file) {
     return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
 
+// Whether `file` is free or a regular file, not followed if it is a link.
+Result<void, std::string> freeOrRegular(const fs::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        if (errno == ENOENT) return {};
+        return failed("cannot look at", file);
+    }
+    if (!S_ISREG(status.st_mode)) return file.string() + " is not a regular file";
+    return {};
+}
+
 }  // namespace
 
 Result<void, std::string> AtomicFile::replace(const fs::path& file, std::string_view bytes,
                                               mode_t permissions) {
     return throughTemporary(folderOf(file), bytes, permissions,
                             [&](const std::string& temporary) -> Result<void, std::string> {
+                                if (std::rename(temporary.c_str(), file.c_str()) != 0)
+                                    return failed("cannot rename the temporary file to", file);
+                                return {};
+                            });
+}
+
+Result<void, std::string> AtomicFile::replaceRegular(const fs::path& file, std::string_view bytes,
+                                                     mode_t permissions) {
+    VELMORA_TRY(freeOrRegular(file));
+    return throughTemporary(folderOf(file), bytes, permissions,
+                            [&](const std::string& temporary) -> Result<void, std::string> {
+                                // Again just before the rename: what is there may have
+                                // changed while the bytes were written.
+                                VELMORA_TRY(freeOrRegular(file));
                                 if (std::rename(temporary.c_str(), file.c_str()) != 0)
                                     return failed("cannot rename the temporary file to", file);
                                 return {};

@@ -26,6 +26,13 @@ public:
     static Result<void, std::string> replace(const std::filesystem::path& file,
                                              std::string_view bytes, mode_t permissions);
 
+    // As replace, for a file named by the user (an export, a saved copy): only over a
+    // regular file or a free name. A device (/dev/full), a folder, a pipe, a socket or a
+    // link at `file` is refused and left as it is; as root, a rename over a device would
+    // replace the device itself.
+    static Result<void, std::string> replaceRegular(const std::filesystem::path& file,
+                                                    std::string_view bytes, mode_t permissions);
+
     // As replace, but never over an existing file: the file gets the first of `names`
     // that is free when it is renamed, the check and the rename being one step, so that
     // another writer taking a name meanwhile only moves this file on to the next copy.

@@ -13,8 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A home the user named, which is theirs to keep as it is.
+bool homeNamedByUser() {
+    const char* home = std::getenv("VELMORA_HOME");
+    return home && *home;
+}
+
 fs::path configuredHome() {
-    if (const char* home = std::getenv("VELMORA_HOME"); home && *home) return home;
+    if (homeNamedByUser()) return std::getenv("VELMORA_HOME");
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
         return fs::path(data) / "velmora";
     }
@@ -52,10 +58,21 @@ bool FileLocations::makePrivateFolder(const fs::path& folder) {
     return true;
 }
 
+void FileLocations::narrowFile(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        (status.st_mode & 07777) != privateFileMode) {
+        ::fchmod(descriptor, privateFileMode);
+    }
+}
+
 fs::path FileLocations::home() {
     const fs::path home = configuredHome();
     std::error_code error;
-    if (fs::is_directory(home, error)) return home;
+    if (fs::is_directory(home, error)) {
+        if (!homeNamedByUser()) makePrivateFolder(home);
+        return home;
+    }
     // The folders above the home are not the app's: they get the usual mode.
     if (home.has_parent_path()) fs::create_directories(home.parent_path(), error);
     if (error) {

@@ -9,8 +9,10 @@
 //
 // What lies under the home is for its user alone (the store holds addresses, reports a
 // hospital's prices): the folders are made, or narrowed when an older version left them
-// open, to privateFolderMode, and every file the app writes there gets privateFileMode.
-// A home that exists already keeps its mode: it may be a folder the user chose.
+// open, to privateFolderMode, and every file the app writes there gets privateFileMode;
+// a file the app opens there again is narrowed to it (narrowFile). The default home is
+// the app's and is narrowed too; a home named by VELMORA_HOME keeps its mode, as it may
+// be a folder the user chose.
 class FileLocations final {
 public:
     static constexpr unsigned privateFolderMode = 0700;
@@ -24,4 +26,7 @@ public:
     // Makes `folder` (its parent must exist) or narrows it to privateFolderMode; logs
     // and says so when it cannot be had.
     static bool makePrivateFolder(const std::filesystem::path& folder);
+    // Gives the open file `descriptor` privateFileMode when it is a regular file of another
+    // mode (a lock file, a store an older version made readable by all).
+    static void narrowFile(int descriptor);
 };

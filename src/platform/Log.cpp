@@ -3,6 +3,8 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/TerminalText.h"
+
 namespace {
 
 std::mutex sinkMutex;
@@ -15,7 +17,9 @@ void Log::write(std::string_view line) {
     if (sink) {
         sink(line);
     } else {
-        std::cerr << line << '\n';
+        // Lines quote outside texts (file names, replies): one line each, and nothing that
+        // a terminal would act on.
+        std::cerr << TerminalText::escaped(line) << '\n';
     }
 }
 

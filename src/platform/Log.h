@@ -7,8 +7,9 @@
 #include <vector>
 
 // The diagnostic log: one sink for the whole process, standard error unless a
-// sink is set. Callers write the system's fixed prefixes themselves ("Request: ",
-// "Failed to fetch: ", ...). Thread-safe.
+// sink is set; there each line has its control characters escaped (TerminalText).
+// Callers write the system's fixed prefixes themselves ("Request: ", "Failed to fetch: ",
+// ...). Thread-safe.
 class Log final {
 public:
     using Sink = std::function<void(std::string_view)>;

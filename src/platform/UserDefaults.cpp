@@ -86,6 +86,13 @@ UserDefaults& UserDefaults::standard() {
 }
 
 void UserDefaults::load() {
+    // An older version left them readable by all; the file holds the user's address.
+    for (const std::string& file : {path.string(), path.string() + ".lock"}) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        FileLocations::narrowFile(fd);
+        ::close(fd);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return;  // first run
     std::stringstream text;
@@ -118,7 +125,10 @@ bool UserDefaults::writeLocked() {
     const auto lockPath = path.string() + ".lock";
     const int lock =
         ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, FileLocations::privateFileMode);
-    if (lock >= 0) ::flock(lock, LOCK_EX);
+    if (lock >= 0) {
+        FileLocations::narrowFile(lock);
+        ::flock(lock, LOCK_EX);
+    }
     json stored = json::object();
     if (std::ifstream in(path, std::ios::binary); !cleared && in) {
         std::stringstream text;

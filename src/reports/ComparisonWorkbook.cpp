@@ -20,6 +20,7 @@
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
+#include "platform/UnicodeText.h"
 #include "reports/WorkbookModule.h"
 
 namespace {
@@ -227,6 +228,9 @@ private:
 };
 
 struct Formats {
+    // A currency text is a few characters ("€", "CHF", "A$"); a report may carry any.
+    static constexpr std::size_t maxCurrencyBytes = 32;
+
     FormatIndex heading;
     FormatIndex note;
     FormatIndex amount;
@@ -238,11 +242,13 @@ struct Formats {
     FormatIndex editableWhole;
 
     Formats(WorkbookContent& book, const std::string& currency) {
-        // The currency before the figure, as the calculator shows amounts.
-        std::string symbol;
-        for (const char c : currency) {
-            if (c != '"') symbol += c;
-        }
+        // The currency before the figure, as the calculator shows amounts: quoted, so
+        // without the quotation mark that would end the quote and the controls that no XML
+        // holds, and short enough that the whole format fits the 127 bytes the workbook
+        // writer keeps (a cut format loses its closing quote and the file its sense).
+        std::string symbol = UnicodeText::withoutControls(currency);
+        std::erase(symbol, '"');
+        symbol = UnicodeText::prefix(symbol, maxCurrencyBytes);
         const std::string amountFormat = symbol.empty() ? "#,##0.00" : "\"" + symbol + "\"#,##0.00";
         heading = make(book, "", false);
         book.formats[heading].bold = true;

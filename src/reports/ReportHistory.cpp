@@ -140,11 +140,16 @@ bool ReportHistory::exportWorkbook(const ReportInputs& report, const std::filesy
     const auto bytes = ReportWorkbook::bytes(
         report, [this](const std::string& key) { return localization.localizedString(key); });
     if (!bytes) {
-        Log::write("Workbook of " + source.filename().string() + ": " + bytes.error());
+        Log::write(VelmoraFileManager::loggedLine(
+            "Workbook of " + source.filename().string() + ": " + bytes.error(), source));
         return false;
     }
-    const auto written = AtomicFile::replace(file, *bytes, 0644);
-    if (!written) Log::write("Workbook not written to " + file.string() + ": " + written.error());
+    const auto written = AtomicFile::replaceRegular(file, *bytes, 0644);
+    // The suggested name of the workbook is the report's, user tag included.
+    if (!written) {
+        Log::write(VelmoraFileManager::loggedLine(
+            "Workbook not written to " + file.string() + ": " + written.error(), source));
+    }
     return written.has_value();
 }
 

@@ -2,13 +2,16 @@
 
 #include "platform/Log.h"
 #include "reports/PDFEmbeddedFile.h"
+#include "reports/VelmoraFileManager.h"
 
 namespace {
 
 using ReadError = ReportInputsFile::ReadError;
 
+// `file`: the report read, named in the log with its user masked; none for a report in
+// memory.
 Result<ReportInputs, ReadError> decoded(const PDFEmbeddedFile::Outcome& outcome,
-                                        const std::string& source) {
+                                        const std::optional<std::filesystem::path>& file) {
     if (outcome.fault == PDFEmbeddedFile::Fault::missing)
         return ReadError{ReadError::Kind::none, PDFEmbeddedFile::describe(*outcome.fault)};
     std::string detail;
@@ -19,7 +22,12 @@ Result<ReportInputs, ReadError> decoded(const PDFEmbeddedFile::Outcome& outcome,
     } else {
         detail = "the inputs do not read: " + inputs.error().describe();
     }
-    Log::write("Report inputs of " + source + ": " + detail);
+    if (file) {
+        Log::write(VelmoraFileManager::loggedLine(
+            "Report inputs of " + file->filename().string() + ": " + detail, *file));
+    } else {
+        Log::write("Report inputs of a report: " + detail);
+    }
     return ReadError{ReadError::Kind::unreadable, detail};
 }
 
@@ -35,11 +43,10 @@ Result<std::string, std::string> ReportInputsFile::embed(std::string_view pdf,
 }
 
 Result<ReportInputs, ReadError> ReportInputsFile::read(const std::filesystem::path& pdf) {
-    return decoded(PDFEmbeddedFile::extract(pdf, fileName, ReportInputs::maxBytes),
-                   pdf.filename().string());
+    return decoded(PDFEmbeddedFile::extract(pdf, fileName, ReportInputs::maxBytes), pdf);
 }
 
 Result<ReportInputs, ReadError> ReportInputsFile::readFromMemory(std::string_view pdf) {
     return decoded(PDFEmbeddedFile::extractFromMemory(pdf, fileName, ReportInputs::maxBytes),
-                   "a report");
+                   std::nullopt);
 }

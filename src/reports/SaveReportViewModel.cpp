@@ -26,21 +26,25 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
     Saved saved;
     const auto locations = VelmoraFileManager::reportLocations(
         name, description, VelmoraFileManager::userTag(email), now);
-    if (locations) {
-        std::optional<std::filesystem::path> written;
-        if (auto bytes = compose()) {
-            if (const auto embedded = inputs ? inputs() : std::nullopt) {
-                if (auto withInputs = ReportInputsFile::embed(*bytes, *embedded))
-                    bytes = std::move(withInputs).value();
-            }
-            written = VelmoraFileManager::writeReport(*bytes, *locations);
+    // Without a report folder there is no report: a record would only upload figures
+    // that no file on the device shows.
+    if (!locations) {
+        showToast(localization.localizedString(failedMessageKey));
+        return saved;
+    }
+    std::optional<std::filesystem::path> written;
+    if (auto bytes = compose()) {
+        if (const auto embedded = inputs ? inputs() : std::nullopt) {
+            if (auto withInputs = ReportInputsFile::embed(*bytes, *embedded))
+                bytes = std::move(withInputs).value();
         }
-        saved.written = written.has_value();
-        saved.location = written ? *written : (*locations)(1);
-        if (!saved.written) {
-            showToast(localization.localizedString(failedMessageKey));
-            return saved;
-        }
+        written = VelmoraFileManager::writeReport(*bytes, *locations);
+    }
+    saved.written = written.has_value();
+    saved.location = written ? *written : (*locations)(1);
+    if (!saved.written) {
+        showToast(localization.localizedString(failedMessageKey));
+        return saved;
     }
     showToast(localization.localizedString(savedMessageKey));
 
@@ -49,8 +53,8 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
         texts.date_time = DateText::format(now, DateText::day);
         texts.pdf_description = description;
         texts.pdf_name = name;
-        texts.pdf_file = saved.location ? VelmoraFileManager::fileURLText(*saved.location) : "";
-        texts.pdf_id = saved.location ? saved.location->filename().string() : "";
+        texts.pdf_file = VelmoraFileManager::fileURLText(*saved.location);
+        texts.pdf_id = saved.location->filename().string();
     });
     SavedReports(store, defaults).saveReport(form);
     return saved;

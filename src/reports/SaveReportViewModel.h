@@ -48,8 +48,8 @@ public:
     // Nothing when a text is empty. Otherwise: writes the composed report under a file
     // name of its own in the report folder, shows the localised "saved" message, fills
     // the form's texts and submits saveReport of that form. When the report folder
-    // cannot be had there is no file, and the rest goes on as usual; when the report
-    // cannot be composed or written, the "failed" message shows and nothing is stored.
+    // cannot be had, or the report cannot be composed or written, the "failed" message
+    // shows and nothing is stored, so the next sync has nothing of it to upload.
     std::optional<Saved> save(
         const std::string& name, const std::string& description, const Compose& compose,
         const ShowToast& showToast,

@@ -6,6 +6,8 @@
 #include "platform/DateText.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
+#include "platform/UnicodeText.h"
+#include "service/EndPointRouter.h"
 #include "session/EmailAddress.h"
 
 namespace fs = std::filesystem;
@@ -26,45 +28,27 @@ bool staysInURLPath(unsigned char c) {
            allowed.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// A C0 control character or DEL.
-bool isControl(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
-}
-
-// A C1 control character (U+0080 to U+009F) in UTF-8 starts at `at`.
-bool isC1Control(std::string_view text, std::size_t at) {
-    return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0xC2 &&
-           static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
-           static_cast<unsigned char>(text[at + 1]) <= 0x9F;
-}
-
 // A typed text as part of a file name: "." reads "dot", "/" the division slash, and
 // control characters are dropped.
 std::string fileNamePart(std::string_view text) {
     std::string part;
     part.reserve(text.size() + 8);
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '.') {
-            part += "dot";
-        } else if (c == '/') {
-            part += divisionSlash;
-        } else if (isC1Control(text, at)) {
-            ++at;
-        } else if (!isControl(static_cast<unsigned char>(c))) {
-            part += c;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [length, codePoint] = UnicodeText::character(text, at);
+        if (length == 0) {
+            part += text[at++];  // kept as typed, as the file system takes any byte
+            continue;
         }
+        if (codePoint == '.') {
+            part += "dot";
+        } else if (codePoint == '/') {
+            part += divisionSlash;
+        } else if (!UnicodeText::isControl(codePoint)) {
+            part.append(text.substr(at, length));
+        }
+        at += length;
     }
     return part;
-}
-
-// At most `bytes` bytes of `text`, never ending inside a UTF-8 character.
-std::string utf8Prefix(const std::string& text, std::size_t bytes) {
-    if (text.size() <= bytes) return text;
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
 }
 
 }  // namespace
@@ -101,6 +85,8 @@ std::optional<fs::path> VelmoraFileManager::reportFileURL(
 std::vector<fs::path> VelmoraFileManager::savedReportURLs() {
     std::error_code error;
     const fs::path folder = FileLocations::documents() / folderName;
+    // Narrowed as it is opened, not only at the next save; never made here.
+    if (fs::is_directory(folder, error)) FileLocations::makePrivateFolder(folder);
     fs::directory_iterator entries(folder, error);
     if (error) return {};
     std::vector<fs::path> urls;
@@ -131,12 +117,12 @@ std::string VelmoraFileManager::reportFileName(const std::string& name,
     if (namePart.size() + descriptionPart.size() > room) {
         const std::size_t half = room / 2;
         if (namePart.size() <= half) {
-            descriptionPart = utf8Prefix(descriptionPart, room - namePart.size());
+            descriptionPart = UnicodeText::prefix(descriptionPart, room - namePart.size());
         } else if (descriptionPart.size() <= half) {
-            namePart = utf8Prefix(namePart, room - descriptionPart.size());
+            namePart = UnicodeText::prefix(namePart, room - descriptionPart.size());
         } else {
-            namePart = utf8Prefix(namePart, half);
-            descriptionPart = utf8Prefix(descriptionPart, room - namePart.size());
+            namePart = UnicodeText::prefix(namePart, half);
+            descriptionPart = UnicodeText::prefix(descriptionPart, room - namePart.size());
         }
     }
     return namePart + "_" + descriptionPart + rest;
@@ -162,7 +148,8 @@ std::optional<fs::path> VelmoraFileManager::writeReport(const std::string& bytes
     AtomicFile::removeStale(first.parent_path());
     auto written = AtomicFile::create(locations, bytes, FileLocations::privateFileMode);
     if (!written) {
-        Log::write("Cannot write the report " + first.string() + ": " + written.error());
+        Log::write(loggedLine("Cannot write the report " + first.string() + ": " + written.error(),
+                              first));
         return std::nullopt;
     }
     return std::move(written).value();
@@ -184,4 +171,19 @@ std::string VelmoraFileManager::fileURLText(const fs::path& location) {
         }
     }
     return url;
+}
+
+std::string VelmoraFileManager::loggedLine(std::string line, const fs::path& file) {
+    const std::string name = file.filename().string();
+    const auto separator = name.rfind('_');
+    if (separator == std::string::npos) return line;
+    // A tag holds no "." (each is "dot") and no blank: either ends it.
+    const auto end = name.find_first_of(" .", separator + 1);
+    const std::string tag = name.substr(separator + 1, end - separator - 1);
+    // A tag without "@" names no address (and a short one would match anywhere).
+    if (tag.find('@') == std::string::npos) return line;
+    const std::string masked = EndPointRouter::loggedAddress(tag);
+    for (auto at = line.find(tag); at != std::string::npos; at = line.find(tag, at + masked.size()))
+        line.replace(at, tag.size(), masked);
+    return line;
 }

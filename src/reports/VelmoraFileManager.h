@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileName.h"
+
 // The report folder, "Velmora" in the documents folder, and the names of the report
 // files in it. It holds the reports of every user who has signed in on the device;
 // nothing here deletes or moves a file. Main thread, like the screens that use it.
@@ -16,8 +18,7 @@ class VelmoraFileManager final {
 public:
     static constexpr const char* folderName = "Velmora";
     static constexpr std::string_view fileExtension = ".pdf";
-    // The longest file name, in bytes, that the usual file systems take.
-    static constexpr std::size_t maxFileNameBytes = 255;
+    static constexpr std::size_t maxFileNameBytes = FileName::maxBytes;
 
     // The locations of a report saved at `time` under these texts, copy 1 first (see
     // reportFileName).
@@ -67,6 +68,13 @@ public:
     // written; a failure is logged.
     static std::optional<std::filesystem::path> writeReport(const std::string& bytes,
                                                             const Locations& locations);
+
+    // `line` as the log shows it when it is about the report `file`: every occurrence of
+    // the file's user tag (after the last "_" of its name, up to a copy number or the
+    // extension), when it is an address, masked as addresses are in logged URLs
+    // (EndPointRouter::loggedAddress), so that no line names the user, not even an error
+    // text that quotes the path.
+    static std::string loggedLine(std::string line, const std::filesystem::path& file);
 
     // The location as an absolute "file://" URL text, its path percent-encoded.
     static std::string fileURLText(const std::filesystem::path& location);

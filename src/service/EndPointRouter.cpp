@@ -29,19 +29,6 @@ std::string queryValue(std::string_view value) {
     return encoded;
 }
 
-// An address as the log shows it: its first letter or digit and its domain, so that a
-// line tells one user's requests from another's without naming anyone.
-std::string maskedAddress(const std::string& address) {
-    if (address.empty()) return {};
-    const auto at = address.rfind('@');
-    const auto first = static_cast<unsigned char>(address.front());
-    std::string masked = std::isalnum(first) && first < 0x80 && at != 0 ? address.substr(0, 1) : "";
-    masked += "***";
-    if (at != std::string::npos)
-        masked += "@" + queryValue(std::string_view(address).substr(at + 1));
-    return masked;
-}
-
 }  // namespace
 
 std::string EndPointRouter::routeName() const {
@@ -81,7 +68,7 @@ std::string EndPointRouter::urlText() const {
 }
 
 std::string EndPointRouter::loggedUrlText() const {
-    return url(maskedAddress(address));
+    return url(loggedAddress(address));
 }
 
 std::string EndPointRouter::url(const std::string& addressText) const {
@@ -102,4 +89,15 @@ std::string EndPointRouter::url(const std::string& addressText) const {
         default:
             return url;
     }
+}
+
+std::string EndPointRouter::loggedAddress(const std::string& address) {
+    if (address.empty()) return {};
+    const auto at = address.rfind('@');
+    const auto first = static_cast<unsigned char>(address.front());
+    std::string masked = std::isalnum(first) && first < 0x80 && at != 0 ? address.substr(0, 1) : "";
+    masked += "***";
+    if (at != std::string::npos)
+        masked += "@" + queryValue(std::string_view(address).substr(at + 1));
+    return masked;
 }

@@ -52,6 +52,9 @@ public:
     std::string urlText() const;
     // urlText with the address masked, for the log.
     std::string loggedUrlText() const;
+    // An address as the log shows it: its first letter or digit and its domain, so that a
+    // line tells one user's requests from another's without naming anyone.
+    static std::string loggedAddress(const std::string& address);
     // The path under the API root, without the query ("get-price-data").
     std::string routeName() const;
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/FileLocations.h"
+#include "platform/FileName.h"
 #include "platform/Log.h"
 #include "platform/UUID.h"
 
@@ -67,7 +68,9 @@ Result<fs::path, std::string> DownloadFolders::freshDestination(const std::strin
         if (::flock(descriptor, LOCK_SH) == 0 && stillThere(descriptor, folder)) {
             std::lock_guard lock(mutex);
             held.push_back({folder, descriptor});
-            return folder / fileName;
+            // A page may suggest a name longer than a file system takes; shortened as
+            // report names are, it keeps its extension.
+            return folder / FileName::shortened(fileName);
         }
         ::close(descriptor);
     }

@@ -25,7 +25,8 @@ public:
 
     // tmp/<fresh UUID>/<fileName>, the folder made (for the user alone) and held; else why
     // it cannot be made (also logged). `fileName` must be safe already
-    // (DownloadPolicy::safeFileName).
+    // (DownloadPolicy::safeFileName); one too long for a file system is shortened
+    // (FileName::shortened).
     Result<std::filesystem::path, std::string> freshDestination(const std::string& fileName);
 
     // Removes every download folder of the temporary directory that no owner holds.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "calculation/UserEditedPriceInput.h"
 #include "catalogue/SharedDB.h"
 #include "platform/DateText.h"
+#include "platform/FileLocations.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
@@ -866,3 +868,73 @@ TEST_P(VelmoraCliFailedRouteTest, ACatalogueWithARouteNotStoredFails) {
 
 INSTANTIATE_TEST_SUITE_P(VelmoraCli, VelmoraCliFailedRouteTest, testing::ValuesIn(failedRouteCases),
                          NamedCase());
+// A report from elsewhere reaches the terminal through the plain output: its control
+// characters (C0, DEL, and C1 as decoded code points) are written out, never sent; the
+// JSON output escapes them by its own rules.
+TEST(VelmoraCli, AReportsControlCharactersAreWrittenOutNotSentToTheTerminal) {
+    ReportInputs inputs = sampleReportInputs();
+    inputs.countryName = "\x1B[2J\x1B[HFrance";         // clear the screen
+    inputs.lastUpdate = "\x1B]52;c;ZXZpbA==\x07today";  // write the clipboard
+    inputs.current->prices[0].title =
+        "\xC2\x9B"
+        "1A\x7F";  // C1 CSI: cursor up; DEL
+    inputs.current->inputs.digitalQN = "40\r  cost per procedure: 1";
+    const auto report = TestSupport::home() / "Ward\x1B[31m_Q3_05dot12dot2026_02_07_09_u.pdf";
+    TestSupport::writeFile(report, ReportInputsFile::embed(smallPdf("report"), inputs).value());
+
+    const auto lines = cli("report inputs '" + report.string() + "'");
+    EXPECT_EQ(lines.status, 0) << lines.errors;
+    for (const char* line : {"country: \\u001B[2J\\u001B[HFrance (fr), currency €\n",
+                             "catalogue of: \\u001B]52;c;ZXZpbA==\\u0007today\n",
+                             "    \\u009B1A\\u007F: 50000 (catalogue)\n",
+                             "  shares: digital 40\\u000D  cost per procedure: 1, fibre 30"}) {
+        EXPECT_NE(lines.output.find(line), std::string::npos) << line << "\nin\n" << lines.output;
+    }
+    const auto sent = [](const std::string& text) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
+            if (byte == 0xC2 && at + 1 < text.size() &&
+                static_cast<unsigned char>(text[at + 1]) <= 0x9F)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(sent(lines.output)) << lines.output;
+
+    const auto missing =
+        cli("report inputs '" + (TestSupport::home() / "\x1B[2Jgone.pdf").string() + "'");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.errors.find("\\u001B[2Jgone.pdf"), std::string::npos) << missing.errors;
+    EXPECT_FALSE(sent(missing.errors)) << missing.errors;
+
+    const auto json = cli("report inputs --json '" + report.string() + "'");
+    EXPECT_EQ(json.status, 0) << json.errors;
+    EXPECT_EQ(ReportInputs::decode(json.output).value(), inputs);
+}
+
+TEST_F(VelmoraCliInFrance, AReportNameInTheListIsWrittenOut) {
+    const auto folder = FileLocations::documents() / "Velmora";
+    std::filesystem::create_directories(folder);
+    // An OSC 8 link that would hide what the name says, and a tab that would add a column.
+    TestSupport::writeFile(folder / "Ward\x1B]8;;x\x07_Q3\t_05dot12dot2026_02_07_09_u.pdf",
+                           smallPdf("report"));
+    const auto listed = cli("reports list");
+    EXPECT_EQ(listed.status, 0) << listed.errors;
+    EXPECT_NE(listed.output.find("Ward\\u001B]8;;x\\u0007\tQ3\\u0009\t05.12.2026\t"),
+              std::string::npos)
+        << listed.output;
+}
+
+// As root, a rename onto /dev/full replaces the device; only a regular file or a new
+// name takes the workbook.
+TEST_F(VelmoraCliInFrance, TheWorkbookGoesOnlyOntoARegularFileOrANewName) {
+    const auto pipe = TestSupport::home() / "pipe.xlsx";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto run =
+        cli("compare --xlsx " + pipe.string() + " " + currentFlags + " " + futureFlags);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("is not a regular file"), std::string::npos) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -143,4 +145,65 @@ TEST(AtomicFile, WritersInTwoProcessesNeverLoseATemporaryToTheOthersCleanUp) {
     EXPECT_EQ(TestSupport::readFile(folder / "parent"), "parent" + std::to_string(writes - 1));
     EXPECT_EQ(TestSupport::readFile(folder / "child"), "child" + std::to_string(writes - 1));
     EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"child", "parent"}));
+}
+
+// An export goes where the user says; as root, a rename over /dev/full would replace the
+// device with the export. Anything but a regular file is left as it is.
+TEST(AtomicFile, AnExportReplacesOnlyARegularFileOrMakesANewOne) {
+    const fs::path folder = freshFolder("export");
+    TestSupport::writeFile(folder / "target.txt", "the target");
+    const struct {
+        const char* rule;
+        std::function<bool(const fs::path&)> make;  // false where the kind cannot be made
+        bool written;
+    } cases[] = {
+        {"a new name is made", [](const fs::path&) { return true; }, true},
+        {"a regular file is replaced",
+         [](const fs::path& at) {
+             TestSupport::writeFile(at, "old");
+             return true;
+         },
+         true},
+        {"a pipe is refused", [](const fs::path& at) { return ::mkfifo(at.c_str(), 0600) == 0; },
+         false},
+        {"a character device is refused",
+         [](const fs::path& at) {
+             return ::mknod(at.c_str(), S_IFCHR | 0600, ::makedev(1, 7)) == 0;  // as /dev/full
+         },
+         false},
+        {"a folder is refused", [](const fs::path& at) { return fs::create_directory(at); }, false},
+        {"a link to a file is refused",
+         [&](const fs::path& at) {
+             fs::create_symlink(folder / "target.txt", at);
+             return true;
+         },
+         false},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const fs::path at = folder / ("export-" + std::to_string(++number) + ".xlsx");
+        if (!c.make(at)) {
+            // Making a device needs a privilege a test may not have.
+            EXPECT_EQ(std::string(c.rule), "a character device is refused");
+            continue;
+        }
+        const fs::file_type before = fs::symlink_status(at).type();
+        const auto written = AtomicFile::replaceRegular(at, "the export", 0644);
+        EXPECT_EQ(written.has_value(), c.written);
+        if (c.written) {
+            EXPECT_EQ(TestSupport::readFile(at), "the export");
+        } else {
+            EXPECT_NE(written.error().find("is not a regular file"), std::string::npos)
+                << written.error();
+            EXPECT_EQ(fs::symlink_status(at).type(), before);
+        }
+    }
+    EXPECT_EQ(TestSupport::readFile(folder / "target.txt"), "the target");
+    EXPECT_EQ(std::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                            [](const auto& entry) {
+                                return entry.path().filename().string().starts_with(
+                                    AtomicFile::temporaryPrefix);
+                            }),
+              0);
 }

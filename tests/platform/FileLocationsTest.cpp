@@ -66,3 +66,28 @@ TEST(FileLocations, TheFoldersOfTheHomeAreForItsUserOnly) {
         }
     }
 }
+
+// The default home (no VELMORA_HOME) is the app's own folder: one an older version made
+// readable by all is narrowed when the app opens it.
+TEST(FileLocations, TheDefaultHomeIsNarrowedWhenOpened) {
+    const std::string original = TestSupport::home().string();
+    const fs::path data = fs::path(original) / "locations" / "data";
+    fs::remove_all(data);
+    fs::create_directories(data / "velmora");
+    fs::permissions(data, fs::perms(0755));
+    fs::permissions(data / "velmora", fs::perms(0755));
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string previousData = xdg ? xdg : "";
+    unsetenv("VELMORA_HOME");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const fs::path home = FileLocations::home();
+    setenv("VELMORA_HOME", original.c_str(), 1);
+    if (xdg) {
+        setenv("XDG_DATA_HOME", previousData.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(home, data / "velmora");
+    EXPECT_EQ(modeOf(data / "velmora"), 0700u);
+    EXPECT_EQ(modeOf(data), 0755u) << "the folders above it are not the app's";
+}

@@ -206,3 +206,21 @@ TEST(UserDefaults, UnwritableFolderIsLoggedNotFatal) {
     EXPECT_TRUE(log.contains("UserDefaults: cannot write"));
     EXPECT_FALSE(defaults.synchronize());
 }
+
+// An older version left the settings and their lock readable by all; the file holds the
+// signed-in address. Opened, both are the user's alone, before anything is written.
+TEST(UserDefaults, FilesLeftReadableByAllAreNarrowedWhenOpened) {
+    const auto file = storeFile("narrowed");
+    const auto lock = std::filesystem::path(file.string() + ".lock");
+    TestSupport::writeFile(file, R"({"a": {"string": "kept"}})");
+    TestSupport::writeFile(lock, "");
+    for (const auto& path : {file, lock})
+        std::filesystem::permissions(path, std::filesystem::perms(0644));
+    UserDefaults defaults(file);
+    EXPECT_EQ(defaults.string("a"), "kept");
+    for (const auto& path : {file, lock}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}

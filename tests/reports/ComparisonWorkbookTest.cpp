@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -319,6 +320,37 @@ TEST(ComparisonWorkbook, WorkedExamplesGiveThePublishedFigures) {
     EXPECT_EQ(figure(ModelRow::threeYearTotal, future), 262800);
     EXPECT_EQ(figure(ModelRow::savingPerProcedure, current), 201);
     EXPECT_EQ(figure(ModelRow::savingThreeYears, current), 144720);
+}
+
+// The currency comes from a report's inputs: whatever it holds, the amount format stays a
+// whole quoted text before the figure, in styles that read as XML.
+TEST(ComparisonWorkbook, AnyCurrencyTextGivesAWholeAmountFormat) {
+    std::string euros;
+    for (int i = 0; i < 300; ++i)
+        euros += "\xE2\x82\xAC";
+    const struct {
+        const char* rule;
+        std::string currency;
+        std::string format;
+    } cases[] = {
+        {"a usual currency is quoted whole", "CHF", "\"CHF\"#,##0.00"},
+        {"a long currency is cut at a character", euros, "\"" + euros.substr(0, 30) + "\"#,##0.00"},
+        {"a quotation mark cannot end the quote", "A\"$\"", "\"A$\"#,##0.00"},
+        {"controls no XML holds are dropped", "\x01\x1B[2J\xC2\x85\x7F\xFF\xE2\x82\xAC",
+         "\"[2J\xE2\x82\xAC\"#,##0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ComparisonExport out = caseExport(workbookCases[0]);
+        out.currency = c.currency;
+        const auto book = written(out, TestSupport::home() / "currency.xlsx");
+        const auto formats = XlsxCells::numberFormats(book);
+        ASSERT_TRUE(formats) << "the styles do not read as XML";
+        EXPECT_NE(std::find(formats->begin(), formats->end(), c.format), formats->end())
+            << testing::PrintToString(*formats);
+        for (const std::string& format : *formats)
+            EXPECT_EQ(std::count(format.begin(), format.end(), '"') % 2, 0) << format;
+    }
 }
 
 // A string table whose sheet names a workbook cannot hold gives no workbook: the reason is

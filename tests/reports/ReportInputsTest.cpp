@@ -189,6 +189,27 @@ TEST(ReportInputsFile, ABrokenOrHostileFileIsRefusedAndLogged) {
     EXPECT_LT(attach(std::string(16 * ReportInputs::maxBytes, ' ')).size(), ReportInputs::maxBytes);
 }
 
+// A report's file name ends in its user's address; the log masks it as it masks the
+// address in a URL, in the name and wherever an error quotes the path.
+TEST(ReportInputsFile, TheLogNamesAReportWithoutItsUsersAddress) {
+    std::string cut = *ReportInputsFile::embed(smallPdf("report"), sampleReportInputs());
+    cut.resize(cut.size() / 3);
+    const std::pair<const char*, std::string> reports[] = {
+        {"Ward_Q3_05dot12dot2026_02_07_09_anndotlee@exampledotcom.pdf", "not a PDF"},
+        {"Ward_Q3_05dot12dot2026_02_07_09_anndotlee@exampledotcom 2.pdf", cut},
+    };
+    for (const auto& [name, bytes] : reports) {
+        SCOPED_TRACE(name);
+        Log::Capture log;
+        ASSERT_FALSE(ReportInputsFile::read(written(name, bytes)));
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_TRUE(
+            log.contains("Report inputs of Ward_Q3_05dot12dot2026_02_07_09_a***@exampledotcom"));
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.find("anndotlee"), std::string::npos) << line;
+    }
+}
+
 TEST(ReportInputsFile, EmbeddingIntoWhatIsNotAPdfFailsLogged) {
     Log::Capture log;
     const auto embedded = ReportInputsFile::embed("not a PDF", sampleReportInputs());

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "NamedCase.h"
@@ -191,6 +192,7 @@ TEST_F(SaveReportViewModelTest, AReportThatCannotBeWrittenSaysSoAndStoresNoRecor
     ReportForm form;
     SaveReportViewModel viewModel = saveReportViewModel(form);
     std::vector<std::string> toasts;
+    Log::Capture log;
     const auto saved = viewModel.save(
         "Ward", "Q3", [] { return std::optional<std::string>("%PDF"); },
         [&](const std::string& text) { toasts.push_back(text); });
@@ -200,6 +202,10 @@ TEST_F(SaveReportViewModelTest, AReportThatCannotBeWrittenSaysSoAndStoresNoRecor
     EXPECT_EQ(form.read().pdf_id, "");
     EXPECT_TRUE(storedReports().empty());
     EXPECT_TRUE(VelmoraFileManager::savedReportURLs().empty());
+    // The failure is logged without the address its file name carries.
+    EXPECT_TRUE(log.contains("Cannot write the report"));
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("aaaa@"), std::string::npos) << line;
 }
 
 TEST_F(SaveReportViewModelTest, AFigureThatIsNotANumberIsStoredAsZero) {
@@ -222,29 +228,43 @@ TEST_F(SaveReportViewModelTest, AFigureThatIsNotANumberIsStoredAsZero) {
     EXPECT_EQ(reports[0].current->avgCapital, formWithFigures(3).average_capital);
 }
 
-TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheRecordIsStoredWithoutAFile) {
-    TestSupport::writeFile(reportFolder(), "not a folder");
-    ReportForm form;
-    SaveReportViewModel viewModel = saveReportViewModel(form);
-    bool composed = false;
-    std::vector<std::string> toasts;
-    const auto saved = viewModel.save(
-        "Ward", "Q3",
-        [&] {
-            composed = true;
-            return std::optional<std::string>("%PDF");
-        },
-        [&](const std::string& text) { toasts.push_back(text); });
-    ASSERT_TRUE(saved);
-    EXPECT_FALSE(saved->location);
-    EXPECT_FALSE(composed);
-    EXPECT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(form.read().pdf_file, "");
-    EXPECT_EQ(form.read().pdf_id, "");
-    const auto reports = storedReports();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].pdfURL, "");
-    EXPECT_EQ(reports[0].email, "");
+// "Saved" with no file would be a report the user never sees again, and its record would
+// upload figures that no file on the device shows.
+TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheSaveFailsAndStoresNothing) {
+    const struct {
+        const char* rule;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"a file has the report folder's name",
+         [] { TestSupport::writeFile(reportFolder(), "not a folder"); }},
+        {"a file has the documents folder's name",
+         [] { TestSupport::writeFile(FileLocations::home() / "Documents", "not a folder"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        fs::remove_all(FileLocations::home() / "Documents");
+        c.arrange();
+        signIn("ann@example.com");
+        ReportForm form;
+        SaveReportViewModel viewModel = saveReportViewModel(form);
+        bool composed = false;
+        std::vector<std::string> toasts;
+        const auto saved = viewModel.save(
+            "Ward", "Q3",
+            [&] {
+                composed = true;
+                return std::optional<std::string>("%PDF");
+            },
+            [&](const std::string& text) { toasts.push_back(text); });
+        fs::remove_all(FileLocations::home() / "Documents");
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(saved->location);
+        EXPECT_FALSE(saved->written);
+        EXPECT_FALSE(composed);
+        EXPECT_EQ(toasts, std::vector<std::string>{"The report could not be saved."});
+        EXPECT_EQ(form.read().pdf_id, "");
+        EXPECT_TRUE(storedReports().empty());
+    }
 }
 
 TEST_F(SaveReportViewModelTest, EverythingUnderTheHomeIsForItsUserOnly) {

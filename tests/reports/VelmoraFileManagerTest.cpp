@@ -232,6 +232,18 @@ TEST_F(VelmoraFileManagerTest, TheFolderListsEveryVisibleEntryOfEveryUser) {
                                         "notes.txt", "subfolder"}));
 }
 
+// A report folder an older version left readable by all is narrowed as the history lists
+// it, not only at the next save; a missing one is not made by listing.
+TEST_F(VelmoraFileManagerTest, ListingNarrowsTheReportFolder) {
+    EXPECT_TRUE(VelmoraFileManager::savedReportURLs().empty());
+    EXPECT_FALSE(fs::exists(reportFolder()));
+    fs::create_directories(reportFolder());
+    fs::permissions(reportFolder(), fs::perms(0755));
+    TestSupport::writeFile(reportFolder() / "a_b_05dot12dot2026_u.pdf", "%PDF");
+    EXPECT_EQ(VelmoraFileManager::savedReportURLs().size(), 1u);
+    EXPECT_EQ(fs::status(reportFolder()).permissions(), fs::perms::owner_all);
+}
+
 TEST_F(VelmoraFileManagerTest, AFolderThatCannotBeMadeGivesNoLocationAndAnEmptyList) {
     TestSupport::writeFile(reportFolder(), "not a folder");
     Log::Capture log;

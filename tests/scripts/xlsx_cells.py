@@ -6,6 +6,8 @@ xlsx_cells.py read BOOK SHEET         prints the sheet (0 = first) as JSON:
 xlsx_cells.py set BOOK SHEET CELL NUMBER OUT
                                       writes a copy of BOOK to OUT whose CELL holds NUMBER,
                                       every other byte as it was (stored formula results too)
+xlsx_cells.py formats BOOK            prints the number formats of the styles as a JSON list;
+                                      fails when the styles are no well-formed XML
 """
 import json
 import re
@@ -76,9 +78,17 @@ def set_number(path, index, reference, number, out):
             copy.writestr(item, data)
 
 
+def formats(path):
+    with zipfile.ZipFile(path) as book:
+        styles = ET.fromstring(book.read("xl/styles.xml"))
+        print(json.dumps([f.get("formatCode") for f in styles.iter(tag("numFmt"))]))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "read":
         read(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "formats":
+        formats(sys.argv[2])
     elif sys.argv[1] == "set":
         set_number(sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6])
     else:

@@ -38,6 +38,17 @@ TEST(DownloadFolders, EachDestinationIsAFreshFolderForTheUserThatGoesWithItsOwne
     EXPECT_FALSE(fs::exists(second->parent_path()));
 }
 
+// The web view's download takes the page's suggested name as it is; one past a file
+// system's 255 bytes would fail the download and leave its folder empty.
+TEST(DownloadFolders, ASuggestedNameTooLongForTheFileSystemIsShortened) {
+    DownloadFolders folders;
+    const auto file = folders.freshDestination(std::string(300, 'r') + ".pdf");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->filename().string(), std::string(251, 'r') + ".pdf");
+    TestSupport::writeFile(*file, "%PDF-");
+    EXPECT_EQ(TestSupport::readFile(*file), "%PDF-");
+}
+
 TEST(DownloadFolders, ADestinationThatCannotBeMadeSaysWhy) {
     const fs::path temporary = FileLocations::temporary();
     fs::remove_all(temporary);

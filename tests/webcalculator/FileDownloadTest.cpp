@@ -131,15 +131,23 @@ TEST_F(FileDownloadTest, AHeaderNameWithParentFoldersStaysInTheDownloadFolder) {
 
 TEST_F(FileDownloadTest, APdfIsWrittenWithThePdfExtensionWhateverItsHeaderNames) {
     const auto cookie = sessionCookie();
-    const std::pair<const char*, const char*> names[] = {
+    std::string umlauts;  // "ü" 150 times, as the query carries it
+    std::string umlautsKept;
+    for (int i = 0; i < 150; ++i) {
+        umlauts += "%C3%BC";
+        if (i < 125) umlautsKept += "\xC3\xBC";  // two bytes each, kept whole
+    }
+    const std::pair<std::string, std::string> names[] = {
         {"report.html", "report.html.pdf"},
         {"launcher.desktop", "launcher.desktop.pdf"},
         {"Report.PDF", "Report.pdf"},
+        // Past a file system's 255 bytes, shortened as report names are.
+        {std::string(300, 'x') + ".pdf", std::string(251, 'x') + ".pdf"},
+        {umlauts + ".pdf", umlautsKept + ".pdf"},
     };
     for (const auto& [offered, written] : names) {
         SCOPED_TRACE(offered);
-        const auto file =
-            download("/vl/trx-file?type=application/pdf&name=" + std::string(offered), {cookie});
+        const auto file = download("/vl/trx-file?type=application/pdf&name=" + offered, {cookie});
         ASSERT_TRUE(file);
         EXPECT_EQ(file->filename(), written);
     }

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/AtomicFile.h"
+#include "platform/FileLocations.h"
 #include "platform/Log.h"
 
 ShareMenu::ShareMenu(QString filePath, const Localized& localized, QWidget* parent)
@@ -45,9 +47,18 @@ bool ShareMenu::saveCopy(const QString& destination) const {
 bool ShareMenu::copyFile(const QString& source, const QString& destination) {
     if (QFileInfo(destination).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
         return true;
-    QFile::remove(destination);
-    if (QFile::copy(source, destination)) return true;
-    Log::write("Share: the file could not be copied to " + destination.toStdString());
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        Log::write("Share: the file could not be read: " + in.errorString().toStdString());
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    const auto written =
+        AtomicFile::replaceRegular(QFile::encodeName(destination).toStdString(),
+                                   std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                   FileLocations::privateFileMode);
+    if (written) return true;
+    Log::write("Share: the file could not be copied: " + written.error());
     return false;
 }
 

@@ -31,7 +31,8 @@ public:
     QAction* copyAction;
     QAction* showInFolderAction;
 
-    // Copies the file to `destination`, replacing a file there; says whether it could.
+    // Copies the file to `destination`, for its user alone, replacing a regular file there
+    // but nothing else (AtomicFile::replaceRegular); says whether it could.
     bool saveCopy(const QString& destination) const;
     // Puts the file on the clipboard as a file (its URL), as file managers paste it.
     void copyToClipboard() const;

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <filesystem>
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -125,6 +127,12 @@ void ShareMenuTest::saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal() {
     // Saving it onto itself keeps it.
     QVERIFY(menu.saveCopy(sharing.file));
     QCOMPARE(TestSupport::readFile(sharing.file.toStdString()), std::string("%PDF-1.4 shared\n"));
+    // Only a regular file is replaced: a pipe (or a device) of that name stays as it is.
+    const auto pipe = TestSupport::home() / "pipe.pdf";
+    std::filesystem::remove(pipe);
+    QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+    QVERIFY(!menu.saveCopy(QString::fromStdString(pipe.string())));
+    QVERIFY(std::filesystem::is_fifo(pipe));
 }
 
 void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog_data() {

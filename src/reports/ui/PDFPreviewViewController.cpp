@@ -14,6 +14,7 @@
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/PlainText.h"
 #include "platform/ui/ShareMenu.h"
+#include "reports/VelmoraFileManager.h"
 #include "reports/ui/PDFViewModule.h"
 
 namespace {
@@ -80,16 +81,20 @@ void PDFPreviewViewController::viewDidLoad() {
     // window with it: only a regular file is opened.
     std::error_code failed;
     if (!std::filesystem::is_regular_file(*pdfUrl, failed)) {
-        Log::write("PDFPreviewViewController: " + pdfUrl->filename().string() +
-                   " is not a regular file; not opened");
+        Log::write(VelmoraFileManager::loggedLine(
+            "PDFPreviewViewController: " + pdfUrl->filename().string() +
+                " is not a regular file; not opened",
+            *pdfUrl));
         showUnavailable("PDF.Preview.Unavailable");
         return;
     }
     auto* module = ModuleLibrary::load<PDFViewModule>();
     if (!module) {
         // The report is still there to share, though its pages cannot be shown.
-        Log::write("PDFPreviewViewController: no PDF view module; " + pdfUrl->string() +
-                   " is offered to share without its pages");
+        Log::write(VelmoraFileManager::loggedLine("PDFPreviewViewController: no PDF view module; " +
+                                                      pdfUrl->string() +
+                                                      " is offered to share without its pages",
+                                                  *pdfUrl));
         shareable = true;
         showUnavailable("PDF.Preview.ViewerUnavailable");
         dateLabel->setText(date);

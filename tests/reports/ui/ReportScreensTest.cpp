@@ -486,7 +486,7 @@ void ReportScreensTest::aFileThatIsNoPDFIsPreviewedAsUnavailable() {
     const Log::Capture log;
     FilePreview preview("%PDF-1.4 cut short");
     QVERIFY(preview.shown);
-    QVERIFY(log.contains("PDFPageView: cannot read " + preview.path.toStdString()));
+    QVERIFY(log.contains("PDFPageView: cannot read the report (error "));
     QVERIFY(preview.saysUnavailable());
 }
 

@@ -31,7 +31,8 @@ PDFPageView::~PDFPageView() = default;
 
 bool PDFPageView::open(const QString& path) {
     if (const auto error = document->load(path); error != QPdfDocument::Error::None) {
-        Log::write("PDFPageView: cannot read " + path.toStdString() + " (error " +
+        // The file's name carries its user's address: the preview names the report.
+        Log::write("PDFPageView: cannot read the report (error " +
                    std::to_string(static_cast<int>(error)) + ")");
         return false;
     }

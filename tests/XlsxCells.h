@@ -24,6 +24,10 @@ struct XlsxCells {
     static bool withNumber(const std::filesystem::path& book, int sheet, const std::string& cell,
                            double number, const std::filesystem::path& copy);
 
+    // The text of one part of the file's zip ("xl/workbook.xml"); nothing when it has none.
+    static std::optional<std::string> part(const std::filesystem::path& book,
+                                           const std::string& name);
+
     const Cell* at(const std::string& reference) const;
     // The cell's value read as a number; nothing for an absent cell or a text.
     std::optional<double> number(const std::string& reference) const;

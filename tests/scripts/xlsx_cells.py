@@ -6,6 +6,7 @@ xlsx_cells.py read BOOK SHEET         prints the sheet (0 = first) as JSON:
 xlsx_cells.py set BOOK SHEET CELL NUMBER OUT
                                       writes a copy of BOOK to OUT whose CELL holds NUMBER,
                                       every other byte as it was (stored formula results too)
+xlsx_cells.py part BOOK NAME          prints the part NAME of the zip ("xl/workbook.xml")
 """
 import json
 import re
@@ -81,5 +82,8 @@ if __name__ == "__main__":
         read(sys.argv[2], int(sys.argv[3]))
     elif sys.argv[1] == "set":
         set_number(sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6])
+    elif sys.argv[1] == "part":
+        with zipfile.ZipFile(sys.argv[2]) as book:
+            sys.stdout.buffer.write(book.read(sys.argv[3]))
     else:
         sys.exit(__doc__)

@@ -53,8 +53,13 @@ struct WorkbookContent final {
         Row last = 0;
     };
 
+    // A sheet that sets any of its page set-up and names no paper is read as printed on
+    // Letter (the file format's default), not on the printer's paper.
+    enum class Paper { unnamed, a4, letter };
+
     // How a sheet prints. The defaults leave it to the printer's own set-up.
     struct PageSetup final {
+        Paper paper = Paper::unnamed;
         bool landscape = false;
         // One page wide, as many pages tall as it takes.
         bool onePageWide = false;

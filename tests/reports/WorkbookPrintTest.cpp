@@ -41,6 +41,7 @@ Sheet wideSheet(const std::string& name, int columns, int rows) {
 
 WorkbookContent::PageSetup committeePage(std::string footer) {
     WorkbookContent::PageSetup page;
+    page.paper = WorkbookContent::Paper::a4;
     page.landscape = true;
     page.onePageWide = true;
     page.repeatedRows = WorkbookContent::RowRange{0, 1};
@@ -102,6 +103,7 @@ TEST(WorkbookPrint, SheetCarriesItsPageSetUpAndADefaultSheetNone) {
     std::smatch pageSetup;
     ASSERT_TRUE(std::regex_search(set, pageSetup, std::regex("<pageSetup [^>]*>"))) << set;
     EXPECT_NE(pageSetup.str().find(R"(orientation="landscape")"), std::string::npos);
+    EXPECT_NE(pageSetup.str().find(R"(paperSize="9")"), std::string::npos);
     EXPECT_NE(pageSetup.str().find(R"(fitToHeight="0")"), std::string::npos);
     EXPECT_TRUE(pageSetup.str().find("fitToWidth") == std::string::npos ||
                 pageSetup.str().find(R"(fitToWidth="1")") != std::string::npos)
@@ -265,7 +267,9 @@ TEST(WorkbookPrint, EachSheetPrintsOnePageWide) {
     for (int page = 1; page <= pages; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
         const auto [width, height] = pageSize(pdf, page);
-        EXPECT_GT(width, height);
+        // A4 landscape, in points.
+        EXPECT_NEAR(width, 842, 1);
+        EXPECT_NEAR(height, 595, 1);
         if (page == 1) continue;
         const std::string text = pageText(pdf, page);
         EXPECT_NE(text.find("Model title"), std::string::npos) << text;

@@ -89,6 +89,9 @@ public:
 private:
     // Nothing is set where the content leaves the default, so such a sheet prints as before.
     void writePage(const WorkbookContent::PageSetup& page) {
+        // Excel's paper numbers.
+        if (page.paper == WorkbookContent::Paper::a4) worksheet_set_paper(sheet, 9);
+        if (page.paper == WorkbookContent::Paper::letter) worksheet_set_paper(sheet, 1);
         if (page.landscape) worksheet_set_landscape(sheet);
         if (page.onePageWide) worksheet_fit_to_pages(sheet, 1, 0);
         if (page.repeatedRows)

@@ -1,24 +1,14 @@
 #include "XlsxCells.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "CommandOutput.h"
+
 namespace {
 
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (const char c : word) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
+using CommandOutput::quoted;
 
 std::string script() {
     const char* source = std::getenv("VELMORA_SOURCE_DIR");
@@ -27,15 +17,7 @@ std::string script() {
 
 // Runs the script with `arguments`; its standard output, or nothing when it failed.
 std::optional<std::string> run(const std::string& arguments) {
-    FILE* pipe = popen(("python3 " + quoted(script()) + " " + arguments).c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string output;
-    char buffer[4096];
-    while (size_t read = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, read);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return output;
+    return CommandOutput::of("python3 " + quoted(script()) + " " + arguments);
 }
 
 }  // namespace
@@ -76,6 +58,11 @@ bool XlsxCells::withNumber(const std::filesystem::path& book, int sheet, const s
     return run("set " + quoted(book.string()) + " " + std::to_string(sheet) + " " + cell + " " +
                digits + " " + quoted(copy.string()))
         .has_value();
+}
+
+std::optional<std::string> XlsxCells::part(const std::filesystem::path& book,
+                                           const std::string& name) {
+    return run("part " + quoted(book.string()) + " " + quoted(name));
 }
 
 const XlsxCells::Cell* XlsxCells::at(const std::string& reference) const {

@@ -28,6 +28,9 @@ struct XlsxCells {
     // The number formats of the workbook's styles; nothing when the styles cannot be read
     // (no well-formed XML).
     static std::optional<std::vector<std::string>> numberFormats(const std::filesystem::path& book);
+    // The text of one part of the file's zip ("xl/workbook.xml"); nothing when it has none.
+    static std::optional<std::string> part(const std::filesystem::path& book,
+                                           const std::string& name);
 
     const Cell* at(const std::string& reference) const;
     // The cell's value read as a number; nothing for an absent cell or a text.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -47,10 +48,40 @@ struct WorkbookContent final {
         double characters = 0;
     };
 
+    struct RowRange final {
+        Row first = 0;
+        Row last = 0;
+    };
+
+    // A sheet that sets any of its page set-up and names no paper is read as printed on
+    // Letter (the file format's default), not on the printer's paper.
+    enum class Paper { unnamed, a4, letter };
+
+    // How a sheet prints. The defaults leave it to the printer's own set-up.
+    struct PageSetup final {
+        Paper paper = Paper::unnamed;
+        bool landscape = false;
+        // One page wide, as many pages tall as it takes.
+        bool onePageWide = false;
+        // Printed at the top of every page.
+        std::optional<RowRange> repeatedRows;
+        // Printed at the left of each page's foot, as given: no header and footer codes are
+        // read in it. Cut to fit the footer's limit.
+        std::string footer;
+        // "page / pages" at the right of each page's foot.
+        bool pageNumbers = false;
+    };
+
     struct Sheet final {
+        Sheet() = default;
+        // A sheet is listed as {name, widths, cells}, its page set-up left to be set apart.
+        Sheet(std::string name, std::vector<ColumnWidth> widths, std::vector<Cell> cells)
+            : name(std::move(name)), widths(std::move(widths)), cells(std::move(cells)) {}
+
         std::string name;
         std::vector<ColumnWidth> widths;
         std::vector<Cell> cells;
+        PageSetup page;
     };
 
     std::vector<Format> formats;

@@ -8,6 +8,7 @@ xlsx_cells.py set BOOK SHEET CELL NUMBER OUT
                                       every other byte as it was (stored formula results too)
 xlsx_cells.py formats BOOK            prints the number formats of the styles as a JSON list;
                                       fails when the styles are no well-formed XML
+xlsx_cells.py part BOOK NAME          prints the part NAME of the zip ("xl/workbook.xml")
 """
 import json
 import re
@@ -91,5 +92,8 @@ if __name__ == "__main__":
         formats(sys.argv[2])
     elif sys.argv[1] == "set":
         set_number(sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6])
+    elif sys.argv[1] == "part":
+        with zipfile.ZipFile(sys.argv[2]) as book:
+            sys.stdout.buffer.write(book.read(sys.argv[3]))
     else:
         sys.exit(__doc__)

@@ -2,10 +2,69 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace {
+
+// The length Excel gives a header or footer: UTF-16 units, which libxlsxwriter's count of
+// characters never exceeds.
+std::size_t footerUnits(std::string_view text) {
+    std::size_t units = 0;
+    for (const char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        if ((value & 0xC0) != 0x80) units += value >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// The length in bytes of the UTF-8 sequence that starts with `lead`.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// `text` as footer text that reads as given: each '&' doubled, so that no code (page number,
+// font, picture) can be written in it. libxlsxwriter counts "&G" and "&[" as picture places
+// even after a doubled '&', refuses the footer and may then free it twice, so a word joiner
+// (invisible) keeps them apart. Cut, whole characters only, to `units`.
+std::string footerText(std::string_view text, std::size_t units) {
+    static constexpr std::string_view wordJoiner = "\xE2\x81\xA0";
+    std::string out;
+    std::size_t used = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length =
+            std::min(sequenceLength(static_cast<unsigned char>(text[at])), text.size() - at);
+        std::string piece(text.substr(at, length));
+        if (piece == "&") {
+            piece = "&&";
+            if (at + 1 < text.size() && (text[at + 1] == 'G' || text[at + 1] == '['))
+                piece += wordJoiner;
+        }
+        used += footerUnits(piece);
+        if (used > units) break;
+        out += piece;
+        at += length;
+    }
+    return out;
+}
+
+// The footer's codes: the caller's text on the left, the page number and count on the right.
+std::string footerOf(const WorkbookContent::PageSetup& page) {
+    static constexpr std::string_view left = "&L";
+    static constexpr std::string_view pageNumbers = "&R&P / &N";
+    std::string footer;
+    if (page.pageNumbers) footer = pageNumbers;
+    if (!page.footer.empty()) {
+        const std::size_t room = LXW_HEADER_FOOTER_MAX - left.size() - footer.size();
+        footer.insert(0, std::string(left) + footerText(page.footer, room));
+    }
+    return footer;
+}
 
 // One worksheet's cells written, the first failure kept.
 class SheetWriter final {
@@ -14,6 +73,7 @@ public:
         : sheet(sheet), formats(formats) {}
 
     lxw_error write(const WorkbookContent::Sheet& content) {
+        writePage(content.page);
         for (const auto& width : content.widths)
             keep(worksheet_set_column(sheet, width.first, width.last, width.characters, nullptr));
         for (const auto& cell : content.cells) {
@@ -27,6 +87,19 @@ public:
     }
 
 private:
+    // Nothing is set where the content leaves the default, so such a sheet prints as before.
+    void writePage(const WorkbookContent::PageSetup& page) {
+        // Excel's paper numbers.
+        if (page.paper == WorkbookContent::Paper::a4) worksheet_set_paper(sheet, 9);
+        if (page.paper == WorkbookContent::Paper::letter) worksheet_set_paper(sheet, 1);
+        if (page.landscape) worksheet_set_landscape(sheet);
+        if (page.onePageWide) worksheet_fit_to_pages(sheet, 1, 0);
+        if (page.repeatedRows)
+            keep(worksheet_repeat_rows(sheet, page.repeatedRows->first, page.repeatedRows->last));
+        if (const std::string footer = footerOf(page); !footer.empty())
+            keep(worksheet_set_footer(sheet, footer.c_str()));
+    }
+
     void write(lxw_row_t row, lxw_col_t column, const std::string& value, lxw_format* format) {
         keep(worksheet_write_string(sheet, row, column, value.c_str(), format));
     }

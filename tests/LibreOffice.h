@@ -14,4 +14,8 @@ bool installed();
 bool recalculate(const std::vector<std::filesystem::path>& books, const std::filesystem::path& out,
                  const std::filesystem::path& home);
 
+// Prints every book into `out` as a PDF, recalculated, as `recalculate` runs LibreOffice.
+bool print(const std::vector<std::filesystem::path>& books, const std::filesystem::path& out,
+           const std::filesystem::path& home);
+
 }  // namespace LibreOffice

@@ -308,6 +308,18 @@ public:
         writeModel(modelSheet);
         Sheet sensitivitySheet(content.sheets[2]);
         writeSensitivity(sensitivitySheet);
+        // Printed for a committee's pack: each sheet one landscape page wide, its headings on
+        // every page, the catalogue's date and the page number at the foot.
+        const WorkbookContent::RowRange headings[] = {{0, inputsHeaderRow}, {0, 0}, {0, 1}};
+        for (std::size_t index = 0; index < content.sheets.size(); ++index) {
+            WorkbookContent::PageSetup& page = content.sheets[index].page;
+            page.paper = WorkbookContent::Paper::a4;
+            page.landscape = true;
+            page.onePageWide = true;
+            page.repeatedRows = headings[index];
+            page.footer = text("Workbook.Catalogue.LastUpdate") + " " + lastUpdate;
+            page.pageNumbers = true;
+        }
         return std::move(content);
     }
 

@@ -10,6 +10,7 @@
 
 #include "LibreOffice.h"
 #include "NamedCase.h"
+#include "PdfPages.h"
 #include "TestSupport.h"
 #include "WorkedExamples.h"
 #include "XlsxCells.h"
@@ -519,3 +520,35 @@ TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
 }
 
 }  // namespace
+
+// What a committee prints: every sheet one landscape A4 page wide, with the catalogue's date
+// and the page number at the foot of each page (the worked example printed as 11 portrait
+// pages, labels on one and values on the next).
+TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
+    if (!LibreOffice::installed()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const fs::path book =
+        written(asCalculated(workedExamples()), TestSupport::home() / "print" / "worked.xlsx");
+    const fs::path out = TestSupport::home() / "printed";
+    ASSERT_TRUE(LibreOffice::print({book}, out, TestSupport::home() / "libreoffice-print"));
+    const fs::path pdf = out / "worked.pdf";
+    const int pages = PdfPages::count(pdf);
+    ASSERT_GE(pages, 3);
+    EXPECT_LE(pages, 5);
+    const std::string footer = german("Workbook.Catalogue.LastUpdate") + " 2026-11-30";
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const auto [width, height] = PdfPages::size(pdf, page);
+        EXPECT_NEAR(width, 842, 1);
+        EXPECT_NEAR(height, 595, 1);
+        const std::string text = PdfPages::text(pdf, page);
+        EXPECT_NE(text.find(footer), std::string::npos) << text;
+        EXPECT_NE(text.find(std::to_string(page) + " / " + std::to_string(pages)),
+                  std::string::npos)
+            << text;
+    }
+    // The Inputs sheet's widest column, the titles the future's figures were looked up by,
+    // is on its first page beside the labels.
+    const std::string inputs = PdfPages::text(pdf, 1);
+    EXPECT_NE(inputs.find(german("Calculator.Future.Usage")), std::string::npos) << inputs;
+    EXPECT_NE(inputs.find("looked up as, \"figure\" 10"), std::string::npos) << inputs;
+}

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "CommandOutput.h"
+#include "LibreOffice.h"
 #include "NamedCase.h"
+#include "PdfPages.h"
 #include "TestSupport.h"
 #include "XlsxCells.h"
 #include "reports/WorkbookContent.h"
@@ -182,34 +184,7 @@ TEST(WorkbookPrint, RepeatedRowsBeyondTheSheetAreRefusedWithAReason) {
 // Converts each book to PDF in one start of LibreOffice, with a profile of its own in the
 // test's home so that parallel runs share nothing.
 bool printed(const std::vector<fs::path>& books, const fs::path& out) {
-    const fs::path home = TestSupport::home() / "libreoffice-print";
-    const std::string environment = "HOME=" + quoted(home.string()) +
-                                    " XDG_CONFIG_HOME=" + quoted((home / "config").string()) +
-                                    " XDG_CACHE_HOME=" + quoted((home / "cache").string()) + " ";
-    std::string command =
-        environment + "soffice -env:UserInstallation=file://" + (home / "profile").string() +
-        " --headless --norestore --convert-to pdf --outdir " + quoted(out.string());
-    for (const auto& book : books)
-        command += " " + quoted(book.string());
-    return CommandOutput::of(command + " 2>&1").has_value();
-}
-
-int pageCount(const fs::path& pdf) {
-    const auto info = CommandOutput::of("pdfinfo " + quoted(pdf.string()));
-    std::smatch found;
-    if (!info || !std::regex_search(*info, found, std::regex("Pages: +(\\d+)\n"))) return -1;
-    return std::stoi(found[1]);
-}
-
-// The page's width and height in points.
-std::pair<double, double> pageSize(const fs::path& pdf, int page) {
-    const std::string number = std::to_string(page);
-    const auto info =
-        CommandOutput::of("pdfinfo -f " + number + " -l " + number + " " + quoted(pdf.string()));
-    std::smatch found;
-    if (!info || !std::regex_search(*info, found, std::regex("size: +([0-9.]+) x ([0-9.]+) pts")))
-        return {0, 0};
-    return {std::stod(found[1]), std::stod(found[2])};
+    return LibreOffice::print(books, out, TestSupport::home() / "libreoffice-print");
 }
 
 // The footer's page number and count as poppler reads them; pages are counted over the whole
@@ -217,13 +192,6 @@ std::pair<double, double> pageSize(const fs::path& pdf, int page) {
 std::regex pageNumber(int page, int pages) {
     return std::regex("(^|\\s)" + std::to_string(page) + " ?/ ?" + std::to_string(pages) +
                       "(\\s|$)");
-}
-
-std::string pageText(const fs::path& pdf, int page) {
-    const std::string number = std::to_string(page);
-    return CommandOutput::of("pdftotext -f " + number + " -l " + number + " " +
-                             quoted(pdf.string()) + " -")
-        .value_or("");
 }
 
 // What a committee prints: a sheet wider than a portrait page comes out as one landscape page
@@ -250,13 +218,14 @@ TEST(WorkbookPrint, EachSheetPrintsOnePageWide) {
 
     // Without a page set-up the wide sheet's values run onto pages of their own.
     const fs::path unsetPdf = out / "unset.pdf";
-    ASSERT_GT(pageCount(unsetPdf), 0);
-    EXPECT_EQ(pageText(unsetPdf, 1).find("Heading" + std::to_string(columns)), std::string::npos);
+    ASSERT_GT(PdfPages::count(unsetPdf), 0);
+    EXPECT_EQ(PdfPages::text(unsetPdf, 1).find("Heading" + std::to_string(columns)),
+              std::string::npos);
 
     const fs::path pdf = out / "committee.pdf";
-    const int pages = pageCount(pdf);
+    const int pages = PdfPages::count(pdf);
     ASSERT_GE(pages, 3);
-    const std::string first = pageText(pdf, 1);
+    const std::string first = PdfPages::text(pdf, 1);
     EXPECT_NE(first.find("Ireland, catalogue 2026-11-30"), std::string::npos) << first;
     EXPECT_TRUE(std::regex_search(first, pageNumber(1, pages))) << first;
     for (int row = 2; row < 14; ++row) {
@@ -266,12 +235,12 @@ TEST(WorkbookPrint, EachSheetPrintsOnePageWide) {
     int modelRowsSeen = 0;
     for (int page = 1; page <= pages; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
-        const auto [width, height] = pageSize(pdf, page);
+        const auto [width, height] = PdfPages::size(pdf, page);
         // A4 landscape, in points.
         EXPECT_NEAR(width, 842, 1);
         EXPECT_NEAR(height, 595, 1);
         if (page == 1) continue;
-        const std::string text = pageText(pdf, page);
+        const std::string text = PdfPages::text(pdf, page);
         EXPECT_NE(text.find("Model title"), std::string::npos) << text;
         EXPECT_NE(text.find("Heading" + std::to_string(columns)), std::string::npos) << text;
         EXPECT_NE(text.find("Ireland, Model"), std::string::npos) << text;

@@ -1,0 +1,31 @@
+#include "PdfPages.h"
+
+#include <regex>
+
+#include "CommandOutput.h"
+
+using CommandOutput::quoted;
+
+int PdfPages::count(const std::filesystem::path& pdf) {
+    const auto info = CommandOutput::of("pdfinfo " + quoted(pdf.string()));
+    std::smatch found;
+    if (!info || !std::regex_search(*info, found, std::regex("Pages: +(\\d+)\n"))) return -1;
+    return std::stoi(found[1]);
+}
+
+std::pair<double, double> PdfPages::size(const std::filesystem::path& pdf, int page) {
+    const std::string number = std::to_string(page);
+    const auto info =
+        CommandOutput::of("pdfinfo -f " + number + " -l " + number + " " + quoted(pdf.string()));
+    std::smatch found;
+    if (!info || !std::regex_search(*info, found, std::regex("size: +([0-9.]+) x ([0-9.]+) pts")))
+        return {0, 0};
+    return {std::stod(found[1]), std::stod(found[2])};
+}
+
+std::string PdfPages::text(const std::filesystem::path& pdf, int page) {
+    const std::string number = std::to_string(page);
+    return CommandOutput::of("pdftotext -f " + number + " -l " + number + " " +
+                             quoted(pdf.string()) + " -")
+        .value_or("");
+}

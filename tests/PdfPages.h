@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+// A PDF's pages as poppler reads them (pdfinfo, pdftotext), for tests of printed output.
+namespace PdfPages {
+
+// The number of pages; -1 when the file cannot be read.
+int count(const std::filesystem::path& pdf);
+// Page `page`'s (from 1) width and height in points; zeros when it cannot be read.
+std::pair<double, double> size(const std::filesystem::path& pdf, int page);
+// Page `page`'s (from 1) text; empty when it cannot be read.
+std::string text(const std::filesystem::path& pdf, int page);
+
+}  // namespace PdfPages

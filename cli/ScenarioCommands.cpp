@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calculation/BreakEven.h"
+#include "calculation/ModelScope.h"
 #include "calculation/NumberText.h"
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
@@ -208,8 +209,11 @@ int ScenarioCommands::compare(const CommandLine& line) {
     const auto future = cost(compared->future);
     const bool refused = compared->currentRefused || compared->futureRefused;
     const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
+    const auto scope = ModelScope::lines([this](const std::string& key) { return text(key); });
     if (line.has("json")) {
-        std::cout << compared->json().dump() << '\n';
+        nlohmann::json out = compared->json();
+        out["modelScope"] = scope;
+        std::cout << out.dump() << '\n';
     } else if (line.has("csv")) {
         std::cout << compared->csv(
             line.has("csv-locale") ? CsvStyle::forLanguage(dependencies.localization.languageCode())
@@ -240,6 +244,9 @@ int ScenarioCommands::compare(const CommandLine& line) {
              FiguresText(dependencies.localization, TerminalText::escaped(currency()))
                  .comparisonLines(*compared))
             std::cout << saying << '\n';
+        std::cout << '\n' << text(ModelScope::titleKey) << '\n';
+        for (const auto& statement : scope)
+            std::cout << statement << '\n';
     }
     if (refused) {
         // Nothing is written for a refused scenario.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calculation/ComparisonExport.h"
+#include "calculation/ModelScope.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/Sensitivity.h"
 #include "calculation/UsedPrice.h"
@@ -35,9 +36,7 @@ public:
     static constexpr const char* notFiniteKey = "Calculator.Figures.NotFinite";
     static constexpr const char* tornadoTitleKey = "Calculator.Tornado.Title";
     static constexpr const char* tornadoAxisKey = "Calculator.Tornado.Axis";
-    static constexpr const char* scopeTitleKey = "PDF.Assumptions.Scope.Title";
-    static constexpr const char* scopeCountedKey = "PDF.Assumptions.Scope.Counted";
-    static constexpr const char* scopeNotCountedKey = "PDF.Assumptions.Scope.NotCounted";
+    static constexpr const char* scopeTitleKey = ModelScope::titleKey;
     static constexpr const char* sensitivityTitleKey = "Calculator.Sensitivity.Title";
     static constexpr const char* sensitivityMtrKey = "Calculator.Sensitivity.MTR";
     static constexpr const char* sensitivityCasesKey = "Calculator.Sensitivity.Cases";
@@ -72,7 +71,7 @@ public:
     std::vector<std::string> comparisonLines(const ComparisonExport& compared) const;
     // "Capital (Current)", "Cases per month": what a tornado bar moved.
     std::string tornadoLabel(const Sensitivity::Bar& bar) const;
-    // What the model counts and what it leaves out, a line each.
+    // What the model counts, how, and what it leaves out, a line each (ModelScope).
     std::vector<std::string> modelScope() const;
     // "Repair interval (MTR) −50 %".
     std::string sensitivityRow(const Sensitivity::Row& row) const;

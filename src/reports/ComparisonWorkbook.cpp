@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calculation/BreakEven.h"
+#include "calculation/ModelScope.h"
 #include "calculation/NumberText.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
@@ -518,6 +519,11 @@ private:
             {ModelRow::futureFormNote, "Workbook.Model.Note.FutureForm"}};
         for (const auto& [row, key] : labels)
             sheet.text(static_cast<Row>(row), labelColumn, text(key));
+        // What the figures above count and how, as the report's assumptions page says it.
+        Row row = static_cast<Row>(ModelRow::futureFormNote) + 2;
+        sheet.text(row++, labelColumn, text(ModelScope::titleKey));
+        for (const auto& line : ModelScope::lines(text))
+            sheet.text(row++, labelColumn, line);
         for (const auto& column : columns)
             writeScenarioModel(sheet, column);
         writeSavings(sheet);

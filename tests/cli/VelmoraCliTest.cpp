@@ -21,11 +21,13 @@
 #include "StoreSnapshot.h"
 #include "TestSupport.h"
 #include "XlsxCells.h"
+#include "calculation/ModelScope.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "catalogue/SharedDB.h"
 #include "platform/DateText.h"
 #include "platform/FileLocations.h"
 #include "platform/RunLoop.h"
+#include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportInputsFile.h"
@@ -165,6 +167,34 @@ TEST(VelmoraCli, SignInChooseACountryAndCompareGivesTheWorkedExamples) {
     const auto shown = cli("calculate current " + currentFlags);
     EXPECT_NE(shown.output.find("€566\n"), std::string::npos) << shown.output;
     EXPECT_NE(shown.output.find("Investition"), std::string::npos) << shown.output;
+}
+
+// Beside its figures, compare says what they count and how, in the country's language; its
+// JSON carries the same statements.
+TEST(VelmoraCli, CompareSaysWhatItsFiguresCountInTheCountrysLanguage) {
+    ASSERT_STANDIN(standin);
+    ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
+    const char* source = std::getenv("VELMORA_SOURCE_DIR");
+    const std::pair<std::string, std::string> countries[] = {
+        {"France", "fr"}, {"Germany", "de"}, {"Spain", "es"}, {"Australia", "en"}};
+    for (const auto& [country, language] : countries) {
+        SCOPED_TRACE(country);
+        ASSERT_EQ(cli("select-country " + country).status, 0);
+        const auto table =
+            StringTable::load(std::filesystem::path(source ? source : ".") / "resources" /
+                              (language + ".lproj") / "Localizable.strings");
+        ASSERT_TRUE(table);
+        const auto shown = cli("compare " + currentFlags + " " + futureFlags);
+        const auto json =
+            nlohmann::json::parse(cli("compare --json " + currentFlags + " " + futureFlags).output);
+        ASSERT_EQ(json["modelScope"].size(), ModelScope::keys().size());
+        for (size_t i = 0; i < ModelScope::keys().size(); ++i) {
+            const std::string* statement = table->find(ModelScope::keys()[i]);
+            ASSERT_NE(statement, nullptr) << ModelScope::keys()[i];
+            EXPECT_NE(shown.output.find(*statement + "\n"), std::string::npos) << shown.output;
+            EXPECT_EQ(json["modelScope"][i], *statement);
+        }
+    }
 }
 
 struct RefusalCase {

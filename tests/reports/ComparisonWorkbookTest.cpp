@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "WorkedExamples.h"
 #include "XlsxCells.h"
+#include "calculation/ModelScope.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"
@@ -551,4 +552,19 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
     const std::string inputs = PdfPages::text(pdf, 1);
     EXPECT_NE(inputs.find(german("Calculator.Future.Usage")), std::string::npos) << inputs;
     EXPECT_NE(inputs.find("looked up as, \"figure\" 10"), std::string::npos) << inputs;
+}
+
+// The Model sheet says what its figures count and how, below them, as the report's
+// assumptions page does.
+TEST(ComparisonWorkbook, ModelSheetSaysWhatItsFiguresCount) {
+    const auto model = XlsxCells::read(
+        written(asCalculated(workedExamples()), TestSupport::home() / "scope.xlsx"), modelSheet);
+    ASSERT_TRUE(model);
+    std::vector<std::string> labels;
+    for (const auto& [reference, cell] : model->cells) {
+        if (reference.front() == 'A' && cell.value) labels.push_back(*cell.value);
+    }
+    for (const auto& statement : ModelScope::lines(german)) {
+        EXPECT_NE(std::find(labels.begin(), labels.end(), statement), labels.end()) << statement;
+    }
 }

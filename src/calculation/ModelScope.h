@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the maker's figures count and how, as every face states it beside them (the report's
+// assumptions page, the workbook's Model sheet, velmora-cli compare): what is counted, what
+// the contract switch does, what the "Service contract" row holds, how capital is spread, that
+// the cost per procedure is truncated before the three-year total, and what is left out. Keys
+// of the string tables; no state; any thread.
+struct ModelScope final {
+    static constexpr const char* titleKey = "PDF.Assumptions.Scope.Title";
+
+    static const std::vector<std::string>& keys();
+    // The statements in the language of `text`, in the order of keys().
+    static std::vector<std::string> lines(
+        const std::function<std::string(const std::string& key)>& text);
+};

@@ -5,8 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "calculation/BreakEven.h"
+#include "calculation/LifeCycle.h"
+#include "calculation/LifeCycleInputs.h"
+#include "calculation/LifeCyclePrices.h"
 #include "calculation/ModelScope.h"
 #include "calculation/NumberText.h"
+#include "calculation/PriceLookup.h"
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
@@ -15,6 +19,7 @@
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/FiguresText.h"
 #include "platform/AtomicFile.h"
+#include "platform/NumberWriter.h"
 #include "platform/TerminalText.h"
 #include "reports/ComparisonWorkbook.h"
 
@@ -196,6 +201,23 @@ std::optional<std::string> ScenarioCommands::refusedComparison(const CommandLine
         return "velmora-cli compare: --csv-locale goes with --csv";
     if (line.has("xlsx") && line.option("xlsx")->empty())
         return "velmora-cli compare: --xlsx takes a file name";
+    for (const char* option : {"life-years", "future-life-years"}) {
+        if (!line.has(option)) continue;
+        if (!line.has("life-cycle"))
+            return std::string("velmora-cli compare: --") + option + " goes with --life-cycle";
+        if (!NumberText::integer(*line.option(option)))
+            return std::string("velmora-cli compare: --") + option +
+                   " takes whole years, such as 3";
+    }
+    for (const char* option : {"contract-fee", "future-contract-fee", "equipment-cost",
+                               "future-equipment-cost", "discount-rate"}) {
+        if (!line.has(option)) continue;
+        if (!line.has("life-cycle"))
+            return std::string("velmora-cli compare: --") + option + " goes with --life-cycle";
+        if (!NumberText::decimal(*line.option(option)))
+            return std::string("velmora-cli compare: --") + option +
+                   " takes a number, such as 1200";
+    }
     return std::nullopt;
 }
 
@@ -210,9 +232,15 @@ int ScenarioCommands::compare(const CommandLine& line) {
     const bool refused = compared->currentRefused || compared->futureRefused;
     const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
     const auto scope = ModelScope::lines([this](const std::string& key) { return text(key); });
+    std::optional<std::pair<LifeCycleView, LifeCycleView>> views;
+    if (line.has("life-cycle")) {
+        views = {lifeCycle(line, CalculationTab::current, *compared),
+                 lifeCycle(line, CalculationTab::future, *compared)};
+    }
     if (line.has("json")) {
         nlohmann::json out = compared->json();
         out["modelScope"] = scope;
+        if (views) out["lifeCycle"] = lifeCycleJson(views->first, views->second);
         std::cout << out.dump() << '\n';
     } else if (line.has("csv")) {
         std::cout << compared->csv(
@@ -247,6 +275,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
         std::cout << '\n' << text(ModelScope::titleKey) << '\n';
         for (const auto& statement : scope)
             std::cout << statement << '\n';
+        if (views) printLifeCycle(views->first, views->second, *compared);
     }
     if (refused) {
         // Nothing is written for a refused scenario.
@@ -255,6 +284,109 @@ int ScenarioCommands::compare(const CommandLine& line) {
     }
     if (const auto file = line.option("xlsx"); file && !writeWorkbook(*compared, *file)) return 1;
     return 0;
+}
+
+ScenarioCommands::LifeCycleView ScenarioCommands::lifeCycle(const CommandLine& line,
+                                                            CalculationTab tab,
+                                                            const ComparisonExport& compared) {
+    const bool current = tab == CalculationTab::current;
+    const auto& scenario = current ? compared.current : compared.future;
+    if (!scenario) {
+        const auto& refused = current ? compared.currentRefused : compared.futureRefused;
+        return {std::nullopt, "notCalculated",
+                text(refused ? ScenarioValidation::key(*refused) : "TextField.Invalid.Entry")};
+    }
+    std::optional<LifeCyclePrices::Prices> prices;
+    auto caller = std::make_shared<int>(0);
+    LifeCyclePrices::gather(PriceLookup(dependencies.store, dependencies.defaults, currency()), tab,
+                            caller, [&](LifeCyclePrices::Prices gathered) { prices = gathered; });
+    loop.runUntil([&] { return prices.has_value(); }, std::chrono::minutes(1));
+    if (!prices) return {std::nullopt, "notCalculated", text("TextField.Invalid.Entry")};
+    // Options checked as numbers before anything ran (refusedComparison); a value out of
+    // range is the view's own refusal, with its reason.
+    const std::string prefix = current ? "" : "future-";
+    const auto number = [&](const std::string& option, double otherwise) {
+        const auto value = line.option(option);
+        return value ? NumberText::decimalOrZero(*value) : otherwise;
+    };
+    LifeCycleSettings settings;
+    settings.serviceLifeYears =
+        NumberText::integerOrZero(line.option(prefix + "life-years").value_or("3"));
+    settings.contractFee = number(prefix + "contract-fee", prices->contractFee);
+    settings.equipmentCost = number(prefix + "equipment-cost", 0);
+    settings.discountRatePercent = number("discount-rate", 0);
+    const auto cost =
+        LifeCycle::cost(LifeCycleInputs::of(scenario->figures, prices->capital, settings));
+    if (!cost) {
+        return {std::nullopt, std::string(LifeCycle::code(cost.error())),
+                text(std::string(LifeCycle::reasonKey(cost.error())))};
+    }
+    return {*cost, "", ""};
+}
+
+nlohmann::json ScenarioCommands::lifeCycleJson(const LifeCycleView& current,
+                                               const LifeCycleView& future) const {
+    const auto scenario = [](const LifeCycleView& view) -> json {
+        if (!view.cost) return {{"refused", view.refused}, {"reason", view.reason}};
+        const LifeCycleCost& cost = *view.cost;
+        const auto parts = [](const LifeCycleCost::Parts& of) {
+            return json{{"capital", figure(of.capital)},
+                        {"contract", figure(of.contract)},
+                        {"reprocessingEquipment", figure(of.reprocessingEquipment)},
+                        {"perUse", figure(of.perUse)}};
+        };
+        json out = parts(cost.perProcedure);
+        out["costPerProcedure"] = figure(cost.costPerProcedure);
+        out["yearlyCost"] = figure(cost.yearlyCost);
+        out["threeYearCost"] = figure(cost.threeYearCost);
+        out["yearly"] = parts(cost.yearly);
+        return out;
+    };
+    return {{"current", scenario(current)}, {"future", scenario(future)}};
+}
+
+void ScenarioCommands::printLifeCycle(const LifeCycleView& current, const LifeCycleView& future,
+                                      const ComparisonExport& compared) const {
+    const NumberWriter writer(dependencies.localization.languageCode());
+    const std::string shownCurrency = TerminalText::escaped(currency());
+    const auto cents = [&](double value) { return writer.amount(shownCurrency, value, 2); };
+    std::cout << '\n' << text("Calculator.LifeCycle.Title") << '\n';
+    const std::pair<const char*, const LifeCycleView*> scenarios[] = {
+        {"Calculator.Current.Usage", &current}, {"Calculator.Future.Usage", &future}};
+    for (const auto& [title, view] : scenarios) {
+        std::cout << text(title) << '\n';
+        if (!view->cost) {
+            std::cout << view->reason << '\n';
+            continue;
+        }
+        const LifeCycleCost& cost = *view->cost;
+        std::cout << text("Calculator.LifeCycle.CostPerProcedure") << ": "
+                  << cents(cost.costPerProcedure) << '\n'
+                  << text("Calculator.LifeCycle.Part.Capital") << ": "
+                  << cents(cost.perProcedure.capital) << '\n'
+                  << text("Calculator.LifeCycle.Part.Contract") << ": "
+                  << cents(cost.perProcedure.contract) << '\n'
+                  << text("Calculator.LifeCycle.Part.ReprocessingEquipment") << ": "
+                  << cents(cost.perProcedure.reprocessingEquipment) << '\n'
+                  << text("Calculator.LifeCycle.Part.PerUse") << ": "
+                  << cents(cost.perProcedure.perUse) << '\n'
+                  << text("Calculator.LifeCycle.YearlyCost") << ": "
+                  << writer.amount(shownCurrency, cost.yearlyCost) << '\n'
+                  << text("Calculator.LifeCycle.ThreeYearCost") << ": "
+                  << writer.amount(shownCurrency, cost.threeYearCost) << '\n';
+    }
+    // Which way each view points, once both scenarios have both views.
+    if (!current.cost || !future.cost || !compared.current || !compared.future) return;
+    const double makers = compared.comparison.currentCPP - compared.comparison.futureCPP;
+    const double lifeCycle = current.cost->costPerProcedure - future.cost->costPerProcedure;
+    std::string sentence = text(std::string(LifeCycle::favoursKey(makers, lifeCycle)));
+    for (const auto& [placeholder, amount] :
+         {std::pair{"%1", writer.amount(shownCurrency, std::abs(makers))},
+          std::pair{"%2", cents(std::abs(lifeCycle))}}) {
+        if (const auto at = sentence.find(placeholder); at != std::string::npos)
+            sentence.replace(at, 2, amount);
+    }
+    std::cout << sentence << '\n';
 }
 
 bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,

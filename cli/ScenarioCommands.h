@@ -1,10 +1,12 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "CommandLine.h"
 #include "calculation/ComparisonExport.h"
+#include "calculation/LifeCycleCost.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
 #include "calculation/ScenarioRecord.h"
@@ -39,6 +41,19 @@ private:
     ScenarioRecord run(CalculationTab tab, const ScenarioInputs& inputs, std::uint64_t sequence);
     // Both scenarios from compare's options; nothing when an option is wrong.
     std::optional<ComparisonExport> both(const CommandLine& line);
+    // A scenario's life-cycle view (compare --life-cycle): its cost, or the refusal's code and
+    // plain reason. A scenario the maker's view refused has none ("notCalculated").
+    struct LifeCycleView {
+        std::optional<LifeCycleCost> cost;
+        std::string refused;
+        std::string reason;
+    };
+    LifeCycleView lifeCycle(const CommandLine& line, CalculationTab tab,
+                            const ComparisonExport& compared);
+    // Both views as compare prints them: a JSON object, or a block of text.
+    nlohmann::json lifeCycleJson(const LifeCycleView& current, const LifeCycleView& future) const;
+    void printLifeCycle(const LifeCycleView& current, const LifeCycleView& future,
+                        const ComparisonExport& compared) const;
     // The comparison as a workbook in `file`; says on standard error when it cannot.
     bool writeWorkbook(const ComparisonExport& compared, const std::string& file) const;
     std::string text(const std::string& key) const;

@@ -40,7 +40,16 @@ commands:
            and, in JSON and CSV, the prices used; --csv-locale separates with ";"
            and writes "," as the decimal mark where the language in use does
            (German, French, Spanish); --xlsx also writes the comparison as a
-           workbook whose Model sheet recalculates from its Inputs
+           workbook whose Model sheet recalculates from its Inputs; beside the
+           figures, what they count and how (JSON: modelScope)
+           [--life-cycle [--life-years N] [--future-life-years N] [--contract-fee X]
+           [--future-contract-fee X] [--equipment-cost X] [--future-equipment-cost X]
+           [--discount-rate R]]
+           adds the life-cycle view (JSON: lifeCycle): each reusable scope's whole
+           capital over its service life (default 3 years), the contract's yearly fee
+           (default the form's "Annual Service Cost") while the contract switch is on,
+           the reprocessing equipment's yearly cost (default 0), and the exact cost of
+           each use; it never changes the maker's figures
   sensitivity (the compare options) [--json]
            the saving per procedure as MTR and the cases per month move by
            -50 %, -25 %, +25 % and +50 %; then each price used, repair interval
@@ -124,6 +133,16 @@ std::vector<std::string> withOption(std::vector<std::string> options, const char
     return options;
 }
 
+// compare's life-cycle view: each scenario's service life, contract fee and reprocessing
+// equipment, and one discount rate.
+std::vector<std::string> lifeCycleOptions(std::vector<std::string> options) {
+    for (const char* option :
+         {"life-years", "future-life-years", "contract-fee", "future-contract-fee",
+          "equipment-cost", "future-equipment-cost", "discount-rate"})
+        options.push_back(option);
+    return options;
+}
+
 // Every command with what it accepts; an option it does not name is refused before
 // anything runs.
 const std::vector<Command>& commands() {
@@ -153,7 +172,11 @@ const std::vector<Command>& commands() {
              return ScenarioCommands(loop, dependencies).calculate(line);
          },
          ScenarioCommands::refusedCalculation},
-        {{"compare", withOption(comparedOptions(), "xlsx"), {}, {"json", "csv", "csv-locale"}, 0},
+        {{"compare",
+          lifeCycleOptions(withOption(comparedOptions(), "xlsx")),
+          {},
+          {"json", "csv", "csv-locale", "life-cycle"},
+          0},
          [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
              return ScenarioCommands(loop, dependencies).compare(line);
          },

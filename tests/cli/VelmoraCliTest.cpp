@@ -26,6 +26,7 @@
 #include "catalogue/SharedDB.h"
 #include "platform/DateText.h"
 #include "platform/FileLocations.h"
+#include "platform/NumberWriter.h"
 #include "platform/RunLoop.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
@@ -392,6 +393,69 @@ TEST(VelmoraCli, ARefusedComparisonShowsZeroForTheRefusedScenario) {
         nlohmann::json::parse(cli("compare --json --digital 40 --cases 20 " + futureFlags).output);
     EXPECT_TRUE(refused["current"].is_null());
     EXPECT_EQ(refused["currentCPP"], 0);
+}
+
+// compare --life-cycle: the view beside the maker's figures, which stay as they are. Worked by
+// hand for the worked examples' catalogue, 240 procedures a year, 3 years of service life:
+// today capital (30,000 + 20,000 + 25,000) / 3 / 240 = 104.17, fee 12,000 / 240 = 50, equipment
+// 2,400 / 240 = 10, per use 38 cleaning + 20 + 24 exchanges + 0.8 + 0.9 transactional + 170
+// single use = 253.7; the proposal capital (30,000 + 20,000) / 3 / 240 = 69.44 (the competitor's
+// scope is not used), fee 25, equipment 5, per use 31 + 25 + 13.33 + 0.9 + 0.4 + 170 = 240.63.
+TEST_F(VelmoraCliInFrance, CompareAddsTheLifeCycleViewBesideTheMakersFigures) {
+    const std::string lifeCycle =
+        " --life-cycle --contract-fee 12000 --future-contract-fee 6000 --equipment-cost 2400 "
+        "--future-equipment-cost 1200";
+    const auto run = cli("compare --json " + currentFlags + " " + futureFlags + lifeCycle);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto out = nlohmann::json::parse(run.output);
+    EXPECT_EQ(out["currentCPP"], 566);
+    EXPECT_EQ(out["futureCPP"], 365);
+    const struct {
+        const char* scenario;
+        double capital, contract, equipment, perUse, costPerProcedure, yearlyCost, threeYearCost;
+    } expected[] = {
+        {"current", 104.1666667, 50, 10, 253.7, 417.8666667, 100288, 300864},
+        {"future", 69.4444444, 25, 5, 240.6333333, 340.0777778, 81619, 244857},
+    };
+    for (const auto& row : expected) {
+        SCOPED_TRACE(row.scenario);
+        const auto& view = out["lifeCycle"][row.scenario];
+        EXPECT_NEAR(view["capital"].get<double>(), row.capital, 1e-6);
+        EXPECT_NEAR(view["contract"].get<double>(), row.contract, 1e-9);
+        EXPECT_NEAR(view["reprocessingEquipment"].get<double>(), row.equipment, 1e-9);
+        EXPECT_NEAR(view["perUse"].get<double>(), row.perUse, 1e-6);
+        EXPECT_NEAR(view["costPerProcedure"].get<double>(), row.costPerProcedure, 1e-6);
+        EXPECT_EQ(view["yearlyCost"].get<double>(), row.yearlyCost);
+        EXPECT_EQ(view["threeYearCost"].get<double>(), row.threeYearCost);
+    }
+
+    // The text names each scenario's cost per procedure to the cent, and which way both views
+    // point.
+    const auto shown = cli("compare " + currentFlags + " " + futureFlags + lifeCycle);
+    ASSERT_EQ(shown.status, 0) << shown.errors;
+    const NumberWriter writer("fr");
+    for (const double cost : {417.8666667, 340.0777778})
+        EXPECT_NE(shown.output.find(writer.amount("€", cost, 2)), std::string::npos)
+            << shown.output;
+    EXPECT_NE(shown.output.find(writer.amount("€", 201) + " "), std::string::npos) << shown.output;
+
+    // A value out of range is that scenario's reason; the other scenario keeps its figures.
+    const auto refused = cli("compare --json " + currentFlags + " " + futureFlags + lifeCycle +
+                             " --future-life-years 31");
+    ASSERT_EQ(refused.status, 0) << refused.errors;
+    const auto views = nlohmann::json::parse(refused.output)["lifeCycle"];
+    EXPECT_EQ(views["future"]["refused"], "serviceLifeOutOfRange");
+    EXPECT_FALSE(views["future"]["reason"].get<std::string>().empty());
+    EXPECT_NEAR(views["current"]["costPerProcedure"].get<double>(), 417.8666667, 1e-6);
+
+    // Its options go with --life-cycle, and take numbers.
+    EXPECT_EQ(cli("compare " + currentFlags + " " + futureFlags + " --life-years 3").status, 2);
+    EXPECT_EQ(cli("compare " + currentFlags + " " + futureFlags + " --life-cycle --life-years 2.5")
+                  .status,
+              2);
+    EXPECT_EQ(cli("compare " + currentFlags + " " + futureFlags + " --life-cycle --discount-rate x")
+                  .status,
+              2);
 }
 
 TEST_F(VelmoraCliInFrance, OfflineDownloadSaysSoAndFails) {

@@ -3,16 +3,20 @@
 #include <stdlib.h>
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <filesystem>
 
 #include "catalogue/SharedDB.h"
+#include "platform/FileLocations.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/QtMainQueue.h"
+#include "reports/VelmoraFileManager.h"
 #include "session/ui/Localized.h"
 #include "session/ui/QtTranslations.h"
 #include "shell/AppDependencies.h"
@@ -97,6 +101,22 @@ App::App() {
 
 App::~App() {
     coordinator.reset();
+}
+
+QString reportsFolder() {
+    return QString::fromStdString(
+        (FileLocations::documents() / VelmoraFileManager::folderName).string());
+}
+
+bool isDatedIn(const QString& offered, const QString& folder, const QString& name,
+               const QString& extension) {
+    const QFileInfo file(offered);
+    if (QDir(file.path()) != QDir(folder)) return false;
+    const QDate today = QDate::currentDate();
+    for (const QDate day : {today, today.addDays(-1)}) {
+        if (file.fileName() == name + " " + day.toString("yyyy-MM-dd") + extension) return true;
+    }
+    return false;
 }
 
 }  // namespace UiTestSupport

@@ -69,6 +69,14 @@ Dialog* waitForShown(QWidget& window) {
     return shown ? dialog : nullptr;
 }
 
+// The reports folder of the test's home, where an export's save dialog first opens.
+QString reportsFolder();
+// Whether a save dialog's `offered` path is `name`, today's date and `extension` in `folder`
+// ("…/Velmora comparison 2026-12-13.csv"); a date either side of a midnight passed while the
+// test ran is taken too.
+bool isDatedIn(const QString& offered, const QString& folder, const QString& name,
+               const QString& extension);
+
 // The texts a coordinator gives its screens: the process-wide string table's.
 BaseViewController::Texts standardTexts();
 

@@ -14,6 +14,7 @@
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
 #include "reports/ComparisonWorkbook.h"
+#include "reports/ExportFolder.h"
 
 namespace {
 
@@ -371,16 +372,12 @@ Result<std::string, std::string> CalculatorViewModel::exportedComparison(
         .bytes();
 }
 
-std::string CalculatorViewModel::exportFileName(ExportFormat format) {
-    switch (format) {
-        case ExportFormat::csv:
-            return "Velmora comparison.csv";
-        case ExportFormat::json:
-            return "Velmora comparison.json";
-        case ExportFormat::workbook:
-            break;
-    }
-    return "Velmora comparison.xlsx";
+std::filesystem::path CalculatorViewModel::exportLocation(ExportFormat format) const {
+    const char* extension = ".xlsx";
+    if (format == ExportFormat::csv) extension = ".csv";
+    if (format == ExportFormat::json) extension = ".json";
+    return ExportFolder(userDefaults).folder() /
+           ExportFolder::datedName(localization.localizedString(exportNameKey), extension);
 }
 
 std::string CalculatorViewModel::exportFilter(ExportFormat format) {
@@ -399,7 +396,9 @@ Result<void, std::string> CalculatorViewModel::exportComparison(ExportFormat for
                                                                 const std::string& path) const {
     auto bytes = exportedComparison(format);
     if (!bytes) return Failure{bytes.error()};
-    return AtomicFile::replaceRegular(path, *bytes, 0644);
+    auto written = AtomicFile::replaceRegular(path, *bytes, 0644);
+    if (written) ExportFolder(userDefaults).used(path);
+    return written;
 }
 
 std::string CalculatorViewModel::exportOutcome(bool written) const {

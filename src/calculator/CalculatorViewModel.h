@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ public:
     static constexpr const char* catalogueChangedKey = "Calculator.Note.Reopened.CatalogueChanged";
     static constexpr const char* priceChangedKey = "Calculator.Note.Reopened.PriceChanged";
     static constexpr const char* reportFigureKey = "Calculator.Note.Reopened.ReportFigure";
+    // The name an exported comparison is offered under, before its date.
+    static constexpr const char* exportNameKey = "Calculator.Export.FileName";
 
     // The texts of the current tab's fields as typed, and its switch.
     struct CurrentFields {
@@ -197,10 +200,13 @@ public:
     // catalogue's date and the texts in use); the error says why it could not be made.
     enum class ExportFormat { csv, json, workbook };
     Result<std::string, std::string> exportedComparison(ExportFormat format) const;
-    // The name a save dialog offers for `format` ("Velmora comparison.csv") and its filter.
-    static std::string exportFileName(ExportFormat format);
+    // Where the save dialog for `format` opens (ExportFolder) and the name it offers: the
+    // comparison's name in the language in use with today's date ("Velmora Vergleich
+    // 2026-12-13.xlsx"); and its filter.
+    std::filesystem::path exportLocation(ExportFormat format) const;
     static std::string exportFilter(ExportFormat format);
-    // The comparison written to `path` whole or not at all; the error says why not.
+    // The comparison written to `path` whole or not at all; the error says why not. The
+    // next export's dialog opens in its folder.
     Result<void, std::string> exportComparison(ExportFormat format, const std::string& path) const;
     // The localised outcome of an export for the transient message.
     std::string exportOutcome(bool written) const;

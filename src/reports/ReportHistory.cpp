@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "reports/ExportFolder.h"
 #include "reports/ReportUpload.h"
 #include "reports/ReportWorkbook.h"
 #include "reports/SavedReports.h"
@@ -145,6 +146,7 @@ bool ReportHistory::exportWorkbook(const ReportInputs& report, const std::filesy
         return false;
     }
     const auto written = AtomicFile::replaceRegular(file, *bytes, 0644);
+    if (written) ExportFolder(defaults).used(file);
     // The suggested name of the workbook is the report's, user tag included.
     if (!written) {
         Log::write(VelmoraFileManager::loggedLine(
@@ -221,4 +223,12 @@ void ReportHistory::markSent(const User& report, const std::shared_ptr<SyncRound
                 });
             },
             report.rowid);
+}
+
+std::filesystem::path ReportHistory::workbookLocation(const std::filesystem::path& source) const {
+    const std::string stem = std::filesystem::path(reportDisplayInfo(source).name).stem();
+    return ExportFolder(defaults).folder() /
+           (stem.empty() ? ExportFolder::datedName(
+                               localization.localizedString("Calculator.Export.FileName"), ".xlsx")
+                         : stem + ".xlsx");
 }

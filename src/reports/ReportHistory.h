@@ -89,9 +89,13 @@ public:
     // carries, to `file` (replaced whole, or left as it was); says whether it did, and logs
     // why not.
     bool exportWorkbook(std::size_t index, const std::filesystem::path& file) const;
-    // The same from the inputs already read from the report at `source`.
+    // The same from the inputs already read from the report at `source`. The next export's
+    // dialog opens in the folder of `file`.
     bool exportWorkbook(const ReportInputs& report, const std::filesystem::path& source,
                         const std::filesystem::path& file) const;
+    // Where the save dialog for the workbook of the report at `source` opens (ExportFolder)
+    // and the name it offers: the report's name with ".xlsx".
+    std::filesystem::path workbookLocation(const std::filesystem::path& source) const;
     // The search field ended editing with `text`; the screen reloads if it wants to.
     void searchEnded(const std::optional<std::string>& text);
 

@@ -659,7 +659,7 @@ void CalculatorViewController::showNotes() {
 
 void CalculatorViewController::exportComparison(CalculatorViewModel::ExportFormat format) {
     endEditing();
-    const QString name = QString::fromStdString(CalculatorViewModel::exportFileName(format));
+    const QString name = QString::fromStdString(viewModel->exportLocation(format).string());
     const QString filter = QString::fromStdString(CalculatorViewModel::exportFilter(format));
     const QString path = chooseExportFile
                              ? chooseExportFile(name, filter)

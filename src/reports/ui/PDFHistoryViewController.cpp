@@ -212,9 +212,8 @@ void PDFHistoryViewController::exportWorkbook(int row) {
     withInputs(
         row,
         [self](const std::filesystem::path& source, const ReportInputs& report) {
-            const std::string stem = std::filesystem::path(reportDisplayInfo(source).name).stem();
-            const QString name = QString::fromStdString(
-                (stem.empty() ? std::string("Velmora comparison") : stem) + ".xlsx");
+            const QString name =
+                QString::fromStdString(self->viewModel->workbookLocation(source).string());
             const QString filter = "Excel (*.xlsx)";
             const QString path = self->chooseExportFile
                                      ? self->chooseExportFile(name, filter)

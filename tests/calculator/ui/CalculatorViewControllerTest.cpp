@@ -512,7 +512,11 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
     tap(exportCsv);
     QCOMPARE(exported.count(), 1);
     QCOMPARE(exported.at(0).at(0).toString(), folder.filePath("out.csv"));
-    QCOMPARE(offered, QString("Velmora comparison.csv"));
+    // The first export offers the reports folder and a dated name; the next one the folder
+    // last exported to.
+    QVERIFY2(UiTestSupport::isDatedIn(offered, UiTestSupport::reportsFolder(), "Velmora comparison",
+                                      ".csv"),
+             qPrintable(offered));
     QFile csv(folder.filePath("out.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QString table = QString::fromUtf8(csv.readAll());
@@ -522,6 +526,8 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
 
     tap(exportJson);
     QCOMPARE(exported.count(), 2);
+    QVERIFY2(UiTestSupport::isDatedIn(offered, folder.path(), "Velmora comparison", ".json"),
+             qPrintable(offered));
     QFile json(folder.filePath("out.json"));
     QVERIFY(json.open(QIODevice::ReadOnly));
     const QJsonObject document = QJsonDocument::fromJson(json.readAll()).object();
@@ -572,7 +578,9 @@ void CalculatorViewControllerTest::shareMenuExportsTheWorkbook() {
     action->trigger();
     QCOMPARE(exported.count(), 1);
     QCOMPARE(exported.at(0).at(0).toString(), folder.filePath("out.xlsx"));
-    QCOMPARE(offered, QString("Velmora comparison.xlsx"));
+    QVERIFY2(UiTestSupport::isDatedIn(offered, UiTestSupport::reportsFolder(), "Velmora comparison",
+                                      ".xlsx"),
+             qPrintable(offered));
     QVERIFY(offeredFilter.contains("*.xlsx"));
     const auto model = XlsxCells::read(folder.filePath("out.xlsx").toStdString(), 1);
     QVERIFY(model);

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -662,7 +664,8 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     menu->close();
     QVERIFY(exported.count() == 1 || exported.wait(UiTestSupport::patienceMs));
     QCOMPARE(exported.at(0).at(0).toString(), book);
-    QCOMPARE(suggested, QString("Reopen.xlsx"));
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("Reopen.xlsx"));
+    QCOMPARE(QDir(QFileInfo(suggested).path()), QDir(UiTestSupport::reportsFolder()));
     const auto sheet = XlsxCells::read(book.toStdString(), 0);
     QVERIFY(sheet);
     using Figure = ComparisonWorkbook::Figure;

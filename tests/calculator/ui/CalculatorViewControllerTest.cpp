@@ -31,6 +31,7 @@
 #include "calculator/ui/InputTableViewCell.h"
 #include "calculator/ui/charts/ChartMainView.h"
 #include "calculator/ui/charts/TornadoChartView.h"
+#include "platform/NumberWriter.h"
 #include "platform/StringTable.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/Switch.h"
@@ -659,7 +660,11 @@ void CalculatorViewControllerTest::reportIsTheLastCalculationsNotTheFieldsEdited
     QVERIFY(calculateBothExamples(*screen));
     const QLabel& threeYearSaving = part<QLabel>(*screen, "threeYearSavingLabel");
     const QString savingAt20 = threeYearSaving.text();
-    QVERIFY2(savingAt20.contains("144720"), qPrintable(savingAt20));
+    // The saving as the number writer writes it in the language in use.
+    const auto written = [](double amount) {
+        return QString::fromStdString(NumberWriter("de").amount("€", amount));
+    };
+    QVERIFY2(savingAt20.contains(written(144720)), qPrintable(savingAt20));
     const QByteArray before = screen->makeReport(true);
 
     // + on the future tab, saved without calculating.
@@ -688,10 +693,10 @@ void CalculatorViewControllerTest::reportIsTheLastCalculationsNotTheFieldsEdited
              bars({566.0 * 36 * 30, futureAt30 * 36 * 30}));
     const ComparisonExport compared = screen->viewModel->comparisonExport();
     QCOMPARE(compared.savings()->threeYear, expectedSaving);
-    const QString saving = QString::number(qint64(expectedSaving));
+    const QString saving = written(expectedSaving);
     QVERIFY2(threeYearSaving.text().contains(saving), qPrintable(threeYearSaving.text()));
-    QVERIFY2(reportPageText(screen->makeReport(true), 2).contains(saving),
-             qPrintable(reportPageText(screen->makeReport(true), 2)));
+    const QString page = wordsOf(reportPageText(screen->makeReport(true), 2));
+    QVERIFY2(page.contains(wordsOf(saving)), qPrintable(page));
 
     // The report's inputs: each tab's own count, the totals' count, and a workbook from them
     // that stores and recomputes the same figures.

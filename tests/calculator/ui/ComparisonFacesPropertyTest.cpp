@@ -26,7 +26,7 @@
 #include "calculation/NumberText.h"
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
-#include "calculator/ui/ChartMainView.h"
+#include "calculator/ui/charts/ChartMainView.h"
 #include "platform/ui/Switch.h"
 #include "reports/ComparisonWorkbook.h"
 #include "reports/ReportInputsFile.h"

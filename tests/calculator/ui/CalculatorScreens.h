@@ -12,6 +12,7 @@
 #include "UiTestSupport.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
+#include "calculator/ui/charts/ChartMainView.h"
 #include "catalogue/SharedDB.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
@@ -80,6 +81,11 @@ Widget& part(const QWidget& screen, const QString& name) {
 
 // What the details table shows of a scenario, in the order of its rows: avg. CPP,
 // capital, cleaning, service, single use.
+// The screen's chart area as the charts module draws it.
+inline const ChartMainView& charts(const CalculatorViewController& screen) {
+    return *qobject_cast<const ChartMainView*>(screen.chartMainView);
+}
+
 inline QStringList detailTexts(const QWidget& screen, CalculationTab tab) {
     QStringList shown;
     for (const char* row : {"AvgCPP", "Capital", "CleaningCost", "Service", "SingleUse"}) {

@@ -56,9 +56,8 @@ using UiTestSupport::tap;
 
 namespace {
 
-// The screen's chart area.
 const ChartMainView& charts(const CalculatorViewController* screen) {
-    return *qobject_cast<const ChartMainView*>(screen->chartMainView);
+    return CalculatorScreens::charts(*screen);
 }
 
 QStringList texts(const std::array<QLabel*, 5>& labels) {

@@ -251,7 +251,7 @@ private:
         // later calculation, the saving line.
         const double currentCPP = amountOf(screen.resultLabels(CalculationTab::current)[0]->text());
         const double futureCPP = amountOf(screen.resultLabels(CalculationTab::future)[0]->text());
-        const ChartMainView& charts = *screen.chartMainView;
+        const ChartMainView& charts = CalculatorScreens::charts(screen);
         if (!ChartMainView::barValues(charts.chartView).isEmpty() &&
             ChartMainView::barValues(charts.chartView) != QList<qreal>({currentCPP, futureCPP}))
             fail("the cost-per-procedure chart is not the labels' figures");

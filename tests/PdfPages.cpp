@@ -29,3 +29,8 @@ std::string PdfPages::text(const std::filesystem::path& pdf, int page) {
                              quoted(pdf.string()) + " -")
         .value_or("");
 }
+
+bool PdfPages::showsPageNumber(const std::string& text, int page, int pages) {
+    return std::regex_search(text, std::regex("(^|\\s)" + std::to_string(page) + " ?/ ?" +
+                                              std::to_string(pages) + "(\\s|$)"));
+}

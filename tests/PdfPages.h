@@ -14,4 +14,8 @@ std::pair<double, double> size(const std::filesystem::path& pdf, int page);
 // Page `page`'s (from 1) text; empty when it cannot be read.
 std::string text(const std::filesystem::path& pdf, int page);
 
+// Whether a page's `text` carries a footer's "page / pages" as poppler reads it (with or without
+// the spaces); pages are counted over the whole print, as Excel and LibreOffice both do.
+bool showsPageNumber(const std::string& text, int page, int pages);
+
 }  // namespace PdfPages

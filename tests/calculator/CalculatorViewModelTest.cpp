@@ -430,9 +430,9 @@ TEST_F(CalculatorViewModelTest, ComparisonFiguresFollowBothResults) {
     // No prices for the refused tab; the reason in place of the saving lines.
     const ReportAssumptions refused = model->assumptions();
     ASSERT_EQ(refused.sections.size(), 3u);
-    EXPECT_EQ(
-        refused.sections[0].lines,
-        std::vector<std::string>{"No saving: Current Usage: The shares must add up to 100 %."});
+    EXPECT_EQ(refused.sections[0].lines,
+              std::vector<std::string>{
+                  "No saving: Current Usage: The shares must add up to 100\u00A0%."});
 }
 
 // A dearer future mix is an extra cost, said as such with the amount it adds.
@@ -475,8 +475,9 @@ TEST_F(CalculatorViewModelTest, NotesFromTheFiguresAndTheCatalogueAge) {
     calculate(current);
     const auto notes = model->inputNotes(current);
     ASSERT_EQ(notes.size(), 3u) << testing::PrintToString(notes);
-    EXPECT_EQ(notes[0],
-              "MTR of 2\u00A0procedures per repair is outside 5–200 (published series: about 8–29)");
+    EXPECT_EQ(
+        notes[0],
+        "MTR of 2\u00A0procedures per repair is outside 5–200 (published series: about 8–29)");
     EXPECT_EQ(notes[1].rfind("a price of 0 is used: ", 0), 0u) << notes[1];
     EXPECT_EQ(notes[2], "Prices of 12.11.2020");
     EXPECT_EQ(model->inputNotes(future), std::vector<std::string>{"Prices of 12.11.2020"});

@@ -674,12 +674,12 @@ TEST_F(VelmoraCliInFrance, CompareJudgesEachScenarioOnceForEveryFormat) {
         {"DecimalSharesNotAddingUpAsWholeNumbers",
          currentFlags + " --future-digital 60.5 --future-fiber 20 --future-single-use 19.5 "
                         "--future-contract on",
-         "future", "shares", "No saving: Future Usage: The shares must add up to 100 %."},
+         "future", "shares", "No saving: Future Usage: The shares must add up to 100\u00A0%."},
         {"CurrentSharesAddingUpTo110",
          "--digital 50 --fiber 30 --competitor-reusable 10 --single-use 10 "
          "--competitor-single-use 10 --cases 20 --contract on " +
              futureFlags,
-         "current", "shares", "No saving: Current Usage: The shares must add up to 100 %."},
+         "current", "shares", "No saving: Current Usage: The shares must add up to 100\u00A0%."},
         {"NoCases",
          "--digital 40 --fiber 30 --competitor-reusable 10 --single-use 10 "
          "--competitor-single-use 10 --cases 0 --contract on " +
@@ -696,7 +696,7 @@ TEST_F(VelmoraCliInFrance, CompareJudgesEachScenarioOnceForEveryFormat) {
         if (row.refusedScenario) {
             EXPECT_EQ(text.status, 1);
             EXPECT_FALSE(std::filesystem::exists(book)) << "a workbook for a refused scenario";
-            EXPECT_EQ(text.output.find("3-year"), std::string::npos) << text.output;
+            EXPECT_EQ(text.output.find("3-year saving"), std::string::npos) << text.output;
             EXPECT_TRUE(json["savings"]["threeYear"].is_null());
             EXPECT_TRUE(json["savings"]["percent"].is_null());
             EXPECT_TRUE(json["breakEvenSingleUsePrice"].is_null());

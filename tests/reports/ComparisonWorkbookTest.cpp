@@ -543,9 +543,7 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
         EXPECT_NEAR(height, 595, 1);
         const std::string text = PdfPages::text(pdf, page);
         EXPECT_NE(text.find(footer), std::string::npos) << text;
-        EXPECT_NE(text.find(std::to_string(page) + " / " + std::to_string(pages)),
-                  std::string::npos)
-            << text;
+        EXPECT_TRUE(PdfPages::showsPageNumber(text, page, pages)) << text;
     }
     // The Inputs sheet's widest column, the titles the future's figures were looked up by,
     // is on its first page beside the labels.

@@ -187,13 +187,6 @@ bool printed(const std::vector<fs::path>& books, const fs::path& out) {
     return LibreOffice::print(books, out, TestSupport::home() / "libreoffice-print");
 }
 
-// The footer's page number and count as poppler reads them; pages are counted over the whole
-// print, as Excel and LibreOffice both do.
-std::regex pageNumber(int page, int pages) {
-    return std::regex("(^|\\s)" + std::to_string(page) + " ?/ ?" + std::to_string(pages) +
-                      "(\\s|$)");
-}
-
 // What a committee prints: a sheet wider than a portrait page comes out as one landscape page
 // holding every label and value, and a long one as pages one page wide, each headed by the
 // repeated rows and carrying the footer with its page number.
@@ -227,7 +220,7 @@ TEST(WorkbookPrint, EachSheetPrintsOnePageWide) {
     ASSERT_GE(pages, 3);
     const std::string first = PdfPages::text(pdf, 1);
     EXPECT_NE(first.find("Ireland, catalogue 2026-11-30"), std::string::npos) << first;
-    EXPECT_TRUE(std::regex_search(first, pageNumber(1, pages))) << first;
+    EXPECT_TRUE(PdfPages::showsPageNumber(first, 1, pages)) << first;
     for (int row = 2; row < 14; ++row) {
         EXPECT_NE(first.find("Label" + std::to_string(row)), std::string::npos) << row;
         EXPECT_TRUE(hasWord(first, std::to_string(row * 1000 + columns))) << row;
@@ -244,7 +237,7 @@ TEST(WorkbookPrint, EachSheetPrintsOnePageWide) {
         EXPECT_NE(text.find("Model title"), std::string::npos) << text;
         EXPECT_NE(text.find("Heading" + std::to_string(columns)), std::string::npos) << text;
         EXPECT_NE(text.find("Ireland, Model"), std::string::npos) << text;
-        EXPECT_TRUE(std::regex_search(text, pageNumber(page, pages))) << text;
+        EXPECT_TRUE(PdfPages::showsPageNumber(text, page, pages)) << text;
         for (int row = 2; row < longRows + 2; ++row) {
             if (hasWord(text, std::to_string(row * 1000 + columns))) ++modelRowsSeen;
         }

@@ -34,8 +34,9 @@ void printScenario(const char* name, const std::optional<ReportInputs::Scenario>
               << "\n  prices:\n";
     for (const UsedPrice& price : scenario->prices) {
         std::cout << "    " << price.title << ": " << number(price.value) << " ("
-                  << (price.edited ? "edited" : "catalogue") << (price.used ? "" : ", no weight")
-                  << ")\n";
+                  << (price.edited ? "edited" : "catalogue")
+                  << (price.matched ? "" : ", no catalogue entry matches")
+                  << (price.used ? "" : ", no weight") << ")\n";
     }
     const ScenarioCost& cost = scenario->results;
     std::cout << "  cost per procedure: " << number(cost.avgCPP)

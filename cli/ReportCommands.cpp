@@ -37,6 +37,7 @@ void printScenario(const char* name, const std::optional<ReportInputs::Scenario>
     for (const UsedPrice& price : scenario->prices) {
         std::cout << "    " << TerminalText::escaped(price.title) << ": " << number(price.value)
                   << " (" << (price.edited ? "edited" : "catalogue")
+                  << (price.matched ? "" : ", no catalogue entry matches")
                   << (price.used ? "" : ", no weight") << ")\n";
     }
     const ScenarioCost& cost = scenario->results;

@@ -40,6 +40,14 @@ json toJson(const std::optional<ScenarioCost>& cost) {
             {"avgServiceCost", figure(cost->avgServiceCost)}};
 }
 
+// The screen's note for each weighed price the catalogue had no entry for.
+void printUnmatched(const FiguresText& texts, const ComparisonExport::Scenario& scenario) {
+    for (const auto& price : scenario.figures.prices) {
+        if (price.used && !price.matched)
+            std::cout << texts.unmatchedPriceNote(price.title) << '\n';
+    }
+}
+
 std::optional<bool> contract(const CommandLine& line, const std::string& name) {
     const auto value = line.option(name).value_or("off");
     if (value == "on") return true;
@@ -122,6 +130,7 @@ int ScenarioCommands::calculate(const CommandLine& line) {
         std::cout << toJson(cost).dump() << '\n';
     } else if (cost) {
         print(*cost);
+        printUnmatched(FiguresText(dependencies.localization, currency()), *result.run);
     }
     if (!cost) {
         std::cerr << text("TextField.Invalid.Entry") << '\n';
@@ -247,6 +256,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
             line.has("csv-locale") ? CsvStyle::forLanguage(dependencies.localization.languageCode())
                                    : CsvStyle{});
     } else {
+        const FiguresText figuresText(dependencies.localization, TerminalText::escaped(currency()));
         const std::pair<const char*, CalculationTab> scenarios[] = {
             {"Calculator.Current.Usage", CalculationTab::current},
             {"Calculator.Future.Usage", CalculationTab::future}};
@@ -257,6 +267,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
             std::cout << text(title) << '\n';
             if (scenarioCost) {
                 print(*scenarioCost);
+                printUnmatched(figuresText, *(isCurrent ? compared->current : compared->future));
             } else {
                 std::cout << text("TextField.Invalid.Entry") << '\n';
                 if (why) std::cout << text(ScenarioValidation::key(*why)) << '\n';
@@ -268,9 +279,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
                   << amount(compared->comparison.futureCPP) << '\n'
                   << text("Calculator.3.Years.Savings") << ": " << amount(threeYearCurrent) << " / "
                   << amount(threeYearFuture) << '\n';
-        for (const auto& saying :
-             FiguresText(dependencies.localization, TerminalText::escaped(currency()))
-                 .comparisonLines(*compared))
+        for (const auto& saying : figuresText.comparisonLines(*compared))
             std::cout << saying << '\n';
         std::cout << '\n' << text(ModelScope::titleKey) << '\n';
         for (const auto& statement : scope)

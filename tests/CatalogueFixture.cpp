@@ -80,6 +80,16 @@ std::vector<CataloguePrice> workedExample() {
     };
 }
 
+std::vector<CataloguePrice> workedExampleWithAnUnmatchedPrice() {
+    auto prices = workedExample();
+    for (auto& price : prices) {
+        if (price.usage == PriceKey::currentUsage && price.material == PriceKey::fibre &&
+            price.item == PriceKey::transactionalCost)
+            price.item = "Transactional Costs";
+    }
+    return prices;
+}
+
 EditPriceDataSource form(const std::vector<Value>& values) {
     EditPriceDataSource form;
     int index = 0;

@@ -23,6 +23,11 @@ void write(const std::vector<CataloguePrice>& prices);
 void clear();
 // The prices of both worked examples (the stand-in's sample catalogue).
 std::vector<CataloguePrice> workedExample();
+// The same with the current fibre scope's transactional cost filed under a title no lookup
+// asks for, so that the lookup titled `unmatchedTitle` matches nothing.
+std::vector<CataloguePrice> workedExampleWithAnUnmatchedPrice();
+inline const std::string unmatchedTitle =
+    "VELMORA Reusable / Ridiv(O4) / Current Usage / Transactional Cost";
 // A price form laid out as the editing form is (six sections of 4, 4, 3, 4, 3 and 1
 // rows), every value empty; `values` are {section, row, text}.
 struct Value {

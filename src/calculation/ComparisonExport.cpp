@@ -25,6 +25,11 @@ const char* source(const UsedPrice& price) {
     return price.edited ? "edited" : "catalogue";
 }
 
+// CSV's source cell: a catalogue price that matched no entry is named so, not "catalogue".
+const char* csvSource(const UsedPrice& price) {
+    return price.matched ? source(price) : "unmatched";
+}
+
 // The inputs a scenario has, as typed; the future one has no competitor shares.
 std::vector<std::pair<const char*, std::string>> typedInputs(const ScenarioFigures& figures) {
     const ScenarioInputs& in = figures.inputs;
@@ -178,7 +183,7 @@ std::string ComparisonExport::csv(CsvStyle style) const {
         for (const auto& price : (*scenario)->figures.prices) {
             if (!price.used) continue;
             writer.record("price", scenarioName((*scenario)->figures.tab), price.title,
-                          writer.number(price.value), source(price));
+                          writer.number(price.value), csvSource(price));
         }
     }
     return writer.out;
@@ -233,7 +238,8 @@ json ComparisonExport::json() const {
             if (!price.used) continue;
             prices.push_back({{"title", price.title},
                               {"value", number(price.value)},
-                              {"source", source(price)}});
+                              {"source", source(price)},
+                              {"matched", price.matched}});
         }
         out["prices"][name] = prices;
     }

@@ -14,7 +14,9 @@
 // One comparison written out for a spreadsheet or a program: both scenarios' inputs,
 // their five results and three-year totals, the saving, the break-even volume and
 // every price each calculation used (given weight by its inputs), with its title. A scenario not
-// calculated (or refused) has no inputs, results or prices. No I/O; any thread.
+// calculated (or refused) has no inputs, results or prices. A catalogue price that matched
+// no entry (counted 0) says so: "matched": false in JSON, the source "unmatched" in CSV.
+// No I/O; any thread.
 //
 // CSV: one record per line, "section,scenario,name,value,source", quoted where a cell
 // needs it (RFC 4180), and a text cell that a spreadsheet would run as a formula

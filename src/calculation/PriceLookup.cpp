@@ -7,16 +7,26 @@
 
 namespace {
 
-double catalogueTotal(Context& context, const PriceKey& key) {
+struct CatalogueTotal {
     double total = 0;
+    bool matched = false;
+};
+
+CatalogueTotal catalogueMatch(Context& context, const PriceKey& key) {
+    CatalogueTotal found;
     // A failed query is logged by fetch and counts as no match, so the waiting cost
     // part still completes.
     const auto records = CoreDataUtility::fetch<PriceData>(context, key.conditions());
-    if (!records) return 0;
+    if (!records) return found;
+    found.matched = !records->empty();
     for (const auto& record : *records) {
-        total += NumberText::decimalOrZero(record.latestPrice.value_or("0.0"));
+        found.total += NumberText::decimalOrZero(record.latestPrice.value_or("0.0"));
     }
-    return total;
+    return found;
+}
+
+double catalogueTotal(Context& context, const PriceKey& key) {
+    return catalogueMatch(context, key).total;
 }
 
 void eraseAll(std::string& text, const std::string& part) {
@@ -78,19 +88,24 @@ void PriceLookup::priceFigure(CalculationTab tab, const std::vector<FormRow>& ro
 void PriceLookup::catalogueFigures(std::vector<CatalogueRequest> requests) const {
     if (requests.empty()) return;
     store.readQueue().addOperation([store = &store, requests = std::move(requests)] {
-        std::vector<double> totals(requests.size(), 0.0);
+        std::vector<CatalogueTotal> totals(requests.size(), {0, true});
         // Every price of the run from one version of the catalogue, never some from the
         // version a download is replacing and some from the new one.
         store->read([&](Context& outer) {
             outer.readOneVersion([&](Context& context) {
                 for (std::size_t i = 0; i < requests.size(); ++i) {
-                    for (const auto& key : requests[i].keys)
-                        totals[i] += catalogueTotal(context, key);
+                    for (const auto& key : requests[i].keys) {
+                        const auto found = catalogueMatch(context, key);
+                        totals[i].total += found.total;
+                        totals[i].matched = totals[i].matched && found.matched;
+                    }
                 }
             });
         });
-        for (std::size_t i = 0; i < requests.size(); ++i)
-            requests[i].completion(totals[i]);
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].matched) requests[i].matched(totals[i].matched);
+            requests[i].completion(totals[i].total);
+        }
     });
 }
 

@@ -59,6 +59,8 @@ public:
     struct CatalogueRequest {
         std::vector<PriceKey> keys;
         Completion completion;
+        // When set, told before `completion` whether every key matched a record.
+        std::function<void(bool)> matched = {};
     };
     // The catalogue totals of every request, in one readQueue operation and one
     // context, in order: a calculation's figures cost one hop, not one each.

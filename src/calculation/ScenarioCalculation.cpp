@@ -47,12 +47,12 @@ struct Run {
         if (form) {
             record(at, std::move(slot))(lookup().formFigure(*form, rows));
         } else {
-            pending.push_back({std::move(keys), record(at, std::move(slot))});
+            pending.push_back({std::move(keys), record(at, std::move(slot)), matched(at)});
         }
     }
     void catalogueFigure(std::vector<PriceKey> keys, bool used, PriceLookup::Completion slot) {
         const size_t at = list(catalogueTitle(keys), false, used);
-        pending.push_back({std::move(keys), record(at, std::move(slot))});
+        pending.push_back({std::move(keys), record(at, std::move(slot)), matched(at)});
     }
 
 private:
@@ -70,6 +70,13 @@ private:
                 figures.prices[at].value = figure;
             }
             slot(figure);
+        };
+    }
+
+    std::function<void(bool)> matched(size_t at) {
+        return [this, at](bool found) {
+            std::lock_guard lock(pricesMutex);
+            figures.prices[at].matched = found;
         };
     }
 

@@ -441,7 +441,12 @@ std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) con
             }
         }
         for (const auto& price : figures.prices) {
-            if (price.used && price.value == 0) notes.push_back(texts.zeroPriceNote(price.title));
+            if (!price.used) continue;
+            if (!price.matched) {
+                notes.push_back(texts.unmatchedPriceNote(price.title));
+            } else if (price.value == 0) {
+                notes.push_back(texts.zeroPriceNote(price.title));
+            }
         }
     }
     if (const auto lastUpdate = userDefaults.string(lastUpdateKey)) {

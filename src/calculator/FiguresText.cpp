@@ -124,6 +124,10 @@ std::string FiguresText::zeroPriceNote(const std::string& title) const {
     return filled(text(zeroPriceNoteKey), title);
 }
 
+std::string FiguresText::unmatchedPriceNote(const std::string& title) const {
+    return text(unmatchedPriceKey) + ": " + title;
+}
+
 std::string FiguresText::oldCatalogueNote(const std::string& day) const {
     return filled(text(oldCatalogueNoteKey), day);
 }
@@ -131,7 +135,10 @@ std::string FiguresText::oldCatalogueNote(const std::string& day) const {
 std::string FiguresText::usedPrice(const UsedPrice& price) const {
     // Every digit the calculation used, in the language's form.
     return price.title + ": " + numbers.decimal(price.value, 15) + " (" +
-           text(price.edited ? editedKey : catalogueKey) + ")";
+           text(price.edited    ? editedKey
+                : price.matched ? catalogueKey
+                                : unmatchedPriceKey) +
+           ")";
 }
 
 std::string FiguresText::noSaving(const ComparisonExport::Missing& missing) const {

@@ -44,6 +44,7 @@ public:
     static constexpr const char* readAsZeroKey = "Calculator.Note.ReadAsZero";
     static constexpr const char* mtrNoteKey = "Calculator.Note.MTR";
     static constexpr const char* zeroPriceNoteKey = "Calculator.Note.ZeroPrice";
+    static constexpr const char* unmatchedPriceKey = "Calculator.Note.UnmatchedPrice";
     static constexpr const char* oldCatalogueNoteKey = "Calculator.Note.OldCatalogue";
     static constexpr const char* editedKey = "PDF.Assumptions.Edited";
     static constexpr const char* catalogueKey = "PDF.Assumptions.Catalogue";
@@ -81,9 +82,13 @@ public:
     std::string readAsZero(const std::string& caption, const std::string& suggestion) const;
     std::string mtrNote(double proceduresPerRepair) const;
     std::string zeroPriceNote(const std::string& title) const;
+    // The words every face uses for a price whose catalogue lookup matched nothing,
+    // then its title.
+    std::string unmatchedPriceNote(const std::string& title) const;
     std::string oldCatalogueNote(const std::string& day) const;
     // "title: 50 (catalogue)": the value as it was multiplied, without the currency
-    // (a repair interval is no amount).
+    // (a repair interval is no amount); a price the catalogue has no entry for says so
+    // in place of its origin.
     std::string usedPrice(const UsedPrice& price) const;
 
     // A figure with at most `decimals` places and no trailing zeros ("478.3", "8"), the

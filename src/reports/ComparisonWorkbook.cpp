@@ -415,8 +415,9 @@ private:
                                      : formats.editableAmount);
                 if (const UsedPrice* price = column.price(figure)) {
                     sheet.text(priceRow(figure), sourceColumn[side(column.tab)],
-                               text(price->edited ? "PDF.Assumptions.Edited"
-                                                  : "PDF.Assumptions.Catalogue"));
+                               text(price->edited    ? "PDF.Assumptions.Edited"
+                                    : price->matched ? "PDF.Assumptions.Catalogue"
+                                                     : "Calculator.Note.UnmatchedPrice"));
                     sheet.text(priceRow(figure), titleColumn[side(column.tab)], price->title);
                 }
             }

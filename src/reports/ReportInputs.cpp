@@ -62,7 +62,8 @@ json scenarioJson(const ReportInputs::Scenario& scenario) {
         prices.push_back({{"title", price.title},
                           {"value", number(price.value)},
                           {"origin", price.edited ? editedOrigin : catalogueOrigin},
-                          {"used", price.used}});
+                          {"used", price.used},
+                          {"matched", price.matched}});
     }
     const ScenarioInputs& inputs = scenario.inputs;
     const ScenarioCost& results = scenario.results;
@@ -89,10 +90,13 @@ Decoded<UsedPrice> decodePrice(const json& value) {
     const auto figure = reader.figure("value");
     const auto origin = reader.text("origin");
     const auto used = reader.reader.boolean("used");
+    // Reports written before the flag was kept had every price matched as far as they say.
+    const bool matched =
+        !value.contains("matched") || reader.reader.boolean("matched").value_or(true);
     if (origin && *origin != catalogueOrigin && *origin != editedOrigin)
         reader.fail("origin", "Neither \"catalogue\" nor \"edited\"");
     if (reader.failed()) return reader.error();
-    return UsedPrice{*title, *figure, *origin == editedOrigin, *used};
+    return UsedPrice{*title, *figure, *origin == editedOrigin, *used, matched};
 }
 
 Decoded<ScenarioCost> decodeResults(const json& value) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "CalculatorStoreTest.h"
@@ -481,6 +482,69 @@ TEST_F(CalculatorViewModelTest, NotesFromTheFiguresAndTheCatalogueAge) {
     EXPECT_EQ(notes[1].rfind("a price of 0 is used: ", 0), 0u) << notes[1];
     EXPECT_EQ(notes[2], "Prices of 12.11.2020");
     EXPECT_EQ(model->inputNotes(future), std::vector<std::string>{"Prices of 12.11.2020"});
+}
+
+// A catalogue price whose titles match no entry still counts 0, so the figures are those
+// of a price of 0; every face the screen writes names that price in the same words, and no
+// other price.
+TEST_F(CalculatorViewModelTest, AnUnmatchedPriceIsNamedInEveryFace) {
+    CatalogueFixture::clear();
+    CatalogueFixture::write(CatalogueFixture::workedExampleWithAnUnmatchedPrice());
+    typeWorkedExamples();
+    calculate(current);
+    calculate(future);
+    // The transactional cost F loses 1.44 x 150 = 216 of the worked example's 135888.
+    EXPECT_DOUBLE_EQ(model->comparisonExport().current->cost.avgCPP, (135888.0 - 216) / 240);
+
+    const std::string& title = CatalogueFixture::unmatchedTitle;
+    const std::string words = "no catalogue entry matches, 0 is used";
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string all;
+        for (const auto& line : lines)
+            all += line + "\n";
+        return all;
+    };
+    const auto exported = model->comparisonExport();
+    const auto decoded = ReportInputs::decode(model->reportInputs().jsonText());
+    ASSERT_TRUE(decoded) << decoded.error().describe();
+    const auto embedded = [&] {
+        std::string all;
+        for (const UsedPrice& price : decoded->current->prices)
+            all += price.title + (price.matched ? " matched\n" : " unmatched\n");
+        return all;
+    };
+    const auto json = [&] {
+        std::string all;
+        const auto written = exported.json();
+        for (const auto& price : written["prices"]["current"])
+            all += price["title"].get<std::string>() +
+                   (price["matched"].get<bool>() ? " matched\n" : " unmatched\n");
+        return all;
+    };
+    // Each face's marker names any unmatched price; found once, beside this price's title.
+    const struct {
+        const char* face;
+        std::string written;
+        std::string naming;
+        std::string marker;
+    } faces[] = {
+        {"ScreenNoteBesideTheInputs", joined(model->inputNotes(current)), words + ": " + title,
+         words},
+        {"AssumptionsPagePriceList", joined(model->assumptions().sections[1].lines),
+         title + ": 0 (" + words + ")", words},
+        {"EmbeddedInputs", embedded(), title + " unmatched", "unmatched"},
+        {"Json", json(), title + " unmatched", "unmatched"},
+        {"Csv", exported.csv(), "price,current," + title + ",0,unmatched", "unmatched"},
+    };
+    for (const auto& face : faces) {
+        SCOPED_TRACE(face.face);
+        EXPECT_NE(face.written.find(face.naming), std::string::npos) << face.written;
+        const auto first = face.written.find(face.marker);
+        EXPECT_EQ(face.written.find(face.marker, first + 1), std::string::npos) << face.written;
+    }
+    // Its 0 is not also called a price of 0; the future tab matched every price.
+    EXPECT_EQ(joined(model->inputNotes(current)).find("a price of 0"), std::string::npos);
+    EXPECT_EQ(joined(model->inputNotes(future)).find(words), std::string::npos);
 }
 
 // A text typed into one field of a tab, and the note the tab shows for it.

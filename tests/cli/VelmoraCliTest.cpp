@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
+#include "CatalogueFixture.h"
 #include "NamedCase.h"
 #include "SampleReportInputs.h"
 #include "SmallPdf.h"
@@ -719,6 +721,67 @@ TEST_F(VelmoraCliInFrance, CompareJudgesEachScenarioOnceForEveryFormat) {
         EXPECT_EQ(model->number("B20"), json["savings"]["perProcedure"].get<double>());
         EXPECT_EQ(model->number("B21"), json["savings"]["threeYear"].get<double>());
     }
+}
+
+// A catalogue price whose titles match no entry counts 0 as before, and each format of
+// compare names it: the text in the screen's words, JSON and CSV by a flag, the workbook
+// beside the price on its Inputs sheet.
+TEST_F(VelmoraCliInFrance, CompareNamesAPriceThatMatchedNothingInEveryFormat) {
+    UserDefaults::standard().setStringArray("AppleLanguages", {"en"});
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    CatalogueFixture::clear();
+    CatalogueFixture::write(CatalogueFixture::workedExampleWithAnUnmatchedPrice());
+    const std::string flags = currentFlags + " " + futureFlags;
+    const std::string& title = CatalogueFixture::unmatchedTitle;
+    const auto book = TestSupport::home() / "unmatched.xlsx";
+
+    const auto text = cli("compare --xlsx " + book.string() + " " + flags);
+    ASSERT_EQ(text.status, 0) << text.errors;
+    const auto json = nlohmann::json::parse(cli("compare --json " + flags).output);
+    std::string jsonPrices;
+    for (const auto& price : json["prices"]["current"])
+        jsonPrices += price["title"].get<std::string>() +
+                      (price["matched"].get<bool>() ? " matched\n" : " unmatched\n");
+    const auto inputs = XlsxCells::read(book, 0);
+    ASSERT_TRUE(inputs) << "no workbook at " << book;
+    // The Inputs sheet row by row, its cells' values joined.
+    std::map<int, std::string> rows;
+    for (const auto& [reference, cell] : inputs->cells) {
+        const auto digits = reference.find_first_of("0123456789");
+        rows[std::stoi(reference.substr(digits))] += cell.value.value_or("") + " | ";
+    }
+    std::string sheet;
+    std::string titleRow;
+    for (const auto& [row, values] : rows) {
+        sheet += values + "\n";
+        if (values.find(title) != std::string::npos) titleRow = values;
+    }
+
+    const std::string words = "no catalogue entry matches, 0 is used";
+    // Each format's marker names any unmatched price; found once, beside this price.
+    const struct {
+        const char* format;
+        std::string written;
+        std::string naming;
+        std::string marker;
+    } formats[] = {
+        {"Text", text.output, words + ": " + title, words},
+        {"Json", jsonPrices, title + " unmatched", "unmatched"},
+        {"Csv", cli("compare --csv " + flags).output, "price,current," + title + ",0,unmatched",
+         "unmatched"},
+        {"WorkbookInputs", sheet, title, words},
+        {"WorkbookInputsPriceRow", titleRow, words, words},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.format);
+        EXPECT_NE(format.written.find(format.naming), std::string::npos) << format.written;
+        const auto first = format.written.find(format.marker);
+        EXPECT_NE(first, std::string::npos) << format.written;
+        EXPECT_EQ(format.written.find(format.marker, first + 1), std::string::npos)
+            << format.written;
+    }
+    // The figures are those of a price of 0: F loses 1.44 x 150 = 216.
+    EXPECT_DOUBLE_EQ(json["current"]["avgCPP"].get<double>(), (135888.0 - 216) / 240);
 }
 
 // A share that is no number is refused with the options, before any figure is made.

@@ -55,6 +55,23 @@ TEST(ReportInputs, AFigureThatIsNotFiniteTravelsAsNull) {
     EXPECT_TRUE(std::isnan(decoded->current->results.avgCPP));
 }
 
+// A price that matched no catalogue entry stays named so; a report written before the flag
+// was kept (no "matched") reads every price as matched.
+TEST(ReportInputs, AnUnmatchedPriceTravelsAndOlderReportsReadAsMatched) {
+    ReportInputs inputs = sampleReportInputs();
+    inputs.current->prices[0].matched = false;
+    const auto decoded = ReportInputs::decode(inputs.jsonText());
+    ASSERT_TRUE(decoded) << decoded.error().describe();
+    EXPECT_EQ(*decoded, inputs);
+
+    json older = json::parse(inputs.jsonText());
+    for (auto& price : older["current"]["prices"])
+        price.erase("matched");
+    const auto read = ReportInputs::decode(older.dump());
+    ASSERT_TRUE(read) << read.error().describe();
+    EXPECT_TRUE(read->current->prices[0].matched);
+}
+
 struct BrokenInputsCase {
     const char* rule;
     std::function<void(json&)> spoil;
@@ -75,6 +92,9 @@ const BrokenCase brokenCases[] = {
      "current: Expected an object or null"},
     {"a_share_that_is_a_number", [](json& v) { v["current"]["fiber"] = 30; },
      "current.fiber: Expected a string but found number"},
+    {"a_matched_flag_that_is_no_boolean",
+     [](json& v) { v["current"]["prices"][0]["matched"] = "no"; },
+     "current.prices[0].matched: Expected a boolean but found string"},
     {"a_text_too_long", [](json& v) { v["language"] = std::string(2000, 'x'); },
      "language: Longer than 1024 bytes"},
     {"negative_cases", [](json& v) { v["future"]["noOfCases"] = -1; },

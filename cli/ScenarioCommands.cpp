@@ -44,7 +44,7 @@ json toJson(const std::optional<ScenarioCost>& cost) {
 void printUnmatched(const FiguresText& texts, const ComparisonExport::Scenario& scenario) {
     for (const auto& price : scenario.figures.prices) {
         if (price.used && !price.matched)
-            std::cout << texts.unmatchedPriceNote(price.title) << '\n';
+            std::cout << texts.unmatchedPriceNote(TerminalText::escaped(price.title)) << '\n';
     }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -25,6 +26,14 @@ constexpr size_t maxUploadBytes = 1024 * 1024;
 constexpr int maxUploadDepth = 64;
 constexpr time_t readWriteTimeoutSeconds = 5;
 constexpr size_t workerThreads = 32;
+
+// One line of the log, written whole: handlers run on several threads at once, and a line
+// written piece by piece could be cut into by another's, hiding it from a test that reads it.
+void say(const std::string& line) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    std::cout << line << std::endl;
+}
 
 // An upload as a JSON value; discarded when it is not JSON or nests deeper than
 // maxUploadDepth (writing such a value back out would exhaust the stack). The
@@ -252,13 +261,13 @@ bool StandinServer::applyFault(const std::string& route, httplib::Response& resp
     if (found == options.faults.end()) return false;
     const Fault& fault = found->second;
     if (fault.delayMilliseconds > 0) {
-        std::cout << "delayed " << route << std::endl;
+        say("delayed " + route);
         waitUnless(
             std::chrono::steady_clock::now() + std::chrono::milliseconds(fault.delayMilliseconds),
             [] { return false; });
     }
     if (!fault.holdUntil.empty()) {
-        std::cout << "held " << route << std::endl;
+        say("held " + route);
         // Bounded, so that a test that never lets go does not leave a server hanging.
         waitUnless(std::chrono::steady_clock::now() + std::chrono::minutes(10), [&] {
             std::error_code ignored;
@@ -368,7 +377,7 @@ void StandinServer::cutShort(const std::string& route, httplib::Response& respon
             // stops (bounded, so that a forgotten server does not hang for good).
             response.set_content_provider(
                 body->size(), type, [this](size_t, size_t, httplib::DataSink&) {
-                    std::cout << "stalled" << std::endl;
+                    say("stalled");
                     waitUnless(std::chrono::steady_clock::now() + std::chrono::minutes(10),
                                [] { return false; });
                     return false;
@@ -405,7 +414,7 @@ void StandinServer::serveFile(const std::string& route, const fs::path& file,
 
 void StandinServer::count(const std::string& route) {
     std::lock_guard lock(countsMutex);
-    std::cout << "count " << route << ' ' << ++counts[route] << std::endl;
+    say("count " + route + ' ' + std::to_string(++counts[route]));
 }
 
 std::string StandinServer::startSession() {
@@ -477,8 +486,8 @@ void StandinServer::routes() {
     // Printed before the reply is written, so that whoever has the reply finds the line.
     // The path only: queries carry addresses and headers the credential.
     api->set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        std::cout << request.method << ' ' << request.path << ' '
-                  << (response.status == -1 ? 200 : response.status) << std::endl;
+        say(request.method + ' ' + request.path + ' ' +
+            std::to_string(response.status == -1 ? 200 : response.status));
     });
 
     api->Get(apiRoot + "([A-Za-z_-]+)", [this](const httplib::Request& request,

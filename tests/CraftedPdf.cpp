@@ -22,8 +22,8 @@ void deflateInto(z_stream& stream, const std::string& input, int flush, std::str
 
 // Objects 1 to 4 of every crafted report: catalogue, pages, page and file specification.
 const char* const commonObjects[] = {
-    "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(inputs.json) 4 0 R] "
-    ">> >> >>",
+    ("<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(inputs.json) 4 0 R] "
+     ">> >> >>"),
     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
     "<< /Type /Filespec /F (inputs.json) /UF (inputs.json) /EF << /F 5 0 R >> >>",

@@ -25,6 +25,24 @@ struct CraftedReport {
 
 namespace {
 
+// The bounds a crafted file is read under. A sanitizer reserves terabytes of address space for
+// its shadow memory, which no 256 MB limit admits, and slows the reading several times: there
+// the time bound is wider and the memory bound is the sanitizer's own business.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELMORA_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELMORA_SANITIZED
+#endif
+#endif
+#ifdef VELMORA_SANITIZED
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+const std::string bounds =
+    sanitized ? "exec timeout -s KILL 20 '" : "ulimit -v 262144; exec timeout -s KILL 2 '";
+
 struct Bounded {
     int status = -1;  // 124 when the time ran out; -1 when killed by a signal
     std::string output;
@@ -34,8 +52,7 @@ struct Bounded {
 Bounded readInputsBounded(const fs::path& file) {
     Bounded run;
     const auto errors = TestSupport::home() / "crafted-errors.txt";
-    const std::string command = "ulimit -v 262144; exec timeout -s KILL 2 '" +
-                                std::string(VELMORA_CLI_BINARY) + "' report inputs '" +
+    const std::string command = bounds + std::string(VELMORA_CLI_BINARY) + "' report inputs '" +
                                 file.string() + "' 2>'" + errors.string() + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

@@ -42,9 +42,11 @@ void wrappedAfter(QWidget& window, const QString& text, const QString& firstLine
 
 // A bar chart over the whole window with one bar named `category`.
 void barChart(QWidget& window, const QString& category) {
-    auto* view = new QChartView(&window);
-    view->setGeometry(0, 0, 390, 300);
+    // Made with its chart: a view made without one makes a chart of its own, which setChart
+    // would leave behind.
     auto* chart = new QChart;
+    auto* view = new QChartView(chart, &window);
+    view->setGeometry(0, 0, 390, 300);
     auto* bars = new QBarSet("Einsparung");
     *bars << 120;
     auto* series = new QHorizontalBarSeries(chart);
@@ -54,7 +56,6 @@ void barChart(QWidget& window, const QString& category) {
     names->append(category);
     chart->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
-    view->setChart(chart);
 }
 
 }  // namespace

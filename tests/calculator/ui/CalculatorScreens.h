@@ -81,6 +81,15 @@ Widget& part(const QWidget& screen, const QString& name) {
 
 // What the details table shows of a scenario, in the order of its rows: avg. CPP,
 // capital, cleaning, service, single use.
+// Words and figures only, as a report's text is compared: the report's font has no glyph for
+// some signs, such as brackets.
+inline QString wordsOf(QString text) {
+    for (QChar& c : text) {
+        if (!c.isLetterOrNumber() && c != '.' && c != ',') c = ' ';
+    }
+    return text.simplified();
+}
+
 // The screen's chart area as the charts module draws it.
 inline const ChartMainView& charts(const CalculatorViewController& screen) {
     return *qobject_cast<const ChartMainView*>(screen.chartMainView);

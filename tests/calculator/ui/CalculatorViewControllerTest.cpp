@@ -636,14 +636,6 @@ QString reportPageText(const QByteArray& pdf, int page) {
     return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
 
-// Words and figures only: the report's font has no glyph for some signs, such as brackets.
-QString wordsOf(QString text) {
-    for (QChar& c : text) {
-        if (!c.isLetterOrNumber() && c != '.' && c != ',') c = ' ';
-    }
-    return text.simplified();
-}
-
 }  // namespace
 
 // A committee reads the screen and the report side by side: a count changed after the last
@@ -674,8 +666,8 @@ void CalculatorViewControllerTest::reportIsTheLastCalculationsNotTheFieldsEdited
     const QByteArray after = screen->makeReport(true);
     const QImage first = ReportPage::render(before);
     QCOMPARE(ReportPage::differingShare(first, ReportPage::render(after), first.rect()), 0.0);
-    const QString assumptions = wordsOf(reportPageText(after, 2));
-    QVERIFY2(assumptions.contains(wordsOf(savingAt20)), qPrintable(assumptions));
+    const QString assumptions = CalculatorScreens::wordsOf(reportPageText(after, 2));
+    QVERIFY2(assumptions.contains(CalculatorScreens::wordsOf(savingAt20)), qPrintable(assumptions));
     QCOMPARE(threeYearSaving.text(), savingAt20);
     QCOMPARE(screen->viewModel->reportInputs().casesPerMonth, std::optional<std::int64_t>(20));
 
@@ -694,8 +686,8 @@ void CalculatorViewControllerTest::reportIsTheLastCalculationsNotTheFieldsEdited
     QCOMPARE(compared.savings()->threeYear, expectedSaving);
     const QString saving = written(expectedSaving);
     QVERIFY2(threeYearSaving.text().contains(saving), qPrintable(threeYearSaving.text()));
-    const QString page = wordsOf(reportPageText(screen->makeReport(true), 2));
-    QVERIFY2(page.contains(wordsOf(saving)), qPrintable(page));
+    const QString page = CalculatorScreens::wordsOf(reportPageText(screen->makeReport(true), 2));
+    QVERIFY2(page.contains(CalculatorScreens::wordsOf(saving)), qPrintable(page));
 
     // The report's inputs: each tab's own count, the totals' count, and a workbook from them
     // that stores and recomputes the same figures.

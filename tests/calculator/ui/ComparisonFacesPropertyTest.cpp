@@ -73,14 +73,6 @@ QString pageText(const QString& pdf, int page) {
     return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
 
-// Words and figures only: the report's font has no glyph for some signs, such as brackets.
-QString wordsOf(QString text) {
-    for (QChar& c : text) {
-        if (!c.isLetterOrNumber() && c != '.' && c != ',') c = ' ';
-    }
-    return text.simplified();
-}
-
 // An amount label's whole number ("€566", "-€12" never occurs: a cost is shown as is).
 double amountOf(const QString& text) {
     QString digits;
@@ -296,9 +288,9 @@ private:
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) fail("no report");
         out.close();
-        const QString assumptions = wordsOf(pageText(file, 2));
+        const QString assumptions = CalculatorScreens::wordsOf(pageText(file, 2));
         for (const auto& line : lines) {
-            if (!assumptions.contains(wordsOf(QString::fromStdString(line))))
+            if (!assumptions.contains(CalculatorScreens::wordsOf(QString::fromStdString(line))))
                 fail("the report's page 2 lacks " + QString::fromStdString(line));
         }
         const QImage page = ReportPage::render(pdf);

@@ -54,29 +54,41 @@ struct Run {
         const size_t at = list(catalogueTitle(keys), false, used);
         pending.push_back({std::move(keys), record(at, std::move(slot)), matched(at)});
     }
+    // A figure the run does not multiply, listed in `otherExchange` instead of `prices`.
+    void otherExchangeFigure(PriceKey key, PriceLookup::Completion slot) {
+        std::vector<PriceKey> keys = {std::move(key)};
+        const size_t at = list(catalogueTitle(keys), false, false, &ScenarioFigures::otherExchange);
+        pending.push_back({std::move(keys),
+                           record(at, std::move(slot), &ScenarioFigures::otherExchange),
+                           matched(at, &ScenarioFigures::otherExchange)});
+    }
 
 private:
-    size_t list(std::string title, bool edited, bool used) {
+    using PriceList = std::vector<UsedPrice> ScenarioFigures::*;
+
+    size_t list(std::string title, bool edited, bool used,
+                PriceList into = &ScenarioFigures::prices) {
         std::lock_guard lock(pricesMutex);
-        figures.prices.push_back({std::move(title), 0, edited, used});
-        return figures.prices.size() - 1;
+        (figures.*into).push_back({std::move(title), 0, edited, used});
+        return (figures.*into).size() - 1;
     }
     // The value is kept before the part hears of it; the part posts its combination
     // to the main queue after the last delivery, and the list is read after that.
-    PriceLookup::Completion record(size_t at, PriceLookup::Completion slot) {
-        return [this, at, slot = std::move(slot)](double figure) {
+    PriceLookup::Completion record(size_t at, PriceLookup::Completion slot,
+                                   PriceList into = &ScenarioFigures::prices) {
+        return [this, at, into, slot = std::move(slot)](double figure) {
             {
                 std::lock_guard lock(pricesMutex);
-                figures.prices[at].value = figure;
+                (figures.*into)[at].value = figure;
             }
             slot(figure);
         };
     }
 
-    std::function<void(bool)> matched(size_t at) {
-        return [this, at](bool found) {
+    std::function<void(bool)> matched(size_t at, PriceList into = &ScenarioFigures::prices) {
+        return [this, at, into](bool found) {
             std::lock_guard lock(pricesMutex);
-            figures.prices[at].matched = found;
+            (figures.*into)[at].matched = found;
         };
     }
 
@@ -215,8 +227,9 @@ void startSingleUse(const std::shared_ptr<Run>& run) {
 
 void startService(const std::shared_ptr<Run>& run) {
     // Figures: mtr digital, mtr fibre, exchange digital, exchange fibre,
-    // transactional digital, transactional fibre.
-    auto part = PartFigures::start(run, 6, [run](const std::vector<double>& f) {
+    // transactional digital, transactional fibre; then the two exchange prices at the
+    // switch's other position, which the run lists apart and does not multiply.
+    auto part = PartFigures::start(run, 8, [run](const std::vector<double>& f) {
         auto& figures = run->figures;
         figures.mtr = {f[0], f[1]};
         figures.exchange = {f[2], f[3]};
@@ -236,6 +249,8 @@ void startService(const std::shared_ptr<Run>& run) {
                          digital, part->slot(4));
     run->catalogueFigure({V::item(V::velmora, V::fibre, run->usage(), V::transactionalCost)}, fibre,
                          part->slot(5));
+    run->otherExchangeFigure(V::exchangePrice(V::velmora, V::digital, !contract), part->slot(6));
+    run->otherExchangeFigure(V::exchangePrice(V::velmora, V::fibre, !contract), part->slot(7));
 }
 
 void run(const ScenarioCalculation& calculation, CalculationTab tab, const ScenarioInputs& inputs,

@@ -46,6 +46,11 @@ struct ScenarioFigures {
     std::array<double, 2> transactional{};
     // Every figure above as it was looked up, in lookup order.
     std::vector<UsedPrice> prices;
+    // The repair-exchange prices at the other position of the service-contract switch,
+    // digital then fibre, so that the workbook can offer the switch. Looked up after the
+    // others and kept out of `prices`, whose order the sensitivity and a reopened report
+    // match; empty when not known (a report saved before they were kept).
+    std::vector<UsedPrice> otherExchange;
 
     // What the four cost parts come to over a year of `annualCases` procedures, before
     // they are spread over the cases.

@@ -142,7 +142,8 @@ ReportInputs CalculatorViewModel::reportInputs() const {
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
         if (const auto& made = run(tab)) {
             inputs.scenario(tab) = ReportInputs::Scenario{
-                made->figures.inputs, made->figures.prices, edited.editedPrice(tab), made->cost};
+                made->figures.inputs, made->figures.prices, edited.editedPrice(tab), made->cost,
+                made->figures.otherExchange};
         }
     }
     inputs.casesPerMonth = comparison().noOfcasesPerMonth;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -58,6 +59,13 @@ constexpr Row firstPriceRow = 15;
 constexpr Row threeYearMonthsRow = firstPriceRow + ComparisonWorkbook::figureCount + 1;
 constexpr Row capitalFactorRow = threeYearMonthsRow + 1;
 constexpr double futureCapitalFactor = 0.5;
+// Both exchange prices of each of the maker's scopes, with and without the service
+// contract: the exchange rows above pick one of them by the switch.
+constexpr Row exchangeHeaderRow = capitalFactorRow + 2;
+
+Row exchangeRow(size_t scope, bool contract) {
+    return exchangeHeaderRow + 1 + static_cast<Row>(2 * scope) + (contract ? 0 : 1);
+}
 
 constexpr double monthsInThreeYears = ScenarioComparison::monthsInThreeYears;
 
@@ -145,6 +153,18 @@ struct ScenarioColumn {
         return figures.figure(which);
     }
 
+    // Whether both exchange prices of each scope are known, so that the switch can pick.
+    bool switchable() const { return figures.otherExchange.size() == 2; }
+    // An exchange price of a scope (0 digital, 1 fibre) at one position of the switch, as
+    // looked up; only when switchable.
+    UsedPrice exchangePrice(size_t scope, bool contract) const {
+        if (contract != figures.inputs.serviceContract) return figures.otherExchange[scope];
+        const UsedPrice* used = price(scope == 0 ? Figure::exchangeDigital : Figure::exchangeFibre);
+        UsedPrice out = used ? *used : UsedPrice{};
+        out.value = figures.exchange[scope];
+        return out;
+    }
+
     // The price as the run listed it (title and origin): the run lists every figure of the
     // table in its order, the future run without the competitor's single use.
     const UsedPrice* price(Figure which) const {
@@ -209,8 +229,9 @@ public:
                 std::optional<FormatIndex> format = std::nullopt) {
         sheet.cells.push_back({row, column, value, format});
     }
-    void boolean(Row row, Column column, bool value) {
-        sheet.cells.push_back({row, column, value, std::nullopt});
+    void boolean(Row row, Column column, bool value,
+                 std::optional<FormatIndex> format = std::nullopt) {
+        sheet.cells.push_back({row, column, value, format});
     }
     void formula(Row row, Column column, const std::string& formula, double result,
                  std::optional<FormatIndex> format = std::nullopt) {
@@ -241,6 +262,7 @@ struct Formats {
     FormatIndex editableAmount;
     FormatIndex editableNumber;
     FormatIndex editableWhole;
+    FormatIndex editableFlag;
 
     Formats(WorkbookContent& book, const std::string& currency) {
         // The currency before the figure, as the calculator shows amounts: quoted, so
@@ -262,6 +284,7 @@ struct Formats {
         editableAmount = make(book, amountFormat, true);
         editableNumber = make(book, "#,##0.####", true);
         editableWhole = make(book, "0", true);
+        editableFlag = make(book, "", true);
     }
 
     // The fill and the unlocked flag mark what a reader may change.
@@ -370,7 +393,9 @@ private:
             }
             for (const auto& [row, share] : shares)
                 sheet.number(row, at, NumberText::decimalOrZero(*share), formats.editableWhole);
-            sheet.boolean(contractRow, at, in.serviceContract);
+            // Offered for change only where a formula reads it: with both exchange prices.
+            sheet.boolean(contractRow, at, in.serviceContract,
+                          column.switchable() ? std::optional(formats.editableFlag) : std::nullopt);
         }
         sheet.text(casesRow, labelColumn, text("Calculator.Cases.Per.Month"));
         for (const auto& column : columns) {
@@ -409,23 +434,63 @@ private:
                 // looked up, but no formula reads it, so it is not offered for change.
                 const bool read =
                     !(column.tab == CalculationTab::future && figure == Figure::cleaningCompetitor);
-                sheet.number(priceRow(figure), scenarioColumn(column.tab), shown(*value),
-                             !read   ? formats.amount
-                             : count ? formats.editableNumber
-                                     : formats.editableAmount);
-                if (const UsedPrice* price = column.price(figure)) {
-                    sheet.text(priceRow(figure), sourceColumn[side(column.tab)],
-                               text(price->edited    ? "PDF.Assumptions.Edited"
-                                    : price->matched ? "PDF.Assumptions.Catalogue"
-                                                     : "Calculator.Note.UnmatchedPrice"));
-                    sheet.text(priceRow(figure), titleColumn[side(column.tab)], price->title);
+                const bool exchange =
+                    figure == Figure::exchangeDigital || figure == Figure::exchangeFibre;
+                const Column at = scenarioColumn(column.tab);
+                if (exchange && column.switchable()) {
+                    // The price the switch picks from the two below.
+                    const size_t scope = figure == Figure::exchangeDigital ? 0 : 1;
+                    sheet.formula(priceRow(figure), at,
+                                  "=IF(" + cellName(contractRow, at) + "," +
+                                      cellName(exchangeRow(scope, true), at) + "," +
+                                      cellName(exchangeRow(scope, false), at) + ")",
+                                  shown(*value), formats.amount);
+                } else {
+                    sheet.number(priceRow(figure), at, shown(*value),
+                                 !read   ? formats.amount
+                                 : count ? formats.editableNumber
+                                         : formats.editableAmount);
                 }
+                if (const UsedPrice* price = column.price(figure))
+                    writeOrigin(sheet, priceRow(figure), column.tab, *price);
             }
         }
         sheet.text(threeYearMonthsRow, labelColumn, text("Workbook.MonthsInThreeYears"));
         sheet.number(threeYearMonthsRow, 1, monthsInThreeYears);
         sheet.text(capitalFactorRow, labelColumn, text("Workbook.FutureCapitalFactor"));
         sheet.number(capitalFactorRow, scenarioColumn(CalculationTab::future), futureCapitalFactor);
+        writeExchangePrices(sheet);
+    }
+
+    void writeOrigin(Sheet& sheet, Row row, CalculationTab tab, const UsedPrice& price) const {
+        sheet.text(row, sourceColumn[side(tab)],
+                   text(price.edited    ? "PDF.Assumptions.Edited"
+                        : price.matched ? "PDF.Assumptions.Catalogue"
+                                        : "Calculator.Note.UnmatchedPrice"));
+        sheet.text(row, titleColumn[side(tab)], price.title);
+    }
+
+    void writeExchangePrices(Sheet& sheet) const {
+        sheet.text(exchangeHeaderRow, labelColumn, text("Workbook.Exchange.Title"),
+                   formats.heading);
+        writeScenarioHeadings(sheet, exchangeHeaderRow);
+        const char* scopes[] = {"Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S"};
+        for (size_t scope = 0; scope < 2; ++scope) {
+            for (const bool contract : {true, false}) {
+                const Row row = exchangeRow(scope, contract);
+                sheet.text(row, labelColumn,
+                           text(scopes[scope]) + ": " + text("Workbook.Figure.Exchange") + ", " +
+                               text(contract ? "Workbook.Exchange.WithContract"
+                                             : "Workbook.Exchange.WithoutContract"));
+                for (const auto& column : columns) {
+                    if (!column.switchable()) continue;
+                    const UsedPrice price = column.exchangePrice(scope, contract);
+                    sheet.number(row, scenarioColumn(column.tab), shown(price.value),
+                                 formats.editableAmount);
+                    writeOrigin(sheet, row, column.tab, price);
+                }
+            }
+        }
     }
 
     // The model's constants, as formulas name them.
@@ -520,8 +585,15 @@ private:
             {ModelRow::futureFormNote, "Workbook.Model.Note.FutureForm"}};
         for (const auto& [row, key] : labels)
             sheet.text(static_cast<Row>(row), labelColumn, text(key));
+        const bool fixedExchange = std::any_of(columns.begin(), columns.end(), [](const auto& c) {
+            return c.calculated && !c.switchable();
+        });
+        if (fixedExchange) {
+            sheet.text(static_cast<Row>(ModelRow::exchangeFixedNote), labelColumn,
+                       text("Workbook.Model.Note.ExchangeFixed"), formats.note);
+        }
         // What the figures above count and how, as the report's assumptions page says it.
-        Row row = static_cast<Row>(ModelRow::futureFormNote) + 2;
+        Row row = static_cast<Row>(ModelRow::exchangeFixedNote) + 2;
         sheet.text(row++, labelColumn, text(ModelScope::titleKey));
         for (const auto& line : ModelScope::lines(text))
             sheet.text(row++, labelColumn, line);

@@ -11,9 +11,10 @@
 // The comparison as an .xlsx workbook that a reader can audit and change:
 // - Inputs: the shares, each scenario's cases per month and those of the three-year totals,
 //   the switches, every figure the calculations multiplied with its title and origin
-//   (catalogue or edited), the catalogue's date, and the model's constants (months of the
-//   totals, the future capital's factor) as labelled cells; the cells a reader may change
-//   are filled, each read by a formula, and a note says so.
+//   (catalogue or edited), the catalogue's date, the model's constants (months of the
+//   totals, the future capital's factor) as labelled cells, and both exchange prices of each
+//   scope, of which the service-contract switch picks one; the cells a reader may change are
+//   filled, each read by a formula, and a note says so.
 // - Model: formulas over Inputs that give both scenarios' cost per procedure, its parts,
 //   the three-year totals and the saving, truncating where the calculator truncates. A
 //   scenario whose cases or shares the calculator would refuse shows a message and zeros.
@@ -55,6 +56,8 @@ public:
         savingThreeYears,
         savingPercent,
         futureFormNote = 23,
+        // Only when a scenario's figures lack the exchange prices of the other contract.
+        exchangeFixedNote,
     };
 
     ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate, Text text);

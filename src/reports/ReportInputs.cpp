@@ -56,32 +56,39 @@ private:
     std::optional<DecodingError> failure;
 };
 
-json scenarioJson(const ReportInputs::Scenario& scenario) {
+json pricesJson(const std::vector<UsedPrice>& list) {
     json prices = json::array();
-    for (const UsedPrice& price : scenario.prices) {
+    for (const UsedPrice& price : list) {
         prices.push_back({{"title", price.title},
                           {"value", number(price.value)},
                           {"origin", price.edited ? editedOrigin : catalogueOrigin},
                           {"used", price.used},
                           {"matched", price.matched}});
     }
+    return prices;
+}
+
+json scenarioJson(const ReportInputs::Scenario& scenario) {
     const ScenarioInputs& inputs = scenario.inputs;
     const ScenarioCost& results = scenario.results;
-    return {{"digitalQN", inputs.digitalQN},
-            {"fiber", inputs.fiber},
-            {"velmoraStoreSingleUse", inputs.velmoraStoreSingleUse},
-            {"compititorReuseable", inputs.compititorReuseable},
-            {"compititorSingleUse", inputs.compititorSingleUse},
-            {"noOfCases", inputs.noOfCases},
-            {"serviceContract", inputs.serviceContract},
-            {"prices", std::move(prices)},
-            {"editedPrice", scenario.editedPrice ? json(*scenario.editedPrice) : json(nullptr)},
-            {"results",
-             {{"avgCapital", number(results.avgCapital)},
-              {"avgCleaningCost", number(results.avgCleaningCost)},
-              {"avgSingleUse", number(results.avgSingleUse)},
-              {"avgCPP", number(results.avgCPP)},
-              {"avgServiceCost", number(results.avgServiceCost)}}}};
+    json out = {{"digitalQN", inputs.digitalQN},
+                {"fiber", inputs.fiber},
+                {"velmoraStoreSingleUse", inputs.velmoraStoreSingleUse},
+                {"compititorReuseable", inputs.compititorReuseable},
+                {"compititorSingleUse", inputs.compititorSingleUse},
+                {"noOfCases", inputs.noOfCases},
+                {"serviceContract", inputs.serviceContract},
+                {"prices", pricesJson(scenario.prices)},
+                {"editedPrice", scenario.editedPrice ? json(*scenario.editedPrice) : json(nullptr)},
+                {"results",
+                 {{"avgCapital", number(results.avgCapital)},
+                  {"avgCleaningCost", number(results.avgCleaningCost)},
+                  {"avgSingleUse", number(results.avgSingleUse)},
+                  {"avgCPP", number(results.avgCPP)},
+                  {"avgServiceCost", number(results.avgServiceCost)}}}};
+    if (!scenario.otherExchange.empty())
+        out["otherExchangePrices"] = pricesJson(scenario.otherExchange);
+    return out;
 }
 
 Decoded<UsedPrice> decodePrice(const json& value) {
@@ -156,6 +163,14 @@ Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
         }
     }
     auto results = reader.failed() ? std::nullopt : reader.reader.record("results", decodeResults);
+    // Optional: reports saved before they were kept have none; else one for each scope.
+    if (!reader.failed() && value.contains("otherExchangePrices")) {
+        const json* other = reader.reader.array("otherExchangePrices");
+        if (other && other->size() != 2) reader.fail("otherExchangePrices", "Not two prices");
+        auto decoded = reader.failed() ? std::nullopt
+                                       : reader.reader.records("otherExchangePrices", decodePrice);
+        if (decoded) scenario.otherExchange = std::move(*decoded);
+    }
     if (reader.failed()) return reader.error();
     inputs.noOfCases = *cases;
     inputs.serviceContract = *contract;

@@ -36,6 +36,9 @@ struct ReportInputs {
         // The scenario's price form as it was stored when the report was saved.
         std::optional<EditPriceDataSource> editedPrice;
         ScenarioCost results;
+        // The exchange prices at the service-contract switch's other position, digital then
+        // fibre, for the workbook's switch; none in a report saved before they were kept.
+        std::vector<UsedPrice> otherExchange = {};
 
         bool operator==(const Scenario&) const = default;
     };

@@ -13,6 +13,7 @@ Result<ComparisonExport::Scenario, std::string> scenarioOf(CalculationTab tab,
     figures.inputs = saved.inputs;
     // monthsInYear stays at the 12 every run reads back (CalculationProperty writes it).
     figures.prices = saved.prices;
+    figures.otherExchange = saved.otherExchange;
     const auto lookedUp = figures.lookedUp();
     const std::string name = tab == CalculationTab::current ? "current" : "future";
     if (saved.prices.size() != lookedUp.size()) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "CatalogueFixture.h"
@@ -379,6 +380,33 @@ TEST_F(ScenarioCalculationTest, DeliversTheFiguresItMultiplied) {
             const bool halved = run->tab == CalculationTab::future && i == 0;
             EXPECT_EQ(run->figure(figures[i]), run->prices[i].value * (halved ? 0.5 : 1));
         }
+    }
+}
+
+// Each run also looks up the exchange prices at the switch's other position, for the
+// workbook's switch, apart from the figures it multiplies.
+TEST_F(ScenarioCalculationTest, ListsTheExchangePricesOfTheOtherContractApart) {
+    CatalogueFixture::write(CatalogueFixture::workedExample());
+    for (const bool contract : {true, false}) {
+        SCOPED_TRACE(contract);
+        ScenarioInputs inputs = currentExample;
+        inputs.serviceContract = contract;
+        const auto run = calculateWithFigures(loop, CalculationTab::current, inputs);
+        ASSERT_TRUE(run);
+        const ScenarioFigures& figures = run->second;
+        EXPECT_EQ(figures.prices.size(), 12u);
+        ASSERT_EQ(figures.otherExchange.size(), 2u);
+        const std::array<double, 2> with = {5000, 4000};
+        const std::array<double, 2> without = {6500, 5200};
+        EXPECT_EQ(figures.exchange, contract ? with : without);
+        EXPECT_EQ(figures.otherExchange[0].value, contract ? 6500 : 5000);
+        EXPECT_EQ(figures.otherExchange[1].value, contract ? 5200 : 4000);
+        EXPECT_NE(figures.otherExchange[0].title.find(contract ? PriceKey::exchangeWithoutContract
+                                                               : PriceKey::exchangeWithContract),
+                  std::string::npos)
+            << figures.otherExchange[0].title;
+        EXPECT_TRUE(figures.otherExchange[0].matched);
+        EXPECT_FALSE(figures.otherExchange[1].used);
     }
 }
 

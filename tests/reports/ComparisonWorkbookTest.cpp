@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "LibreOffice.h"
 #include "NamedCase.h"
@@ -56,12 +57,20 @@ std::vector<UsedPrice> listed(const ScenarioFigures& figures, bool edited) {
     return prices;
 }
 
+// The exchange prices at the switch's other position: without the contract, where the
+// worked examples have one.
+std::vector<UsedPrice> withoutContract() {
+    return {{"exchange without contract, digital", 6500, false, false},
+            {"exchange without contract, fibre", 5200, false, false}};
+}
+
 ComparisonExport workedExamples() {
     ComparisonExport out;
     auto current = WorkedExamples::currentFigures();
     auto future = WorkedExamples::futureFigures();
     current.prices = listed(current, false);
     future.prices = listed(future, false);
+    current.otherExchange = future.otherExchange = withoutContract();
     out.current = ComparisonExport::Scenario{current, {}};
     out.future = ComparisonExport::Scenario{future, {}};
     out.comparison.noOfcasesPerMonth = 20;
@@ -165,6 +174,8 @@ const WorkbookCase workbookCases[] = {
          for (auto* figures : {&currentOf(out), &futureOf(out)}) {
              figures->inputs.serviceContract = false;
              figures->exchange = {6500, 5200};
+             figures->otherExchange = {{"with contract, digital", 5000, false, false},
+                                       {"with contract, fibre", 4000, false, false}};
          }
      }},
     {"EditedPrices",
@@ -486,6 +497,19 @@ TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
         {"ChangedCasesOfTheTotals",
          {{"B14", 35}},
          [](ComparisonExport& changed) { changed.comparison.noOfcasesPerMonth = 35; }},
+        // The switch picks the other exchange prices, as a calculation with it off would.
+        {"SwitchedOffTheCurrentContract",
+         {{"B12", 0}},
+         [](ComparisonExport& changed) {
+             currentOf(changed).inputs.serviceContract = false;
+             currentOf(changed).exchange = {6500, 5200};
+         }},
+        {"ChangedThePriceWithoutContractAndSwitchedToIt",
+         {{"C34", 7000}, {"C12", 0}},
+         [](ComparisonExport& changed) {
+             futureOf(changed).inputs.serviceContract = false;
+             futureOf(changed).exchange = {7000, 5200};
+         }},
     };
     const fs::path original = written(caseExport(workbookCases[0]), in / "original.xlsx");
     for (const auto& edit : edits) {
@@ -550,6 +574,56 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
     const std::string inputs = PdfPages::text(pdf, 1);
     EXPECT_NE(inputs.find(german("Calculator.Future.Usage")), std::string::npos) << inputs;
     EXPECT_NE(inputs.find("looked up as, \"figure\" 10"), std::string::npos) << inputs;
+}
+
+// Both exchange prices of each scope on the Inputs sheet, the row the model reads picking one
+// by the service-contract switch; a report saved without the other prices keeps its one price
+// and the Model sheet says the switch cannot move it.
+TEST(ComparisonWorkbook, ContractSwitchPicksTheExchangePrice) {
+    const auto inputs = XlsxCells::read(
+        written(asCalculated(workedExamples()), TestSupport::home() / "switch.xlsx"), inputsSheet);
+    ASSERT_TRUE(inputs);
+    EXPECT_EQ(inputs->at("B12")->type, "b");
+    EXPECT_EQ(inputs->at("B12")->value, "1");
+    const auto digital =
+        ComparisonWorkbook::inputCell(Figure::exchangeDigital, CalculationTab::current);
+    ASSERT_TRUE(inputs->at(digital)->formula);
+    EXPECT_EQ(*inputs->at(digital)->formula, "IF(B12,B33,B34)");
+    EXPECT_EQ(inputs->number(digital), 5000);
+    const auto fibre = ComparisonWorkbook::inputCell(Figure::exchangeFibre, CalculationTab::future);
+    EXPECT_EQ(*inputs->at(fibre)->formula, "IF(C12,C35,C36)");
+    // With the contract as used, then without it as looked up beside it.
+    const std::tuple<const char*, double, const char*> rows[] = {
+        {"33", 5000, "looked up as, \"figure\" 8"},
+        {"34", 6500, "exchange without contract, digital"},
+        {"35", 4000, "looked up as, \"figure\" 9"},
+        {"36", 5200, "exchange without contract, fibre"}};
+    for (const auto& [row, value, title] : rows) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(inputs->number(std::string("B") + row), value);
+        EXPECT_EQ(inputs->number(std::string("C") + row), value);
+        EXPECT_EQ(inputs->at(std::string("F") + row)->value, title);
+        EXPECT_EQ(inputs->at(std::string("D") + row)->value, german("PDF.Assumptions.Catalogue"));
+    }
+    EXPECT_NE(inputs->at("A34")->value->find(german("Workbook.Exchange.WithoutContract")),
+              std::string::npos);
+
+    ComparisonExport saved = asCalculated(workedExamples());
+    saved.current->figures.otherExchange.clear();
+    const auto book = written(saved, TestSupport::home() / "fixed.xlsx");
+    const auto fixed = XlsxCells::read(book, inputsSheet);
+    ASSERT_TRUE(fixed);
+    EXPECT_FALSE(fixed->at(digital)->formula);
+    EXPECT_EQ(fixed->number(digital), 5000);
+    EXPECT_EQ(fixed->at("B33"), nullptr);
+    EXPECT_EQ(fixed->number("C33"), 5000);
+    const auto model = XlsxCells::read(book, modelSheet);
+    ASSERT_TRUE(model);
+    const auto note =
+        ComparisonWorkbook::modelCell(ModelRow::exchangeFixedNote, CalculationTab::current);
+    EXPECT_EQ(model->at("A" + note.substr(1))->value, german("Workbook.Model.Note.ExchangeFixed"));
+    const auto switchable = XlsxCells::read(TestSupport::home() / "switch.xlsx", modelSheet);
+    EXPECT_EQ(switchable->at("A" + note.substr(1)), nullptr);
 }
 
 // The Model sheet says what its figures count and how, below them, as the report's

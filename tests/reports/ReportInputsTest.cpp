@@ -41,6 +41,16 @@ TEST(ReportInputs, JsonKeepsEveryInputPriceOriginFormAndResult) {
     ASSERT_TRUE(decoded) << decoded.error().describe();
     EXPECT_EQ(*decoded, inputs);
 
+    // The exchange prices of the other contract travel when the run had them; a report saved
+    // before they were kept reads without them.
+    EXPECT_EQ(value["current"]["otherExchangePrices"][1]["value"], 5200);
+    EXPECT_FALSE(value["future"].contains("otherExchangePrices"));
+    json older = value;
+    older["current"].erase("otherExchangePrices");
+    const auto read = ReportInputs::decode(older.dump());
+    ASSERT_TRUE(read) << read.error().describe();
+    EXPECT_TRUE(read->current->otherExchange.empty());
+
     ReportInputs onlyFuture = inputs;
     onlyFuture.current.reset();
     EXPECT_EQ(ReportInputs::decode(onlyFuture.jsonText()).value(), onlyFuture);
@@ -112,6 +122,12 @@ const BrokenCase brokenCases[] = {
      "future.editedPrice.sections: Expected an array but found number"},
     {"a_result_missing", [](json& v) { v["future"]["results"].erase("avgCPP"); },
      "future.results.avgCPP: No value associated with key \"avgCPP\""},
+    {"one_exchange_price_of_the_other_contract",
+     [](json& v) { v["current"]["otherExchangePrices"].erase(1); },
+     "current.otherExchangePrices: Not two prices"},
+    {"an_exchange_price_of_the_other_contract_without_value",
+     [](json& v) { v["current"]["otherExchangePrices"][0].erase("value"); },
+     "current.otherExchangePrices[0].value: No value associated with key \"value\""},
 };
 
 }  // namespace

@@ -165,6 +165,25 @@ TEST(ReportWorkbookFaultsTest, PricesThatCannotBeTheRunsFiguresGiveNoWorkbook) {
     }
 }
 
+// The exchange prices of the other contract, when the report kept them, give the workbook's
+// switch both prices; a report saved before they were kept keeps its one price.
+TEST(ReportWorkbookFaultsTest, TheOtherContractsExchangePricesReachTheSwitch) {
+    ReportInputs inputs =
+        report(WorkedExamples::currentFigures(), WorkedExamples::futureFigures(), false);
+    inputs.current->otherExchange = {{"digital without", 6500, false, false},
+                                     {"fibre without", 5200, false, false}};
+    const auto sheet = writtenSheet(inputs, inputsSheet);
+    ASSERT_TRUE(sheet);
+    const auto digital = [](CalculationTab tab) {
+        return ComparisonWorkbook::inputCell(Figure::exchangeDigital, tab);
+    };
+    ASSERT_TRUE(sheet->at(digital(CalculationTab::current))->formula);
+    EXPECT_EQ(sheet->number("B34"), 6500);
+    EXPECT_EQ(sheet->at("F34")->value, "digital without");
+    EXPECT_FALSE(sheet->at(digital(CalculationTab::future))->formula);
+    EXPECT_EQ(sheet->at("C34"), nullptr);
+}
+
 // A report of one scenario still gives its workbook.
 TEST(ReportWorkbookFaultsTest, AReportOfOneScenarioGivesItsWorkbook) {
     ReportInputs inputs =

@@ -1,13 +1,12 @@
 #include "calculation/ComparisonExport.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "calculation/BreakEven.h"
 #include "calculation/NumberText.h"
+#include "platform/NumberWriter.h"
 
 namespace {
 
@@ -124,12 +123,7 @@ void ComparisonExport::findBreakEven() {
 }
 
 std::string ComparisonExport::csvNumber(double value, CsvStyle style) {
-    if (!std::isfinite(value)) return "";
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    std::string cell(buffer, end);
-    std::replace(cell.begin(), cell.end(), '.', style.decimalMark);
-    return cell;
+    return NumberWriter::cellNumber(value, std::string(1, style.decimalMark));
 }
 
 std::string ComparisonExport::csvText(std::string_view text, CsvStyle style) {
@@ -157,7 +151,9 @@ std::string ComparisonExport::csv(CsvStyle style) const {
         const char* name = scenarioName(figures.tab);
         for (const auto& [input, text] : typedInputs(figures))
             writer.record("input", name, input, writer.text(text));
-        writer.record("input", name, "noOfCases", std::to_string(figures.inputs.noOfCases));
+        writer.record(
+            "input", name, "noOfCases",
+            NumberWriter::plainWholeNumber(static_cast<double>(figures.inputs.noOfCases)));
         writer.record("input", name, "serviceContract",
                       figures.inputs.serviceContract ? "on" : "off");
         for (const auto& [result, value] : results((*scenario)->cost))

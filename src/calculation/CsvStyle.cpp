@@ -1,8 +1,11 @@
 #include "calculation/CsvStyle.h"
 
+#include <string>
+
+#include "platform/NumberWriter.h"
+
 CsvStyle CsvStyle::forLanguage(std::string_view languageCode) {
-    for (const std::string_view code : {"de", "fr", "es"}) {
-        if (languageCode == code) return {';', ','};
-    }
+    // A spreadsheet that reads "," as the decimal mark splits its CSV at ";".
+    if (NumberWriter(std::string(languageCode)).decimalMark() == ",") return {';', ','};
     return {};
 }

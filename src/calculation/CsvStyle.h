@@ -7,8 +7,8 @@ struct CsvStyle {
     char separator = ',';
     char decimalMark = '.';
 
-    // German, French and Spanish spreadsheets split a CSV at ";" and read "," as the
-    // decimal mark; any other language gets the plain style.
+    // The language's decimal mark as the number writer has it; a language whose mark is ","
+    // (German, French, Spanish) gets ";" between cells, any other the plain style.
     static CsvStyle forLanguage(std::string_view languageCode);
 
     bool operator==(const CsvStyle&) const = default;

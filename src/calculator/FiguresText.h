@@ -91,6 +91,9 @@ public:
     // in place of its origin.
     std::string usedPrice(const UsedPrice& price) const;
 
+    // The writer of the figures above, in the app's language.
+    const NumberWriter& writer() const { return numbers; }
+
     // A figure with at most `decimals` places and no trailing zeros ("478.3", "8"), the
     // same in every language and process locale: a decimal point, no grouping.
     static std::string decimal(double value, int decimals);

@@ -1,6 +1,7 @@
 #include "platform/NumberWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/NumberFormatter.h"
@@ -64,4 +65,24 @@ std::string NumberWriter::plainWholeNumber(double value) {
     static const NumberFormatter plain("en", 0, 0, NumberFormatter::Grouping::none);
     const double whole = std::isfinite(value) ? std::trunc(value) : 0.0;
     return plain.string(whole + 0.0).value_or("0");
+}
+
+std::string NumberWriter::decimalMark() const {
+    const std::string half = NumberFormatter(localeName, 1, 1, NumberFormatter::Grouping::none)
+                                 .string(0.5)
+                                 .value_or(".");
+    // "0.5", "0,5": what stands between the digits.
+    const auto first = half.find('0');
+    const auto last = half.rfind('5');
+    if (first == std::string::npos || last == std::string::npos || last <= first + 1) return ".";
+    return half.substr(first + 1, last - first - 1);
+}
+
+std::string NumberWriter::cellNumber(double value, const std::string& mark) {
+    if (!std::isfinite(value)) return "";
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::string cell(buffer, end);
+    if (const auto point = cell.find('.'); point != std::string::npos) cell.replace(point, 1, mark);
+    return cell;
 }

@@ -36,6 +36,12 @@ public:
     // The figure followed by its unit, joined by a no-break space: "16.4 procedures".
     static std::string withUnit(const std::string& figure, const std::string& unit);
 
+    // The language's decimal mark: "." in English, "," in German.
+    std::string decimalMark() const;
+    // A figure as a spreadsheet reads a cell: the shortest digits that read back as the same
+    // double, no grouping, an ASCII "-", `mark` as the decimal mark; "" when not finite.
+    static std::string cellNumber(double value, const std::string& mark = ".");
+
     // The fixed format of the results: the figure truncated toward zero as a plain integer
     // in ASCII digits, no grouping, the same in every language ("566", "-2", "0" for -0.5).
     // Written from the double, so a figure past the 64-bit range still reads as its whole

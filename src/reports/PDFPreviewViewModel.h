@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/UserDefaults.h"
+#include "reports/ExportFolder.h"
 #include "service/ServiceProtocol.h"
 
 // The preview screen's service work: whether the share button may be used, and the
@@ -24,6 +25,11 @@ public:
     // tells the service that a report was shared ("share-pdf-data", the address as
     // stored). The reply is ignored.
     void sendShareAnalytics();
+
+    // Where a copy of the report is saved from the share menu.
+    ExportFolder copyFolder() const {
+        return ExportFolder(defaults, ExportFolder::lastCopyFolderKey);
+    }
 
 private:
     UserDefaults& defaults;

@@ -10,7 +10,8 @@ TRXCalculatorViewModel::TRXCalculatorViewModel(UserDefaults& defaults, HttpTrans
     : timeoutInterval(timeoutInterval),
       mimeTypes{{"application/pdf", "pdf"}},
       downloadFolders(std::make_shared<DownloadFolders>()),
-      separateDownload(transport, downloadFolders) {
+      separateDownload(transport, downloadFolders),
+      copyFolder(defaults, ExportFolder::lastCopyFolderKey) {
     const auto user = UserAuthorization(defaults).loggedInUser();
     const auto country = UserSelectedCountry(defaults).countryModel();
     urlString = EndPointRouter::trxEndpoint(

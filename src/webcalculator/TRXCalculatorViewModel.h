@@ -8,6 +8,7 @@
 
 #include "platform/HttpTransport.h"
 #include "platform/UserDefaults.h"
+#include "reports/ExportFolder.h"
 #include "webcalculator/DownloadFolders.h"
 #include "webcalculator/FileDownload.h"
 #include "webcalculator/MimeType.h"
@@ -35,6 +36,8 @@ public:
     std::vector<MimeType> mimeTypes;
     std::shared_ptr<DownloadFolders> downloadFolders;
     FileDownload separateDownload;
+    // Where a copy of a downloaded PDF is saved from the share menu.
+    ExportFolder copyFolder;
 
     // urlString when it forms a valid URL; nothing otherwise, and then no page loads.
     std::optional<std::string> pageURL() const;

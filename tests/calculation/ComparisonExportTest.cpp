@@ -123,11 +123,8 @@ TEST(ComparisonExportTest, CsvInALanguagesStyleReadsBackInItsColumns) {
     const struct {
         const char* language;
         CsvStyle style;
-    } languages[] = {{"de", {';', ','}},
-                     {"fr", {';', ','}},
-                     {"es", {';', ','}},
-                     {"en", {',', '.'}},
-                     {"", {',', '.'}}};
+    } languages[] = {{"de", {';', ','}}, {"fr", {';', ','}}, {"es", {';', ','}},
+                     {"en", {',', '.'}}, {"au", {',', '.'}}, {"", {',', '.'}}};
     for (const auto& [language, style] : languages)
         EXPECT_EQ(CsvStyle::forLanguage(language), style) << language;
 

@@ -95,6 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& w) { return w.count(1000); }, "1000"},
         WriteCase{"SpanishCountGroupsFiveDigits", "es", [](auto& w) { return w.count(10000); },
                   "10.000"},
+        WriteCase{"GermanDecimalMarkIsAComma", "de", [](auto& w) { return w.decimalMark(); }, ","},
+        WriteCase{"AustralianDecimalMarkIsAPoint", "au", [](auto& w) { return w.decimalMark(); },
+                  "."},
+        WriteCase{
+            "CellNumberKeepsEveryDigitUngrouped", "de",
+            [](auto& w) { return NumberWriter::cellNumber(12345.678901234, w.decimalMark()); },
+            "12345,678901234"},
+        WriteCase{"CellNumberOfAThirdReadsBackTheSame", "en",
+                  [](auto& w) { return NumberWriter::cellNumber(-1.0 / 3, w.decimalMark()); },
+                  "-0.3333333333333333"},
+        WriteCase{"CellNumberNotFiniteIsEmpty", "fr",
+                  [](auto&) { return NumberWriter::cellNumber(notANumber); }, ""},
         WriteCase{
             "UnitKeptOnTheLineOfItsFigure", "fr",
             [](auto& w) { return NumberWriter::withUnit(w.decimal(16.4, 1), "interventions"); },

@@ -23,6 +23,12 @@ TEST(ExportFolder, OpensWhereTheLastExportWentWhileThatFolderIsThere) {
     fs::create_directories(elsewhere);
     ExportFolder(defaults).used(elsewhere / "Velmora Vergleich 2026-12-13.xlsx");
     EXPECT_EQ(ExportFolder(defaults).folder(), elsewhere);
+    // A copy of a report is another kind of export: its dialog keeps to its own folder.
+    const ExportFolder copies(defaults, ExportFolder::lastCopyFolderKey);
+    EXPECT_EQ(copies.folder(), reports);
+    copies.used(TestSupport::home() / "report.pdf");
+    EXPECT_EQ(copies.folder(), TestSupport::home());
+    EXPECT_EQ(ExportFolder(defaults).folder(), elsewhere);
 
     fs::remove_all(elsewhere);
     EXPECT_EQ(ExportFolder(defaults).folder(), reports);

@@ -83,5 +83,8 @@ void SensitivityPanel::showFigures(const FiguresText& texts,
                       QString::fromStdString(texts.amount(bar.lower)),
                       QString::fromStdString(texts.amount(bar.higher))});
     }
-    tornadoView->showTornado(tornadoTitle, tornadoAxis, exactSaving, shown);
+    tornadoView->showTornado(tornadoTitle, tornadoAxis, exactSaving, shown,
+                             [numbers = texts.writer()](double value) {
+                                 return QString::fromStdString(numbers.decimal(value, 2));
+                             });
 }

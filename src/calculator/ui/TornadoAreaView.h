@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 // The sensitivity panel's tornado chart as the panel sees it. The chart itself
 // (TornadoChartView) comes from the charts module (ChartsModule) with Qt Charts; this base
@@ -23,12 +24,16 @@ public:
         QString higherText;
     };
 
+    // A value of the change axis as the app's language writes it.
+    using ValueText = std::function<QString(double)>;
+
     explicit TornadoAreaView(QWidget* parent = nullptr);
 
     // `bars` widest first, `base` the saving with nothing moved; the titles in the
-    // language in use. No bars: the chart is hidden.
+    // language in use, the axis' values written by `valueText`. No bars: the chart is hidden.
     virtual void showTornado(const QString& /*title*/, const QString& /*axisTitle*/,
-                             double /*base*/, const QList<Bar>& /*bars*/) {}
+                             double /*base*/, const QList<Bar>& /*bars*/,
+                             const ValueText& /*valueText*/) {}
     // The bars' labels from the top down, as drawn; none in this base.
     virtual QStringList barLabels() const { return {}; }
 };

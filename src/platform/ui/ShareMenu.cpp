@@ -70,8 +70,15 @@ void ShareMenu::copyToClipboard() const {
     QApplication::clipboard()->setMimeData(data);
 }
 
+void ShareMenu::setCopyFolder(std::filesystem::path folder, CopySaved saved) {
+    copyFolder = std::move(folder);
+    copySaved = std::move(saved);
+}
+
 void ShareMenu::saveCopyChosen() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = copyFolder.empty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : QString::fromStdString(copyFolder.string());
     auto* dialog =
         new QFileDialog(parentWidget(), saveCopyTitle, folder + "/" + QFileInfo(path).fileName(),
                         pdfDocuments + " (*.pdf)");
@@ -80,6 +87,9 @@ void ShareMenu::saveCopyChosen() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The menu is gone by the time the user has chosen.
     connect(dialog, &QFileDialog::fileSelected, dialog,
-            [source = path](const QString& destination) { copyFile(source, destination); });
+            [source = path, saved = copySaved](const QString& destination) {
+                if (copyFile(source, destination) && saved)
+                    saved(QFile::encodeName(destination).toStdString());
+            });
     dialog->open();
 }

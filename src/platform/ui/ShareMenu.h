@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,10 @@ public:
     ShareMenu(QString filePath, const Localized& localized, QWidget* parent = nullptr);
 
     const QString& filePath() const { return path; }
+    // Where the save-a-copy dialog opens (the documents folder until this is set), and what
+    // hears of each copy saved, so that the next dialog can open in its folder.
+    using CopySaved = std::function<void(const std::filesystem::path& copy)>;
+    void setCopyFolder(std::filesystem::path folder, CopySaved saved);
     // Pops up below `anchor` (the button that shares), inside the window as far as it
     // fits there; the menu deletes itself once it has closed, whichever way.
     void present(QWidget* anchor);
@@ -39,11 +44,13 @@ public:
 
 private:
     // A file dialog over the menu's parent, modal to its window, that outlives the menu:
-    // the file's name in the documents folder suggested, PDF documents offered.
+    // the file's name in the copy folder suggested, PDF documents offered.
     void saveCopyChosen();
     static bool copyFile(const QString& source, const QString& destination);
 
     QString path;
     QString saveCopyTitle;
     QString pdfDocuments;
+    std::filesystem::path copyFolder;
+    CopySaved copySaved;
 };

@@ -131,6 +131,11 @@ void PDFPreviewViewController::viewDidAppear() {
 void PDFPreviewViewController::shareButtonPressed() {
     if (pdfUrl && shareable) {
         shareMenu = new ShareMenu(QString::fromStdString(pdfUrl->string()), texts(), this);
+        if (viewModel) {
+            const ExportFolder copies = viewModel->copyFolder();
+            shareMenu->setCopyFolder(copies.folder(),
+                                     [copies](const auto& copy) { copies.used(copy); });
+        }
         shareMenu->present(shareButton);
         emit shareMenuShown(shareMenu);
     }

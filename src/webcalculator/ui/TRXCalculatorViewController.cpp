@@ -136,6 +136,11 @@ std::optional<QString> TRXCalculatorViewController::destinationURL(
 void TRXCalculatorViewController::didDownloadFile(const QString& file) {
     if (shareMenu) shareMenu->close();
     shareMenu = new ShareMenu(file, texts(), this);
+    if (viewModel) {
+        const ExportFolder& copies = viewModel->copyFolder;
+        shareMenu->setCopyFolder(copies.folder(),
+                                 [copies](const auto& copy) { copies.used(copy); });
+    }
     shareMenu->present(profileButton);
 }
 

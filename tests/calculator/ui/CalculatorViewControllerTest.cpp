@@ -438,6 +438,8 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
              QStringList({"Capital (Current)", "Cases per month", "Single use (Future)"}));
     QCOMPARE(tornado->barChanges().at(0).first, -78.125);
     QCOMPARE(tornado->barChanges().at(0).second, 78.125);
+    // The change axis reaches the round figure past the widest bar, in the app's writing.
+    QCOMPARE(tornado->axisLabels(), QStringList({"\u2212100", "\u221250", "0", "50", "100"}));
     // A label the chart wraps or shortens is read whole, with its two savings.
     QVERIFY2(tornado->chartView->accessibleDescription().startsWith("Capital (Current): €"),
              qPrintable(tornado->chartView->accessibleDescription()));

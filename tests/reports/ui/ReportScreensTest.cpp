@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -302,10 +304,33 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
         actions.append(action->text());
     QCOMPARE(actions, QStringList({"Save a copy…", "Open in the default viewer", "Copy the file",
                                    "Show in folder"}));
-    const fs::path copy = TestSupport::home() / "copy.pdf";
-    QVERIFY(preview->shareMenu->saveCopy(QString::fromStdString(copy.string())));
-    QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(files[0]));
-    preview->shareMenu->close();
+    // Save a copy… opens in the reports folder, then in the folder the last copy went to.
+    const fs::path copies = TestSupport::home() / "copies";
+    fs::create_directories(copies);
+    for (const fs::path& folder : {files[0].parent_path(), copies}) {
+        // A new name each time: Qt asks before it replaces a file.
+        const fs::path copy = copies / (folder == copies ? "second.pdf" : "first.pdf");
+        if (!preview->shareMenu) tap(*preview->shareButton);
+        QVERIFY(preview->shareMenu);
+        preview->shareMenu->saveCopyAction->trigger();
+        preview->shareMenu->close();
+        QFileDialog* dialog = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                dialog = preview->findChild<QFileDialog*>("saveCopyDialog");
+                return dialog && dialog->isVisible();
+            },
+            UiTestSupport::patienceMs));
+        QCOMPARE(fs::canonical(dialog->directory().absolutePath().toStdString()),
+                 fs::canonical(folder));
+        dialog->selectFile(QString::fromStdString(copy.string()));
+        static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+        // Closed, it deletes itself: gone before the next dialog is looked for.
+        const QPointer<QFileDialog> closed(dialog);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!closed);
+        QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(files[0]));
+    }
     QVERIFY(standinSaw(setup.standin, "GET /vl/public/api/v1/share-pdf-data 200"));
 
     // Back, and the unsent report uploaded: one request, then nothing left to send.

@@ -18,6 +18,7 @@
 
 #include "calculator/ChartYAxisScale.h"
 #include "platform/Log.h"
+#include "platform/NumberWriter.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
@@ -218,7 +219,8 @@ void ChartMainView::updateThreeYearChart(std::int64_t noOfcasesPerMonth, double 
                                          double future) {
     const CharstsViewModel::Update update =
         charts.updateThreeYearChart(noOfcasesPerMonth, current, future);
-    casesPerMonthValueLabel->setText(QString::number(noOfcasesPerMonth));
+    casesPerMonthValueLabel->setText(
+        QString::fromStdString(NumberWriter(localization.languageCode()).count(noOfcasesPerMonth)));
     showBars(threeYear, update, *charts.threeYearBars());
 }
 

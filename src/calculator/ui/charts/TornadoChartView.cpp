@@ -2,6 +2,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
@@ -9,12 +10,12 @@
 #include <QLabel>
 #include <QLegend>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "calculator/ui/charts/ChartMainView.h"
+#include "platform/NumberWriter.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
 
@@ -58,7 +59,8 @@ TornadoChartView::TornadoChartView(QWidget* parent)
 }
 
 void TornadoChartView::showTornado(const QString& title, const QString& axisTitle, double base,
-                                   const QList<Bar>& bars) {
+                                   const QList<Bar>& bars, const ValueText& writer) {
+    valueText = writer;
     labels.clear();
     changes.clear();
     QStringList described;
@@ -93,6 +95,22 @@ void TornadoChartView::resizeEvent(QResizeEvent* event) {
     if (labels.isEmpty() || labelLineWidth() == wrappedFor) return;
     chartStale = true;
     if (isVisible()) drawChart();
+}
+
+QStringList TornadoChartView::axisLabels() const {
+    const QChart* chart = chartView->chart();
+    const auto axes = chart ? chart->axes(Qt::Horizontal) : QList<QAbstractAxis*>();
+    auto* values = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
+    return values ? values->categoriesLabels() : QStringList();
+}
+
+qreal TornadoChartView::niceReach(qreal least) {
+    // 1, 2, 2.5 or 5 times a power of ten, the first at least `least`.
+    const qreal power = std::pow(10.0, std::floor(std::log10(std::max(least, qreal(1)))));
+    for (const qreal step : {1.0, 2.0, 2.5, 5.0}) {
+        if (step * power >= least) return step * power;
+    }
+    return 10 * power;
 }
 
 int TornadoChartView::labelLineWidth() const {
@@ -161,14 +179,21 @@ void TornadoChartView::drawChart() {
     names->append(categories);
     names->setLabelsFont(FontCatalogue::systemFont(labelFontSize));
     names->setGridLineVisible(false);
-    auto* values = new QValueAxis(chart);
-    values->setRange(-widest * 1.1, widest * 1.1);
-    values->setLabelFormat("%.0f");
+    // Five values from −reach to reach, written in the app's language (a value axis would
+    // write them in C's form): each the end of a category, labelled on its value.
+    const qreal reach = niceReach(widest * 1.1);
+    auto* values = new QCategoryAxis(chart);
+    values->setRange(-reach, reach);
+    values->setStartValue(-reach * 1.001);
+    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int step = -2; step <= 2; ++step) {
+        const qreal at = reach * step / 2;
+        values->append(
+            valueText ? valueText(at) : QString::fromStdString(NumberWriter::cellNumber(at)), at);
+    }
     values->setLabelsFont(FontCatalogue::systemFont(labelFontSize));
     values->setTitleText(axis);
     values->setTitleFont(FontCatalogue::systemFont(labelFontSize));
-    values->setTickCount(5);
-    values->applyNiceNumbers();
     chart->addAxis(names, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(names);

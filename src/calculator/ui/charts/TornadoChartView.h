@@ -36,7 +36,9 @@ public:
     // `bars` widest first, `base` the saving with nothing moved; the titles in the
     // language in use. No bars: the chart is hidden.
     void showTornado(const QString& title, const QString& axisTitle, double base,
-                     const QList<Bar>& bars) override;
+                     const QList<Bar>& bars, const ValueText& valueText) override;
+    // The change axis' labels from the left, as drawn.
+    QStringList axisLabels() const;
     // The bars' labels from the top down, as drawn.
     QStringList barLabels() const override { return labels; }
     // The bars' two ends against the saving as entered, from the top down: (lower,
@@ -53,11 +55,14 @@ private:
     void drawChart();
     // `label` as the chart draws it (rich text) within `lineWidth` on at most labelLines.
     static QString wrappedLabel(const QString& label, const QFontMetrics& metrics, int lineWidth);
+    // The end of the change axis on either side of 0: a round figure at least `least`.
+    static qreal niceReach(qreal least);
     // The width of a label line at the view's present width.
     int labelLineWidth() const;
 
     QStringList labels;
     QList<QPair<qreal, qreal>> changes;
+    ValueText valueText;
     // The next chart's bars are `labels` and `changes`; its axis title:
     QString axis;
     bool chartStale = false;

@@ -12,6 +12,7 @@
 #include "LibreOffice.h"
 #include "NamedCase.h"
 #include "PdfPages.h"
+#include "ProcessLocale.h"
 #include "TestSupport.h"
 #include "WorkedExamples.h"
 #include "XlsxCells.h"
@@ -574,6 +575,24 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
     const std::string inputs = PdfPages::text(pdf, 1);
     EXPECT_NE(inputs.find(german("Calculator.Future.Usage")), std::string::npos) << inputs;
     EXPECT_NE(inputs.find("looked up as, \"figure\" 10"), std::string::npos) << inputs;
+}
+
+// The file's numbers are a spreadsheet's, whatever the desktop's locale: under a German or
+// French one the writer's printf put "0,5" into the file.
+TEST(ComparisonWorkbook, NumbersAreWrittenAlikeUnderEveryDesktopLocale) {
+    std::optional<std::string> first;
+    for (const char* desktop : desktopLocales) {
+        SCOPED_TRACE(desktop);
+        const ProcessLocale locale(desktop);
+        ASSERT_TRUE(locale.installed()) << desktop << " is not installed: run scripts/setup";
+        const auto sheet = XlsxCells::part(
+            written(asCalculated(workedExamples()), TestSupport::home() / "locale.xlsx"),
+            "xl/worksheets/sheet1.xml");
+        ASSERT_TRUE(sheet);
+        EXPECT_NE(sheet->find("<v>0.5</v>"), std::string::npos);
+        if (!first) first = sheet;
+        EXPECT_EQ(*sheet, *first);
+    }
 }
 
 // Both exchange prices of each scope on the Inputs sheet, the row the model reads picking one

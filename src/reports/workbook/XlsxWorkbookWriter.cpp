@@ -1,5 +1,6 @@
 #include "reports/workbook/XlsxWorkbookWriter.h"
 
+#include <locale.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -164,10 +165,33 @@ lxw_error written(lxw_workbook* book, const WorkbookContent& content) {
     return LXW_NO_ERROR;
 }
 
+// libxlsxwriter prints its numbers with printf, in the process locale: under a German or
+// French desktop 0.5 went into the file as "0,5", which no spreadsheet reads as a number.
+// The C locale for this thread alone, while the workbook is written.
+class CNumbers final {
+public:
+    CNumbers() : c(newlocale(LC_NUMERIC_MASK, "C", nullptr)), before(c ? uselocale(c) : nullptr) {}
+    ~CNumbers() {
+        if (!c) return;
+        uselocale(before);
+        freelocale(c);
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+    bool set() const { return c != nullptr; }
+
+private:
+    locale_t c;
+    locale_t before;
+};
+
 }  // namespace
 
 Result<void, std::string> XlsxWorkbookWriter::write(const WorkbookContent& content,
                                                     const std::filesystem::path& file) {
+    const CNumbers numbers;
+    if (!numbers.set()) return std::string("the C locale for its numbers could not be had");
     lxw_workbook* book = workbook_new(file.c_str());
     if (!book) return std::string("the workbook could not be started");
     const lxw_error failure = written(book, content);

@@ -17,6 +17,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,6 +37,7 @@
 #include "calculator/ui/InputTableViewCell.h"
 #include "calculator/ui/charts/ChartMainView.h"
 #include "catalogue/SharedDB.h"
+#include "platform/NumberWriter.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -382,6 +384,34 @@ void Journey::checkTheLabels() {
     for (const QChartView* chart : {charts->chartView, charts->annualChartView}) {
         const QStringList cut = cutTexts(*chart);
         JOURNEY_VERIFY2(cut.isEmpty(), "the chart's axis shows " + cut.join(" "));
+    }
+
+    // The saving and break-even lines carry the core's figures as the number writer writes
+    // them in the language of the texts.
+    const NumberWriter writer(country.textCode);
+    const double currentCPP = ScenarioComparison::truncatedCPP(current->avgCPP);
+    const double perProcedure = currentCPP - ScenarioComparison::truncatedCPP(future->avgCPP);
+    const double cases = static_cast<double>(currentInputs.noOfCases);
+    const ComparisonExport compared = calculator->viewModel->comparisonExport();
+    JOURNEY_VERIFY(compared.breakEvenSingleUsePrice && compared.breakEvenProceduresPerRepair);
+    struct Line {
+        const char* label;
+        std::string figure;
+    };
+    std::vector<Line> lines = {
+        {"threeYearSavingLabel", writer.amount(currency, std::fabs(perProcedure) * 36 * cases)},
+        {"threeYearSavingLabel", writer.percent(std::fabs(perProcedure) / currentCPP * 100)},
+        {"perProcedureSavingLabel", writer.amount(currency, std::fabs(perProcedure))},
+        {"breakEvenLabel", writer.amount(currency, *compared.breakEvenSingleUsePrice, 2)},
+        {"breakEvenLabel", writer.decimal(*compared.breakEvenProceduresPerRepair, 1)},
+    };
+    if (compared.breakEvenCasesPerMonth)
+        lines.push_back({"breakEvenLabel", writer.decimal(*compared.breakEvenCasesPerMonth, 1)});
+    for (const auto& line : lines) {
+        const QString shown = CalculatorScreens::part<QLabel>(*calculator, line.label).text();
+        JOURNEY_VERIFY2(shown.contains(QString::fromStdString(line.figure)),
+                        QString(line.label) + " shows " + shown + ", not " +
+                            QString::fromStdString(line.figure));
     }
 }
 

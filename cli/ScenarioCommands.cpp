@@ -22,6 +22,7 @@
 #include "platform/NumberWriter.h"
 #include "platform/TerminalText.h"
 #include "reports/ComparisonWorkbook.h"
+#include "session/UserSelectedCountry.h"
 
 namespace {
 
@@ -400,8 +401,11 @@ void ScenarioCommands::printLifeCycle(const LifeCycleView& current, const LifeCy
 
 bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,
                                      const std::string& file) const {
+    ComparisonExport named = compared;
+    if (const auto country = UserSelectedCountry(dependencies.defaults).countryModel())
+        named.country = country->name;
     const ComparisonWorkbook workbook(
-        compared, dependencies.defaults.string(CalculatorViewModel::lastUpdateKey).value_or(""),
+        named, dependencies.defaults.string(CalculatorViewModel::lastUpdateKey).value_or(""),
         [this](const std::string& key) { return text(key); });
     const auto bytes = workbook.bytes();
     const auto written = bytes ? AtomicFile::replaceRegular(file, *bytes, 0644)

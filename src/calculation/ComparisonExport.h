@@ -40,6 +40,8 @@ struct ComparisonExport {
     std::optional<double> breakEvenSingleUsePrice;
     std::optional<double> breakEvenProceduresPerRepair;
     std::string currency;
+    // The country's name, for the workbook's reader; not in the CSV or JSON.
+    std::string country;
 
     // Why the comparison has no saving, break-even or percent: the first scenario (current
     // first) that was not calculated, was refused, or has a cost that is not finite.

@@ -97,3 +97,34 @@ std::vector<Sensitivity::Bar> Sensitivity::tornado(const ScenarioFigures& curren
                      [&](const Bar& a, const Bar& b) { return key(a) > key(b); });
     return bars;
 }
+
+std::string Sensitivity::barLabel(const Bar& bar,
+                                  const std::function<std::string(const std::string& key)>& text) {
+    using Figure = ScenarioFigures::Figure;
+    if (!bar.figure) return text("Calculator.Sensitivity.Cases");
+    static constexpr std::pair<Figure, const char*> keys[] = {
+        {Figure::capital, "Calculator.Tornado.Capital"},
+        {Figure::cleaningDigital, "Calculator.Tornado.Cleaning.Digital"},
+        {Figure::cleaningFibre, "Calculator.Tornado.Cleaning.Fibre"},
+        {Figure::cleaningCompetitor, "Calculator.Tornado.Cleaning.Competitor"},
+        {Figure::singleUseVelmora, "Calculator.Tornado.SingleUse"},
+        {Figure::singleUseCompetitor, "Calculator.Tornado.SingleUse.Competitor"},
+        {Figure::mtrDigital, "Calculator.Tornado.MTR.Digital"},
+        {Figure::mtrFibre, "Calculator.Tornado.MTR.Fibre"},
+        {Figure::exchangeDigital, "Calculator.Tornado.Exchange.Digital"},
+        {Figure::exchangeFibre, "Calculator.Tornado.Exchange.Fibre"},
+        {Figure::transactionalDigital, "Calculator.Tornado.Transactional.Digital"},
+        {Figure::transactionalFibre, "Calculator.Tornado.Transactional.Fibre"},
+    };
+    std::string label;
+    for (const auto& [figure, key] : keys) {
+        if (figure == *bar.figure) label = text(key);
+    }
+    // A price both scenarios share needs no scenario named.
+    if (bar.inCurrent != bar.inFuture) {
+        label += " (" +
+                 text(bar.inCurrent ? "Calculator.Current.Button" : "Calculator.Future.Button") +
+                 ")";
+    }
+    return label;
+}

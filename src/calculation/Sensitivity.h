@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ public:
     // MTR rows first, then case rows, each in the order of `changes`.
     static std::vector<Row> table(const ScenarioFigures& current, const ScenarioFigures& future,
                                   double casesPerMonth);
+
+    // A bar's short label, from the string tables through `text`: "Capital (Current)",
+    // "Cases per month"; the scenario named only when the other does not share the figure.
+    static std::string barLabel(const Bar& bar,
+                                const std::function<std::string(const std::string& key)>& text);
 
     // The saving with nothing moved, not truncated: the tornado's base line.
     static double exactSaving(const ScenarioFigures& current, const ScenarioFigures& future,

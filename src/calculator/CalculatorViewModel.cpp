@@ -353,7 +353,9 @@ double CalculatorViewModel::exactSavingPerProcedure() const {
 }
 
 ComparisonExport CalculatorViewModel::comparisonExport() const {
-    return ScenarioRecord::compared(currentRecord, futureRecord, currencySymbol);
+    ComparisonExport out = ScenarioRecord::compared(currentRecord, futureRecord, currencySymbol);
+    if (const auto selected = country->countryModel()) out.country = selected->name;
+    return out;
 }
 
 Result<std::string, std::string> CalculatorViewModel::exportedComparison(

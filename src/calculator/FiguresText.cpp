@@ -67,33 +67,7 @@ std::vector<std::string> FiguresText::breakEvenLines(const ComparisonExport& com
 }
 
 std::string FiguresText::tornadoLabel(const Sensitivity::Bar& bar) const {
-    using Figure = ScenarioFigures::Figure;
-    if (!bar.figure) return text(sensitivityCasesKey);
-    static constexpr std::pair<Figure, const char*> keys[] = {
-        {Figure::capital, "Calculator.Tornado.Capital"},
-        {Figure::cleaningDigital, "Calculator.Tornado.Cleaning.Digital"},
-        {Figure::cleaningFibre, "Calculator.Tornado.Cleaning.Fibre"},
-        {Figure::cleaningCompetitor, "Calculator.Tornado.Cleaning.Competitor"},
-        {Figure::singleUseVelmora, "Calculator.Tornado.SingleUse"},
-        {Figure::singleUseCompetitor, "Calculator.Tornado.SingleUse.Competitor"},
-        {Figure::mtrDigital, "Calculator.Tornado.MTR.Digital"},
-        {Figure::mtrFibre, "Calculator.Tornado.MTR.Fibre"},
-        {Figure::exchangeDigital, "Calculator.Tornado.Exchange.Digital"},
-        {Figure::exchangeFibre, "Calculator.Tornado.Exchange.Fibre"},
-        {Figure::transactionalDigital, "Calculator.Tornado.Transactional.Digital"},
-        {Figure::transactionalFibre, "Calculator.Tornado.Transactional.Fibre"},
-    };
-    std::string label;
-    for (const auto& [figure, key] : keys) {
-        if (figure == *bar.figure) label = text(key);
-    }
-    // A price both scenarios share needs no scenario named.
-    if (bar.inCurrent != bar.inFuture) {
-        label += " (" +
-                 text(bar.inCurrent ? "Calculator.Current.Button" : "Calculator.Future.Button") +
-                 ")";
-    }
-    return label;
+    return Sensitivity::barLabel(bar, [this](const std::string& key) { return text(key.c_str()); });
 }
 
 std::vector<std::string> FiguresText::modelScope() const {

@@ -43,6 +43,7 @@ constexpr Column titleColumn[] = {5, 6};
 constexpr Row noteRow = 0;
 constexpr Row lastUpdateRow = 1;
 constexpr Row currencyRow = 2;
+constexpr Row countryRow = 3;
 constexpr Row inputsHeaderRow = 4;
 constexpr Row digitalShareRow = 5;
 constexpr Row fibreShareRow = 6;
@@ -341,7 +342,8 @@ public:
             page.landscape = true;
             page.onePageWide = true;
             page.repeatedRows = headings[index];
-            page.footer = text("Workbook.Catalogue.LastUpdate") + " " + lastUpdate;
+            page.footer = (comparison.country.empty() ? "" : comparison.country + " · ") +
+                          text("Workbook.Catalogue.LastUpdate") + " " + lastUpdate;
             page.pageNumbers = true;
         }
         return std::move(content);
@@ -364,11 +366,13 @@ private:
         sheet.width(1, 2, 16);
         sheet.width(3, 4, 22);
         sheet.width(5, 6, 70);
-        sheet.text(noteRow, labelColumn, text("Workbook.Inputs.Note"), formats.editableAmount);
+        sheet.text(noteRow, labelColumn, text("Workbook.Inputs.Note"), formats.note);
         sheet.text(lastUpdateRow, labelColumn, text("Workbook.Catalogue.LastUpdate"));
         sheet.text(lastUpdateRow, 1, lastUpdate);
         sheet.text(currencyRow, labelColumn, text("Workbook.Currency"));
         sheet.text(currencyRow, 1, comparison.currency);
+        sheet.text(countryRow, labelColumn, text("Workbook.Country"));
+        sheet.text(countryRow, 1, comparison.country);
         writeScenarioHeadings(sheet, inputsHeaderRow);
 
         const std::string percent = " (%)";
@@ -510,7 +514,7 @@ private:
         };
         const std::string cleaning = text("Calcualtro.Cleaning.And.Reprocessing");
         const std::string pricePerScope = text("Edit.Input.Price.Per.Scope");
-        const std::string mtr = text("Edit.Input.MTR");
+        const std::string mtr = text("Workbook.Figure.MTR");
         const std::string exchange = text("Workbook.Figure.Exchange");
         const std::string transactional = text("Workbook.Figure.Transactional");
         switch (figure) {
@@ -814,19 +818,16 @@ private:
     void writeTornado(Sheet& sheet, Row row, const ScenarioFigures& current,
                       const ScenarioFigures& future, double cases) {
         sheet.text(row, labelColumn, text("Calculator.Tornado.Title"), formats.heading);
+        // The bars' ends beside the saving they move from, as exact as they are.
+        sheet.text(row, 1, text("Calculator.Sensitivity.Base"));
+        sheet.number(row, 2, shown(Sensitivity::exactSaving(current, future, cases)),
+                     formats.amount);
         ++row;
         sheet.number(row, 1, -Sensitivity::tornadoChange, formats.change);
         sheet.number(row, 2, Sensitivity::tornadoChange, formats.change);
         for (const auto& bar : Sensitivity::tornado(current, future, cases)) {
             ++row;
-            std::string label = bar.figure ? bar.title : text("Calculator.Sensitivity.Cases");
-            if (bar.inCurrent != bar.inFuture) {
-                label +=
-                    " (" +
-                    text(bar.inCurrent ? "Calculator.Current.Button" : "Calculator.Future.Button") +
-                    ")";
-            }
-            sheet.text(row, labelColumn, label);
+            sheet.text(row, labelColumn, Sensitivity::barLabel(bar, text));
             sheet.number(row, 1, shown(bar.lower), formats.amount);
             sheet.number(row, 2, shown(bar.higher), formats.amount);
         }

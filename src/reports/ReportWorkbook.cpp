@@ -38,6 +38,7 @@ Result<ComparisonExport::Scenario, std::string> scenarioOf(CalculationTab tab,
 Result<ComparisonExport, std::string> ReportWorkbook::comparison(const ReportInputs& report) {
     ComparisonExport out;
     out.currency = report.currency;
+    out.country = report.countryName;
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
         const auto& saved = report.scenario(tab);
         if (!saved) continue;

@@ -397,13 +397,19 @@ TEST(ComparisonWorkbook, SheetNamesAWorkbookRefusesGiveNoWorkbook) {
 }
 
 TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) {
-    const ComparisonExport out = caseExport(workbookCases[4]);  // edited prices
+    ComparisonExport out = caseExport(workbookCases[4]);  // edited prices
+    out.country = "Frankreich";
     const auto book = written(out, TestSupport::home() / "inputs.xlsx", "2026-11-30");
     const auto inputs = XlsxCells::read(book, inputsSheet);
     ASSERT_TRUE(inputs);
     EXPECT_EQ(inputs->sheetName, german("Workbook.Sheet.Inputs"));
     EXPECT_EQ(inputs->at("B2")->value, "2026-11-30");
     EXPECT_EQ(inputs->at("B3")->value, "€");
+    EXPECT_EQ(inputs->at("A4")->value, german("Workbook.Country"));
+    EXPECT_EQ(inputs->at("B4")->value, "Frankreich");
+    // A repair interval reads as what it counts: procedures per repair.
+    EXPECT_EQ(inputs->at("A22")->value,
+              german("Edit.Input.Digital.QN") + ": " + german("Workbook.Figure.MTR"));
     const auto cell = [](Figure figure, CalculationTab tab) {
         return ComparisonWorkbook::inputCell(figure, tab);
     };
@@ -444,9 +450,20 @@ TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) 
     expectPoint("B16", out.breakEvenSingleUsePrice, "Calculator.Figures.BreakEven.Price.None");
     expectPoint("B17", out.breakEvenProceduresPerRepair, "Calculator.Figures.BreakEven.MTR.None");
     EXPECT_EQ(sensitivity->at("A19")->value, german("Calculator.Tornado.Title"));
+    // The exact saving the bars move from, beside the title.
+    EXPECT_EQ(sensitivity->at("B19")->value, german("Calculator.Sensitivity.Base"));
+    EXPECT_NEAR(sensitivity->number("C19").value_or(0),
+                Sensitivity::exactSaving(out.current->figures, out.future->figures, 20), 1e-9);
     EXPECT_EQ(sensitivity->number("B20"), -0.25);
     const auto bars = Sensitivity::tornado(out.current->figures, out.future->figures, 20);
     ASSERT_FALSE(bars.empty());
+    // Each bar named by its short label, as the screen names it, not by its lookup title.
+    for (size_t bar = 0; bar < bars.size(); ++bar) {
+        EXPECT_EQ(sensitivity->at("A" + std::to_string(21 + bar))->value,
+                  Sensitivity::barLabel(bars[bar], german));
+    }
+    EXPECT_EQ(sensitivity->at("A21")->value, german("Calculator.Tornado.Capital") + " (" +
+                                                 german("Calculator.Current.Button") + ")");
     EXPECT_NEAR(sensitivity->number("B21").value_or(0), bars[0].lower, 1e-9);
     EXPECT_NEAR(sensitivity->number("C21").value_or(0), bars[0].higher, 1e-9);
     const auto last = "A" + std::to_string(20 + bars.size());
@@ -552,15 +569,17 @@ TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
 // pages, labels on one and values on the next).
 TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
     if (!LibreOffice::installed()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    const fs::path book =
-        written(asCalculated(workedExamples()), TestSupport::home() / "print" / "worked.xlsx");
+    ComparisonExport examples = asCalculated(workedExamples());
+    examples.country = "Frankreich";
+    const fs::path book = written(examples, TestSupport::home() / "print" / "worked.xlsx");
     const fs::path out = TestSupport::home() / "printed";
     ASSERT_TRUE(LibreOffice::print({book}, out, TestSupport::home() / "libreoffice-print"));
     const fs::path pdf = out / "worked.pdf";
     const int pages = PdfPages::count(pdf);
     ASSERT_GE(pages, 3);
     EXPECT_LE(pages, 5);
-    const std::string footer = german("Workbook.Catalogue.LastUpdate") + " 2026-11-30";
+    const std::string footer =
+        "Frankreich · " + german("Workbook.Catalogue.LastUpdate") + " 2026-11-30";
     for (int page = 1; page <= pages; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
         const auto [width, height] = PdfPages::size(pdf, page);

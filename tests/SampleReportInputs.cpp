@@ -21,6 +21,8 @@ ReportInputs sampleReportInputs() {
         .future = ReportInputs::Scenario{{"60", "20", "", "20", "", 20, false},
                                          {{"Single-use scope · Price", 700, true, true}},
                                          CatalogueFixture::editedFutureForm(),
-                                         {125, 31, 170, 365.9, 38}},
+                                         {125, 31, 170, 365.9, 38},
+                                         {},
+                                         LifeCycleSettings{10, 0, 6053, 3.5}},
         .casesPerMonth = 20};
 }

@@ -88,6 +88,7 @@ json scenarioJson(const ReportInputs::Scenario& scenario) {
                   {"avgServiceCost", number(results.avgServiceCost)}}}};
     if (!scenario.otherExchange.empty())
         out["otherExchangePrices"] = pricesJson(scenario.otherExchange);
+    if (scenario.lifeCycle) out["lifeCycle"] = *scenario.lifeCycle;
     return out;
 }
 
@@ -171,6 +172,20 @@ Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
                                        : reader.reader.records("otherExchangePrices", decodePrice);
         if (decoded) scenario.otherExchange = std::move(*decoded);
     }
+    // Optional: present when the life-cycle view was on.
+    if (const auto settings = value.find("lifeCycle");
+        !reader.failed() && settings != value.end() && !settings->is_null()) {
+        auto decoded =
+            settings->is_object()
+                ? decodeLifeCycleSettings(*settings)
+                : Decoded<LifeCycleSettings>(DecodingError{"Expected an object or null"});
+        if (decoded) {
+            scenario.lifeCycle = std::move(decoded).value();
+        } else {
+            const DecodingError failed = decoded.error().within("lifeCycle");
+            reader.fail(failed.path, failed.reason);
+        }
+    }
     if (reader.failed()) return reader.error();
     inputs.noOfCases = *cases;
     inputs.serviceContract = *contract;
@@ -222,7 +237,7 @@ Decoded<ReportInputs> ReportInputs::decode(std::string_view text) {
     if (!value.is_object()) return DecodingError{"Expected an object"};
     Reader reader(value);
     const auto version = reader.reader.integer("format");
-    if (version && *version != format)
+    if (version && (*version < oldestFormat || *version > format))
         reader.fail("format", "Format " + std::to_string(*version) + " is not known");
     ReportInputs inputs;
     if (auto found = reader.text("appVersion")) inputs.appVersion = std::move(*found);

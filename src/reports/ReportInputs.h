@@ -10,6 +10,7 @@
 
 #include "calculation/CalculationTab.h"
 #include "calculation/EditPriceDataSource.h"
+#include "calculation/LifeCycleSettings.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
 #include "calculation/UsedPrice.h"
@@ -21,11 +22,13 @@
 // country, the language and the version of the program that saved it. A scenario not
 // calculated when the report was saved is absent. A plain record; no I/O, any thread.
 //
-// Its JSON (format 1) is read strictly: every member is required, of its type, within
+// Its JSON (format 2; format 1, written before the life-cycle settings were kept, still reads)
+// is read strictly: every member is required, of its type, within
 // bounds (maxBytes in all, maxPrices prices a scenario, texts of at most maxTextLength
 // bytes), and a broken or hostile text gives a DecodingError, never an exception.
 struct ReportInputs {
-    static constexpr int format = 1;
+    static constexpr int format = 2;
+    static constexpr int oldestFormat = 1;
     static constexpr std::size_t maxBytes = 256 * 1024;
     static constexpr std::size_t maxPrices = 200;
     static constexpr std::size_t maxTextLength = 1024;
@@ -39,6 +42,8 @@ struct ReportInputs {
         // The exchange prices at the service-contract switch's other position, digital then
         // fibre, for the workbook's switch; none in a report saved before they were kept.
         std::vector<UsedPrice> otherExchange = {};
+        // The life-cycle view's settings, when the view was on as the report was saved.
+        std::optional<LifeCycleSettings> lifeCycle = {};
 
         bool operator==(const Scenario&) const = default;
     };

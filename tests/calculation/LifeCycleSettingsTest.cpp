@@ -5,6 +5,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "TestSupport.h"
+#include "calculation/LifeCycleDefaults.h"
+#include "platform/Log.h"
+
 using nlohmann::json;
 
 // What the person entered survives the user defaults and a report's embedded inputs.
@@ -41,4 +45,28 @@ TEST(LifeCycleSettings, IncompleteOrUnreadableSettingsDoNotDecode) {
         ASSERT_FALSE(decoded);
         EXPECT_EQ(decoded.error().path, c.path);
     }
+}
+
+// Off until turned on; each scenario's settings under its own key, one discount rate for
+// both; a stored value that cannot be read counts as none and is logged.
+TEST(LifeCycleDefaults, KeepsWhatThePersonEnteredUnderKeysOfTheirOwn) {
+    UserDefaults defaults(TestSupport::home() / "life-cycle.json");
+    LifeCycleDefaults stored(defaults);
+    EXPECT_FALSE(stored.enabled());
+    EXPECT_FALSE(stored.settings(CalculationTab::current));
+    stored.setEnabled(true);
+    EXPECT_TRUE(LifeCycleDefaults(defaults).enabled());
+
+    stored.setSettings(CalculationTab::current, {10, 66000, 6053, 0});
+    stored.setSettings(CalculationTab::future, {5, 0, 0, 3.5});
+    EXPECT_EQ(stored.settings(CalculationTab::current),
+              std::optional(LifeCycleSettings{10, 66000, 6053, 3.5}));
+    EXPECT_EQ(stored.settings(CalculationTab::future),
+              std::optional(LifeCycleSettings{5, 0, 0, 3.5}));
+    EXPECT_TRUE(defaults.contains(LifeCycleDefaults::currentKey));
+
+    const Log::Capture log;
+    defaults.setString(LifeCycleDefaults::futureKey, "{\"serviceLifeYears\": 3}");
+    EXPECT_FALSE(stored.settings(CalculationTab::future));
+    EXPECT_TRUE(log.contains("Life cycle: the stored settings lifeCycleFuture cannot be read"));
 }

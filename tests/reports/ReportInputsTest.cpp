@@ -30,7 +30,7 @@ std::filesystem::path written(const std::string& name, const std::string& bytes)
 TEST(ReportInputs, JsonKeepsEveryInputPriceOriginFormAndResult) {
     const ReportInputs inputs = sampleReportInputs();
     const json value = json::parse(inputs.jsonText(2));
-    EXPECT_EQ(value["format"], 1);
+    EXPECT_EQ(value["format"], 2);
     EXPECT_EQ(value["country"]["countryCode"], "fr");
     EXPECT_EQ(value["current"]["prices"][0]["origin"], "catalogue");
     EXPECT_EQ(value["future"]["prices"][0]["origin"], "edited");
@@ -50,6 +50,17 @@ TEST(ReportInputs, JsonKeepsEveryInputPriceOriginFormAndResult) {
     const auto read = ReportInputs::decode(older.dump());
     ASSERT_TRUE(read) << read.error().describe();
     EXPECT_TRUE(read->current->otherExchange.empty());
+
+    // The life-cycle settings travel with the scenario whose view was on; a report of format
+    // 1, saved before they were kept, still reads.
+    EXPECT_EQ(value["future"]["lifeCycle"]["serviceLifeYears"], 10);
+    EXPECT_FALSE(value["current"].contains("lifeCycle"));
+    json formatOne = value;
+    formatOne["format"] = 1;
+    formatOne["future"].erase("lifeCycle");
+    const auto first = ReportInputs::decode(formatOne.dump());
+    ASSERT_TRUE(first) << first.error().describe();
+    EXPECT_FALSE(first->future->lifeCycle);
 
     ReportInputs onlyFuture = inputs;
     onlyFuture.current.reset();
@@ -95,7 +106,11 @@ using BrokenCase = BrokenInputsCase;
 class ReportInputsRefuses : public testing::TestWithParam<BrokenCase> {};
 
 const BrokenCase brokenCases[] = {
-    {"a_later_format", [](json& v) { v["format"] = 2; }, "format: Format 2 is not known"},
+    {"a_later_format", [](json& v) { v["format"] = 3; }, "format: Format 3 is not known"},
+    {"no_format", [](json& v) { v["format"] = 0; }, "format: Format 0 is not known"},
+    {"life_cycle_settings_without_a_fee",
+     [](json& v) { v["future"]["lifeCycle"].erase("contractFee"); },
+     "future.lifeCycle.contractFee: No value associated with key \"contractFee\""},
     {"a_missing_scenario", [](json& v) { v.erase("future"); },
      "future: No value associated with key \"future\""},
     {"a_scenario_of_another_type", [](json& v) { v["current"] = 3; },

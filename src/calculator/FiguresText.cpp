@@ -97,7 +97,7 @@ std::string FiguresText::tornadoLabel(const Sensitivity::Bar& bar) const {
 }
 
 std::vector<std::string> FiguresText::modelScope() const {
-    return ModelScope::lines([this](const std::string& key) { return text(key.c_str()); });
+    return ModelScope::lines(texts);
 }
 
 std::string FiguresText::sensitivityRow(const Sensitivity::Row& row) const {

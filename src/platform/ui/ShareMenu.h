@@ -2,8 +2,9 @@
 
 #include <QMenu>
 #include <QString>
-#include <functional>
 #include <string>
+
+#include "platform/TextLookup.h"
 
 class QAction;
 class QWidget;
@@ -16,10 +17,7 @@ class ShareMenu final : public QMenu {
     Q_OBJECT
 
 public:
-    // The text of a dotted key in the language in use.
-    using Localized = std::function<QString(const std::string& key)>;
-
-    ShareMenu(QString filePath, const Localized& localized, QWidget* parent = nullptr);
+    ShareMenu(QString filePath, const TextLookup& texts, QWidget* parent = nullptr);
 
     const QString& filePath() const { return path; }
     // Pops up below `anchor` (the button that shares), inside the window as far as it

@@ -21,6 +21,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
+#include "platform/ui/QtText.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ std::string ChartMainView::systemLocaleName() {
 }
 
 ChartMainView::ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> country,
-                             LocalizationSystem& localization, const std::string& localeName,
+                             const TextLookup& texts, const std::string& localeName,
                              QWidget* parent)
     : ChartAreaView(parent),
       costPerProcedureChartLabel(caption(this)),
@@ -133,9 +134,9 @@ ChartMainView::ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> cou
       annualChartView(new QChartView(this)),
       casesPerMonthLabel(PlainText::label(new QLabel(this))),
       casesPerMonthValueLabel(PlainText::label(new QLabel(this))),
-      localization(localization),
-      usageFormatter(localization),
-      costFormatter(localization),
+      texts(texts),
+      usageFormatter(texts),
+      costFormatter(texts),
       valueFormatter(NumberFormatter(localeName, 0, 1), std::move(country)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -199,12 +200,11 @@ void ChartMainView::configureBarChart(BarChart& chart, bool isThreeYearChart) {
 }
 
 void ChartMainView::updateTexts() {
-    costPerProcedureChartLabel->setText(QString::fromStdString(
-        localization.localizedString(CharstsViewModel::costPerProcedureChartKey)));
-    threeYearsSavingChartLabel->setText(QString::fromStdString(
-        localization.localizedString(CharstsViewModel::threeYearsSavingChartKey)));
-    casesPerMonthLabel->setText(
-        QString::fromStdString(localization.localizedString(CharstsViewModel::casesPerMonthKey)));
+    costPerProcedureChartLabel->setText(
+        QtText::of(texts, CharstsViewModel::costPerProcedureChartKey));
+    threeYearsSavingChartLabel->setText(
+        QtText::of(texts, CharstsViewModel::threeYearsSavingChartKey));
+    casesPerMonthLabel->setText(QtText::of(texts, CharstsViewModel::casesPerMonthKey));
     updateAxisLabels(costPerProcedure);
     updateAxisLabels(threeYear);
 }

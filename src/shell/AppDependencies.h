@@ -26,7 +26,8 @@ struct AppDependencies {
     UserDefaults& defaults;
     SharedDB& store;
     NotificationCenter& notifications;
-    // Changed only by country selection and logout; everything else reads `texts`.
+    // For what changes the language (country selection, logout), follows it (Qt's own
+    // texts) or keeps the start-up table (sign-in errors); every text shown reads `texts`.
     LocalizationSystem& localization;
     // The texts and language code of `localization`, built once and handed to every screen,
     // report and workbook.

@@ -86,7 +86,7 @@ struct Screen {
         const AppDependencies dependencies = AppDependencies::standard();
         calculator->viewModel = CalculatorViewModel::create(
             dependencies.scenarioRunner(), dependencies.selectedCountry, dependencies.defaults,
-            dependencies.notifications, dependencies.reportForm, dependencies.localization);
+            dependencies.notifications, dependencies.reportForm, dependencies.texts);
         window.setNavigationBarHidden(true);
         window.pushViewController(calculator, false);
         window.resize(390, 844);

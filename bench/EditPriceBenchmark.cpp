@@ -17,7 +17,7 @@ std::shared_ptr<EditPriceViewModel> openForm(RunLoop& loop, CalculationTab tab) 
     const AppDependencies dependencies = AppDependencies::standard();
     auto form = EditPriceViewModel::create(tab, dependencies.defaultPriceLookup(),
                                            dependencies.selectedCountry, dependencies.defaults,
-                                           dependencies.notifications, dependencies.localization);
+                                           dependencies.notifications, dependencies.texts);
     form->load();
     loop.runUntil([&] { return !form->isLoadingDefaults(); });
     return form;

@@ -122,9 +122,8 @@ void BM_LongUse(benchmark::State& state) {
         return;
     }
     const AppDependencies dependencies = AppDependencies::standard();
-    const auto history =
-        ReportHistory::create(dependencies.service, dependencies.store, dependencies.defaults,
-                              dependencies.localization, {});
+    const auto history = ReportHistory::create(dependencies.service, dependencies.store,
+                                               dependencies.defaults, dependencies.texts, {});
 
     std::vector<double> resident;
     int saves = 0;

@@ -52,7 +52,7 @@ void BM_ComposeAndWriteReport(benchmark::State& state) {
     chart.resize(358, 560);
     const ContentTableViewCell::Values current = {"€566", "€312", "€38", "€44", "€170"};
     const ContentTableViewCell::Values future = {"€365", "€125", "€31", "€38", "€170"};
-    const LocalizationSystem& texts = AppDependencies::standardLocalization();
+    const TextLookup texts = AppDependencies::standard().texts;
     std::size_t bytes = 0;
     for (auto _ : state) {
         const QImage details = ContentView::picture(390, texts, current, future);

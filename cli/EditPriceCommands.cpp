@@ -79,7 +79,7 @@ int EditPriceCommands::run(const CommandLine& line) {
 
     auto form = EditPriceViewModel::create(tab, dependencies.defaultPriceLookup(),
                                            dependencies.selectedCountry, dependencies.defaults,
-                                           dependencies.notifications, dependencies.localization);
+                                           dependencies.notifications, dependencies.texts);
     form->load();
     if (!loop.runUntil([&] { return !form->isLoadingDefaults(); }, std::chrono::minutes(1))) {
         std::cerr << "the catalogue did not answer\n";

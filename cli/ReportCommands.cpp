@@ -98,7 +98,7 @@ int ReportCommands::inputs(const std::vector<std::string>& words, bool json) {
 
 int ReportCommands::list(const std::vector<std::string>& words) {
     auto history = ReportHistory::create(dependencies.service, dependencies.store,
-                                         dependencies.defaults, dependencies.localization, {});
+                                         dependencies.defaults, dependencies.texts, {});
     history->appeared();
     if (!words.empty()) history->searchEnded(words[0]);
     for (std::size_t row = 0; row < history->numberOfRows(); ++row) {
@@ -117,7 +117,7 @@ int ReportCommands::sync() {
     ReportHistory::Display display;
     display.showToast = [](const std::string& text) { std::cout << text << '\n'; };
     auto history = ReportHistory::create(dependencies.service, dependencies.store,
-                                         dependencies.defaults, dependencies.localization, display);
+                                         dependencies.defaults, dependencies.texts, display);
     history->appeared();  // as the screen has appeared before its sync button is pressed
     std::optional<ReportHistory::SyncSummary> summary;
     history->syncUnsentReports([&](ReportHistory::SyncSummary result) { summary = result; });

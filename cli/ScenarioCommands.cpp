@@ -59,10 +59,6 @@ std::optional<bool> contract(const CommandLine& line, const std::string& name) {
 
 }  // namespace
 
-std::string ScenarioCommands::text(const std::string& key) const {
-    return dependencies.localization.localizedString(key);
-}
-
 std::string ScenarioCommands::currency() const {
     const auto country = dependencies.selectedCountry->countryModel();
     return country ? country->currency : "";
@@ -74,12 +70,15 @@ std::string ScenarioCommands::amount(double value) const {
 }
 
 void ScenarioCommands::print(const ScenarioCost& cost) const {
-    std::cout << text("Calcualtro.Capital") << ": " << amount(cost.avgCapital) << '\n'
-              << text("Calcualtro.Cleaning.And.Reprocessing") << ": "
+    std::cout << dependencies.texts("Calcualtro.Capital") << ": " << amount(cost.avgCapital) << '\n'
+              << dependencies.texts("Calcualtro.Cleaning.And.Reprocessing") << ": "
               << amount(cost.avgCleaningCost) << '\n'
-              << text("Calcualtro.Single.Use") << ": " << amount(cost.avgSingleUse) << '\n'
-              << text("Calcualtro.Service") << ": " << amount(cost.avgServiceCost) << '\n'
-              << text("Calcualtro.AVG.Total.CPP") << ": " << amount(cost.avgCPP) << '\n';
+              << dependencies.texts("Calcualtro.Single.Use") << ": " << amount(cost.avgSingleUse)
+              << '\n'
+              << dependencies.texts("Calcualtro.Service") << ": " << amount(cost.avgServiceCost)
+              << '\n'
+              << dependencies.texts("Calcualtro.AVG.Total.CPP") << ": " << amount(cost.avgCPP)
+              << '\n';
 }
 
 ScenarioRecord ScenarioCommands::run(CalculationTab tab, const ScenarioInputs& inputs,
@@ -131,11 +130,12 @@ int ScenarioCommands::calculate(const CommandLine& line) {
         std::cout << toJson(cost).dump() << '\n';
     } else if (cost) {
         print(*cost);
-        printUnmatched(FiguresText(dependencies.localization, currency()), *result.run);
+        printUnmatched(FiguresText(dependencies.texts, currency()), *result.run);
     }
     if (!cost) {
-        std::cerr << text("TextField.Invalid.Entry") << '\n';
-        if (result.refused) std::cerr << text(ScenarioValidation::key(*result.refused)) << '\n';
+        std::cerr << dependencies.texts("TextField.Invalid.Entry") << '\n';
+        if (result.refused)
+            std::cerr << dependencies.texts(ScenarioValidation::key(*result.refused)) << '\n';
         return 1;
     }
     return 0;
@@ -241,7 +241,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
     const auto future = cost(compared->future);
     const bool refused = compared->currentRefused || compared->futureRefused;
     const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
-    const auto scope = ModelScope::lines([this](const std::string& key) { return text(key); });
+    const auto scope = ModelScope::lines(dependencies.texts);
     std::optional<std::pair<LifeCycleView, LifeCycleView>> views;
     if (line.has("life-cycle")) {
         views = {lifeCycle(line, CalculationTab::current, *compared),
@@ -253,11 +253,11 @@ int ScenarioCommands::compare(const CommandLine& line) {
         if (views) out["lifeCycle"] = lifeCycleJson(views->first, views->second);
         std::cout << out.dump() << '\n';
     } else if (line.has("csv")) {
-        std::cout << compared->csv(
-            line.has("csv-locale") ? CsvStyle::forLanguage(dependencies.localization.languageCode())
-                                   : CsvStyle{});
+        std::cout << compared->csv(line.has("csv-locale")
+                                       ? CsvStyle::forLanguage(dependencies.texts.languageCode())
+                                       : CsvStyle{});
     } else {
-        const FiguresText figuresText(dependencies.localization, TerminalText::escaped(currency()));
+        const FiguresText figuresText(dependencies.texts, TerminalText::escaped(currency()));
         const std::pair<const char*, CalculationTab> scenarios[] = {
             {"Calculator.Current.Usage", CalculationTab::current},
             {"Calculator.Future.Usage", CalculationTab::future}};
@@ -265,31 +265,31 @@ int ScenarioCommands::compare(const CommandLine& line) {
             const bool isCurrent = tab == CalculationTab::current;
             const auto& scenarioCost = isCurrent ? current : future;
             const auto& why = isCurrent ? compared->currentRefused : compared->futureRefused;
-            std::cout << text(title) << '\n';
+            std::cout << dependencies.texts(title) << '\n';
             if (scenarioCost) {
                 print(*scenarioCost);
                 printUnmatched(figuresText, *(isCurrent ? compared->current : compared->future));
             } else {
-                std::cout << text("TextField.Invalid.Entry") << '\n';
-                if (why) std::cout << text(ScenarioValidation::key(*why)) << '\n';
+                std::cout << dependencies.texts("TextField.Invalid.Entry") << '\n';
+                if (why) std::cout << dependencies.texts(ScenarioValidation::key(*why)) << '\n';
             }
             std::cout << '\n';
         }
-        std::cout << text("Calculator.Cost.Per.Procedure") << ": "
+        std::cout << dependencies.texts("Calculator.Cost.Per.Procedure") << ": "
                   << amount(compared->comparison.currentCPP) << " / "
                   << amount(compared->comparison.futureCPP) << '\n'
-                  << text("Calculator.3.Years.Savings") << ": " << amount(threeYearCurrent) << " / "
-                  << amount(threeYearFuture) << '\n';
+                  << dependencies.texts("Calculator.3.Years.Savings") << ": "
+                  << amount(threeYearCurrent) << " / " << amount(threeYearFuture) << '\n';
         for (const auto& saying : figuresText.comparisonLines(*compared))
             std::cout << saying << '\n';
-        std::cout << '\n' << text(ModelScope::titleKey) << '\n';
+        std::cout << '\n' << dependencies.texts(ModelScope::titleKey) << '\n';
         for (const auto& statement : scope)
             std::cout << statement << '\n';
         if (views) printLifeCycle(views->first, views->second, *compared);
     }
     if (refused) {
         // Nothing is written for a refused scenario.
-        std::cerr << text("TextField.Invalid.Entry") << '\n';
+        std::cerr << dependencies.texts("TextField.Invalid.Entry") << '\n';
         return 1;
     }
     if (const auto file = line.option("xlsx"); file && !writeWorkbook(*compared, *file)) return 1;
@@ -304,14 +304,16 @@ ScenarioCommands::LifeCycleView ScenarioCommands::lifeCycle(const CommandLine& l
     if (!scenario) {
         const auto& refused = current ? compared.currentRefused : compared.futureRefused;
         return {std::nullopt, "notCalculated",
-                text(refused ? ScenarioValidation::key(*refused) : "TextField.Invalid.Entry")};
+                dependencies.texts(refused ? ScenarioValidation::key(*refused)
+                                           : "TextField.Invalid.Entry")};
     }
     std::optional<LifeCyclePrices::Prices> prices;
     auto caller = std::make_shared<int>(0);
     LifeCyclePrices::gather(PriceLookup(dependencies.store, dependencies.defaults, currency()), tab,
                             caller, [&](LifeCyclePrices::Prices gathered) { prices = gathered; });
     loop.runUntil([&] { return prices.has_value(); }, std::chrono::minutes(1));
-    if (!prices) return {std::nullopt, "notCalculated", text("TextField.Invalid.Entry")};
+    if (!prices)
+        return {std::nullopt, "notCalculated", dependencies.texts("TextField.Invalid.Entry")};
     // Options checked as numbers before anything ran (refusedComparison); a value out of
     // range is the view's own refusal, with its reason.
     const std::string prefix = current ? "" : "future-";
@@ -329,7 +331,7 @@ ScenarioCommands::LifeCycleView ScenarioCommands::lifeCycle(const CommandLine& l
         LifeCycle::cost(LifeCycleInputs::of(scenario->figures, prices->capital, settings));
     if (!cost) {
         return {std::nullopt, std::string(LifeCycle::code(cost.error())),
-                text(std::string(LifeCycle::reasonKey(cost.error())))};
+                dependencies.texts(std::string(LifeCycle::reasonKey(cost.error())))};
     }
     return {*cost, "", ""};
 }
@@ -357,39 +359,40 @@ nlohmann::json ScenarioCommands::lifeCycleJson(const LifeCycleView& current,
 
 void ScenarioCommands::printLifeCycle(const LifeCycleView& current, const LifeCycleView& future,
                                       const ComparisonExport& compared) const {
-    const NumberWriter writer(dependencies.localization.languageCode());
+    const NumberWriter writer(dependencies.texts.languageCode());
     const std::string shownCurrency = TerminalText::escaped(currency());
     const auto cents = [&](double value) { return writer.amount(shownCurrency, value, 2); };
-    std::cout << '\n' << text("Calculator.LifeCycle.Title") << '\n';
+    std::cout << '\n' << dependencies.texts("Calculator.LifeCycle.Title") << '\n';
     const std::pair<const char*, const LifeCycleView*> scenarios[] = {
         {"Calculator.Current.Usage", &current}, {"Calculator.Future.Usage", &future}};
     for (const auto& [title, view] : scenarios) {
-        std::cout << text(title) << '\n';
+        std::cout << dependencies.texts(title) << '\n';
         if (!view->cost) {
             std::cout << view->reason << '\n';
             continue;
         }
         const LifeCycleCost& cost = *view->cost;
-        std::cout << text("Calculator.LifeCycle.CostPerProcedure") << ": "
+        std::cout << dependencies.texts("Calculator.LifeCycle.CostPerProcedure") << ": "
                   << cents(cost.costPerProcedure) << '\n'
-                  << text("Calculator.LifeCycle.Part.Capital") << ": "
+                  << dependencies.texts("Calculator.LifeCycle.Part.Capital") << ": "
                   << cents(cost.perProcedure.capital) << '\n'
-                  << text("Calculator.LifeCycle.Part.Contract") << ": "
+                  << dependencies.texts("Calculator.LifeCycle.Part.Contract") << ": "
                   << cents(cost.perProcedure.contract) << '\n'
-                  << text("Calculator.LifeCycle.Part.ReprocessingEquipment") << ": "
+                  << dependencies.texts("Calculator.LifeCycle.Part.ReprocessingEquipment") << ": "
                   << cents(cost.perProcedure.reprocessingEquipment) << '\n'
-                  << text("Calculator.LifeCycle.Part.PerUse") << ": "
+                  << dependencies.texts("Calculator.LifeCycle.Part.PerUse") << ": "
                   << cents(cost.perProcedure.perUse) << '\n'
-                  << text("Calculator.LifeCycle.YearlyCost") << ": "
+                  << dependencies.texts("Calculator.LifeCycle.YearlyCost") << ": "
                   << writer.amount(shownCurrency, cost.yearlyCost) << '\n'
-                  << text("Calculator.LifeCycle.ThreeYearCost") << ": "
+                  << dependencies.texts("Calculator.LifeCycle.ThreeYearCost") << ": "
                   << writer.amount(shownCurrency, cost.threeYearCost) << '\n';
     }
     // Which way each view points, once both scenarios have both views.
     if (!current.cost || !future.cost || !compared.current || !compared.future) return;
     const double makers = compared.comparison.currentCPP - compared.comparison.futureCPP;
     const double lifeCycle = current.cost->costPerProcedure - future.cost->costPerProcedure;
-    std::string sentence = text(std::string(LifeCycle::favoursKey(makers, lifeCycle)));
+    std::string sentence =
+        dependencies.texts(std::string(LifeCycle::favoursKey(makers, lifeCycle)));
     for (const auto& [placeholder, amount] :
          {std::pair{"%1", writer.amount(shownCurrency, std::abs(makers))},
           std::pair{"%2", cents(std::abs(lifeCycle))}}) {
@@ -406,7 +409,7 @@ bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,
         named.country = country->name;
     const ComparisonWorkbook workbook(
         named, dependencies.defaults.string(CalculatorViewModel::lastUpdateKey).value_or(""),
-        [this](const std::string& key) { return text(key); });
+        dependencies.texts);
     const auto bytes = workbook.bytes();
     const auto written = bytes ? AtomicFile::replaceRegular(file, *bytes, 0644)
                                : Result<void, std::string>(Failure{bytes.error()});
@@ -422,7 +425,7 @@ int ScenarioCommands::sensitivity(const CommandLine& line) {
     const auto compared = both(line);
     if (!compared) return 2;
     if (compared->missing()) {
-        std::cerr << text("TextField.Invalid.Entry") << '\n';
+        std::cerr << dependencies.texts("TextField.Invalid.Entry") << '\n';
         if (line.has("json")) std::cout << "null\n";
         return 1;
     }
@@ -460,13 +463,14 @@ int ScenarioCommands::sensitivity(const CommandLine& line) {
         std::cout << out.dump() << '\n';
         return 0;
     }
-    const FiguresText figures(dependencies.localization, TerminalText::escaped(currency()));
-    std::cout << text(FiguresText::sensitivityTitleKey) << '\n'
-              << text(FiguresText::sensitivityBaseKey) << ": " << figures.amount(base) << '\n';
+    const FiguresText figures(dependencies.texts, TerminalText::escaped(currency()));
+    std::cout << dependencies.texts(FiguresText::sensitivityTitleKey) << '\n'
+              << dependencies.texts(FiguresText::sensitivityBaseKey) << ": " << figures.amount(base)
+              << '\n';
     for (const auto& row : rows)
         std::cout << figures.sensitivityRow(row) << ": " << figures.amount(row.savingPerProcedure)
                   << '\n';
-    std::cout << '\n' << text(FiguresText::tornadoTitleKey) << '\n';
+    std::cout << '\n' << dependencies.texts(FiguresText::tornadoTitleKey) << '\n';
     for (const auto& bar : tornado) {
         std::cout << figures.tornadoLabel(bar) << ": " << figures.amount(bar.lower) << " / "
                   << figures.amount(bar.higher) << '\n';

@@ -56,7 +56,6 @@ private:
                         const ComparisonExport& compared) const;
     // The comparison as a workbook in `file`; says on standard error when it cannot.
     bool writeWorkbook(const ComparisonExport& compared, const std::string& file) const;
-    std::string text(const std::string& key) const;
     // An amount as the screens show it: the currency text, then the whole number.
     std::string amount(double value) const;
     // The current country's currency text, "" without one.

@@ -17,7 +17,6 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/QtMainQueue.h"
 #include "reports/VelmoraFileManager.h"
-#include "session/ui/Localized.h"
 #include "session/ui/QtTranslations.h"
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
@@ -63,8 +62,8 @@ void finishQueuedWork() {
     AppDependencies::standardStore().finishQueuedWork([] { QCoreApplication::processEvents(); });
 }
 
-BaseViewController::Texts standardTexts() {
-    return localizedTexts(AppDependencies::standard().localization);
+TextLookup standardTexts() {
+    return AppDependencies::standard().texts;
 }
 
 bool showPhoneSized(QWidget& widget) {

@@ -78,7 +78,7 @@ bool isDatedIn(const QString& offered, const QString& folder, const QString& nam
                const QString& extension);
 
 // The texts a coordinator gives its screens: the process-wide string table's.
-BaseViewController::Texts standardTexts();
+TextLookup standardTexts();
 
 // A screen alone on a navigation stack, given its texts and `viewModel` as its coordinator
 // would give them, with the events it sends collected.

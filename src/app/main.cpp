@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     // screen on top says once.
     AfterFirstFrame::run(application, [&application, &wired, &qtTexts, &window, &coordinator] {
         // Wired once and handed down by the coordinators; the string table of the
-        // start-up language loads with them, and Qt's own texts follow that language.
+        // start-up language and its one look-up (texts) load with them, and Qt's own
+        // texts follow that language.
         const AppDependencies& dependencies = wired.emplace(AppDependencies::standard());
         qtTexts.emplace(dependencies.localization);
         // Every store write is saved by the update that makes it; what leaving the

@@ -8,8 +8,7 @@ const std::vector<std::string>& ModelScope::keys() {
     return all;
 }
 
-std::vector<std::string> ModelScope::lines(
-    const std::function<std::string(const std::string& key)>& text) {
+std::vector<std::string> ModelScope::lines(const TextLookup& text) {
     std::vector<std::string> lines;
     for (const auto& key : keys())
         lines.push_back(text(key));

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/TextLookup.h"
 
 // What the maker's figures count and how, as every face states it beside them (the report's
 // assumptions page, the workbook's Model sheet, velmora-cli compare): what is counted, what
@@ -14,6 +15,5 @@ struct ModelScope final {
 
     static const std::vector<std::string>& keys();
     // The statements in the language of `text`, in the order of keys().
-    static std::vector<std::string> lines(
-        const std::function<std::string(const std::string& key)>& text);
+    static std::vector<std::string> lines(const TextLookup& text);
 };

@@ -9,6 +9,6 @@ public:
     static constexpr const char* currentKey = "Calculator.Current.Cost";
     static constexpr const char* futureKey = "Calculator.Future.Cost";
 
-    explicit AnnualChartAxisValueFormatter(LocalizationSystem& localization)
-        : BarAxisValueFormatter(currentKey, futureKey, localization) {}
+    explicit AnnualChartAxisValueFormatter(const TextLookup& texts)
+        : BarAxisValueFormatter(currentKey, futureKey, texts) {}
 };

@@ -3,8 +3,8 @@
 #include <cmath>
 
 BarAxisValueFormatter::BarAxisValueFormatter(const char* currentKey, const char* futureKey,
-                                             LocalizationSystem& localization)
-    : currentKey(currentKey), futureKey(futureKey), localization(localization) {}
+                                             const TextLookup& texts)
+    : currentKey(currentKey), futureKey(futureKey), texts(texts) {}
 
 std::optional<std::int64_t> BarAxisValueFormatter::barIndex(double value) {
     // 2^63 is exact in a double; every double below it and at or above -2^63 fits.
@@ -15,7 +15,7 @@ std::optional<std::int64_t> BarAxisValueFormatter::barIndex(double value) {
 
 std::string BarAxisValueFormatter::stringForValue(double value, ChartAxis) const {
     const std::optional<std::int64_t> index = barIndex(value);
-    if (index == 0) return localization.localizedString(currentKey);
-    if (index == 1) return localization.localizedString(futureKey);
+    if (index == 0) return texts.text(currentKey);
+    if (index == 1) return texts.text(futureKey);
     return {};
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calculator/AxisValueFormatter.h"
-#include "session/LocalizationSystem.h"
+#include "platform/TextLookup.h"
 
 // The x-axis labels of a chart with one bar per scenario: the value, its fraction dropped,
 // names the bar: 0 the current scenario's key, 1 the future scenario's, each localised
@@ -20,11 +20,10 @@ public:
     static std::optional<std::int64_t> barIndex(double value);
 
 protected:
-    BarAxisValueFormatter(const char* currentKey, const char* futureKey,
-                          LocalizationSystem& localization);
+    BarAxisValueFormatter(const char* currentKey, const char* futureKey, const TextLookup& texts);
 
 private:
     const char* currentKey;
     const char* futureKey;
-    LocalizationSystem& localization;
+    TextLookup texts;
 };

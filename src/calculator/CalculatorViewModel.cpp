@@ -60,23 +60,23 @@ const char* tabName(CalculationTab tab) {
 std::shared_ptr<CalculatorViewModel> CalculatorViewModel::create(
     std::shared_ptr<ScenarioRunner> runner, std::shared_ptr<SelecctedCountryProtocol> country,
     UserDefaults& userDefaults, NotificationCenter& notificationCenter, ReportForm& reportForm,
-    LocalizationSystem& localization) {
+    const TextLookup& lookup) {
     return std::shared_ptr<CalculatorViewModel>(
         new CalculatorViewModel(std::move(runner), std::move(country), userDefaults,
-                                notificationCenter, reportForm, localization));
+                                notificationCenter, reportForm, lookup));
 }
 
 CalculatorViewModel::CalculatorViewModel(std::shared_ptr<ScenarioRunner> runner,
                                          std::shared_ptr<SelecctedCountryProtocol> country,
                                          UserDefaults& userDefaults,
                                          NotificationCenter& notificationCenter,
-                                         ReportForm& reportForm, LocalizationSystem& localization)
+                                         ReportForm& reportForm, const TextLookup& lookup)
     : runner(std::move(runner)),
       country(std::move(country)),
       userDefaults(userDefaults),
       notificationCenter(notificationCenter),
       reportForm(reportForm),
-      localization(localization) {}
+      lookup(lookup) {}
 
 CalculatorViewModel::~CalculatorViewModel() {
     if (reCalculateToken) notificationCenter.removeObserver(*reCalculateToken);
@@ -136,7 +136,7 @@ ReportInputs CalculatorViewModel::reportInputs() const {
         inputs.countryCode = selected->countryCode;
         inputs.currency = selected->currency;
     }
-    inputs.language = localization.languageCode();
+    inputs.language = lookup.languageCode();
     inputs.lastUpdate = userDefaults.string(lastUpdateKey).value_or("");
     UserEditedPriceInput edited(userDefaults);
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
@@ -159,17 +159,15 @@ void CalculatorViewModel::reopenedNotes(CalculationTab tab, std::vector<std::str
     if (changes.empty()) return;
     const std::string reportDay =
         reopened->inputs().lastUpdate.empty() ? "-" : reopened->inputs().lastUpdate;
-    notes.push_back(
-        FiguresText::filled(localization.localizedString(catalogueChangedKey), reportDay));
+    notes.push_back(FiguresText::filled(lookup.text(catalogueChangedKey), reportDay));
     for (const auto& change : changes) {
-        notes.push_back(
-            FiguresText::filled(localization.localizedString(priceChangedKey),
-                                change.title + ": " + FiguresText::decimal(change.inReport, 2) +
-                                    " \u2192 " + FiguresText::decimal(change.today, 2)));
+        notes.push_back(FiguresText::filled(
+            lookup.text(priceChangedKey), change.title + ": " +
+                                              FiguresText::decimal(change.inReport, 2) +
+                                              " \u2192 " + FiguresText::decimal(change.today, 2)));
     }
-    notes.push_back(
-        FiguresText::filled(localization.localizedString(reportFigureKey),
-                            AmountText::shown(currencySymbol, scenario->results.avgCPP)));
+    notes.push_back(FiguresText::filled(
+        lookup.text(reportFigureKey), AmountText::shown(currencySymbol, scenario->results.avgCPP)));
 }
 
 void CalculatorViewModel::viewWillAppear() {
@@ -178,7 +176,7 @@ void CalculatorViewModel::viewWillAppear() {
 }
 
 std::string CalculatorViewModel::tabImageName(CalculationTab button) const {
-    return tabName(button) + localization.languageCode() +
+    return tabName(button) + lookup.languageCode() +
            (button == selectedCalculationTab ? "_selected" : "_notSelected");
 }
 
@@ -281,7 +279,7 @@ void CalculatorViewModel::refuse(ScenarioRecord record) {
     show(tab, ScenarioCost{});
     canUserEditPrice = false;
     chartsChanged();
-    if (observer.showToast) observer.showToast(localization.localizedString(invalidEntryKey));
+    if (observer.showToast) observer.showToast(lookup.text(invalidEntryKey));
     if (observer.resultChanged) observer.resultChanged(tab);
 }
 
@@ -306,7 +304,7 @@ void CalculatorViewModel::show(CalculationTab tab, const ScenarioCost& cost) {
     texts.service = AmountText::shown(currencySymbol, cost.avgServiceCost);
     texts.singleUse = AmountText::shown(currencySymbol, cost.avgSingleUse);
     auto& spoken = tab == CalculationTab::current ? currentSpoken : futureSpoken;
-    const std::string language = localization.languageCode();
+    const std::string language = lookup.languageCode();
     const auto say = [this, &language](double value) {
         return AmountText::spoken(currencySymbol, value, language);
     };
@@ -369,9 +367,7 @@ Result<std::string, std::string> CalculatorViewModel::exportedComparison(
         case ExportFormat::workbook:
             break;
     }
-    return ComparisonWorkbook(
-               comparison, userDefaults.string(lastUpdateKey).value_or(""),
-               [this](const std::string& key) { return localization.localizedString(key); })
+    return ComparisonWorkbook(comparison, userDefaults.string(lastUpdateKey).value_or(""), lookup)
         .bytes();
 }
 
@@ -380,7 +376,7 @@ std::filesystem::path CalculatorViewModel::exportLocation(ExportFormat format) c
     if (format == ExportFormat::csv) extension = ".csv";
     if (format == ExportFormat::json) extension = ".json";
     return ExportFolder(userDefaults).folder() /
-           ExportFolder::datedName(localization.localizedString(exportNameKey), extension);
+           ExportFolder::datedName(lookup.text(exportNameKey), extension);
 }
 
 std::string CalculatorViewModel::exportFilter(ExportFormat format) {
@@ -405,8 +401,7 @@ Result<void, std::string> CalculatorViewModel::exportComparison(ExportFormat for
 }
 
 std::string CalculatorViewModel::exportOutcome(bool written) const {
-    return localization.localizedString(written ? "Calculator.Export.Saved"
-                                                : "Calculator.Export.Failed");
+    return lookup.text(written ? "Calculator.Export.Saved" : "Calculator.Export.Failed");
 }
 
 std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) const {
@@ -430,7 +425,7 @@ std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) con
     for (const auto& [caption, text] : fields) {
         if (!text) continue;
         if (const auto suggestion = PlausibilityCheck::readAsZero(*text)) {
-            std::string note = texts.readAsZero(localization.localizedString(caption), *suggestion);
+            std::string note = texts.readAsZero(lookup.text(caption), *suggestion);
             if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
         }
     }

@@ -21,10 +21,10 @@
 #include "calculator/ScenarioRunner.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Result.h"
+#include "platform/TextLookup.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportInputs.h"
-#include "session/LocalizationSystem.h"
 #include "session/SelecctedCountryProtocol.h"
 
 // The calculator screen beneath its widgets: the texts of both tabs' input fields, the
@@ -102,7 +102,7 @@ public:
     static std::shared_ptr<CalculatorViewModel> create(
         std::shared_ptr<ScenarioRunner> runner, std::shared_ptr<SelecctedCountryProtocol> country,
         UserDefaults& userDefaults, NotificationCenter& notificationCenter, ReportForm& reportForm,
-        LocalizationSystem& localization);
+        const TextLookup& lookup);
     ~CalculatorViewModel();
     CalculatorViewModel(const CalculatorViewModel&) = delete;
     CalculatorViewModel& operator=(const CalculatorViewModel&) = delete;
@@ -211,26 +211,26 @@ public:
     // The localised outcome of an export for the transient message.
     std::string exportOutcome(bool written) const;
     // The figure texts in the language and currency in use.
-    FiguresText figuresText() const { return FiguresText(localization, currencySymbol); }
+    FiguresText figuresText() const { return FiguresText(lookup, currencySymbol); }
     // Notes beside the tab's inputs: texts read as 0 only because of separators or
     // blanks, and from its last result an implausible MTR or a price of 0 used; on
     // either tab, a catalogue older than 30 days. They never change a figure.
     std::vector<std::string> inputNotes(CalculationTab tab) const;
     // What the report's assumptions page says, from the two last records.
     ReportAssumptions assumptions() const {
-        return ReportAssumptions::of(comparisonExport(), figuresText(), localization);
+        return ReportAssumptions::of(comparisonExport(), figuresText(), lookup);
     }
 
     // What the screen draws its texts and chart labels from: the same country and
     // string table as the figures.
-    LocalizationSystem& localizationSystem() const { return localization; }
+    const TextLookup& texts() const { return lookup; }
     const std::shared_ptr<SelecctedCountryProtocol>& selectedCountry() const { return country; }
 
 private:
     CalculatorViewModel(std::shared_ptr<ScenarioRunner> runner,
                         std::shared_ptr<SelecctedCountryProtocol> country,
                         UserDefaults& userDefaults, NotificationCenter& notificationCenter,
-                        ReportForm& reportForm, LocalizationSystem& localization);
+                        ReportForm& reportForm, const TextLookup& lookup);
     void showCases();
     void reopenedNotes(CalculationTab tab, std::vector<std::string>& notes) const;
     void show(CalculationTab tab, const ScenarioCost& cost);
@@ -244,7 +244,7 @@ private:
     UserDefaults& userDefaults;
     NotificationCenter& notificationCenter;
     ReportForm& reportForm;
-    LocalizationSystem& localization;
+    TextLookup lookup;
     std::optional<NotificationCenter::Token> reCalculateToken;
     // Calculate actions so far, per tab: only the latest one may change the screen,
     // so a slow result never overwrites a later one or a later refusal.

@@ -9,6 +9,6 @@ public:
     static constexpr const char* currentKey = "Calculator.Current.Usage";
     static constexpr const char* futureKey = "Calculator.Future.Usage";
 
-    explicit ChartAxisValueFormatter(LocalizationSystem& localization)
-        : BarAxisValueFormatter(currentKey, futureKey, localization) {}
+    explicit ChartAxisValueFormatter(const TextLookup& texts)
+        : BarAxisValueFormatter(currentKey, futureKey, texts) {}
 };

@@ -104,10 +104,10 @@ PriceKey defaultKey(CalculationTab tab, int index) {
 std::shared_ptr<EditPriceViewModel> EditPriceViewModel::create(
     CalculationTab activeCalculationTab, std::shared_ptr<DefaultPriceLookup> prices,
     std::shared_ptr<SelecctedCountryProtocol> country, UserDefaults& userDefaults,
-    NotificationCenter& notificationCenter, LocalizationSystem& localization) {
+    NotificationCenter& notificationCenter, const TextLookup& lookup) {
     return std::shared_ptr<EditPriceViewModel>(
         new EditPriceViewModel(activeCalculationTab, std::move(prices), std::move(country),
-                               userDefaults, notificationCenter, localization));
+                               userDefaults, notificationCenter, lookup));
 }
 
 EditPriceViewModel::EditPriceViewModel(CalculationTab activeCalculationTab,
@@ -115,30 +115,29 @@ EditPriceViewModel::EditPriceViewModel(CalculationTab activeCalculationTab,
                                        std::shared_ptr<SelecctedCountryProtocol> country,
                                        UserDefaults& userDefaults,
                                        NotificationCenter& notificationCenter,
-                                       LocalizationSystem& localization)
+                                       const TextLookup& lookup)
     : activeCalculationTab(activeCalculationTab),
       prices(std::move(prices)),
       country(std::move(country)),
       userDefaults(userDefaults),
       notificationCenter(notificationCenter),
-      localization(localization) {}
+      lookup(lookup) {}
 
-EditPriceDataSource EditPriceViewModel::makeForm(const LocalizationSystem& localization) {
+EditPriceDataSource EditPriceViewModel::makeForm(const TextLookup& lookup) {
     EditPriceDataSource form;
     int index = 0;
     for (const auto& layout : inputSections) {
         EditPriceSection section{
-            static_cast<int>(form.sections.size()), localization.localizedString(layout.title), {}};
+            static_cast<int>(form.sections.size()), lookup.text(layout.title), {}};
         for (const auto& row : layout.rows) {
-            section.rows.push_back({index++, localization.localizedString(row.heading), "",
-                                    EditPriceRowType::detail, row.isHidden});
+            section.rows.push_back(
+                {index++, lookup.text(row.heading), "", EditPriceRowType::detail, row.isHidden});
         }
         form.sections.push_back(std::move(section));
     }
-    form.sections.push_back(
-        {static_cast<int>(form.sections.size()),
-         "",
-         {{0, localization.localizedString(saveKey), "", EditPriceRowType::button, false}}});
+    form.sections.push_back({static_cast<int>(form.sections.size()),
+                             "",
+                             {{0, lookup.text(saveKey), "", EditPriceRowType::button, false}}});
     return form;
 }
 
@@ -147,7 +146,7 @@ void EditPriceViewModel::load() {
         dataSource = std::move(stored);
         return;
     }
-    dataSource = makeForm(localization);
+    dataSource = makeForm(lookup);
     loadDefaults();
 }
 

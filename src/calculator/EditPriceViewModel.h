@@ -12,8 +12,8 @@
 #include "calculation/EditPriceDataSource.h"
 #include "calculator/DefaultPriceLookup.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TextLookup.h"
 #include "platform/UserDefaults.h"
-#include "session/LocalizationSystem.h"
 #include "session/SelecctedCountryProtocol.h"
 
 // The price editing form of one scenario beneath its widgets: the fixed form of five
@@ -33,14 +33,14 @@ public:
     static std::shared_ptr<EditPriceViewModel> create(
         CalculationTab activeCalculationTab, std::shared_ptr<DefaultPriceLookup> prices,
         std::shared_ptr<SelecctedCountryProtocol> country, UserDefaults& userDefaults,
-        NotificationCenter& notificationCenter, LocalizationSystem& localization);
+        NotificationCenter& notificationCenter, const TextLookup& lookup);
     EditPriceViewModel(const EditPriceViewModel&) = delete;
     EditPriceViewModel& operator=(const EditPriceViewModel&) = delete;
 
     // The form as laid out, every value empty, texts in the language in use: six
     // sections of 4, 4, 3, 4, 3 and 1 rows; input rows numbered 0 to 17 across the
     // form, the save row 0.
-    static EditPriceDataSource makeForm(const LocalizationSystem& localization);
+    static EditPriceDataSource makeForm(const TextLookup& lookup);
 
     std::optional<EditPriceDataSource> dataSource;
     const CalculationTab activeCalculationTab;
@@ -64,7 +64,7 @@ public:
     std::string title() const;
     std::string currencySymbol() const;
     // The string table the form's texts come from, for the screen's own texts.
-    LocalizationSystem& localizationSystem() const { return localization; }
+    const TextLookup& texts() const { return lookup; }
 
     // What the table shows: sections 0, 1, 3, 4 and 5 on the current tab, 0, 1, 2 and
     // 5 on the future one, and within them the rows that are not hidden. `section` and
@@ -94,7 +94,7 @@ private:
                        std::shared_ptr<DefaultPriceLookup> prices,
                        std::shared_ptr<SelecctedCountryProtocol> country,
                        UserDefaults& userDefaults, NotificationCenter& notificationCenter,
-                       LocalizationSystem& localization);
+                       const TextLookup& lookup);
     void writeDefault(int index, double figure);
     const std::vector<std::size_t>& shownSections() const;
     std::vector<std::size_t> shownRows(std::size_t sectionPosition) const;
@@ -103,7 +103,7 @@ private:
     std::shared_ptr<SelecctedCountryProtocol> country;
     UserDefaults& userDefaults;
     NotificationCenter& notificationCenter;
-    LocalizationSystem& localization;
+    TextLookup lookup;
     std::size_t defaultsPending = 0;
     std::array<bool, inputRowCount> edited{};
 };

@@ -67,11 +67,11 @@ std::vector<std::string> FiguresText::breakEvenLines(const ComparisonExport& com
 }
 
 std::string FiguresText::tornadoLabel(const Sensitivity::Bar& bar) const {
-    return Sensitivity::barLabel(bar, [this](const std::string& key) { return text(key.c_str()); });
+    return Sensitivity::barLabel(bar, texts);
 }
 
 std::vector<std::string> FiguresText::modelScope() const {
-    return ModelScope::lines([this](const std::string& key) { return text(key.c_str()); });
+    return ModelScope::lines(texts);
 }
 
 std::string FiguresText::sensitivityRow(const Sensitivity::Row& row) const {

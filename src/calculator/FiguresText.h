@@ -10,7 +10,7 @@
 #include "calculation/Sensitivity.h"
 #include "calculation/UsedPrice.h"
 #include "platform/NumberWriter.h"
-#include "session/LocalizationSystem.h"
+#include "platform/TextLookup.h"
 
 // The comparison figures beyond the five results, as the calculator, the report and
 // velmora-cli say them: savings (an extra cost said as such, never as a negative
@@ -50,10 +50,8 @@ public:
     static constexpr const char* catalogueKey = "PDF.Assumptions.Catalogue";
 
     // Figures are written in the language in use when the texts are made.
-    FiguresText(const LocalizationSystem& localization, std::string currency)
-        : localization(localization),
-          currency(std::move(currency)),
-          numbers(localization.languageCode()) {}
+    FiguresText(const TextLookup& texts, std::string currency)
+        : texts(texts), currency(std::move(currency)), numbers(texts.languageCode()) {}
 
     // "3-year saving: €144720 (35.5 %)"; "3-year extra cost: €…" when negative.
     std::string threeYearSaving(const ScenarioComparison::Savings& savings) const;
@@ -101,14 +99,14 @@ public:
     static std::string filled(std::string format, const std::string& value);
 
 private:
-    std::string text(const char* key) const { return localization.localizedString(key); }
+    std::string text(const char* key) const { return texts.text(key); }
     std::string saving(const char* savingKey, const char* extraCostKey, double value,
                        const std::optional<double>& percent) const;
 
     // `format` with its "%@" replaced by `figure`, kept on one line with the unit after it.
     static std::string filledFigure(std::string format, const std::string& figure);
 
-    const LocalizationSystem& localization;
+    const TextLookup texts;
     std::string currency;
     NumberWriter numbers;
 };

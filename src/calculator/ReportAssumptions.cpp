@@ -1,9 +1,7 @@
 #include "calculator/ReportAssumptions.h"
 
 ReportAssumptions ReportAssumptions::of(const ComparisonExport& compared,
-                                        const FiguresText& figures,
-                                        const LocalizationSystem& localization) {
-    const auto text = [&](const char* key) { return localization.localizedString(key); };
+                                        const FiguresText& figures, const TextLookup& text) {
     ReportAssumptions page;
     page.title = text("PDF.Assumptions.Title");
     // The first page stays as it is; the comparison's figures lead the pages after it.

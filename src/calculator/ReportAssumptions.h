@@ -5,7 +5,7 @@
 
 #include "calculation/ComparisonExport.h"
 #include "calculator/FiguresText.h"
-#include "session/LocalizationSystem.h"
+#include "platform/TextLookup.h"
 
 // What a report's assumptions page says, from the comparison of the two last records: the
 // comparison's saving lines (or why there are none), every price each scenario's run used,
@@ -23,7 +23,7 @@ struct ReportAssumptions {
     std::vector<Section> sections;
 
     static ReportAssumptions of(const ComparisonExport& compared, const FiguresText& figures,
-                                const LocalizationSystem& localization);
+                                const TextLookup& texts);
 
     bool operator==(const ReportAssumptions&) const = default;
 };

@@ -305,7 +305,7 @@ struct Formats {
 class Writer final {
 public:
     Writer(const ComparisonExport& comparison, const std::string& lastUpdate,
-           const ComparisonWorkbook::Text& text)
+           const TextLookup& text)
         : comparison(comparison),
           lastUpdate(lastUpdate),
           text(text),
@@ -836,7 +836,7 @@ private:
     WorkbookContent content;
     const ComparisonExport& comparison;
     const std::string& lastUpdate;
-    const ComparisonWorkbook::Text& text;
+    const TextLookup& text;
     Formats formats;
     const std::array<ScenarioColumn, 2> columns;
     std::string inputsPrefix;
@@ -860,7 +860,7 @@ Result<std::string, std::string> notWritten(const std::string& why) {
 }  // namespace
 
 ComparisonWorkbook::ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate,
-                                       Text text)
+                                       TextLookup text)
     : comparison(std::move(comparison)), lastUpdate(std::move(lastUpdate)), text(std::move(text)) {}
 
 std::string ComparisonWorkbook::inputCell(Figure figure, CalculationTab tab) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "calculation/CalculationTab.h"
 #include "calculation/ComparisonExport.h"
 #include "platform/Result.h"
+#include "platform/TextLookup.h"
 
 // The comparison as an .xlsx workbook that a reader can audit and change:
 // - Inputs: the shares, each scenario's cases per month and those of the three-year totals,
@@ -25,8 +25,6 @@
 // any thread.
 class ComparisonWorkbook final {
 public:
-    using Text = std::function<std::string(const std::string& key)>;
-
     // The figures of a scenario on the Inputs sheet, in this order. The future scenario
     // has no competitor single-use price, and its capital row holds the sum before halving.
     using Figure = ScenarioFigures::Figure;
@@ -60,7 +58,7 @@ public:
         exchangeFixedNote,
     };
 
-    ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate, Text text);
+    ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate, TextLookup text);
 
     // The workbook's bytes, or what stopped them, logged: the workbook module that writes
     // it (WorkbookModule) cannot be loaded, or libxlsxwriter refused it. It is written
@@ -74,5 +72,5 @@ public:
 private:
     ComparisonExport comparison;
     std::string lastUpdate;
-    Text text;
+    TextLookup text;
 };

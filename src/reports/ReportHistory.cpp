@@ -52,19 +52,17 @@ std::function<void(Arguments...)> orNothing(std::function<void(Arguments...)> ca
 
 std::shared_ptr<ReportHistory> ReportHistory::create(std::shared_ptr<ServiceProtocol> service,
                                                      SharedDB& store, UserDefaults& defaults,
-                                                     const LocalizationSystem& localization,
-                                                     Display display) {
+                                                     const TextLookup& texts, Display display) {
     return std::shared_ptr<ReportHistory>(
-        new ReportHistory(std::move(service), store, defaults, localization, std::move(display)));
+        new ReportHistory(std::move(service), store, defaults, texts, std::move(display)));
 }
 
 ReportHistory::ReportHistory(std::shared_ptr<ServiceProtocol> service, SharedDB& store,
-                             UserDefaults& defaults, const LocalizationSystem& localization,
-                             Display shown)
+                             UserDefaults& defaults, const TextLookup& texts, Display shown)
     : service(std::move(service)),
       store(store),
       defaults(defaults),
-      localization(localization),
+      texts(texts),
       display{orNothing(std::move(shown.setSyncEnabled)),
               [this, start = orNothing(std::move(shown.startSpinner))] {
                   spinning = true;
@@ -138,8 +136,7 @@ bool ReportHistory::exportWorkbook(std::size_t index, const std::filesystem::pat
 
 bool ReportHistory::exportWorkbook(const ReportInputs& report, const std::filesystem::path& source,
                                    const std::filesystem::path& file) const {
-    const auto bytes = ReportWorkbook::bytes(
-        report, [this](const std::string& key) { return localization.localizedString(key); });
+    const auto bytes = ReportWorkbook::bytes(report, texts);
     if (!bytes) {
         Log::write(VelmoraFileManager::loggedLine(
             "Workbook of " + source.filename().string() + ": " + bytes.error(), source));
@@ -201,8 +198,7 @@ void ReportHistory::send(const std::vector<User>& reports,
                 // Sending again cannot help this one: the user is told.
                 if (!uploaded &&
                     uploaded.error() == ValidationError::custom(ReportUpload::notEncodable))
-                    self->display.showToast(
-                        self->localization.localizedString(ReportUpload::notEncodableKey));
+                    self->display.showToast(self->texts.text(ReportUpload::notEncodableKey));
             });
     }
 }
@@ -228,7 +224,7 @@ void ReportHistory::markSent(const User& report, const std::shared_ptr<SyncRound
 std::filesystem::path ReportHistory::workbookLocation(const std::filesystem::path& source) const {
     const std::string stem = std::filesystem::path(reportDisplayInfo(source).name).stem();
     return ExportFolder(defaults).folder() /
-           (stem.empty() ? ExportFolder::datedName(
-                               localization.localizedString("Calculator.Export.FileName"), ".xlsx")
-                         : stem + ".xlsx");
+           (stem.empty()
+                ? ExportFolder::datedName(texts.text("Calculator.Export.FileName"), ".xlsx")
+                : stem + ".xlsx");
 }

@@ -10,12 +10,12 @@
 #include "catalogue/SharedDB.h"
 #include "catalogue/User.h"
 #include "platform/SerialQueue.h"
+#include "platform/TextLookup.h"
 #include "platform/UserDefaults.h"
 #include "reports/PDFHistoryViewModel.h"
 #include "reports/ReportDisplayInfo.h"
 #include "reports/ReportInputsFile.h"
 #include "service/ServiceProtocol.h"
-#include "session/LocalizationSystem.h"
 
 // The history screen's logic beneath its widgets: the list of report files with its
 // search, the sync button's state, and the upload of the signed-in user's unsent
@@ -48,11 +48,10 @@ public:
     using SyncFinished = std::function<void(SyncSummary)>;
 
     // Reports are read from and marked in `store`; `defaults` hold the signed-in user;
-    // `localization` gives the texts of the toasts that have a key.
+    // `texts` gives the texts of the toasts that have a key.
     static std::shared_ptr<ReportHistory> create(std::shared_ptr<ServiceProtocol> service,
                                                  SharedDB& store, UserDefaults& defaults,
-                                                 const LocalizationSystem& localization,
-                                                 Display display);
+                                                 const TextLookup& texts, Display display);
 
     std::shared_ptr<ServiceProtocol> service;
 
@@ -115,7 +114,7 @@ private:
     struct SyncRound;
 
     ReportHistory(std::shared_ptr<ServiceProtocol> service, SharedDB& store, UserDefaults& defaults,
-                  const LocalizationSystem& localization, Display display);
+                  const TextLookup& texts, Display display);
 
     std::string signedInAddress() const;
     void send(const std::vector<User>& reports, const std::shared_ptr<SyncRound>& round);
@@ -124,7 +123,7 @@ private:
 
     SharedDB& store;
     UserDefaults& defaults;
-    const LocalizationSystem& localization;
+    const TextLookup texts;
     Display display;
     bool spinning = false;  // between display.startSpinner and display.stopSpinner
     std::optional<PDFHistoryViewModel> model;

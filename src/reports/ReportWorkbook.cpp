@@ -61,7 +61,7 @@ Result<ComparisonExport, std::string> ReportWorkbook::comparison(const ReportInp
 }
 
 Result<std::string, std::string> ReportWorkbook::bytes(const ReportInputs& report,
-                                                       const ComparisonWorkbook::Text& text) {
+                                                       const TextLookup& text) {
     auto made = comparison(report);
     if (!made) return Failure{made.error()};
     return ComparisonWorkbook(std::move(*made), report.lastUpdate, text).bytes();

@@ -18,5 +18,5 @@ public:
     static Result<ComparisonExport, std::string> comparison(const ReportInputs& report);
     // The workbook's bytes (labels through `text`), or why there are none.
     static Result<std::string, std::string> bytes(const ReportInputs& report,
-                                                  const ComparisonWorkbook::Text& text);
+                                                  const TextLookup& text);
 };

@@ -1,16 +1,16 @@
 #include "reports/SaveReportViewModel.h"
 
 #include "platform/DateText.h"
+#include "platform/TextLookup.h"
 #include "reports/ReportInputsFile.h"
 #include "reports/SavedReports.h"
 #include "reports/VelmoraFileManager.h"
 #include "session/EmailAddress.h"
-#include "session/LocalizationSystem.h"
 #include "session/UserAuthorization.h"
 
 SaveReportViewModel::SaveReportViewModel(ReportForm& form, SharedDB& store, UserDefaults& defaults,
-                                         LocalizationSystem& localization)
-    : form(form), store(store), defaults(defaults), localization(localization) {}
+                                         const TextLookup& texts)
+    : form(form), store(store), defaults(defaults), texts(texts) {}
 
 bool SaveReportViewModel::canSave(const std::string& name, const std::string& description) {
     return !name.empty() && !description.empty();
@@ -29,7 +29,7 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
     // Without a report folder there is no report: a record would only upload figures
     // that no file on the device shows.
     if (!locations) {
-        showToast(localization.localizedString(failedMessageKey));
+        showToast(texts.text(failedMessageKey));
         return saved;
     }
     std::optional<std::filesystem::path> written;
@@ -43,10 +43,10 @@ std::optional<SaveReportViewModel::Saved> SaveReportViewModel::save(
     saved.written = written.has_value();
     saved.location = written ? *written : (*locations)(1);
     if (!saved.written) {
-        showToast(localization.localizedString(failedMessageKey));
+        showToast(texts.text(failedMessageKey));
         return saved;
     }
-    showToast(localization.localizedString(savedMessageKey));
+    showToast(texts.text(savedMessageKey));
 
     form.write([&](SyncPDF& texts) {
         texts.user_email = EmailAddress::lowercased(email.value_or(""));

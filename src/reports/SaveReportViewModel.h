@@ -7,10 +7,10 @@
 #include <string>
 
 #include "catalogue/SharedDB.h"
+#include "platform/TextLookup.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportInputs.h"
-#include "session/LocalizationSystem.h"
 
 // What the save-report dialog does beneath its widgets: when its save button may be
 // pressed, and the save itself (file, message, report form texts, stored record). The
@@ -34,9 +34,9 @@ public:
     };
 
     // Records go to `store`; `defaults` hold the signed-in user and the current country;
-    // the "saved" message comes from `localization`.
+    // the "saved" message comes from `texts`.
     SaveReportViewModel(ReportForm& form, SharedDB& store, UserDefaults& defaults,
-                        LocalizationSystem& localization);
+                        const TextLookup& texts);
 
     // Asked as each report is saved; its answer is embedded in the PDF (ReportInputsFile).
     // A report whose inputs cannot be embedded is saved without them (logged).
@@ -59,5 +59,5 @@ private:
     ReportForm& form;
     SharedDB& store;
     UserDefaults& defaults;
-    LocalizationSystem& localization;
+    TextLookup texts;
 };

@@ -64,3 +64,8 @@ std::string LocalizationSystem::lookUp(const StringTable& table, const std::stri
     const std::string* text = table.find(key);
     return text ? *text : key;
 }
+
+TextLookup LocalizationSystem::lookup() const {
+    return TextLookup([this](const std::string& key) { return localizedString(key); },
+                      [this] { return languageCode(); });
+}

@@ -7,6 +7,7 @@
 
 #include "platform/DeviceLocale.h"
 #include "platform/StringTable.h"
+#include "platform/TextLookup.h"
 #include "platform/UserDefaults.h"
 
 // The string table through which every screen looks up its texts by dotted key.
@@ -40,6 +41,10 @@ public:
 
     // The code of the table in use ("en" for the development language's stand-in).
     std::string languageCode() const;
+
+    // The texts and language code of this table, read through at each call: the one value
+    // the wiring hands to everything that shows or writes a text. This system outlives it.
+    TextLookup lookup() const;
 
     // Called on the main thread after each setLanguage with the code of the table now in
     // use, so that texts not looked up through this table (the toolkit's own) can follow.

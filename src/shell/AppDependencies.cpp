@@ -22,10 +22,12 @@ AppDependencies AppDependencies::standard() {
     // Made after the store, so that it ends, and with it the completions that write to
     // the store, before the store does.
     HttpTransport& transport = HttpTransport::shared();
+    LocalizationSystem& localization = standardLocalization();
     return AppDependencies{defaults,
                            store,
                            NotificationCenter::defaultCenter(),
-                           standardLocalization(),
+                           localization,
+                           localization.lookup(),
                            UserRegistrationForm::shared(),
                            ReportForm::shared(),
                            transport,

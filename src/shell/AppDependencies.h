@@ -17,16 +17,21 @@
 #include "session/UserRegistrationForm.h"
 
 // What the application's view models are built from: the store, the user defaults,
-// the notification centre, the string tables, the two forms that outlive their screens,
-// the HTTP client, the current-country store and the service client (over that client). The app,
-// the command-line tool and tests make one at start-up and hand it to the main coordinator, which
-// hands it on to the coordinators and view models it creates; nothing below reaches for the
-// process-wide instances itself. Copies share everything.
+// the notification centre, the string tables and their look-up, the two forms that outlive their
+// screens, the HTTP client, the current-country store and the service client (over that client).
+// The app, the command-line tool and tests make one at start-up and hand it to the main
+// coordinator, which hands it on to the coordinators and view models it creates; nothing below
+// reaches for the process-wide instances itself. Copies share everything.
 struct AppDependencies {
     UserDefaults& defaults;
     SharedDB& store;
     NotificationCenter& notifications;
+    // For what changes the language (country selection, logout), follows it (Qt's own
+    // texts) or keeps the start-up table (sign-in errors); every text shown reads `texts`.
     LocalizationSystem& localization;
+    // The texts and language code of `localization`, built once and handed to every screen,
+    // report and workbook.
+    TextLookup texts;
     UserRegistrationForm& registrationForm;
     ReportForm& reportForm;
     HttpTransport& transport;

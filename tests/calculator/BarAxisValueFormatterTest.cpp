@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "calculator/AnnualChartAxisValueFormatter.h"
 #include "calculator/ChartAxisValueFormatter.h"
+#include "session/LocalizationSystem.h"
 
 namespace {
 
@@ -57,11 +58,12 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 
 TEST_P(BarAxisLabels, NameTheBarAtTheValueWithItsFractionDropped) {
     const LabelCase& label = GetParam();
-    EXPECT_EQ(ChartAxisValueFormatter(*localization).stringForValue(label.value, ChartAxis::x),
-              label.usage);
     EXPECT_EQ(
-        AnnualChartAxisValueFormatter(*localization).stringForValue(label.value, ChartAxis::x),
-        label.cost);
+        ChartAxisValueFormatter(localization->lookup()).stringForValue(label.value, ChartAxis::x),
+        label.usage);
+    EXPECT_EQ(AnnualChartAxisValueFormatter(localization->lookup())
+                  .stringForValue(label.value, ChartAxis::x),
+              label.cost);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.rule); });
 
 TEST_F(ChartLabels, LabelsAreLocalisedWhenAskedSoTheyFollowTheLanguage) {
-    const ChartAxisValueFormatter usage(*localization);
-    const AnnualChartAxisValueFormatter cost(*localization);
+    const ChartAxisValueFormatter usage(localization->lookup());
+    const AnnualChartAxisValueFormatter cost(localization->lookup());
     EXPECT_EQ(usage.stringForValue(0, ChartAxis::x), "Current Usage");
 
     localization->setLanguage("de");

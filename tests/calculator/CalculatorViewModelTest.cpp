@@ -45,10 +45,9 @@ protected:
 
     // A screen loaded afresh; with `report`, one opened from that saved report.
     std::shared_ptr<CalculatorViewModel> make(std::optional<ReportInputs> report = std::nullopt) {
-        auto made = CalculatorViewModel::create(AppDependencies::standard().scenarioRunner(),
-                                                country, UserDefaults::standard(),
-                                                NotificationCenter::defaultCenter(), reportForm,
-                                                AppDependencies::standardLocalization());
+        auto made = CalculatorViewModel::create(
+            AppDependencies::standard().scenarioRunner(), country, UserDefaults::standard(),
+            NotificationCenter::defaultCenter(), reportForm, AppDependencies::standard().texts);
         made->reportToReopen = std::move(report);
         auto& observer = made->observer;
         observer.casesChanged = [this] {
@@ -294,7 +293,7 @@ TEST_F(CalculatorViewModelTest, SavedPriceFormRerunsOnlyTabsWithAStoredForm) {
         auto form = EditPriceViewModel::create(
             tab, AppDependencies::standard().defaultPriceLookup(), country,
             UserDefaults::standard(), NotificationCenter::defaultCenter(),
-            AppDependencies::standardLocalization());
+            AppDependencies::standard().texts);
         form->load();
         EXPECT_TRUE(loop.runUntil([&] { return !form->isLoadingDefaults(); }));
         return form;
@@ -379,7 +378,7 @@ TEST_F(CalculatorViewModelTest, TabButtonImagesFollowTheLanguageAndTheSelectedTa
     french.setLanguage("fr");
     auto localized = CalculatorViewModel::create(
         AppDependencies::standard().scenarioRunner(), country, UserDefaults::standard(),
-        NotificationCenter::defaultCenter(), reportForm, french);
+        NotificationCenter::defaultCenter(), reportForm, french.lookup());
     localized->futureButtonPressed();
     EXPECT_EQ(localized->tabImageName(future), "future_fr_selected");
     EXPECT_EQ(localized->tabImageName(current), "current_fr_notSelected");

@@ -34,8 +34,7 @@ private:
 class EditPriceViewModelTest : public CalculatorStoreTest {
 protected:
     std::shared_ptr<EditPriceViewModel> make(
-        CalculationTab tab,
-        LocalizationSystem& localization = AppDependencies::standardLocalization()) {
+        CalculationTab tab, const TextLookup& localization = AppDependencies::standard().texts) {
         return EditPriceViewModel::create(tab, AppDependencies::standard().defaultPriceLookup(),
                                           country, UserDefaults::standard(),
                                           NotificationCenter::defaultCenter(), localization);
@@ -43,8 +42,7 @@ protected:
 
     // Opens the form as the screen does and waits for every default to be written.
     std::shared_ptr<EditPriceViewModel> open(
-        CalculationTab tab,
-        LocalizationSystem& localization = AppDependencies::standardLocalization()) {
+        CalculationTab tab, const TextLookup& localization = AppDependencies::standard().texts) {
         auto model = make(tab, localization);
         model->load();
         EXPECT_TRUE(loop.runUntil([&] { return !model->isLoadingDefaults(); }));
@@ -158,12 +156,12 @@ const LayoutCase layoutCases[] = {
 
 TEST_P(EditPriceLayoutTest, WhatEachTabShows) {
     const LayoutCase& c = GetParam();
-    auto& text = AppDependencies::standardLocalization();
+    const TextLookup text = AppDependencies::standard().texts;
     const auto model = open(c.tab);
     ASSERT_EQ(model->numberOfSections(), c.sectionKeys.size());
     for (size_t section = 0; section < c.sectionKeys.size(); ++section) {
         const auto& key = c.sectionKeys[section];
-        EXPECT_EQ(model->sectionAt(section)->title, key.empty() ? "" : text.localizedString(key));
+        EXPECT_EQ(model->sectionAt(section)->title, key.empty() ? "" : text.text(key));
         std::vector<int> shown;
         for (size_t row = 0; row < model->numberOfRows(section); ++row)
             shown.push_back(model->rowAt(section, row)->index);
@@ -172,7 +170,7 @@ TEST_P(EditPriceLayoutTest, WhatEachTabShows) {
     EXPECT_EQ(model->sectionAt(c.sectionKeys.size()), nullptr);
     const auto* save = model->rowAt(c.sectionKeys.size() - 1, 0);
     EXPECT_EQ(save->type, EditPriceRowType::button);
-    EXPECT_EQ(save->heading, text.localizedString("Edit.Input.Save"));
+    EXPECT_EQ(save->heading, text.text("Edit.Input.Save"));
     EXPECT_EQ(model->isShown(8), c.tab == CalculationTab::future);
     EXPECT_FALSE(model->isShown(0));  // cleaning is stored, never shown
 }
@@ -181,16 +179,14 @@ INSTANTIATE_TEST_SUITE_P(EditPriceViewModel, EditPriceLayoutTest, testing::Value
                          NamedCase());
 
 TEST_F(EditPriceViewModelTest, FormLayoutHoldsEverySection) {
-    auto& text = AppDependencies::standardLocalization();
+    const TextLookup text = AppDependencies::standard().texts;
     // Every section is in the form whichever tab shows it: six, with every row of the
     // layout, input rows numbered across the form.
     const auto form = EditPriceViewModel::makeForm(text);
     ASSERT_EQ(form.sections.size(), 6u);
-    EXPECT_EQ(form.sections[2].rows[2].heading,
-              text.localizedString("Edit.Input.New.Capital.Cost.Needed"));
+    EXPECT_EQ(form.sections[2].rows[2].heading, text.text("Edit.Input.New.Capital.Cost.Needed"));
     EXPECT_EQ(form.sections[3].rows[2].index, 13);
-    EXPECT_EQ(form.sections[3].rows[2].heading,
-              text.localizedString("Edit.Input.Annual.Service.Cost"));
+    EXPECT_EQ(form.sections[3].rows[2].heading, text.text("Edit.Input.Annual.Service.Cost"));
     EXPECT_TRUE(form.sections[3].rows[2].isHidden);
 }
 
@@ -263,7 +259,7 @@ TEST_F(EditPriceViewModelTest, SaveStoresTheWholeFormUnderTheTabsKeyAndAsksForAR
 TEST_F(EditPriceViewModelTest, StoredFormIsShownUnchangedInAnotherLanguage) {
     LocalizationSystem french(UserDefaults::standard());
     french.setLanguage("fr");
-    const auto saved = open(CalculationTab::future, french);
+    const auto saved = open(CalculationTab::future, french.lookup());
     ASSERT_TRUE(saved->updateValue(2, "90"));
     ASSERT_TRUE(saved->save());
 
@@ -271,7 +267,7 @@ TEST_F(EditPriceViewModelTest, StoredFormIsShownUnchangedInAnotherLanguage) {
     CatalogueFixture::write({{K::futureUsage, K::velmora, K::digital, K::cleaningCost, "1"}});
     LocalizationSystem german(UserDefaults::standard());
     german.setLanguage("de");
-    const auto reopened = make(CalculationTab::future, german);
+    const auto reopened = make(CalculationTab::future, german.lookup());
     reopened->load();
     EXPECT_FALSE(reopened->isLoadingDefaults());
     EXPECT_EQ(*reopened->dataSource, *saved->dataSource);

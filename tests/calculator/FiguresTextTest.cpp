@@ -26,8 +26,8 @@ namespace {
 
 class FiguresTextLanguages : public testing::TestWithParam<FiguresLanguageCase> {};
 
-std::vector<std::string> figureLines(const LocalizationSystem& localization) {
-    const FiguresText texts(localization, "€");
+std::vector<std::string> figureLines(const TextLookup& lookup) {
+    const FiguresText texts(lookup, "€");
     const ScenarioComparison::Savings saving{136080.9, 189.4, 33.44};
     const ScenarioComparison::Savings extraCost{-294480, -409, -72.3};
     ComparisonExport compared;
@@ -54,7 +54,7 @@ TEST_P(FiguresTextLanguages, ReadTheSameUnderEveryDesktopLocale) {
         SCOPED_TRACE(desktop);
         const ProcessLocale locale(desktop);
         ASSERT_TRUE(locale.installed()) << desktop << " is not installed: run scripts/setup";
-        EXPECT_EQ(figureLines(localization), row.lines);
+        EXPECT_EQ(figureLines(localization.lookup()), row.lines);
     }
 }
 

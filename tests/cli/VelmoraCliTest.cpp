@@ -477,12 +477,12 @@ TEST_F(VelmoraCliInFrance, AfterSignOutNothingActsForTheLastUser) {
             form.user_email = "anna.berger@velmora-demo.com";
             form.date_time = DateText::now(DateText::day);
         });
-        ASSERT_TRUE(
-            SaveReportViewModel(ReportForm::shared(), AppDependencies::standardStore(),
-                                UserDefaults::standard(), AppDependencies::standardLocalization())
-                .save(
-                    "Ward 4", "Q3", [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); },
-                    [](const std::string&) {}));
+        ASSERT_TRUE(SaveReportViewModel(ReportForm::shared(), AppDependencies::standardStore(),
+                                        UserDefaults::standard(), AppDependencies::standard().texts)
+                        .save(
+                            "Ward 4", "Q3",
+                            [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); },
+                            [](const std::string&) {}));
         AppDependencies::standardStore().updateQueue().waitUntilAllOperationsAreFinished();
     }
     ASSERT_EQ(cli("sign-out").status, 0);
@@ -537,7 +537,7 @@ TEST_F(VelmoraCliInFrance, ReportsAreListedSearchedAndUploadedOnce) {
             form.date_time = DateText::now(DateText::day);  // as the calculator fills it
         });
         SaveReportViewModel save(ReportForm::shared(), AppDependencies::standardStore(),
-                                 UserDefaults::standard(), AppDependencies::standardLocalization());
+                                 UserDefaults::standard(), AppDependencies::standard().texts);
         const auto pdf = [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); };
         const auto at = std::chrono::system_clock::now();
         ASSERT_TRUE(save.save(

@@ -58,10 +58,7 @@ ReportInputs reportWithEveryPrice() {
 
 TEST(WorkbookFallback, AComparisonGivesNoWorkbookAndSaysWhy) {
     const Log::Capture log;
-    const auto bytes =
-        ComparisonWorkbook(ComparisonExport{}, "2026-11-30", [](const std::string& key) {
-            return key;
-        }).bytes();
+    const auto bytes = ComparisonWorkbook(ComparisonExport{}, "2026-11-30", TextLookup()).bytes();
     ASSERT_FALSE(bytes);
     EXPECT_EQ(bytes.error(), moduleMissing);
     EXPECT_TRUE(log.contains("ModuleLibrary: cannot load " +
@@ -78,7 +75,7 @@ TEST(WorkbookFallback, AReportsWorkbookLeavesTheChosenFileAndTheReportAsTheyWere
     TestSupport::writeFile(report, reportBytes);
     auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
                                          AppDependencies::standardStore(), UserDefaults::standard(),
-                                         AppDependencies::standardLocalization(), {});
+                                         AppDependencies::standard().texts, {});
     history->appeared();
     ASSERT_EQ(history->numberOfRows(), 1u);
     const fs::path book = TestSupport::home() / "kept.xlsx";

@@ -479,7 +479,7 @@ protected:
                 break;
             case Group::upload:
                 history = ReportHistory::create(service, AppDependencies::standardStore(), defaults,
-                                                AppDependencies::standardLocalization(), {});
+                                                AppDependencies::standard().texts, {});
                 history->appeared();
                 history->syncUnsentReports(
                     [done](ReportHistory::SyncSummary summary) { done(summary.marked == 1); });

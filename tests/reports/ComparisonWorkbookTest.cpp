@@ -49,6 +49,8 @@ std::string german(const std::string& key) {
     return text ? *text : key;
 }
 
+const TextLookup inGerman(german, [] { return std::string("de"); });
+
 // The run lists every figure it looked up, in the order of the Inputs sheet's rows.
 std::vector<UsedPrice> listed(const ScenarioFigures& figures, bool edited) {
     const size_t count = figures.tab == CalculationTab::current ? 12 : 11;
@@ -226,7 +228,7 @@ ComparisonExport caseExport(const WorkbookCase& row) {
 
 fs::path written(const ComparisonExport& out, const fs::path& file,
                  const std::string& lastUpdate = "2026-11-30") {
-    const auto bytes = ComparisonWorkbook(out, lastUpdate, german).bytes();
+    const auto bytes = ComparisonWorkbook(out, lastUpdate, inGerman).bytes();
     EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error());
     if (bytes) TestSupport::writeFile(file, *bytes);
     return file;
@@ -389,7 +391,9 @@ TEST(ComparisonWorkbook, SheetNamesAWorkbookRefusesGiveNoWorkbook) {
             return german(key);
         };
         const Log::Capture log;
-        const auto bytes = ComparisonWorkbook(caseExport(workbookCases[0]), "", text).bytes();
+        const auto bytes = ComparisonWorkbook(caseExport(workbookCases[0]), "",
+                                              TextLookup(text, [] { return std::string("de"); }))
+                               .bytes();
         ASSERT_FALSE(bytes);
         EXPECT_NE(bytes.error().find(row.says), std::string::npos) << bytes.error();
         EXPECT_TRUE(log.contains("Workbook: not written: " + bytes.error()));
@@ -674,7 +678,7 @@ TEST(ComparisonWorkbook, ModelSheetSaysWhatItsFiguresCount) {
     for (const auto& [reference, cell] : model->cells) {
         if (reference.front() == 'A' && cell.value) labels.push_back(*cell.value);
     }
-    for (const auto& statement : ModelScope::lines(german)) {
+    for (const auto& statement : ModelScope::lines(inGerman)) {
         EXPECT_NE(std::find(labels.begin(), labels.end(), statement), labels.end()) << statement;
     }
 }

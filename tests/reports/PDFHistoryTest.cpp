@@ -100,7 +100,7 @@ TEST_F(ReportHistoryTest, RowsFollowTheFolderAndTheSearchUntilTheNextAppearance)
     std::vector<bool> syncEnabled;
     auto history = ReportHistory::create(
         std::make_shared<Service>(HttpTransport::shared()), AppDependencies::standardStore(),
-        UserDefaults::standard(), AppDependencies::standardLocalization(),
+        UserDefaults::standard(), AppDependencies::standard().texts,
         {.setSyncEnabled = [&](bool enabled) { syncEnabled.push_back(enabled); }});
     EXPECT_FALSE(history->viewModel());
     EXPECT_EQ(history->numberOfRows(), 0u);
@@ -135,7 +135,7 @@ TEST_F(ReportHistoryTest, TheSyncButtonFollowsTheSignedInUsersUnsentRecordsOnly)
     std::optional<bool> syncEnabled;
     auto history = ReportHistory::create(
         std::make_shared<Service>(HttpTransport::shared()), AppDependencies::standardStore(),
-        UserDefaults::standard(), AppDependencies::standardLocalization(),
+        UserDefaults::standard(), AppDependencies::standard().texts,
         {.setSyncEnabled = [&](bool enabled) { syncEnabled = enabled; }});
 
     signIn("Ann@Example.com");
@@ -165,7 +165,7 @@ TEST_F(ReportHistoryTest, TheSyncButtonFollowsTheSignedInUsersUnsentRecordsOnly)
 TEST_F(ReportHistoryTest, AWorkbookNeedsAReportCarryingInputs) {
     auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
                                          AppDependencies::standardStore(), UserDefaults::standard(),
-                                         AppDependencies::standardLocalization(), {});
+                                         AppDependencies::standard().texts, {});
     const fs::path reports = FileLocations::documents() / VelmoraFileManager::folderName;
     TestSupport::writeFile(reports / drWho.filename(), "%PDF");
     history->appeared();
@@ -188,7 +188,7 @@ TEST_F(ReportHistoryTest, InputsAreReadOffTheMainThreadAndAFifoIsRefused) {
     RunLoop loop;
     auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
                                          AppDependencies::standardStore(), UserDefaults::standard(),
-                                         AppDependencies::standardLocalization(), {});
+                                         AppDependencies::standard().texts, {});
     const fs::path reports = FileLocations::documents() / VelmoraFileManager::folderName;
     fs::create_directories(reports);
     ASSERT_EQ(::mkfifo((reports / "x.pdf").c_str(), 0600), 0);
@@ -227,7 +227,7 @@ TEST_F(ReportHistoryTest, InputsAreReadOffTheMainThreadAndAFifoIsRefused) {
 TEST_F(ReportHistoryTest, OpeningAsksFirstWhenTheReportsFormsDifferFromTheStoredOnes) {
     auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
                                          AppDependencies::standardStore(), UserDefaults::standard(),
-                                         AppDependencies::standardLocalization(), {});
+                                         AppDependencies::standard().texts, {});
     const EditPriceDataSource form = CatalogueFixture::editedFutureForm();
     EditPriceDataSource other = form;
     other.sections.front().title += " (another)";

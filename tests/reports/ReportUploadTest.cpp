@@ -44,7 +44,7 @@ struct Screen {
 std::shared_ptr<ReportHistory> shownHistory(
     Screen& screen,
     std::shared_ptr<ServiceProtocol> service = std::make_shared<Service>(HttpTransport::shared()),
-    const LocalizationSystem& localization = AppDependencies::standardLocalization()) {
+    const TextLookup& localization = AppDependencies::standard().texts) {
     auto history = ReportHistory::create(std::move(service), AppDependencies::standardStore(),
                                          UserDefaults::standard(), localization, screen.display());
     history->appeared();
@@ -364,8 +364,8 @@ TEST_P(ReportSyncToldTest, AFigureThatIsNotANumberIsNeverSentAndTheUserIsToldInT
     localization.setLanguage(GetParam().language);
 
     Screen screen;
-    auto history =
-        shownHistory(screen, std::make_shared<Service>(HttpTransport::shared()), localization);
+    auto history = shownHistory(screen, std::make_shared<Service>(HttpTransport::shared()),
+                                localization.lookup());
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.sent, 3u);
     EXPECT_EQ(summary.marked, 1u);
@@ -413,7 +413,7 @@ TEST_F(ReportSyncTest, BeforeTheFirstAppearanceNothingIsSent) {
     Screen screen;
     auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
                                          AppDependencies::standardStore(), UserDefaults::standard(),
-                                         AppDependencies::standardLocalization(), screen.display());
+                                         AppDependencies::standard().texts, screen.display());
     const auto summary = sync(loop, *history);
     EXPECT_EQ(summary.found, 1u);
     EXPECT_EQ(summary.sent, 0u);

@@ -70,7 +70,7 @@ const ReportWorkbookCase reportCases[] = {
 };
 
 std::optional<XlsxCells> writtenSheet(const ReportInputs& inputs, int sheet) {
-    const auto bytes = ReportWorkbook::bytes(inputs, [](const std::string& key) { return key; });
+    const auto bytes = ReportWorkbook::bytes(inputs, TextLookup());
     EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error());
     if (!bytes) return std::nullopt;
     const auto file = TestSupport::home() / "report.xlsx";
@@ -158,8 +158,7 @@ TEST(ReportWorkbookFaultsTest, PricesThatCannotBeTheRunsFiguresGiveNoWorkbook) {
         SCOPED_TRACE(fault.rule);
         ReportInputs inputs = examples;
         fault.change(inputs);
-        const auto bytes =
-            ReportWorkbook::bytes(inputs, [](const std::string& key) { return key; });
+        const auto bytes = ReportWorkbook::bytes(inputs, TextLookup());
         ASSERT_FALSE(bytes);
         EXPECT_EQ(bytes.error(), fault.says);
     }
@@ -193,7 +192,7 @@ TEST(ReportWorkbookFaultsTest, AReportOfOneScenarioGivesItsWorkbook) {
     ASSERT_TRUE(comparison);
     EXPECT_FALSE(comparison->future);
     EXPECT_EQ(comparison->comparison.noOfcasesPerMonth, 20);
-    EXPECT_TRUE(ReportWorkbook::bytes(inputs, [](const std::string& key) { return key; }));
+    EXPECT_TRUE(ReportWorkbook::bytes(inputs, TextLookup()));
 }
 
 }  // namespace

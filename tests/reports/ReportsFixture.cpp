@@ -36,7 +36,7 @@ SavedReports ReportsFixture::savedReports() {
 
 SaveReportViewModel ReportsFixture::saveReportViewModel(ReportForm& form) {
     return SaveReportViewModel(form, AppDependencies::standardStore(), UserDefaults::standard(),
-                               AppDependencies::standardLocalization());
+                               AppDependencies::standard().texts);
 }
 
 std::vector<User> ReportsFixture::storedReports() {

@@ -162,3 +162,32 @@ TEST_F(LocalizationSystemTest, AppTableStartsFromTheStandardDefaults) {
     EXPECT_EQ(AppDependencies::standardLocalization().localizedString("Login.heading"),
               "Anmeldung");
 }
+
+// The look-up handed out at start-up reads through to the tables: a copy made before the
+// country changes the language says the new language's texts and code after it, falls back
+// as the table does, and a look-up that was never given a table reads keys as texts.
+TEST_F(LocalizationSystemTest, TheLookupFollowsALanguageChange) {
+    auto defaults = defaultsWith(Languages{"de"});
+    LocalizationSystem system(*defaults);
+    const TextLookup handedOut = system.lookup();
+    const TextLookup copy = handedOut;
+    EXPECT_EQ(handedOut.text("Login.heading"), "Anmeldung");
+    EXPECT_EQ(handedOut.languageCode(), "de");
+
+    system.setLanguage("fr");
+    for (const TextLookup& texts : {handedOut, copy}) {
+        EXPECT_EQ(texts.text("Login.heading"), "Connexion");
+        EXPECT_EQ(texts("Login.heading"), "Connexion");
+        EXPECT_EQ(texts.languageCode(), "fr");
+        // fr has no title: the key, as the table itself answers.
+        EXPECT_EQ(texts.text("Calculator.Screen.Title"),
+                  system.localizedString("Calculator.Screen.Title"));
+    }
+    system.setLanguage("xx");  // no table: the default table's language
+    EXPECT_EQ(copy.languageCode(), system.languageCode());
+    EXPECT_EQ(copy.text("Login.heading"), system.localizedString("Login.heading"));
+
+    const TextLookup none;
+    EXPECT_EQ(none.text("Login.heading"), "Login.heading");
+    EXPECT_EQ(none.languageCode(), "en");
+}

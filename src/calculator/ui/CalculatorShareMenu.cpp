@@ -3,16 +3,18 @@
 #include <QAction>
 #include <QToolButton>
 
-CalculatorShareMenu::CalculatorShareMenu(Localized localized, QWidget* parent)
-    : QMenu(parent), exportWorkbookAction(addAction(QString())), localized(std::move(localized)) {
+#include "platform/ui/QtText.h"
+
+CalculatorShareMenu::CalculatorShareMenu(Texts texts, QWidget* parent)
+    : QMenu(parent), exportWorkbookAction(addAction(QString())), texts(std::move(texts)) {
     exportWorkbookAction->setObjectName("exportWorkbookAction");
     // The lookup may need a screen not finished yet: texts come when the menu opens.
     connect(this, &QMenu::aboutToShow, this, &CalculatorShareMenu::updateTexts);
 }
 
-CalculatorShareMenu* CalculatorShareMenu::attach(QToolButton& button, Localized localized,
+CalculatorShareMenu* CalculatorShareMenu::attach(QToolButton& button, Texts texts,
                                                  std::function<void()> exportWorkbook) {
-    auto* menu = new CalculatorShareMenu(std::move(localized), &button);
+    auto* menu = new CalculatorShareMenu(std::move(texts), &button);
     connect(menu->exportWorkbookAction, &QAction::triggered, &button,
             [exportWorkbook = std::move(exportWorkbook)] { exportWorkbook(); });
     button.setMenu(menu);
@@ -21,5 +23,5 @@ CalculatorShareMenu* CalculatorShareMenu::attach(QToolButton& button, Localized 
 }
 
 void CalculatorShareMenu::updateTexts() {
-    exportWorkbookAction->setText(localized("Calculator.Export.Workbook"));
+    exportWorkbookAction->setText(QtText::of(texts(), "Calculator.Export.Workbook"));
 }

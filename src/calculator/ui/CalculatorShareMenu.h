@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QMenu>
-#include <QString>
 #include <functional>
-#include <string>
+
+#include "platform/TextLookup.h"
 
 class QAction;
 class QToolButton;
@@ -15,14 +15,15 @@ class CalculatorShareMenu final : public QMenu {
     Q_OBJECT
 
 public:
-    // The text of a dotted key in the language in use.
-    using Localized = std::function<QString(const std::string& key)>;
+    // The screen's look-up, asked for when the menu opens: the screen is given its view
+    // model after the menu is made.
+    using Texts = std::function<TextLookup()>;
 
-    CalculatorShareMenu(Localized localized, QWidget* parent = nullptr);
+    CalculatorShareMenu(Texts texts, QWidget* parent = nullptr);
 
     // Gives `button` the menu beside its own click; `exportWorkbook` runs when the
     // workbook is asked for.
-    static CalculatorShareMenu* attach(QToolButton& button, Localized localized,
+    static CalculatorShareMenu* attach(QToolButton& button, Texts texts,
                                        std::function<void()> exportWorkbook);
 
     QAction* exportWorkbookAction;
@@ -30,5 +31,5 @@ public:
 private:
     void updateTexts();
 
-    Localized localized;
+    Texts texts;
 };

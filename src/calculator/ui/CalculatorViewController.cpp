@@ -30,6 +30,7 @@
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/PlainText.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Switch.h"
 #include "reports/ui/ContentView.h"
 #include "reports/ui/PDFCreator.h"
@@ -186,7 +187,7 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
     connect(shareButton, &QToolButton::clicked, this,
             &CalculatorViewController::shareButtonPressed);
     CalculatorShareMenu::attach(
-        *shareButton, [this](const std::string& key) { return localizedText(key.c_str()); },
+        *shareButton, [this] { return viewModel->texts(); },
         [this] { exportComparison(CalculatorViewModel::ExportFormat::workbook); });
 
     auto* content = new QWidget;
@@ -429,14 +430,14 @@ void CalculatorViewController::storeInputs(const ScenarioPanel& panel) {
 }
 
 void CalculatorViewController::viewWillAppear() {
-    const ScenarioPanel::Texts text = [this](const char* key) { return localizedText(key); };
+    const TextLookup& texts = viewModel->texts();
     editPriceButton->setText(QString());
-    titleLabel->setText(text("Calculator.Screen.Title"));
-    chartButton->setText(text("Calculator.Chart.Button"));
-    detailsButton->setText(text("Calculator.Details.Button"));
-    currentPanel->updateTexts(text);
-    futurePanel->updateTexts(text);
-    detailsView->updateTexts(text);
+    titleLabel->setText(QtText::of(texts, "Calculator.Screen.Title"));
+    chartButton->setText(QtText::of(texts, "Calculator.Chart.Button"));
+    detailsButton->setText(QtText::of(texts, "Calculator.Details.Button"));
+    currentPanel->updateTexts(texts);
+    futurePanel->updateTexts(texts);
+    detailsView->updateTexts(texts);
     backButton->setText(QString());
     shareButton->setText(QString());
     currentButton->setText("  ");
@@ -449,30 +450,27 @@ void CalculatorViewController::viewWillAppear() {
     editPriceButton->setMinimumWidth(
         std::max(60, editPriceButton->layout()->minimumSize().width()));
     chartMainView->updateTexts();
-    sensitivityButton->setText(text("Calculator.Sensitivity.Button"));
+    sensitivityButton->setText(QtText::of(texts, "Calculator.Sensitivity.Button"));
     sensitivityButton->setAccessibleName(sensitivityButton->text());
-    sensitivityView->updateTexts(viewModel->localizationSystem(), viewModel->currencySymbol);
+    sensitivityView->updateTexts(texts, viewModel->currencySymbol);
     showFigures();
     showNotes();
     nameControls();
 }
 
-QString CalculatorViewController::localizedText(const char* key) const {
-    return QString::fromStdString(viewModel->localizationSystem().localizedString(key));
-}
-
 void CalculatorViewController::nameControls() {
-    const auto text = [this](const char* key) { return localizedText(key); };
-    backButton->setAccessibleName(text("Accessibility.Back"));
-    editPriceButton->setAccessibleName(text("Accessibility.EditPrices"));
-    editPriceLabel->setAccessibleName(text("Accessibility.EditPrices"));
-    shareButton->setAccessibleName(text("Accessibility.SaveReport"));
-    shareButton->setAccessibleDescription(text("Accessibility.SaveReport.Description"));
-    currentButton->setAccessibleName(text("Calculator.Current.Button"));
-    futureButton->setAccessibleName(text("Calculator.Future.Button"));
+    const TextLookup& texts = viewModel->texts();
+    backButton->setAccessibleName(QtText::of(texts, "Accessibility.Back"));
+    editPriceButton->setAccessibleName(QtText::of(texts, "Accessibility.EditPrices"));
+    editPriceLabel->setAccessibleName(QtText::of(texts, "Accessibility.EditPrices"));
+    shareButton->setAccessibleName(QtText::of(texts, "Accessibility.SaveReport"));
+    shareButton->setAccessibleDescription(
+        QtText::of(texts, "Accessibility.SaveReport.Description"));
+    currentButton->setAccessibleName(QtText::of(texts, "Calculator.Current.Button"));
+    futureButton->setAccessibleName(QtText::of(texts, "Calculator.Future.Button"));
     for (QToolButton* tab : {currentButton, futureButton})
-        tab->setAccessibleDescription(text("Accessibility.Tab.Description"));
-    chartMainView->setAccessibleName(text("Accessibility.Chart"));
+        tab->setAccessibleDescription(QtText::of(texts, "Accessibility.Tab.Description"));
+    chartMainView->setAccessibleName(QtText::of(texts, "Accessibility.Chart"));
     showResultTexts(CalculationTab::current);
     showResultTexts(CalculationTab::future);
 }
@@ -504,7 +502,7 @@ void CalculatorViewController::applyTabStyling() {
 }
 
 void CalculatorViewController::updateTabImages() {
-    const std::string language = viewModel->localizationSystem().languageCode();
+    const std::string language = viewModel->texts().languageCode();
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
         QToolButton* button = tab == CalculationTab::current ? currentButton : futureButton;
         // The picture fills the button, whatever width the layout gives it.
@@ -602,13 +600,15 @@ void CalculatorViewController::showResultTexts(CalculationTab tab) {
         inOrder(isCurrent ? viewModel->currentResult : viewModel->futureResult);
     const std::array<QString, 5> spoken =
         inOrder(isCurrent ? viewModel->currentSpoken : viewModel->futureSpoken);
-    const QString pattern = localizedText(isCurrent ? "Accessibility.Scenario.Current"
-                                                    : "Accessibility.Scenario.Future");
+    const QString pattern =
+        QtText::of(viewModel->texts(),
+                   isCurrent ? "Accessibility.Scenario.Current" : "Accessibility.Scenario.Future");
     std::array<QString, 5> names;
     for (size_t row = 0; row < names.size(); ++row) {
-        const QString amount =
-            spoken[row].isEmpty() ? localizedText("Accessibility.Result.None") : spoken[row];
-        names[row] = pattern.arg(localizedText(resultSpokenKeys[row]), amount);
+        const QString amount = spoken[row].isEmpty()
+                                   ? QtText::of(viewModel->texts(), "Accessibility.Result.None")
+                                   : spoken[row];
+        names[row] = pattern.arg(QtText::of(viewModel->texts(), resultSpokenKeys[row]), amount);
     }
     panel(tab).showResult(texts, names);
     detailsView->showResult(tab, texts, names);
@@ -681,9 +681,9 @@ ChartAreaView* CalculatorViewController::makeChartArea(QWidget* parent) const {
     // Without the charts module (its failure logged once) the area stays empty and the
     // figures are still read in the results and the details.
     auto* charts = ModuleLibrary::load<ChartsModule>();
-    ChartAreaView* area = charts ? charts->makeChartArea(viewModel->selectedCountry(),
-                                                         viewModel->localizationSystem(), parent)
-                                 : new ChartAreaView(parent);
+    ChartAreaView* area =
+        charts ? charts->makeChartArea(viewModel->selectedCountry(), viewModel->texts(), parent)
+               : new ChartAreaView(parent);
     setArea(*area, "chartMainView", "whiteColor", 12);
     area->setContentsMargins(8, 10, 8, 10);
     return area;
@@ -712,7 +712,7 @@ void CalculatorViewController::sendEvent(CalculatorEvent::Calculator event) {
 void CalculatorViewController::shareButtonPressed() {
     QPointer<CalculatorViewController> self = this;
     present(SaveReportAlert::makeWithAssumptionsOption(
-        viewModel->localizationSystem(),
+        viewModel->texts(),
         [self](const std::string& name, const std::string& description, bool assumptionsPage) {
             if (self) self->saveReport(name, description, assumptionsPage);
         }));
@@ -738,7 +738,7 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
     // Side by side on a wide window, the page stays the phone's.
     const QSizeF screen = window()->size().isEmpty() || wideLayout ? PDFCreator::defaultScreenSize
                                                                    : QSizeF(window()->size());
-    const LocalizationSystem& texts = viewModel->localizationSystem();
+    const TextLookup& texts = viewModel->texts();
     const QImage details =
         ContentView::picture(int(screen.width()), texts, inOrder(viewModel->currentResult),
                              inOrder(viewModel->futureResult));

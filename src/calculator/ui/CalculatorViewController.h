@@ -200,7 +200,6 @@ private:
     void showFigures();
     void showNotes();
     void placeScenarios(bool wide);
-    QString localizedText(const char* key) const;
     void nameControls();
     void connectPanel(ScenarioPanel& panel);
     // Copies what the panel holds into the view model's fields of its scenario.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "session/LocalizationSystem.h"
+#include "platform/TextLookup.h"
 #include "session/SelecctedCountryProtocol.h"
 
 class ChartAreaView;
@@ -23,9 +23,9 @@ public:
     static constexpr const char* entryPoint = "velmora_charts_module";
 
     // The chart area under `parent`: `country` gives the currency of the value-axis labels,
-    // `localization` the texts, the system's locale the number format.
+    // `texts` the texts, the system's locale the number format.
     virtual ChartAreaView* makeChartArea(std::shared_ptr<const SelecctedCountryProtocol> country,
-                                         LocalizationSystem& localization, QWidget* parent) = 0;
+                                         const TextLookup& texts, QWidget* parent) = 0;
     // The tornado chart under `parent`, hidden until it has bars.
     virtual TornadoAreaView* makeTornadoView(QWidget* parent) = 0;
 

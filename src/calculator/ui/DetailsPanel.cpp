@@ -9,6 +9,7 @@
 #include "calculator/ui/CalculatorStyle.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
+#include "platform/ui/QtText.h"
 
 using namespace CalculatorStyle;
 
@@ -93,17 +94,17 @@ void DetailsPanel::showResult(CalculationTab tab, const std::array<QString, 5>& 
     }
 }
 
-void DetailsPanel::updateTexts(const ScenarioPanel::Texts& text) {
-    costPerProcedure->setText(text(CharstsViewModel::costPerProcedureDetailKey));
-    currentColumn->setText(text("Calculator.Current.Button"));
-    futureColumn->setText(text("Calculator.Future.Button"));
+void DetailsPanel::updateTexts(const TextLookup& texts) {
+    costPerProcedure->setText(QtText::of(texts, CharstsViewModel::costPerProcedureDetailKey));
+    currentColumn->setText(QtText::of(texts, "Calculator.Current.Button"));
+    futureColumn->setText(QtText::of(texts, "Calculator.Future.Button"));
     for (size_t row = 0; row < headings.size(); ++row) {
-        headings[row]->setText(text(ScenarioPanel::resultHeadingKeys[row]));
+        headings[row]->setText(QtText::of(texts, ScenarioPanel::resultHeadingKeys[row]));
         for (QLabel* value : {currentValues[row], futureValues[row]})
-            value->setAccessibleDescription(text("Accessibility.Result.Description"));
+            value->setAccessibleDescription(QtText::of(texts, "Accessibility.Result.Description"));
     }
-    exportCsvButton->setText(text("Calculator.Export.CSV"));
-    exportJsonButton->setText(text("Calculator.Export.JSON"));
+    exportCsvButton->setText(QtText::of(texts, "Calculator.Export.CSV"));
+    exportJsonButton->setText(QtText::of(texts, "Calculator.Export.JSON"));
     for (QPushButton* button : {exportCsvButton, exportJsonButton})
         button->setAccessibleName(button->text());
 }

@@ -27,7 +27,7 @@ public:
     // screen reader names each amount.
     void showResult(CalculationTab tab, const std::array<QString, 5>& texts,
                     const std::array<QString, 5>& spokenNames);
-    void updateTexts(const ScenarioPanel::Texts& text);
+    void updateTexts(const TextLookup& texts);
 
     // The parts the screen knows by name (`costPerProcedureDetailLabel`,
     // `currentDetailLabel`, `futureDetailLabel`).

@@ -15,6 +15,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/TableView.h"
 
 namespace {
@@ -150,9 +151,7 @@ QWidget* EditPriceViewController::cellFor(const Line& line, QWidget* current) {
                 connect(cell, &InputSaveButtonTableViewCell::saveButtonPressed, this,
                         &EditPriceViewController::saveButtonPressed);
             }
-            cell->configure(
-                QString::fromStdString(viewModel->localizationSystem().localizedString(saveKey)),
-                canUserEditPrice);
+            cell->configure(QtText::of(viewModel->texts(), saveKey), canUserEditPrice);
             return cell;
         }
     }

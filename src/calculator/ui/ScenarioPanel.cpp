@@ -15,6 +15,7 @@
 #include "calculator/ui/CalculatorStyle.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Switch.h"
 
 using namespace CalculatorStyle;
@@ -240,28 +241,31 @@ void ScenarioPanel::showNotes(const QStringList& lines) {
     notesLabel->setVisible(!lines.isEmpty());
 }
 
-void ScenarioPanel::updateTexts(const Texts& text) {
+void ScenarioPanel::updateTexts(const TextLookup& texts) {
     for (size_t at = 0; at < shareFields.size(); ++at) {
         if (!shareFields[at]) continue;
-        shareCaptions[at]->setText(text(shareCaptionKeys[at]));
+        shareCaptions[at]->setText(QtText::of(texts, shareCaptionKeys[at]));
         shareFields[at]->setAccessibleName(shareCaptions[at]->text());
-        shareFields[at]->setAccessibleDescription(text("Accessibility.Share.Description"));
+        shareFields[at]->setAccessibleDescription(
+            QtText::of(texts, "Accessibility.Share.Description"));
     }
-    if (competitorHeading) competitorHeading->setText(text("Calculator.Competitor"));
-    casesCaption->setText(text(CharstsViewModel::casesPerMonthKey));
-    noOfcasesTextField->setAccessibleName(text(CharstsViewModel::casesPerMonthKey));
-    noOfcasesTextField->setAccessibleDescription(text("Accessibility.Cases.Description"));
+    if (competitorHeading) competitorHeading->setText(QtText::of(texts, "Calculator.Competitor"));
+    casesCaption->setText(QtText::of(texts, CharstsViewModel::casesPerMonthKey));
+    noOfcasesTextField->setAccessibleName(QtText::of(texts, CharstsViewModel::casesPerMonthKey));
+    noOfcasesTextField->setAccessibleDescription(
+        QtText::of(texts, "Accessibility.Cases.Description"));
     addCaseButton->setText("+");
-    addCaseButton->setAccessibleName(text("Accessibility.Cases.Add"));
+    addCaseButton->setAccessibleName(QtText::of(texts, "Accessibility.Cases.Add"));
     subCaseButton->setText("-");
-    subCaseButton->setAccessibleName(text("Accessibility.Cases.Remove"));
-    contractCaption->setText(text("Calcualtro.Service"));
-    contractSwitch->setAccessibleName(text("Calcualtro.Service"));
-    calculate->setText(text("Calculator.Calculate.Button"));
-    calculate->setAccessibleDescription(text("Accessibility.Calculate.Description"));
+    subCaseButton->setAccessibleName(QtText::of(texts, "Accessibility.Cases.Remove"));
+    contractCaption->setText(QtText::of(texts, "Calcualtro.Service"));
+    contractSwitch->setAccessibleName(QtText::of(texts, "Calcualtro.Service"));
+    calculate->setText(QtText::of(texts, "Calculator.Calculate.Button"));
+    calculate->setAccessibleDescription(QtText::of(texts, "Accessibility.Calculate.Description"));
     for (size_t row = 0; row < results.size(); ++row) {
-        resultHeadings[row]->setText(text(resultHeadingKeys[row]));
-        results[row]->setAccessibleDescription(text("Accessibility.Result.Description"));
+        resultHeadings[row]->setText(QtText::of(texts, resultHeadingKeys[row]));
+        results[row]->setAccessibleDescription(
+            QtText::of(texts, "Accessibility.Result.Description"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculation/CalculationTab.h"
+#include "platform/TextLookup.h"
 
 class QLabel;
 class QLineEdit;
@@ -46,9 +47,6 @@ public:
     static constexpr std::array<const char*, 5> resultHeadingKeys = {
         "Calcualtro.AVG.Total.CPP", "Calcualtro.Capital", "Calcualtro.Cleaning.And.Reprocessing",
         "Calcualtro.Service", "Calcualtro.Single.Use"};
-    // The localised text of a key.
-    using Texts = std::function<QString(const char* key)>;
-
     explicit ScenarioPanel(CalculationTab tab, QWidget* parent = nullptr);
 
     CalculationTab tab() const { return scenario; }
@@ -69,8 +67,8 @@ public:
     void showResult(const std::array<QString, 5>& texts, const std::array<QString, 5>& spokenNames);
     // Notes on the inputs, one a line; hidden while there are none.
     void showNotes(const QStringList& lines);
-    // Captions, button titles and accessible names in the language of `text`.
-    void updateTexts(const Texts& text);
+    // Captions, button titles and accessible names in the language of `texts`.
+    void updateTexts(const TextLookup& texts);
 
     // The parts the screen knows by name (`currentDigitalQNTextField` and the like).
     QLineEdit* shareField(Share share) const;  // none for a share the panel does not show

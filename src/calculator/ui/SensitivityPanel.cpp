@@ -8,6 +8,7 @@
 #include "calculator/ui/ChartsModule.h"
 #include "calculator/ui/TornadoAreaView.h"
 #include "platform/ModuleLibrary.h"
+#include "platform/ui/QtText.h"
 
 using namespace CalculatorStyle;
 
@@ -48,12 +49,12 @@ void SensitivityPanel::loadTornado() {
     layout->insertWidget(2, tornadoView);
 }
 
-void SensitivityPanel::updateTexts(const LocalizationSystem& texts, const std::string& currency) {
-    setFigureText(*titleLabel, texts.localizedString(FiguresText::sensitivityTitleKey));
-    setFigureText(*emptyLabel, texts.localizedString("Calculator.Sensitivity.Empty"));
-    setFigureText(*baseLabel, texts.localizedString(FiguresText::sensitivityBaseKey));
-    tornadoTitle = QString::fromStdString(texts.localizedString(FiguresText::tornadoTitleKey));
-    tornadoAxis = QString::fromStdString(texts.localizedString(FiguresText::tornadoAxisKey));
+void SensitivityPanel::updateTexts(const TextLookup& texts, const std::string& currency) {
+    setFigureText(*titleLabel, texts.text(FiguresText::sensitivityTitleKey));
+    setFigureText(*emptyLabel, texts.text("Calculator.Sensitivity.Empty"));
+    setFigureText(*baseLabel, texts.text(FiguresText::sensitivityBaseKey));
+    tornadoTitle = QtText::of(texts, FiguresText::tornadoTitleKey);
+    tornadoAxis = QtText::of(texts, FiguresText::tornadoAxisKey);
     if (!currency.empty()) tornadoAxis += " (" + QString::fromStdString(currency) + ")";
 }
 

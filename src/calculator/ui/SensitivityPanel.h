@@ -9,7 +9,7 @@
 #include "calculation/ScenarioComparison.h"
 #include "calculation/Sensitivity.h"
 #include "calculator/FiguresText.h"
-#include "session/LocalizationSystem.h"
+#include "platform/TextLookup.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -29,7 +29,7 @@ public:
     // is loaded, as its other charts are.
     void loadTornado();
     // Titles in the language in use; `currency` names the chart's value axis.
-    void updateTexts(const LocalizationSystem& texts, const std::string& currency);
+    void updateTexts(const TextLookup& texts, const std::string& currency);
     // The saving as entered, the table's rows (Sensitivity::table) and the tornado's bars
     // (Sensitivity::tornado, around `exactSaving`); no rows: the empty note alone.
     void showFigures(const FiguresText& texts,

@@ -27,13 +27,12 @@ constexpr int toastBottomGap = 100;
 
 }  // namespace
 
-BaseViewController::BaseViewController(QWidget* parent)
-    : QWidget(parent), lookUp([](const std::string& key) { return QString::fromStdString(key); }) {
+BaseViewController::BaseViewController(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
-void BaseViewController::setTexts(Texts texts) {
-    if (texts) lookUp = std::move(texts);
+void BaseViewController::setTexts(TextLookup texts) {
+    lookUp = std::move(texts);
 }
 
 void BaseViewController::loadViewIfNeeded() {

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/TextLookup.h"
+#include "platform/ui/QtText.h"
+
 class AlertController;
 class NavigationController;
 class QAbstractButton;
@@ -33,13 +36,12 @@ public:
     std::weak_ptr<TabCoordinatorProtocol> tabBarCoordinator;
 
     // How the screen looks its texts up by dotted key. Whoever makes the screen gives it
-    // (the screen catalogue, from the string table it was made with) before it is loaded.
-    using Texts = std::function<QString(const std::string& key)>;
-    void setTexts(Texts texts);
-    // Always callable: without a table given, a key stands for its text.
-    const Texts& texts() const { return lookUp; }
+    // (the screen catalogue, from the look-up it was made with) before it is loaded.
+    void setTexts(TextLookup texts);
+    // Without a look-up given, a key stands for its text.
+    const TextLookup& texts() const { return lookUp; }
     // The text of a dotted key in the screen's string table.
-    QString localized(const std::string& key) const { return lookUp(key); }
+    QString localized(const std::string& key) const { return QtText::of(lookUp, key); }
 
     // Runs viewDidLoad the first time only.
     void loadViewIfNeeded();
@@ -106,7 +108,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Texts lookUp;
+    TextLookup lookUp;
     bool loaded = false;
     QString title;
     QPointer<QAbstractButton> escape;

@@ -17,11 +17,11 @@ public:
     using Factory = std::function<BaseViewController*(const ScreenCatalogue&)>;
 
     // Every screen made is given `texts` as its string table.
-    ScreenCatalogue(QString name, BaseViewController::Texts texts)
+    ScreenCatalogue(QString name, TextLookup texts)
         : catalogueName(std::move(name)), lookUp(std::move(texts)) {}
 
     const QString& name() const { return catalogueName; }
-    const BaseViewController::Texts& texts() const { return lookUp; }
+    const TextLookup& texts() const { return lookUp; }
 
     template <class Screen>
     void registerScreen() {
@@ -47,6 +47,6 @@ public:
 
 private:
     QString catalogueName;
-    BaseViewController::Texts lookUp;
+    TextLookup lookUp;
     std::map<QString, Factory> factories;
 };

@@ -14,17 +14,19 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
+#include "platform/ui/QtText.h"
 
-ShareMenu::ShareMenu(QString filePath, const Localized& localized, QWidget* parent)
+ShareMenu::ShareMenu(QString filePath, const TextLookup& texts, QWidget* parent)
     : QMenu(parent),
       path(std::move(filePath)),
-      saveCopyTitle(localized("Share.SaveCopy.Title")),
-      pdfDocuments(localized("Share.SaveCopy.PDFDocuments")) {
-    saveCopyAction = addAction(localized("Share.SaveCopy"), this, &ShareMenu::saveCopyChosen);
-    openAction = addAction(localized("Share.Open"), this,
+      saveCopyTitle(QtText::of(texts, "Share.SaveCopy.Title")),
+      pdfDocuments(QtText::of(texts, "Share.SaveCopy.PDFDocuments")) {
+    saveCopyAction =
+        addAction(QtText::of(texts, "Share.SaveCopy"), this, &ShareMenu::saveCopyChosen);
+    openAction = addAction(QtText::of(texts, "Share.Open"), this,
                            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-    copyAction = addAction(localized("Share.CopyFile"), this, &ShareMenu::copyToClipboard);
-    showInFolderAction = addAction(localized("Share.ShowInFolder"), this, [this] {
+    copyAction = addAction(QtText::of(texts, "Share.CopyFile"), this, &ShareMenu::copyToClipboard);
+    showInFolderAction = addAction(QtText::of(texts, "Share.ShowInFolder"), this, [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     });
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/TextLookup.h"
+
 class QAction;
 class QWidget;
 
@@ -17,10 +19,7 @@ class ShareMenu final : public QMenu {
     Q_OBJECT
 
 public:
-    // The text of a dotted key in the language in use.
-    using Localized = std::function<QString(const std::string& key)>;
-
-    ShareMenu(QString filePath, const Localized& localized, QWidget* parent = nullptr);
+    ShareMenu(QString filePath, const TextLookup& texts, QWidget* parent = nullptr);
 
     const QString& filePath() const { return path; }
     // Where the save-a-copy dialog opens (the documents folder until this is set), and what

@@ -8,7 +8,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
-#include "session/LocalizationSystem.h"
+#include "platform/ui/QtText.h"
 
 namespace {
 
@@ -56,15 +56,13 @@ ContentTableViewCell::ContentTableViewCell(QWidget* parent)
     column->addStretch(1);
 }
 
-void ContentTableViewCell::configure(const LocalizationSystem& texts, const QString& scenario,
+void ContentTableViewCell::configure(const TextLookup& texts, const QString& scenario,
                                      const Values& values, bool showsDetailHeader) {
-    detailLabel->setText(
-        QString::fromStdString(texts.localizedString("Calculator.Details.Button")));
+    detailLabel->setText(QtText::of(texts, "Calculator.Details.Button"));
     detailHeaderView->setVisible(showsDetailHeader);
     scenarioLabel->setText(scenario);
     for (std::size_t row = 0; row < values.size(); ++row) {
-        captionLabels[row]->setText(
-            QString::fromStdString(texts.localizedString(captionKeys[row])));
+        captionLabels[row]->setText(QtText::of(texts, captionKeys[row]));
         valueLabels[row]->setText(values[row]);
     }
 }

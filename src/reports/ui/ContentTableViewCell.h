@@ -4,7 +4,8 @@
 #include <QWidget>
 #include <array>
 
-class LocalizationSystem;
+#include "platform/TextLookup.h"
+
 class QLabel;
 
 // One row of a report's details table: one scenario's five result texts under its
@@ -29,6 +30,6 @@ public:
     std::array<QLabel*, 5> valueLabels{};
 
     // The header and the captions are looked up in `texts`.
-    void configure(const LocalizationSystem& texts, const QString& scenario, const Values& values,
+    void configure(const TextLookup& texts, const QString& scenario, const Values& values,
                    bool showsDetailHeader);
 };

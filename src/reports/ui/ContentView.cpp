@@ -5,8 +5,8 @@
 
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/QtText.h"
 #include "reports/ui/PDFCreator.h"
-#include "session/LocalizationSystem.h"
 
 ContentView::ContentView(int width, QWidget* parent) : QWidget(parent) {
     setFixedSize(width, viewHeight);
@@ -22,14 +22,10 @@ ContentView::ContentView(int width, QWidget* parent) : QWidget(parent) {
     rows->addStretch(1);
 }
 
-void ContentView::configure(const LocalizationSystem& texts,
-                            const ContentTableViewCell::Values& current,
+void ContentView::configure(const TextLookup& texts, const ContentTableViewCell::Values& current,
                             const ContentTableViewCell::Values& future) {
-    const auto heading = [&texts](const char* key) {
-        return QString::fromStdString(texts.localizedString(key));
-    };
-    cells[0]->configure(texts, heading("Calculator.Current.Button"), current, true);
-    cells[1]->configure(texts, heading("Calculator.Future.Button"), future, false);
+    cells[0]->configure(texts, QtText::of(texts, "Calculator.Current.Button"), current, true);
+    cells[1]->configure(texts, QtText::of(texts, "Calculator.Future.Button"), future, false);
     // A row is rowHeight high unless its texts, wrapped at this width, need more (a long
     // caption takes two lines in some languages).
     for (ContentTableViewCell* cell : cells) {
@@ -38,7 +34,7 @@ void ContentView::configure(const LocalizationSystem& texts,
     }
 }
 
-QImage ContentView::picture(int width, const LocalizationSystem& texts,
+QImage ContentView::picture(int width, const TextLookup& texts,
                             const ContentTableViewCell::Values& current,
                             const ContentTableViewCell::Values& future, qreal scale) {
     ContentView view(width);

@@ -4,9 +4,8 @@
 #include <QWidget>
 #include <array>
 
+#include "platform/TextLookup.h"
 #include "reports/ui/ContentTableViewCell.h"
-
-class LocalizationSystem;
 
 // The details table of a report: two ContentTableViewCell rows, the current scenario's
 // results and the future scenario's, the table header shown once above the first. It is
@@ -25,12 +24,12 @@ public:
     // Row 0 the current scenario, row 1 the future one; a scenario not yet calculated
     // has empty texts. A row grows beyond rowHeight where its texts need it. Headings and
     // captions come from `texts`.
-    void configure(const LocalizationSystem& texts, const ContentTableViewCell::Values& current,
+    void configure(const TextLookup& texts, const ContentTableViewCell::Values& current,
                    const ContentTableViewCell::Values& future);
 
     // The report's details picture: a table of the screen's width with these texts,
     // laid out off screen and taken at `scale` pixels per point.
-    static QImage picture(int width, const LocalizationSystem& texts,
+    static QImage picture(int width, const TextLookup& texts,
                           const ContentTableViewCell::Values& current,
                           const ContentTableViewCell::Values& future, qreal scale = 2);
 };

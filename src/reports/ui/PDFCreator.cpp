@@ -17,8 +17,8 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
+#include "platform/ui/QtText.h"
 #include "reports/ui/PDFAuthor.h"
-#include "session/LocalizationSystem.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ constexpr qreal pictureScale = 2;  // pixels per point of the logo
 
 }  // namespace
 
-PDFCreator::PDFCreator(const LocalizationSystem& texts, QImage image, QString contactInfo,
+PDFCreator::PDFCreator(const TextLookup& texts, QImage image, QString contactInfo,
                        QImage contentView, QSizeF screenSize)
-    : title(QString::fromStdString(texts.localizedString("Calculator.Chart.Button"))),
+    : title(QtText::of(texts, "Calculator.Chart.Button")),
       image(std::move(image)),
       contactInfo(std::move(contactInfo)),
       contentView(std::move(contentView)),

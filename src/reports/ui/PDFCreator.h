@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-class LocalizationSystem;
+#include "platform/TextLookup.h"
+
 class QPainter;
 class QPdfWriter;
 class QWidget;
@@ -29,8 +30,8 @@ public:
     static constexpr double contactCopies = 8;
 
     // The title is always "Calculator.Chart.Button" in `texts`.
-    PDFCreator(const LocalizationSystem& texts, QImage image, QString contactInfo,
-               QImage contentView, QSizeF screenSize = defaultScreenSize);
+    PDFCreator(const TextLookup& texts, QImage image, QString contactInfo, QImage contentView,
+               QSizeF screenSize = defaultScreenSize);
 
     QString title;
     QImage image;

@@ -6,14 +6,10 @@
 
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/QtText.h"
 #include "reports/SaveReportViewModel.h"
-#include "session/LocalizationSystem.h"
 
 namespace {
-
-QString localized(const LocalizationSystem& texts, const std::string& key) {
-    return QString::fromStdString(texts.localizedString(key));
-}
 
 // Localised the first time a dialog needs them, then kept for the run.
 struct OncePerRunTexts {
@@ -22,16 +18,16 @@ struct OncePerRunTexts {
     QString descriptionPlaceholder;
 };
 
-const OncePerRunTexts& oncePerRunTexts(const LocalizationSystem& texts) {
-    static const OncePerRunTexts once{localized(texts, "PDF.Alert.placeholder"),
-                                      localized(texts, "PDF.Alert.Cancel"),
-                                      localized(texts, "PDF.Description")};
+const OncePerRunTexts& oncePerRunTexts(const TextLookup& texts) {
+    static const OncePerRunTexts once{QtText::of(texts, "PDF.Alert.placeholder"),
+                                      QtText::of(texts, "PDF.Alert.Cancel"),
+                                      QtText::of(texts, "PDF.Description")};
     return once;
 }
 
 }  // namespace
 
-AlertController* SaveReportAlert::make(const LocalizationSystem& texts, Save save) {
+AlertController* SaveReportAlert::make(const TextLookup& texts, Save save) {
     return build(
         texts,
         [save = std::move(save)](const std::string& name, const std::string& description, bool) {
@@ -40,20 +36,20 @@ AlertController* SaveReportAlert::make(const LocalizationSystem& texts, Save sav
         false);
 }
 
-AlertController* SaveReportAlert::makeWithAssumptionsOption(const LocalizationSystem& texts,
+AlertController* SaveReportAlert::makeWithAssumptionsOption(const TextLookup& texts,
                                                             SaveWithAssumptions save) {
     return build(texts, std::move(save), true);
 }
 
-AlertController* SaveReportAlert::build(const LocalizationSystem& texts, SaveWithAssumptions save,
+AlertController* SaveReportAlert::build(const TextLookup& texts, SaveWithAssumptions save,
                                         bool offered) {
     const OncePerRunTexts& once = oncePerRunTexts(texts);
-    auto* alert = new AlertController(localized(texts, "PDF.Alert.EnterName"), QString());
+    auto* alert = new AlertController(QtText::of(texts, "PDF.Alert.EnterName"), QString());
     const QString blue = ColorCatalogue::named("blueColor", Qt::blue).name();
     alert->setStyleSheet(QString("QDialog { background: white; color: black; } "
                                  "QPushButton { color: %1; } QPushButton:disabled { color: gray; }")
                              .arg(blue));
-    const QString saveTitle = localized(texts, "PDF.Alert.Save");
+    const QString saveTitle = QtText::of(texts, "PDF.Alert.Save");
     alert->addAction({saveTitle, AlertController::Style::defaultStyle, [alert, save] {
                           const auto fields = alert->textFields();
                           const std::string name = fields[0]->text().toStdString();
@@ -78,7 +74,7 @@ AlertController* SaveReportAlert::build(const LocalizationSystem& texts, SaveWit
         });
     }
     if (offered) {
-        alert->addCheckBox(localized(texts, assumptionsOptionKey))
+        alert->addCheckBox(QtText::of(texts, assumptionsOptionKey))
             ->setObjectName("assumptionsOption");
     }
     return alert;

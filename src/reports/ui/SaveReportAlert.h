@@ -3,8 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/TextLookup.h"
+
 class AlertController;
-class LocalizationSystem;
 
 // The save-report dialog: a name and a description field and the save and cancel
 // buttons. Save is enabled only while both fields hold at least a character (blanks
@@ -20,12 +21,11 @@ public:
         const std::string& name, const std::string& description, bool assumptionsPage)>;
     static constexpr const char* assumptionsOptionKey = "PDF.Assumptions.Option";
 
-    static AlertController* make(const LocalizationSystem& texts, Save save);
+    static AlertController* make(const TextLookup& texts, Save save);
     // The dialog with the option below the fields, off until the user ticks it.
-    static AlertController* makeWithAssumptionsOption(const LocalizationSystem& texts,
+    static AlertController* makeWithAssumptionsOption(const TextLookup& texts,
                                                       SaveWithAssumptions save);
 
 private:
-    static AlertController* build(const LocalizationSystem& texts, SaveWithAssumptions save,
-                                  bool offered);
+    static AlertController* build(const TextLookup& texts, SaveWithAssumptions save, bool offered);
 };

@@ -7,13 +7,13 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/PlainText.h"
+#include "platform/ui/QtText.h"
 
-SelectCountryTableViewCell::SelectCountryTableViewCell(BaseViewController::Texts texts,
-                                                       QWidget* parent)
+SelectCountryTableViewCell::SelectCountryTableViewCell(TextLookup texts, QWidget* parent)
     : QWidget(parent),
       nameLabel(PlainText::label(new QLabel(this))),
       markButton(new QPushButton(this)),
-      localized(std::move(texts)) {
+      texts(std::move(texts)) {
     setAutoFillBackground(true);
     setMinimumHeight(56);
     auto* layout = new QHBoxLayout(this);
@@ -34,8 +34,8 @@ void SelectCountryTableViewCell::configure(const SelectCountryCellViewModel& ite
     mark = markImage;
     markButton->setIcon(ImageCatalogue::icon(markImage, QSize(24, 24)));
     markButton->setAccessibleName(QString::fromStdString(item.name));
-    markButton->setAccessibleDescription(
-        localized(markImage == "tick" ? "Accessibility.Selected" : "Accessibility.NotSelected"));
+    markButton->setAccessibleDescription(QtText::of(
+        texts, markImage == "tick" ? "Accessibility.Selected" : "Accessibility.NotSelected"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window,
                      item.isSelectable

@@ -17,7 +17,7 @@ class SelectCountryTableViewCell final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SelectCountryTableViewCell(BaseViewController::Texts texts, QWidget* parent = nullptr);
+    explicit SelectCountryTableViewCell(TextLookup texts, QWidget* parent = nullptr);
 
     void configure(const SelectCountryCellViewModel& item, const std::string& markImage);
     const std::string& markImage() const { return mark; }
@@ -29,6 +29,6 @@ signals:
     void markTapped();
 
 private:
-    const BaseViewController::Texts localized;
+    const TextLookup texts;
     std::string mark;
 };

@@ -9,16 +9,16 @@
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/PlainText.h"
+#include "platform/ui/QtText.h"
 #include "session/ui/SessionLooks.h"
 
-UserRegistrationTableViewCell::UserRegistrationTableViewCell(BaseViewController::Texts texts,
-                                                             QWidget* parent)
+UserRegistrationTableViewCell::UserRegistrationTableViewCell(TextLookup texts, QWidget* parent)
     : QWidget(parent),
       captionLabel(PlainText::label(new QLabel(this))),
       textField(new QLineEdit(this)),
       arrowImageView(PlainText::label(new QLabel(this))),
       countryButton(new QPushButton(this)),
-      localized(std::move(texts)) {
+      texts(std::move(texts)) {
     auto* layout = BoxLayout::column(this, {24, 10, 24, 10}, 6);
     layout->addWidget(captionLabel);
     // The button lies over the field and the arrow, in the same cell of the grid.
@@ -50,7 +50,7 @@ void UserRegistrationTableViewCell::configure(const QString& caption, const QStr
     textField->setAccessibleName(caption);
     countryButton->setAccessibleName(caption);
     countryButton->setAccessibleDescription(
-        localized("Accessibility.Registration.Country.Description"));
+        QtText::of(texts, "Accessibility.Registration.Country.Description"));
     textField->setPlaceholderText(placeholder);
     if (textField->text() != text) textField->setText(text);
     textField->setReadOnly(isCountryRow);

@@ -15,8 +15,7 @@ class UserRegistrationTableViewCell final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit UserRegistrationTableViewCell(BaseViewController::Texts texts,
-                                           QWidget* parent = nullptr);
+    explicit UserRegistrationTableViewCell(TextLookup texts, QWidget* parent = nullptr);
 
     // `text` replaces the field's text only when it differs, so a redraw keeps the cursor.
     void configure(const QString& caption, const QString& placeholder, const QString& text,
@@ -32,5 +31,5 @@ signals:
     void countryButtonTapped();
 
 private:
-    const BaseViewController::Texts localized;
+    const TextLookup texts;
 };

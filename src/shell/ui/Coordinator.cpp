@@ -1,11 +1,9 @@
 #include "shell/ui/Coordinator.h"
 
-#include "session/ui/Localized.h"
-
 Coordinator::Coordinator(NavigationController& navigationController, AppDependencies dependencies)
     : navigationController(&navigationController),
       dependencies(std::move(dependencies)),
-      screens(MainScreenCatalogue::make(localizedTexts(this->dependencies.localization))) {}
+      screens(MainScreenCatalogue::make(this->dependencies.texts)) {}
 
 void Coordinator::finish() {
     // The delegate usually drops its last reference to this coordinator.

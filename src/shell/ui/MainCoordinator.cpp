@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/QtText.h"
 #include "session/UserAuthorization.h"
 #include "session/ui/LoginViewController.h"
 #include "session/ui/SelectCountryViewController.h"
@@ -49,8 +50,7 @@ void MainCoordinator::showSelectCountry() {
                 break;
         }
     };
-    navigationController->setBackButtonName(
-        QString::fromStdString(dependencies.localization.localizedString("Accessibility.Back")));
+    navigationController->setBackButtonName(QtText::of(dependencies.texts, "Accessibility.Back"));
     navigationController->setNavigationBarHidden(false);
     navigationController->pushViewController(screen, false);
 }

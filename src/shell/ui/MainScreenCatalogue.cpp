@@ -14,7 +14,7 @@
 #include "shell/ui/LogoutViewController.h"
 #include "webcalculator/ui/WebCalculatorModule.h"
 
-ScreenCatalogue MainScreenCatalogue::make(BaseViewController::Texts texts) {
+ScreenCatalogue MainScreenCatalogue::make(TextLookup texts) {
     ScreenCatalogue catalogue("Main", std::move(texts));
     catalogue.registerScreen<LoginViewController>();
     catalogue.registerScreen<UserRegistrationViewController>();

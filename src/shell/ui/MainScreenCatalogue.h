@@ -6,5 +6,5 @@
 class MainScreenCatalogue final {
 public:
     // The catalogue whose screens look their texts up in `texts`.
-    static ScreenCatalogue make(BaseViewController::Texts texts);
+    static ScreenCatalogue make(TextLookup texts);
 };

@@ -26,7 +26,7 @@ void TabCoordinator::start() {
     if (auto* history = qobject_cast<PDFHistoryViewController*>(screen->pdfHistoryViewController)) {
         history->makeViewModel = [dependencies = dependencies](ReportHistory::Display display) {
             return ReportHistory::create(dependencies.service, dependencies.store,
-                                         dependencies.defaults, dependencies.localization,
+                                         dependencies.defaults, dependencies.texts,
                                          std::move(display));
         };
         history->didOpenInCalculator =
@@ -68,11 +68,10 @@ void TabCoordinator::pushCalculator(std::optional<ReportInputs> report) {
     auto* screen = makeTabScreen<CalculatorViewController>();
     screen->viewModel = CalculatorViewModel::create(
         dependencies.scenarioRunner(), dependencies.selectedCountry, dependencies.defaults,
-        dependencies.notifications, dependencies.reportForm, dependencies.localization);
+        dependencies.notifications, dependencies.reportForm, dependencies.texts);
     screen->viewModel->reportToReopen = std::move(report);
-    screen->saveReportViewModel =
-        std::make_shared<SaveReportViewModel>(dependencies.reportForm, dependencies.store,
-                                              dependencies.defaults, dependencies.localization);
+    screen->saveReportViewModel = std::make_shared<SaveReportViewModel>(
+        dependencies.reportForm, dependencies.store, dependencies.defaults, dependencies.texts);
     // A saved report carries what the calculator last calculated.
     screen->saveReportViewModel->inputs =
         [calculator = std::weak_ptr<CalculatorViewModel>(screen->viewModel)] {
@@ -101,7 +100,7 @@ void TabCoordinator::showEditPrice(CalculationTab activeCalculationTab, bool can
     screen->canUserEditPrice = canUserEditPrice;
     screen->viewModel = EditPriceViewModel::create(
         activeCalculationTab, dependencies.defaultPriceLookup(), dependencies.selectedCountry,
-        dependencies.defaults, dependencies.notifications, dependencies.localization);
+        dependencies.defaults, dependencies.notifications, dependencies.texts);
     // Saved or not, the calculator is shown again; a save has already posted
     // "ReCalculate".
     screen->didSendEventClosure = [weak = weakSelf<TabCoordinator>()](CalculatorEvent::EditPrice) {

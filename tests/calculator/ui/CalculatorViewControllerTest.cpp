@@ -701,9 +701,7 @@ void CalculatorViewControllerTest::reportIsTheLastCalculationsNotTheFieldsEdited
     QVERIFY(reported);
     QCOMPARE(reported->savings()->threeYear, expectedSaving);
     QCOMPARE(reported->breakEvenSingleUsePrice, compared.breakEvenSingleUsePrice);
-    const auto bytes = ReportWorkbook::bytes(inputs, [](const std::string& key) {
-        return AppDependencies::standardLocalization().localizedString(key);
-    });
+    const auto bytes = ReportWorkbook::bytes(inputs, AppDependencies::standard().texts);
     QVERIFY(bytes);
     QTemporaryDir folder;
     QFile book(folder.filePath("report.xlsx"));

@@ -22,7 +22,7 @@ namespace {
 // The chart area alone in a phone-sized window, its value axes in the given locale.
 struct ChartArea {
     explicit ChartArea(const std::string& locale = "en_US")
-        : view(country, AppDependencies::standardLocalization(), locale) {
+        : view(country, AppDependencies::standard().texts, locale) {
         view.resize(390, 600);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

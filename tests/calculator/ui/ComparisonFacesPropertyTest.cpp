@@ -337,12 +337,7 @@ private:
         checkWorkbook(model.exportedComparison(CalculatorViewModel::ExportFormat::workbook),
                       "screen", compared);
         if (inputs->current && inputs->future) {
-            checkWorkbook(
-                ReportWorkbook::bytes(*inputs,
-                                      [&model](const std::string& key) {
-                                          return model.localizationSystem().localizedString(key);
-                                      }),
-                "report", compared);
+            checkWorkbook(ReportWorkbook::bytes(*inputs, model.texts()), "report", compared);
         }
         checkCli(compared);
         done = "saved";

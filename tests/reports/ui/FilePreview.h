@@ -48,7 +48,7 @@ struct FilePreview {
     bool saysUnavailable() {
         if (!screen.unavailableLabel->isVisible() || screen.pageView ||
             screen.unavailableLabel->text() !=
-                UiTestSupport::standardTexts()("PDF.Preview.Unavailable") ||
+                QtText::of(UiTestSupport::standardTexts(), "PDF.Preview.Unavailable") ||
             !screen.dateLabel->text().isEmpty())
             return false;
         screen.shareButton->setEnabled(true);

@@ -138,7 +138,7 @@ private slots:
     void takingAPictureLeavesTheAppsQueuedWorkQueued();
 
 private:
-    const LocalizationSystem& texts = AppDependencies::standardLocalization();
+    const TextLookup texts = AppDependencies::standard().texts;
 };
 
 void PDFCreatorTest::chartPictureIsScaledIntoItsShareOfThePageAndCentred_data() {

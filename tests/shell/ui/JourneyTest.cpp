@@ -520,8 +520,7 @@ void Journey::compareTheReportsChartPictures() {
 // picture, pixel for pixel, is the one drawn from the expected texts.
 void Journey::checkTheReportsFigures() {
     ContentView expectedView(int(PDFCreator::defaultScreenSize.width()));
-    expectedView.configure(AppDependencies::standardLocalization(), currentExpected,
-                           futureExpected);
+    expectedView.configure(AppDependencies::standard().texts, currentExpected, futureExpected);
     const QImage expected = PDFCreator::snapshotLaidOut(expectedView, expectedView.size())
                                 .convertToFormat(QImage::Format_RGB32);
     JOURNEY_VERIFY(!expected.isNull());

@@ -53,7 +53,7 @@ void ModuleFallbackTest::aReportIsStillSharedWithoutThePDFViewModule() {
     QVERIFY(!screen.pageView);
     QVERIFY(screen.unavailableLabel->isVisible());
     QCOMPARE(screen.unavailableLabel->text(),
-             UiTestSupport::standardTexts()("PDF.Preview.ViewerUnavailable"));
+             QtText::of(UiTestSupport::standardTexts(), "PDF.Preview.ViewerUnavailable"));
     QCOMPARE(screen.dateLabel->text(), screen.date);
     UiTestSupport::screenshot(screen, "PDFPreviewViewController-NoViewer");
 

@@ -8,7 +8,6 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/ScreenCatalogue.h"
 #include "session/LocalizationSystem.h"
-#include "session/ui/Localized.h"
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/MainScreenCatalogue.h"
@@ -30,8 +29,8 @@ struct Language {
     explicit Language(const std::string& code) {
         defaults.setStringArray(LocalizationSystem::appleLanguagesKey, {code});
         localization = std::make_unique<LocalizationSystem>(defaults);
-        screens = std::make_unique<ScreenCatalogue>(
-            MainScreenCatalogue::make(localizedTexts(*localization)));
+        screens =
+            std::make_unique<ScreenCatalogue>(MainScreenCatalogue::make(localization->lookup()));
     }
 
     QString text(const std::string& key) const {

@@ -181,8 +181,7 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
 
     // The details picture as the report takes it: laid out off screen at the phone's width.
     ContentView details(390);
-    details.configure(AppDependencies::standardLocalization(),
-                      {"€566", "€120", "€210", "€36", "€200"},
+    details.configure(AppDependencies::standard().texts, {"€566", "€120", "€210", "€36", "€200"},
                       {"€410", "€150", "€160", "€0", "€100"});
     const QImage picture = PDFCreator::snapshotLaidOut(details, details.size());
     check.inspect(details, "report, details picture");

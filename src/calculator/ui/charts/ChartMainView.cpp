@@ -22,6 +22,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
+#include "platform/ui/QtText.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ std::string ChartMainView::systemLocaleName() {
 }
 
 ChartMainView::ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> country,
-                             LocalizationSystem& localization, const std::string& localeName,
+                             const TextLookup& texts, const std::string& localeName,
                              QWidget* parent)
     : ChartAreaView(parent),
       costPerProcedureChartLabel(caption(this)),
@@ -134,9 +135,9 @@ ChartMainView::ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> cou
       annualChartView(new QChartView(this)),
       casesPerMonthLabel(PlainText::label(new QLabel(this))),
       casesPerMonthValueLabel(PlainText::label(new QLabel(this))),
-      localization(localization),
-      usageFormatter(localization),
-      costFormatter(localization),
+      texts(texts),
+      usageFormatter(texts),
+      costFormatter(texts),
       valueFormatter(NumberFormatter(localeName, 0, 1), std::move(country)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -200,12 +201,11 @@ void ChartMainView::configureBarChart(BarChart& chart, bool isThreeYearChart) {
 }
 
 void ChartMainView::updateTexts() {
-    costPerProcedureChartLabel->setText(QString::fromStdString(
-        localization.localizedString(CharstsViewModel::costPerProcedureChartKey)));
-    threeYearsSavingChartLabel->setText(QString::fromStdString(
-        localization.localizedString(CharstsViewModel::threeYearsSavingChartKey)));
-    casesPerMonthLabel->setText(
-        QString::fromStdString(localization.localizedString(CharstsViewModel::casesPerMonthKey)));
+    costPerProcedureChartLabel->setText(
+        QtText::of(texts, CharstsViewModel::costPerProcedureChartKey));
+    threeYearsSavingChartLabel->setText(
+        QtText::of(texts, CharstsViewModel::threeYearsSavingChartKey));
+    casesPerMonthLabel->setText(QtText::of(texts, CharstsViewModel::casesPerMonthKey));
     updateAxisLabels(costPerProcedure);
     updateAxisLabels(threeYear);
 }
@@ -220,7 +220,7 @@ void ChartMainView::updateThreeYearChart(std::int64_t noOfcasesPerMonth, double 
     const CharstsViewModel::Update update =
         charts.updateThreeYearChart(noOfcasesPerMonth, current, future);
     casesPerMonthValueLabel->setText(
-        QString::fromStdString(NumberWriter(localization.languageCode()).count(noOfcasesPerMonth)));
+        QString::fromStdString(NumberWriter(texts.languageCode()).count(noOfcasesPerMonth)));
     showBars(threeYear, update, *charts.threeYearBars());
 }
 

@@ -13,7 +13,7 @@
 #include "calculator/ChartAxisValueFormatter.h"
 #include "calculator/ChartYAxisValueFormatter.h"
 #include "calculator/ui/ChartAreaView.h"
-#include "session/LocalizationSystem.h"
+#include "platform/TextLookup.h"
 #include "session/SelecctedCountryProtocol.h"
 #include "session/UserSelectedCountry.h"
 
@@ -38,10 +38,9 @@ public:
     // The name of the system's number locale ("de_DE"), for the value-axis labels.
     static std::string systemLocaleName();
 
-    // `country` gives the currency of the value-axis labels, `localization` the texts,
+    // `country` gives the currency of the value-axis labels, `texts` the texts,
     // `localeName` the number format of the value axis.
-    ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> country,
-                  LocalizationSystem& localization,
+    ChartMainView(std::shared_ptr<const SelecctedCountryProtocol> country, const TextLookup& texts,
                   const std::string& localeName = systemLocaleName(), QWidget* parent = nullptr);
     ~ChartMainView() override;
 
@@ -83,7 +82,7 @@ private:
     void updateAxisLabels(BarChart& chart);
     void layOutNow(BarChart& chart);
 
-    LocalizationSystem& localization;
+    TextLookup texts;
     const ChartAxisValueFormatter usageFormatter;
     const AnnualChartAxisValueFormatter costFormatter;
     const ChartYAxisValueFormatter valueFormatter;

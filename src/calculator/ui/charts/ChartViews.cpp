@@ -4,9 +4,8 @@
 #include "calculator/ui/charts/TornadoChartView.h"
 
 ChartAreaView* ChartViews::makeChartArea(std::shared_ptr<const SelecctedCountryProtocol> country,
-                                         LocalizationSystem& localization, QWidget* parent) {
-    return new ChartMainView(std::move(country), localization, ChartMainView::systemLocaleName(),
-                             parent);
+                                         const TextLookup& texts, QWidget* parent) {
+    return new ChartMainView(std::move(country), texts, ChartMainView::systemLocaleName(), parent);
 }
 
 TornadoAreaView* ChartViews::makeTornadoView(QWidget* parent) {

@@ -7,6 +7,6 @@
 class ChartViews final : public ChartsModule {
 public:
     ChartAreaView* makeChartArea(std::shared_ptr<const SelecctedCountryProtocol> country,
-                                 LocalizationSystem& localization, QWidget* parent) override;
+                                 const TextLookup& texts, QWidget* parent) override;
     TornadoAreaView* makeTornadoView(QWidget* parent) override;
 };

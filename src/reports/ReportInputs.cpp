@@ -125,6 +125,20 @@ Decoded<EditPriceDataSource> decodeForm(const json& value) {
     return EditPriceDataSource{std::move(*sections)};
 }
 
+// A member that is an object, read with `decode`, or null or absent (none); a fault in it is
+// named with its place.
+template <class T>
+std::optional<T> objectOrNull(Reader& reader, const json& value, const std::string& key,
+                              Decoded<T> (*decode)(const json&)) {
+    const auto found = value.find(key);
+    if (reader.failed() || found == value.end() || found->is_null()) return std::nullopt;
+    auto decoded = found->is_object() ? decode(*found)
+                                      : Decoded<T>(DecodingError{"Expected an object or null"});
+    if (decoded) return std::move(decoded).value();
+    const DecodingError failed = decoded.error().within(key);
+    return reader.fail(failed.path, failed.reason);
+}
+
 Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
     Reader reader(value);
     ReportInputs::Scenario scenario;
@@ -146,23 +160,9 @@ Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
     if (prices && prices->size() > ReportInputs::maxPrices)
         reader.fail("prices", "More than " + std::to_string(ReportInputs::maxPrices) + " prices");
     auto used = reader.failed() ? std::nullopt : reader.reader.records("prices", decodePrice);
-    if (!reader.failed()) {
-        const auto form = value.find("editedPrice");
-        if (form == value.end()) {
-            reader.fail("editedPrice", "No value associated with key \"editedPrice\"");
-        } else if (!form->is_null()) {
-            auto decoded =
-                form->is_object()
-                    ? decodeForm(*form)
-                    : Decoded<EditPriceDataSource>(DecodingError{"Expected an object or null"});
-            if (decoded) {
-                scenario.editedPrice = std::move(decoded).value();
-            } else {
-                const DecodingError failed = decoded.error().within("editedPrice");
-                reader.fail(failed.path, failed.reason);
-            }
-        }
-    }
+    if (!reader.failed() && !value.contains("editedPrice"))
+        reader.fail("editedPrice", "No value associated with key \"editedPrice\"");
+    scenario.editedPrice = objectOrNull(reader, value, "editedPrice", decodeForm);
     auto results = reader.failed() ? std::nullopt : reader.reader.record("results", decodeResults);
     // Optional: reports saved before they were kept have none; else one for each scope.
     if (!reader.failed() && value.contains("otherExchangePrices")) {
@@ -173,19 +173,7 @@ Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
         if (decoded) scenario.otherExchange = std::move(*decoded);
     }
     // Optional: present when the life-cycle view was on.
-    if (const auto settings = value.find("lifeCycle");
-        !reader.failed() && settings != value.end() && !settings->is_null()) {
-        auto decoded =
-            settings->is_object()
-                ? decodeLifeCycleSettings(*settings)
-                : Decoded<LifeCycleSettings>(DecodingError{"Expected an object or null"});
-        if (decoded) {
-            scenario.lifeCycle = std::move(decoded).value();
-        } else {
-            const DecodingError failed = decoded.error().within("lifeCycle");
-            reader.fail(failed.path, failed.reason);
-        }
-    }
+    scenario.lifeCycle = objectOrNull(reader, value, "lifeCycle", decodeLifeCycleSettings);
     if (reader.failed()) return reader.error();
     inputs.noOfCases = *cases;
     inputs.serviceContract = *contract;

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     // screen) is finished before the exit handlers tear its TLS stack down.
     HttpTransport::releaseEngines();
     HttpTransport::waitForEnginesBeingMade();
+    HttpTransport::shared().joinEngineMaker();
 
     coordinator.reset();
     qtTexts.reset();

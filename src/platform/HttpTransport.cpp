@@ -125,6 +125,17 @@ HttpTransport::~HttpTransport() {
     if (worker.joinable()) worker.join();
 }
 
+void HttpTransport::joinEngineMaker() {
+    std::thread maker;
+    {
+        std::lock_guard lock(mutex);
+        // With an engine the thread has nothing left to do but end.
+        if (!engine || !worker.joinable()) return;
+        maker = std::move(worker);
+    }
+    maker.join();
+}
+
 bool HttpTransport::isTransportThread() const {
     std::lock_guard lock(mutex);
     return engine ? engine->isEngineThread() : std::this_thread::get_id() == worker.get_id();

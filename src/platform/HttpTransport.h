@@ -99,6 +99,11 @@ public:
     // engine half made as the exit handlers run would start its TLS stack while that
     // stack's clean-up at exit tears it down.
     static void waitForEnginesBeingMade();
+    // Joins the thread that made this front's engine, once it has made it. A program calls it
+    // after waitForEnginesBeingMade: that thread started the TLS library, whose thread state
+    // it frees as it ends, and it must have ended before the exit handlers free that state
+    // too. Without an engine (none made, or the module missing) it does nothing.
+    void joinEngineMaker();
 
 private:
     struct Pending {

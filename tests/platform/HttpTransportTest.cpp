@@ -119,6 +119,22 @@ TEST(HttpTransport, RepliesOfEveryStatusCarryTheirBodyOnTheTransportThread) {
     }
 }
 
+// The app joins the thread that made its engine before it ends; the engine goes on sending.
+TEST(HttpTransport, JoiningTheEngineMakerLeavesTheEngineSending) {
+    ASSERT_STANDIN(standin);
+    HttpTransport transport;
+    transport.joinEngineMaker();  // no engine yet: nothing to join
+    Results results;
+    transport.send(api(standin, "get-headers"), results.collect(transport, "first"));
+    ASSERT_TRUE(results.waitFor(1));
+    transport.joinEngineMaker();
+    transport.send(api(standin, "get-usages"), results.collect(transport, "after"));
+    ASSERT_TRUE(results.waitFor(2));
+    EXPECT_EQ(results.results[1].first, "after");
+    EXPECT_EQ(results.results[1].second->status, 200);
+    EXPECT_TRUE(results.onTransportThread);
+}
+
 TEST(HttpTransport, ExchangesRunAtOnceAndCompleteInTheirOwnOrder) {
     // The first reply is held until the second has arrived: only exchanges that run at
     // once, each completing when its own reply comes, get both.

@@ -7,7 +7,6 @@
 #include "calculation/BreakEven.h"
 #include "calculation/LifeCycle.h"
 #include "calculation/LifeCycleInputs.h"
-#include "calculation/LifeCyclePrices.h"
 #include "calculation/ModelScope.h"
 #include "calculation/NumberText.h"
 #include "calculation/PriceLookup.h"
@@ -307,13 +306,6 @@ ScenarioCommands::LifeCycleView ScenarioCommands::lifeCycle(const CommandLine& l
                 dependencies.texts(refused ? ScenarioValidation::key(*refused)
                                            : "TextField.Invalid.Entry")};
     }
-    std::optional<LifeCyclePrices::Prices> prices;
-    auto caller = std::make_shared<int>(0);
-    LifeCyclePrices::gather(PriceLookup(dependencies.store, dependencies.defaults, currency()), tab,
-                            caller, [&](LifeCyclePrices::Prices gathered) { prices = gathered; });
-    loop.runUntil([&] { return prices.has_value(); }, std::chrono::minutes(1));
-    if (!prices)
-        return {std::nullopt, "notCalculated", dependencies.texts("TextField.Invalid.Entry")};
     // Options checked as numbers before anything ran (refusedComparison); a value out of
     // range is the view's own refusal, with its reason.
     const std::string prefix = current ? "" : "future-";
@@ -324,11 +316,14 @@ ScenarioCommands::LifeCycleView ScenarioCommands::lifeCycle(const CommandLine& l
     LifeCycleSettings settings;
     settings.serviceLifeYears =
         NumberText::integerOrZero(line.option(prefix + "life-years").value_or("3"));
-    settings.contractFee = number(prefix + "contract-fee", prices->contractFee);
+    settings.contractFee =
+        number(prefix + "contract-fee", LifeCycleInputs::contractFeeDefault(scenario->figures));
     settings.equipmentCost = number(prefix + "equipment-cost", 0);
     settings.discountRatePercent = number("discount-rate", 0);
-    const auto cost =
-        LifeCycle::cost(LifeCycleInputs::of(scenario->figures, prices->capital, settings));
+    const auto inputs = LifeCycleInputs::of(scenario->figures, settings);
+    if (!inputs)
+        return {std::nullopt, "notCalculated", dependencies.texts("TextField.Invalid.Entry")};
+    const auto cost = LifeCycle::cost(*inputs);
     if (!cost) {
         return {std::nullopt, std::string(LifeCycle::code(cost.error())),
                 dependencies.texts(std::string(LifeCycle::reasonKey(cost.error())))};
@@ -359,9 +354,7 @@ nlohmann::json ScenarioCommands::lifeCycleJson(const LifeCycleView& current,
 
 void ScenarioCommands::printLifeCycle(const LifeCycleView& current, const LifeCycleView& future,
                                       const ComparisonExport& compared) const {
-    const NumberWriter writer(dependencies.texts.languageCode());
-    const std::string shownCurrency = TerminalText::escaped(currency());
-    const auto cents = [&](double value) { return writer.amount(shownCurrency, value, 2); };
+    const FiguresText figures(dependencies.texts, TerminalText::escaped(currency()));
     std::cout << '\n' << dependencies.texts("Calculator.LifeCycle.Title") << '\n';
     const std::pair<const char*, const LifeCycleView*> scenarios[] = {
         {"Calculator.Current.Usage", &current}, {"Calculator.Future.Usage", &future}};
@@ -371,35 +364,15 @@ void ScenarioCommands::printLifeCycle(const LifeCycleView& current, const LifeCy
             std::cout << view->reason << '\n';
             continue;
         }
-        const LifeCycleCost& cost = *view->cost;
-        std::cout << dependencies.texts("Calculator.LifeCycle.CostPerProcedure") << ": "
-                  << cents(cost.costPerProcedure) << '\n'
-                  << dependencies.texts("Calculator.LifeCycle.Part.Capital") << ": "
-                  << cents(cost.perProcedure.capital) << '\n'
-                  << dependencies.texts("Calculator.LifeCycle.Part.Contract") << ": "
-                  << cents(cost.perProcedure.contract) << '\n'
-                  << dependencies.texts("Calculator.LifeCycle.Part.ReprocessingEquipment") << ": "
-                  << cents(cost.perProcedure.reprocessingEquipment) << '\n'
-                  << dependencies.texts("Calculator.LifeCycle.Part.PerUse") << ": "
-                  << cents(cost.perProcedure.perUse) << '\n'
-                  << dependencies.texts("Calculator.LifeCycle.YearlyCost") << ": "
-                  << writer.amount(shownCurrency, cost.yearlyCost) << '\n'
-                  << dependencies.texts("Calculator.LifeCycle.ThreeYearCost") << ": "
-                  << writer.amount(shownCurrency, cost.threeYearCost) << '\n';
+        for (const auto& line : figures.lifeCycleLines(*view->cost))
+            std::cout << line << '\n';
     }
     // Which way each view points, once both scenarios have both views.
-    if (!current.cost || !future.cost || !compared.current || !compared.future) return;
-    const double makers = compared.comparison.currentCPP - compared.comparison.futureCPP;
-    const double lifeCycle = current.cost->costPerProcedure - future.cost->costPerProcedure;
-    std::string sentence =
-        dependencies.texts(std::string(LifeCycle::favoursKey(makers, lifeCycle)));
-    for (const auto& [placeholder, amount] :
-         {std::pair{"%1", writer.amount(shownCurrency, std::abs(makers))},
-          std::pair{"%2", cents(std::abs(lifeCycle))}}) {
-        if (const auto at = sentence.find(placeholder); at != std::string::npos)
-            sentence.replace(at, 2, amount);
-    }
-    std::cout << sentence << '\n';
+    const auto savings = compared.savings();
+    if (!current.cost || !future.cost || !savings) return;
+    std::cout << figures.lifeCycleFavours(savings->perProcedure, current.cost->costPerProcedure -
+                                                                     future.cost->costPerProcedure)
+              << '\n';
 }
 
 bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,

@@ -20,12 +20,19 @@ ScenarioCalculation standardCalculation() {
 
 std::optional<ScenarioCost> calculate(RunLoop& loop, CalculationTab tab,
                                       const ScenarioInputs& inputs) {
+    const auto run = calculateWithFigures(loop, tab, inputs);
+    return run ? std::optional(run->first) : std::nullopt;
+}
+
+std::optional<std::pair<ScenarioCost, ScenarioFigures>> calculateWithFigures(
+    RunLoop& loop, CalculationTab tab, const ScenarioInputs& inputs) {
     auto caller = std::make_shared<int>(0);
-    std::optional<ScenarioCost> delivered;
-    standardCalculation().calculate(tab, inputs, caller, [&](ScenarioCost cost) {
-        EXPECT_TRUE(MainQueue::isMainThread());
-        delivered = cost;
-    });
+    std::optional<std::pair<ScenarioCost, ScenarioFigures>> delivered;
+    standardCalculation().calculateWithFigures(tab, inputs, caller,
+                                               [&](ScenarioCost cost, ScenarioFigures figures) {
+                                                   EXPECT_TRUE(MainQueue::isMainThread());
+                                                   delivered.emplace(cost, std::move(figures));
+                                               });
     loop.runUntil([&] { return delivered.has_value(); });
     return delivered;
 }

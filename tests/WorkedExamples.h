@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "WorkedExampleFigures.h"
 #include "calculation/CalculationTab.h"
@@ -22,6 +23,9 @@ ScenarioCalculation standardCalculation();
 // thread, which it checks); nothing when it never is.
 std::optional<ScenarioCost> calculate(RunLoop& loop, CalculationTab tab,
                                       const ScenarioInputs& inputs);
+// The same run, with the figures it multiplied.
+std::optional<std::pair<ScenarioCost, ScenarioFigures>> calculateWithFigures(
+    RunLoop& loop, CalculationTab tab, const ScenarioInputs& inputs);
 void expectCost(const std::optional<ScenarioCost>& cost, const ScenarioCost& expected);
 // Both examples from whatever the store holds now.
 void expectBothExamples(RunLoop& loop);

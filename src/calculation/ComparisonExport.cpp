@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calculation/BreakEven.h"
+#include "calculation/LifeCycleInputs.h"
 #include "calculation/NumberText.h"
 #include "platform/NumberWriter.h"
 
@@ -110,6 +111,26 @@ const char* ComparisonExport::name(Gap why) {
 std::optional<ScenarioComparison::Savings> ComparisonExport::savings() const {
     if (missing()) return std::nullopt;
     return comparison.savings();
+}
+
+std::optional<ComparisonExport::Scenario::LifeCycleResult>
+ComparisonExport::Scenario::lifeCycleCost() const {
+    if (!lifeCycle) return std::nullopt;
+    const auto inputs = LifeCycleInputs::of(figures, *lifeCycle);
+    if (!inputs) return std::nullopt;
+    return LifeCycle::cost(*inputs);
+}
+
+bool ComparisonExport::lifeCycleShown() const {
+    return (current && current->lifeCycle) || (future && future->lifeCycle);
+}
+
+std::optional<double> ComparisonExport::lifeCycleSaving() const {
+    if (!current || !future) return std::nullopt;
+    const auto today = current->lifeCycleCost();
+    const auto proposed = future->lifeCycleCost();
+    if (!today || !*today || !proposed || !*proposed) return std::nullopt;
+    return (*today)->costPerProcedure - (*proposed)->costPerProcedure;
 }
 
 void ComparisonExport::findBreakEven() {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "calculation/CsvStyle.h"
+#include "calculation/LifeCycle.h"
+#include "calculation/LifeCycleSettings.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioFigures.h"
@@ -27,6 +29,13 @@ struct ComparisonExport {
     struct Scenario {
         ScenarioFigures figures;
         ScenarioCost cost;
+        // The life-cycle view's settings when the view is on; none while it is off.
+        std::optional<LifeCycleSettings> lifeCycle = {};
+
+        // The life-cycle view's cost, or why it has none; none while the view is off or the
+        // figures lack the view's prices.
+        using LifeCycleResult = Result<LifeCycleCost, LifeCycle::Refusal>;
+        std::optional<LifeCycleResult> lifeCycleCost() const;
     };
 
     std::optional<Scenario> current;
@@ -56,6 +65,12 @@ struct ComparisonExport {
 
     // What the future mix saves; none while `missing` says why not.
     std::optional<ScenarioComparison::Savings> savings() const;
+
+    // Whether the life-cycle view is on (a calculated scenario carries its settings).
+    bool lifeCycleShown() const;
+    // What the future mix saves per procedure in the life-cycle view, once both scenarios
+    // have its cost.
+    std::optional<double> lifeCycleSaving() const;
 
     // The three break-even points from both scenarios' figures, at the comparison's
     // cases per month; none without a saving.

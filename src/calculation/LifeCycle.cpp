@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -108,4 +109,18 @@ std::string_view LifeCycle::favoursKey(double makersSaving, double lifeCycleSavi
     if (makers) return "Calculator.LifeCycle.Favours.MakersOnly";
     if (lifeCycle) return "Calculator.LifeCycle.Favours.LifeCycleOnly";
     return "Calculator.LifeCycle.Favours.Neither";
+}
+
+std::string LifeCycle::favours(const TextLookup& texts, const NumberWriter& numbers,
+                               const std::string& currency, double makersSaving,
+                               double lifeCycleSaving) {
+    std::string sentence = texts.text(std::string(favoursKey(makersSaving, lifeCycleSaving)));
+    const std::pair<const char*, std::string> amounts[] = {
+        {"%1", numbers.amount(currency, std::fabs(makersSaving))},
+        {"%2", numbers.amount(currency, std::fabs(lifeCycleSaving), 2)}};
+    for (const auto& [placeholder, figure] : amounts) {
+        if (const auto at = sentence.find(placeholder); at != std::string::npos)
+            sentence.replace(at, 2, figure);
+    }
+    return sentence;
 }

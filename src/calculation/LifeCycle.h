@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "calculation/LifeCycleCost.h"
 #include "calculation/LifeCycleInputs.h"
+#include "platform/NumberWriter.h"
 #include "platform/Result.h"
+#include "platform/TextLookup.h"
 
 // The life-cycle cost of one scenario, as published cost studies of reusable and single-use
 // scopes count it: each reusable scope's whole capital price spread over its service life
@@ -54,4 +57,9 @@ public:
     // view favours the proposal when its saving is above 0. The sentence takes the maker's
     // amount at %1 and the life-cycle view's at %2, both without their sign.
     static std::string_view favoursKey(double makersSaving, double lifeCycleSaving);
+    // That sentence from `texts`, the maker's amount in whole units as its figures show it,
+    // the life-cycle view's to the cent, both written by `numbers` with `currency`.
+    static std::string favours(const TextLookup& texts, const NumberWriter& numbers,
+                               const std::string& currency, double makersSaving,
+                               double lifeCycleSaving);
 };

@@ -2,9 +2,11 @@
 
 #include "calculation/NumberText.h"
 
-LifeCycleInputs LifeCycleInputs::of(const ScenarioFigures& figures,
-                                    const std::array<double, 3>& capitalPrices,
-                                    const LifeCycleSettings& settings) {
+std::optional<LifeCycleInputs> LifeCycleInputs::of(const ScenarioFigures& figures,
+                                                   const LifeCycleSettings& settings) {
+    const auto& prices = figures.lifeCyclePrices;
+    if (prices.size() != ScenarioFigures::lifeCyclePriceCount) return std::nullopt;
+    const auto capital = [&](size_t scope) { return prices[scope].value; };
     // Shares as the maker's calculation reads them: decimal texts, invalid ones 0.
     const auto share = [](const std::string& text) { return NumberText::decimalOrZero(text); };
     const ScenarioInputs& mix = figures.inputs;
@@ -13,9 +15,9 @@ LifeCycleInputs LifeCycleInputs::of(const ScenarioFigures& figures,
     };
     LifeCycleInputs inputs;
     inputs.reusable = {
-        {share(mix.digitalQN), capitalPrices[0], figures.cleaning[0], repairs(0)},
-        {share(mix.fiber), capitalPrices[1], figures.cleaning[1], repairs(1)},
-        {share(mix.compititorReuseable), capitalPrices[2], figures.cleaning[2], std::nullopt},
+        {share(mix.digitalQN), capital(0), figures.cleaning[0], repairs(0)},
+        {share(mix.fiber), capital(1), figures.cleaning[1], repairs(1)},
+        {share(mix.compititorReuseable), capital(2), figures.cleaning[2], std::nullopt},
     };
     // The future mix has no competitor single use: its share is empty, so it weighs nothing.
     inputs.singleUse = {
@@ -27,4 +29,9 @@ LifeCycleInputs LifeCycleInputs::of(const ScenarioFigures& figures,
     inputs.serviceContract = mix.serviceContract;
     inputs.settings = settings;
     return inputs;
+}
+
+double LifeCycleInputs::contractFeeDefault(const ScenarioFigures& figures) {
+    const auto& prices = figures.lifeCyclePrices;
+    return prices.size() == ScenarioFigures::lifeCyclePriceCount ? prices.back().value : 0;
 }

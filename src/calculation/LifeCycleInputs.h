@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -46,11 +45,13 @@ struct LifeCycleInputs {
     LifeCycleSettings settings;
 
     // The inputs of the scenario `figures` was calculated from, with each reusable scope's
-    // capital price (the maker's digital scope, its fibre scope, the competitor's reusable
-    // scope) as LifeCyclePrices gathers them.
-    static LifeCycleInputs of(const ScenarioFigures& figures,
-                              const std::array<double, 3>& capitalPrices,
-                              const LifeCycleSettings& settings);
+    // capital price as its run looked it up (ScenarioFigures::lifeCyclePrices); none when
+    // the figures lack those prices.
+    static std::optional<LifeCycleInputs> of(const ScenarioFigures& figures,
+                                             const LifeCycleSettings& settings);
+    // The default of the maintenance contract's yearly fee: the form's "Annual Service Cost"
+    // as the run looked it up; 0 when the figures lack it.
+    static double contractFeeDefault(const ScenarioFigures& figures);
 
     bool operator==(const LifeCycleInputs&) const = default;
 };

@@ -42,13 +42,19 @@ struct Run {
     // with its title. `used` says whether the inputs give it any weight.
     void priceFigure(const std::vector<FormRow>& rows, std::vector<PriceKey> keys, bool used,
                      PriceLookup::Completion slot) {
-        const size_t at =
-            list(form ? formTitle(*form, rows) : catalogueTitle(keys), form.has_value(), used);
-        if (form) {
-            record(at, std::move(slot))(lookup().formFigure(*form, rows));
-        } else {
-            pending.push_back({std::move(keys), record(at, std::move(slot)), matched(at)});
-        }
+        listedFigure(rows, std::move(keys), used, std::move(slot), &ScenarioFigures::prices);
+    }
+    // A figure only the life-cycle view takes, from the form or the catalogue as above,
+    // listed in `lifeCyclePrices`.
+    void lifeCycleFigure(const std::vector<FormRow>& rows, PriceKey key,
+                         PriceLookup::Completion slot) {
+        listedFigure(rows, {std::move(key)}, false, std::move(slot),
+                     &ScenarioFigures::lifeCyclePrices);
+    }
+    // A figure listed with no lookup: one the scenario cannot have.
+    void absentLifeCycleFigure(PriceLookup::Completion slot) {
+        record(list("", false, false, &ScenarioFigures::lifeCyclePrices), std::move(slot),
+               &ScenarioFigures::lifeCyclePrices)(0);
     }
     void catalogueFigure(std::vector<PriceKey> keys, bool used, PriceLookup::Completion slot) {
         const size_t at = list(catalogueTitle(keys), false, used);
@@ -65,6 +71,18 @@ struct Run {
 
 private:
     using PriceList = std::vector<UsedPrice> ScenarioFigures::*;
+
+    void listedFigure(const std::vector<FormRow>& rows, std::vector<PriceKey> keys, bool used,
+                      PriceLookup::Completion slot, PriceList into) {
+        const size_t at = list(form ? formTitle(*form, rows) : catalogueTitle(keys),
+                               form.has_value(), used, into);
+        if (form) {
+            record(at, std::move(slot), into)(lookup().formFigure(*form, rows));
+        } else {
+            pending.push_back(
+                {std::move(keys), record(at, std::move(slot), into), matched(at, into)});
+        }
+    }
 
     size_t list(std::string title, bool edited, bool used,
                 PriceList into = &ScenarioFigures::prices) {
@@ -253,6 +271,29 @@ void startService(const std::shared_ptr<Run>& run) {
     run->otherExchangeFigure(V::exchangePrice(V::velmora, V::fibre, !contract), part->slot(7));
 }
 
+// The figures only the life-cycle view takes, after every other: they move no figure of
+// the run.
+void startLifeCycle(const std::shared_ptr<Run>& run) {
+    const bool future = run->tab() == CalculationTab::future;
+    auto part = PartFigures::start(run, ScenarioFigures::lifeCyclePriceCount,
+                                   [](const std::vector<double>&) {});
+    const char* capital = future ? V::newCapitalCost : V::currentCapitalCost;
+    run->lifeCycleFigure({{0, 3}}, V::item(V::velmora, V::digital, run->usage(), capital),
+                         part->slot(0));
+    run->lifeCycleFigure({{1, 3}}, V::item(V::velmora, V::fibre, run->usage(), capital),
+                         part->slot(1));
+    // The future mix has no competitor scope, and its form no competitor capital.
+    if (future) {
+        run->absentLifeCycleFigure(part->slot(2));
+    } else {
+        run->lifeCycleFigure({{3, 3}}, V::item(V::competitor, V::digital, run->usage(), capital),
+                             part->slot(2));
+    }
+    run->lifeCycleFigure({{3, 2}},
+                         V::item(V::competitor, V::digital, run->usage(), V::annualServiceCost),
+                         part->slot(3));
+}
+
 void run(const ScenarioCalculation& calculation, CalculationTab tab, const ScenarioInputs& inputs,
          std::weak_ptr<const void> caller, ScenarioCalculation::FiguresCompletion completion) {
     auto run = std::make_shared<Run>(calculation);
@@ -266,6 +307,7 @@ void run(const ScenarioCalculation& calculation, CalculationTab tab, const Scena
     startCleaning(run);
     startSingleUse(run);
     startService(run);
+    startLifeCycle(run);
     run->allStarted = true;
     run->lookup().catalogueFigures(std::move(run->pending));
     // Every part combines on a later turn of the main queue, so none has finished yet.

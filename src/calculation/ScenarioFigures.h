@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "calculation/CalculationTab.h"
@@ -51,6 +52,13 @@ struct ScenarioFigures {
     // others and kept out of `prices`, whose order the sensitivity and a reopened report
     // match; empty when not known (a report saved before they were kept).
     std::vector<UsedPrice> otherExchange;
+    // The figures only the life-cycle view takes, looked up after those and kept apart in the
+    // same way: each reusable scope's whole capital price (the maker's digital scope, its
+    // fibre scope, the competitor's reusable scope, which the future has none of), then the
+    // maintenance contract's yearly fee as the form gives it ("Annual Service Cost"). Empty
+    // when not known (a report saved before they were kept).
+    std::vector<UsedPrice> lifeCyclePrices;
+    static constexpr std::size_t lifeCyclePriceCount = 4;
 
     // What the four cost parts come to over a year of `annualCases` procedures, before
     // they are spread over the cases.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "calculation/BreakEven.h"
+#include "calculation/LifeCycleInputs.h"
 #include "calculation/NumberText.h"
 #include "calculation/PlausibilityCheck.h"
 #include "calculation/ScenarioValidation.h"
@@ -76,7 +77,8 @@ CalculatorViewModel::CalculatorViewModel(std::shared_ptr<ScenarioRunner> runner,
       userDefaults(userDefaults),
       notificationCenter(notificationCenter),
       reportForm(reportForm),
-      lookup(lookup) {}
+      lookup(lookup),
+      lifeCycleDefaults(userDefaults) {}
 
 CalculatorViewModel::~CalculatorViewModel() {
     if (reCalculateToken) notificationCenter.removeObserver(*reCalculateToken);
@@ -103,8 +105,15 @@ void CalculatorViewModel::viewDidLoad() {
 void CalculatorViewModel::reopen(const ReportInputs& report) {
     reopened.emplace(report);
     UserEditedPriceInput edited(userDefaults);
-    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future})
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
         edited.setEditedPrice(tab, report.editedPrice(tab));
+        // A report saved with the life-cycle view on opens with it on, as it was set.
+        const auto& scenario = report.scenario(tab);
+        if (scenario && scenario->lifeCycle) {
+            lifeCycleDefaults.setEnabled(true);
+            lifeCycleDefaults.setSettings(tab, *scenario->lifeCycle);
+        }
+    }
     if (const auto& current = report.current) {
         const ScenarioInputs& in = current->inputs;
         currentFields = {in.digitalQN,
@@ -139,14 +148,17 @@ ReportInputs CalculatorViewModel::reportInputs() const {
     inputs.language = lookup.languageCode();
     inputs.lastUpdate = userDefaults.string(lastUpdateKey).value_or("");
     UserEditedPriceInput edited(userDefaults);
+    const ComparisonExport compared = comparisonExport();
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
-        if (const auto& made = run(tab)) {
+        if (const auto& made =
+                tab == CalculationTab::current ? compared.current : compared.future) {
             inputs.scenario(tab) = ReportInputs::Scenario{
-                made->figures.inputs, made->figures.prices, edited.editedPrice(tab), made->cost,
-                made->figures.otherExchange};
+                made->figures.inputs, made->figures.prices,        edited.editedPrice(tab),
+                made->cost,           made->figures.otherExchange, made->figures.lifeCyclePrices,
+                made->lifeCycle};
         }
     }
-    inputs.casesPerMonth = comparison().noOfcasesPerMonth;
+    inputs.casesPerMonth = compared.comparison.noOfcasesPerMonth;
     return inputs;
 }
 
@@ -353,7 +365,23 @@ double CalculatorViewModel::exactSavingPerProcedure() const {
 ComparisonExport CalculatorViewModel::comparisonExport() const {
     ComparisonExport out = ScenarioRecord::compared(currentRecord, futureRecord, currencySymbol);
     if (const auto selected = country->countryModel()) out.country = selected->name;
+    if (lifeCycleEnabled()) {
+        if (out.current) out.current->lifeCycle = lifeCycleSettings(CalculationTab::current);
+        if (out.future) out.future->lifeCycle = lifeCycleSettings(CalculationTab::future);
+    }
     return out;
+}
+
+LifeCycleSettings CalculatorViewModel::lifeCycleSettings(CalculationTab tab) const {
+    if (auto entered = lifeCycleDefaults.settings(tab)) return *entered;
+    LifeCycleSettings settings;
+    if (const auto& made = run(tab))
+        settings.contractFee = LifeCycleInputs::contractFeeDefault(made->figures);
+    const CalculationTab other =
+        tab == CalculationTab::current ? CalculationTab::future : CalculationTab::current;
+    if (const auto shared = lifeCycleDefaults.settings(other))
+        settings.discountRatePercent = shared->discountRatePercent;
+    return settings;
 }
 
 Result<std::string, std::string> CalculatorViewModel::exportedComparison(

@@ -10,6 +10,7 @@
 
 #include "calculation/CalculationTab.h"
 #include "calculation/ComparisonExport.h"
+#include "calculation/LifeCycleDefaults.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioRecord.h"
@@ -216,6 +217,19 @@ public:
     // blanks, and from its last result an implausible MTR or a price of 0 used; on
     // either tab, a catalogue older than 30 days. They never change a figure.
     std::vector<std::string> inputNotes(CalculationTab tab) const;
+    // The life-cycle view beside the maker's figures: whether it is on (off until it is
+    // turned on) and each tab's settings, kept in the user defaults (LifeCycleDefaults):
+    // those entered, else three years, the contract fee of the tab's last run's form, no
+    // equipment and the discount rate of the other tab, one rate serving both. While it is
+    // on, comparisonExport() and a report saved carry the settings, and its figures come
+    // from there; it changes none of the maker's figures.
+    bool lifeCycleEnabled() const { return lifeCycleDefaults.enabled(); }
+    void setLifeCycleEnabled(bool on) { lifeCycleDefaults.setEnabled(on); }
+    LifeCycleSettings lifeCycleSettings(CalculationTab tab) const;
+    void setLifeCycleSettings(CalculationTab tab, const LifeCycleSettings& settings) {
+        lifeCycleDefaults.setSettings(tab, settings);
+    }
+
     // What the report's assumptions page says, from the two last records.
     ReportAssumptions assumptions() const {
         return ReportAssumptions::of(comparisonExport(), figuresText(), lookup);
@@ -257,4 +271,5 @@ private:
     // The case text as last confirmed, for its note after the fields show its count.
     std::string casesTyped;
     std::optional<ReopenedReport> reopened;
+    LifeCycleDefaults lifeCycleDefaults;
 };

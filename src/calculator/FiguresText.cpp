@@ -136,3 +136,52 @@ std::vector<std::string> FiguresText::comparisonLines(const ComparisonExport& co
         lines.push_back(std::move(line));
     return lines;
 }
+
+std::vector<std::string> FiguresText::lifeCycleLines(const LifeCycleCost& cost) const {
+    const auto cents = [&](const char* key, double value) {
+        return text(key) + ": " + numbers.amount(currency, value, 2);
+    };
+    const auto& part = cost.perProcedure;
+    return {cents("Calculator.LifeCycle.CostPerProcedure", cost.costPerProcedure),
+            cents("Calculator.LifeCycle.Part.Capital", part.capital),
+            cents("Calculator.LifeCycle.Part.Contract", part.contract),
+            cents("Calculator.LifeCycle.Part.ReprocessingEquipment", part.reprocessingEquipment),
+            cents("Calculator.LifeCycle.Part.PerUse", part.perUse),
+            text("Calculator.LifeCycle.YearlyCost") + ": " + amount(cost.yearlyCost),
+            text("Calculator.LifeCycle.ThreeYearCost") + ": " + amount(cost.threeYearCost)};
+}
+
+std::string FiguresText::lifeCycleFavours(double makersSaving, double lifeCycleSaving) const {
+    return LifeCycle::favours(texts, numbers, currency, makersSaving, lifeCycleSaving);
+}
+
+std::vector<std::string> FiguresText::lifeCycleScenario(const ComparisonExport& compared,
+                                                        CalculationTab tab) const {
+    const bool isCurrent = tab == CalculationTab::current;
+    const auto& scenario = isCurrent ? compared.current : compared.future;
+    const auto& refused = isCurrent ? compared.currentRefused : compared.futureRefused;
+    const auto cost = scenario ? scenario->lifeCycleCost() : std::nullopt;
+    if (cost && *cost) return lifeCycleLines(**cost);
+    if (cost) return {texts.text(std::string(LifeCycle::reasonKey(cost->error())))};
+    return {text(refused ? ScenarioValidation::key(*refused) : notCalculatedKey)};
+}
+
+std::optional<std::string> FiguresText::lifeCycleFavours(const ComparisonExport& compared) const {
+    const auto savings = compared.savings();
+    const auto lifeCycle = compared.lifeCycleSaving();
+    if (!savings || !lifeCycle) return std::nullopt;
+    return lifeCycleFavours(savings->perProcedure, *lifeCycle);
+}
+
+std::vector<std::string> FiguresText::lifeCycleSection(const ComparisonExport& compared) const {
+    if (!compared.lifeCycleShown()) return {};
+    std::vector<std::string> lines = {text("Calculator.LifeCycle.Title")};
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        lines.push_back(text(tab == CalculationTab::current ? "Calculator.Current.Usage"
+                                                            : "Calculator.Future.Usage"));
+        for (auto& line : lifeCycleScenario(compared, tab))
+            lines.push_back(std::move(line));
+    }
+    if (auto favours = lifeCycleFavours(compared)) lines.push_back(std::move(*favours));
+    return lines;
+}

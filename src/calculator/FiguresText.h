@@ -77,6 +77,23 @@ public:
     // The saving of a sensitivity row or the base, an extra cost with a minus sign.
     std::string amount(double value) const;
 
+    // The life-cycle view of one scenario, a line each: its cost per procedure and the parts
+    // it sums from, to the cent, then its yearly cost and three-year budget in whole units.
+    std::vector<std::string> lifeCycleLines(const LifeCycleCost& cost) const;
+    // Which view favours the proposal and by how much per procedure, from each view's saving
+    // per procedure: the maker's in whole units as its figures show it, the life-cycle
+    // view's to the cent.
+    std::string lifeCycleFavours(double makersSaving, double lifeCycleSaving) const;
+    // A scenario's life-cycle lines in `compared`, or the one line saying why it has none.
+    std::vector<std::string> lifeCycleScenario(const ComparisonExport& compared,
+                                               CalculationTab tab) const;
+    // Which view favours the proposal, once the maker's figures have a saving and both
+    // scenarios a life-cycle cost.
+    std::optional<std::string> lifeCycleFavours(const ComparisonExport& compared) const;
+    // The life-cycle view of `compared` while it is on: its title, each scenario's name with
+    // its lines, and which view favours the proposal; nothing while it is off.
+    std::vector<std::string> lifeCycleSection(const ComparisonExport& compared) const;
+
     std::string readAsZero(const std::string& caption, const std::string& suggestion) const;
     std::string mtrNote(double proceduresPerRepair) const;
     std::string zeroPriceNote(const std::string& title) const;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "calculation/ScenarioFigures.h"
 #include "platform/BoundedJson.h"
 #include "platform/JsonObjectReader.h"
 
@@ -88,6 +89,8 @@ json scenarioJson(const ReportInputs::Scenario& scenario) {
                   {"avgServiceCost", number(results.avgServiceCost)}}}};
     if (!scenario.otherExchange.empty())
         out["otherExchangePrices"] = pricesJson(scenario.otherExchange);
+    if (!scenario.lifeCyclePrices.empty())
+        out["lifeCyclePrices"] = pricesJson(scenario.lifeCyclePrices);
     if (scenario.lifeCycle) out["lifeCycle"] = *scenario.lifeCycle;
     return out;
 }
@@ -139,6 +142,17 @@ std::optional<T> objectOrNull(Reader& reader, const json& value, const std::stri
     return reader.fail(failed.path, failed.reason);
 }
 
+// An optional array of exactly `count` prices: none when absent.
+std::vector<UsedPrice> optionalPrices(Reader& reader, const json& value, const std::string& key,
+                                      std::size_t count) {
+    if (reader.failed() || !value.contains(key)) return {};
+    const json* prices = reader.reader.array(key);
+    if (prices && prices->size() != count)
+        reader.fail(key, "Not " + std::to_string(count) + " prices");
+    auto decoded = reader.failed() ? std::nullopt : reader.reader.records(key, decodePrice);
+    return decoded ? std::move(*decoded) : std::vector<UsedPrice>{};
+}
+
 Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
     Reader reader(value);
     ReportInputs::Scenario scenario;
@@ -164,14 +178,10 @@ Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
         reader.fail("editedPrice", "No value associated with key \"editedPrice\"");
     scenario.editedPrice = objectOrNull(reader, value, "editedPrice", decodeForm);
     auto results = reader.failed() ? std::nullopt : reader.reader.record("results", decodeResults);
-    // Optional: reports saved before they were kept have none; else one for each scope.
-    if (!reader.failed() && value.contains("otherExchangePrices")) {
-        const json* other = reader.reader.array("otherExchangePrices");
-        if (other && other->size() != 2) reader.fail("otherExchangePrices", "Not two prices");
-        auto decoded = reader.failed() ? std::nullopt
-                                       : reader.reader.records("otherExchangePrices", decodePrice);
-        if (decoded) scenario.otherExchange = std::move(*decoded);
-    }
+    // Optional: reports saved before they were kept have none; else each of them.
+    scenario.otherExchange = optionalPrices(reader, value, "otherExchangePrices", 2);
+    scenario.lifeCyclePrices =
+        optionalPrices(reader, value, "lifeCyclePrices", ScenarioFigures::lifeCyclePriceCount);
     // Optional: present when the life-cycle view was on.
     scenario.lifeCycle = objectOrNull(reader, value, "lifeCycle", decodeLifeCycleSettings);
     if (reader.failed()) return reader.error();

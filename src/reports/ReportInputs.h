@@ -42,6 +42,9 @@ struct ReportInputs {
         // The exchange prices at the service-contract switch's other position, digital then
         // fibre, for the workbook's switch; none in a report saved before they were kept.
         std::vector<UsedPrice> otherExchange = {};
+        // The prices only the life-cycle view takes (ScenarioFigures::lifeCyclePrices); none
+        // in a report saved before they were kept.
+        std::vector<UsedPrice> lifeCyclePrices = {};
         // The life-cycle view's settings, when the view was on as the report was saved.
         std::optional<LifeCycleSettings> lifeCycle = {};
 

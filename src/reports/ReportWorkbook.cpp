@@ -14,6 +14,7 @@ Result<ComparisonExport::Scenario, std::string> scenarioOf(CalculationTab tab,
     // monthsInYear stays at the 12 every run reads back (CalculationProperty writes it).
     figures.prices = saved.prices;
     figures.otherExchange = saved.otherExchange;
+    figures.lifeCyclePrices = saved.lifeCyclePrices;
     const auto lookedUp = figures.lookedUp();
     const std::string name = tab == CalculationTab::current ? "current" : "future";
     if (saved.prices.size() != lookedUp.size()) {
@@ -30,7 +31,7 @@ Result<ComparisonExport::Scenario, std::string> scenarioOf(CalculationTab tab,
     }
     // The run lists the future capital before it halves it.
     if (tab == CalculationTab::future) figures.capital *= 0.5;
-    return ComparisonExport::Scenario{std::move(figures), saved.results};
+    return ComparisonExport::Scenario{std::move(figures), saved.results, saved.lifeCycle};
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "CatalogueFixture.h"
 #include "NamedCase.h"
 #include "WorkedExamples.h"
-#include "calculation/LifeCyclePrices.h"
+#include "calculation/PriceKey.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
@@ -200,14 +201,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LifeCycle::Refusal::notFinite}),
     NamedCase());
 
+ScenarioFigures withCapital(ScenarioFigures figures, const std::array<double, 3>& capital) {
+    figures.lifeCyclePrices = {
+        {"digital", capital[0]}, {"fibre", capital[1]}, {"competitor", capital[2]}, {"fee", 0}};
+    return figures;
+}
+
 // The worked examples' figures as the maker's runs deliver them, with each scope's whole
 // capital price: fee 6000 with the contract on, equipment 1200, three years. The per-use
 // part is the maker's (B + C + D + F) / N exactly: current 60888 / 240 = 253.7, future
 // 57752 / 240 = 240.633...
 TEST(LifeCycle, InputsFromTheMakersFigures) {
     const LifeCycleSettings settings{3, 6000, 1200, 0};
-    const auto current = LifeCycle::cost(
-        LifeCycleInputs::of(WorkedExamples::currentFigures(), {30000, 20000, 25000}, settings));
+    const auto current = LifeCycle::cost(*LifeCycleInputs::of(
+        withCapital(WorkedExamples::currentFigures(), {30000, 20000, 25000}), settings));
     ASSERT_TRUE(current);
     // Every reusable share is above 0: 75000 / 3 = 25000 a year. Year 25000 + 6000 + 1200 +
     // 60888 = 93088.
@@ -215,8 +222,8 @@ TEST(LifeCycle, InputsFromTheMakersFigures) {
 
     // Not halved, and the competitor's reusable scope has no share in the proposal:
     // (30000 + 20000) / 3 a year. Year 16666.67 + 6000 + 1200 + 57752 = 81618.67.
-    const auto future = LifeCycle::cost(
-        LifeCycleInputs::of(WorkedExamples::futureFigures(), {30000, 20000, 10000}, settings));
+    const auto future = LifeCycle::cost(*LifeCycleInputs::of(
+        withCapital(WorkedExamples::futureFigures(), {30000, 20000, 10000}), settings));
     ASSERT_TRUE(future);
     expectFigures(*future,
                   {(50000.0 / 3 + 64952) / 240, {50000.0 / 3, 6000, 1200, 57752}, 81619, 244857});
@@ -274,23 +281,25 @@ TEST(LifeCycle, PublishedCostStudyReproducedToTheCent) {
 
 namespace {
 
-// Gathers the life-cycle prices of one scenario through the real store and queues.
-std::optional<LifeCyclePrices::Prices> gather(RunLoop& loop, CalculationTab tab) {
-    auto caller = std::make_shared<int>(0);
-    std::optional<LifeCyclePrices::Prices> delivered;
-    LifeCyclePrices::gather(WorkedExamples::standardCalculation().priceLookup(), tab, caller,
-                            [&](LifeCyclePrices::Prices prices) {
-                                EXPECT_TRUE(MainQueue::isMainThread());
-                                delivered = prices;
-                            });
-    loop.runUntil([&] { return delivered.has_value(); });
-    return delivered;
+// The life-cycle prices a run of the worked example lists: their values, with the fee last.
+std::vector<double> lifeCyclePrices(RunLoop& loop, CalculationTab tab) {
+    const auto run = WorkedExamples::calculateWithFigures(loop, tab,
+                                                          tab == CalculationTab::current
+                                                              ? WorkedExamples::currentInputs
+                                                              : WorkedExamples::futureInputs);
+    std::vector<double> values;
+    if (run) {
+        for (const auto& price : run->second.lifeCyclePrices)
+            values.push_back(price.value);
+    }
+    return values;
 }
 
 }  // namespace
 
 // Each scope's capital on its own and whole, where the maker's run takes one total (and
 // halves the proposal's); the contract fee's default is the form's "Annual Service Cost".
+// They are listed apart, so the maker's figures and prices stay as they were.
 TEST(LifeCycle, PricesFromTheCatalogueAndTheEditedForm) {
     using K = PriceKey;
     RunLoop loop;
@@ -299,19 +308,17 @@ TEST(LifeCycle, PricesFromTheCatalogueAndTheEditedForm) {
     catalogue.push_back({K::futureUsage, K::competitor, K::digital, K::annualServiceCost, "5500"});
     CatalogueFixture::write(catalogue);
 
-    EXPECT_EQ(gather(loop, CalculationTab::current),
-              (LifeCyclePrices::Prices{{30000, 20000, 25000}, 6000}));
-    EXPECT_EQ(gather(loop, CalculationTab::future),
-              (LifeCyclePrices::Prices{{30000, 20000, 10000}, 5500}));
+    using Prices = std::vector<double>;
+    EXPECT_EQ(lifeCyclePrices(loop, CalculationTab::current), (Prices{30000, 20000, 25000, 6000}));
+    // The proposal has no competitor scope: its capital is not looked up.
+    EXPECT_EQ(lifeCyclePrices(loop, CalculationTab::future), (Prices{30000, 20000, 0, 5500}));
 
-    // The stored future form gives every figure, and has no competitor capital.
+    // The stored future form gives every figure.
     auto form = CatalogueFixture::futureForm();
     form.sections[3].rows[2].value = "7 000";
     UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(form);
-    EXPECT_EQ(gather(loop, CalculationTab::future),
-              (LifeCyclePrices::Prices{{30000, 20000, 0}, 7000}));
-    EXPECT_EQ(gather(loop, CalculationTab::current),
-              (LifeCyclePrices::Prices{{30000, 20000, 25000}, 6000}));
+    EXPECT_EQ(lifeCyclePrices(loop, CalculationTab::future), (Prices{30000, 20000, 0, 7000}));
+    EXPECT_EQ(lifeCyclePrices(loop, CalculationTab::current), (Prices{30000, 20000, 25000, 6000}));
 }
 
 // Which view favours the proposal: a view does when its saving per procedure is above 0.

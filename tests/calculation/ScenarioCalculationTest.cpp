@@ -320,17 +320,6 @@ TEST_F(ScenarioCalculationTest, NothingIsDeliveredWhenTheCallerIsGone) {
 
 namespace {
 
-std::optional<std::pair<ScenarioCost, ScenarioFigures>> calculateWithFigures(
-    RunLoop& loop, CalculationTab tab, const ScenarioInputs& inputs) {
-    auto caller = std::make_shared<int>(0);
-    std::optional<std::pair<ScenarioCost, ScenarioFigures>> delivered;
-    WorkedExamples::standardCalculation().calculateWithFigures(
-        tab, inputs, caller,
-        [&](ScenarioCost cost, ScenarioFigures figures) { delivered.emplace(cost, figures); });
-    loop.runUntil([&] { return delivered.has_value(); });
-    return delivered;
-}
-
 void expectSameFigures(const ScenarioFigures& actual, const ScenarioFigures& expected) {
     EXPECT_EQ(actual.tab, expected.tab);
     EXPECT_EQ(actual.monthsInYear, 12);
@@ -348,7 +337,8 @@ void expectSameFigures(const ScenarioFigures& actual, const ScenarioFigures& exp
 // run's own result again: what break-even and sensitivity build on.
 TEST_F(ScenarioCalculationTest, DeliversTheFiguresItMultiplied) {
     CatalogueFixture::write(CatalogueFixture::workedExample());
-    const auto current = calculateWithFigures(loop, CalculationTab::current, currentExample);
+    const auto current =
+        WorkedExamples::calculateWithFigures(loop, CalculationTab::current, currentExample);
     ASSERT_TRUE(current);
     expectSameFigures(current->second, WorkedExamples::currentFigures());
     EXPECT_EQ(current->second.cost(240), current->first);
@@ -361,7 +351,8 @@ TEST_F(ScenarioCalculationTest, DeliversTheFiguresItMultiplied) {
     EXPECT_EQ(current->second.prices[0].value, 75000);
     EXPECT_FALSE(current->second.prices[0].edited);
 
-    const auto future = calculateWithFigures(loop, CalculationTab::future, futureExample);
+    const auto future =
+        WorkedExamples::calculateWithFigures(loop, CalculationTab::future, futureExample);
     ASSERT_TRUE(future);
     expectSameFigures(future->second, WorkedExamples::futureFigures());
     EXPECT_EQ(future->second.cost(240), future->first);
@@ -391,7 +382,8 @@ TEST_F(ScenarioCalculationTest, ListsTheExchangePricesOfTheOtherContractApart) {
         SCOPED_TRACE(contract);
         ScenarioInputs inputs = currentExample;
         inputs.serviceContract = contract;
-        const auto run = calculateWithFigures(loop, CalculationTab::current, inputs);
+        const auto run =
+            WorkedExamples::calculateWithFigures(loop, CalculationTab::current, inputs);
         ASSERT_TRUE(run);
         const ScenarioFigures& figures = run->second;
         EXPECT_EQ(figures.prices.size(), 12u);
@@ -413,7 +405,8 @@ TEST_F(ScenarioCalculationTest, ListsTheExchangePricesOfTheOtherContractApart) {
 TEST_F(ScenarioCalculationTest, EditedFiguresAreListedUnderTheFormsHeadings) {
     CatalogueFixture::write(exchangeAndTransactionalOnly());
     UserEditedPriceInput(UserDefaults::standard()).setCurrentEditedPrice(currentForm());
-    const auto current = calculateWithFigures(loop, CalculationTab::current, currentExample);
+    const auto current =
+        WorkedExamples::calculateWithFigures(loop, CalculationTab::current, currentExample);
     ASSERT_TRUE(current);
     const auto& prices = current->second.prices;
     ASSERT_EQ(prices.size(), 12u);

@@ -5,8 +5,12 @@ ReportAssumptions ReportAssumptions::of(const ComparisonExport& compared,
     ReportAssumptions page;
     page.title = text("PDF.Assumptions.Title");
     // The first page stays as it is; the comparison's figures lead the pages after it.
-    page.sections.push_back(
-        {text("PDF.Assumptions.Comparison"), figures.comparisonLines(compared)});
+    Section comparison{text("PDF.Assumptions.Comparison"), figures.comparisonLines(compared)};
+    if (compared.lifeCycleShown()) {
+        if (auto favours = figures.lifeCycleFavours(compared))
+            comparison.lines.push_back(std::move(*favours));
+    }
+    page.sections.push_back(std::move(comparison));
     for (const auto* scenario : {&compared.current, &compared.future}) {
         if (!*scenario) continue;
         Section prices{text(scenario == &compared.current ? "Calculator.Current.Usage"
@@ -18,5 +22,13 @@ ReportAssumptions ReportAssumptions::of(const ComparisonExport& compared,
         if (!prices.lines.empty()) page.sections.push_back(std::move(prices));
     }
     page.sections.push_back({text(FiguresText::scopeTitleKey), figures.modelScope()});
+    // Beside the maker's figures while the life-cycle view is on: its figures, the rules a
+    // reader redoes them by, and the published case it was checked against.
+    if (auto lifeCycle = figures.lifeCycleSection(compared); !lifeCycle.empty()) {
+        Section section{lifeCycle.front(), {lifeCycle.begin() + 1, lifeCycle.end()}};
+        for (const char* key : lifeCycleRuleKeys)
+            section.lines.push_back(text(key));
+        page.sections.push_back(std::move(section));
+    }
     return page;
 }

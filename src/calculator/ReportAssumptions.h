@@ -9,7 +9,8 @@
 
 // What a report's assumptions page says, from the comparison of the two last records: the
 // comparison's saving lines (or why there are none), every price each scenario's run used,
-// and what the model counts. Texts only, in the language in use; the composer lays them
+// what the model counts and, while the life-cycle view is on, which view favours the
+// proposal under the saving and the view's figures and rules after the rest. Texts only, in the language in use; the composer lays them
 // out. No I/O; main thread (the string tables).
 struct ReportAssumptions {
     struct Section {
@@ -18,6 +19,13 @@ struct ReportAssumptions {
 
         bool operator==(const Section&) const = default;
     };
+
+    // Under the life-cycle view's figures: how they are made, and the source they were
+    // checked against.
+    static constexpr const char* lifeCycleRuleKeys[] = {
+        "Calculator.LifeCycle.Note",        "Calculator.LifeCycle.Rule.Capital",
+        "Calculator.LifeCycle.Rule.Fixed",  "Calculator.LifeCycle.Rule.PerUse",
+        "Calculator.LifeCycle.Rule.Budget", "Calculator.LifeCycle.Source"};
 
     std::string title;
     std::vector<Section> sections;

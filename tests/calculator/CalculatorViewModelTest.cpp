@@ -1,5 +1,6 @@
 #include "calculator/CalculatorViewModel.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -711,4 +712,72 @@ TEST_F(CalculatorViewModelTest, AReopenedReportSaysWhenTodaysCatalogueDiffers) {
     EXPECT_EQ(model->currentResult.avgCPP, "€571");
     EXPECT_TRUE(model->inputNotes(future).empty())
         << testing::PrintToString(model->inputNotes(future));
+}
+
+// The life-cycle view: off until turned on, and then beside the maker's figures, which stay as
+// they were. Its settings start from three years, the form's contract fee (this catalogue has
+// none), no equipment and no discount; the discount rate is one for both tabs. Worked by hand
+// as for velmora-cli: today (30,000 + 20,000 + 25,000) / 3 / 240 + 12,000 / 240 + 2,400 / 240
+// + 253.7 = 417.87 a procedure, the proposal 50,000 / 3 / 240 + 25 + 5 + 240.63 = 340.08.
+TEST_F(CalculatorViewModelTest, LifeCycleViewStandsBesideTheMakersFigures) {
+    typeWorkedExamples();
+    calculate(current);
+    calculate(future);
+    const ComparisonExport makers = model->comparisonExport();
+    EXPECT_FALSE(model->lifeCycleEnabled());
+    EXPECT_FALSE(makers.lifeCycleShown());
+    EXPECT_FALSE(model->reportInputs().current->lifeCycle);
+    const size_t makersSections = model->assumptions().sections.size();
+
+    model->setLifeCycleEnabled(true);
+    EXPECT_EQ(model->lifeCycleSettings(current), (LifeCycleSettings{3, 0, 0, 0}));
+    model->setLifeCycleSettings(current, {3, 12000, 2400, 0});
+    model->setLifeCycleSettings(future, {3, 6000, 1200, 0});
+    const ComparisonExport compared = model->comparisonExport();
+    EXPECT_EQ(compared.comparison.currentCPP, makers.comparison.currentCPP);
+    EXPECT_EQ(compared.comparison.futureCPP, makers.comparison.futureCPP);
+    EXPECT_EQ(compared.savings()->perProcedure, 201);
+    const auto today = compared.current->lifeCycleCost();
+    const auto proposed = compared.future->lifeCycleCost();
+    ASSERT_TRUE(today && *today && proposed && *proposed);
+    EXPECT_NEAR((*today)->costPerProcedure, 417.8666667, 1e-6);
+    EXPECT_EQ((*today)->yearlyCost, 100288);
+    EXPECT_NEAR((*proposed)->costPerProcedure, 340.0777778, 1e-6);
+    EXPECT_EQ((*proposed)->threeYearCost, 244857);
+    const std::string favours =
+        "Both views favour the proposal: per procedure it saves €201 in the maker's figures and "
+        "€77.79 in the life-cycle view.";
+    EXPECT_EQ(model->figuresText().lifeCycleFavours(compared), favours);
+
+    // The assumptions page says it under the saving and gives the view's own section last.
+    const ReportAssumptions page = model->assumptions();
+    ASSERT_EQ(page.sections.size(), makersSections + 1);
+    EXPECT_EQ(page.sections.front().lines.back(), favours);
+    EXPECT_EQ(page.sections.back().title, "Life-cycle view");
+    const auto& lines = page.sections.back().lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Cost per procedure: €417.87"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "3-year budget: €244,857"), lines.end());
+    EXPECT_EQ(lines.back(), AppDependencies::standard().texts.text("Calculator.LifeCycle.Source"));
+
+    // One discount rate: set on the proposal, today's takes it too.
+    model->setLifeCycleSettings(future, {3, 6000, 1200, 3.5});
+    EXPECT_EQ(model->lifeCycleSettings(current), (LifeCycleSettings{3, 12000, 2400, 3.5}));
+
+    // A report saved now carries the settings and the prices; opened again, the view is on
+    // with the same settings, whatever was set since.
+    const ReportInputs saved = model->reportInputs();
+    ASSERT_TRUE(saved.current && saved.future);
+    EXPECT_EQ(saved.current->lifeCycle, model->lifeCycleSettings(current));
+    EXPECT_EQ(saved.future->lifeCyclePrices.size(), ScenarioFigures::lifeCyclePriceCount);
+    const auto decoded = ReportInputs::decode(saved.jsonText());
+    ASSERT_TRUE(decoded) << decoded.error().describe();
+    EXPECT_EQ(*decoded, saved);
+    model->setLifeCycleEnabled(false);
+    model->setLifeCycleSettings(current, {10, 0, 0, 0});
+    const size_t before = screen.results.size();
+    model = make(saved);
+    waitForResults(before + 2);
+    EXPECT_TRUE(model->lifeCycleEnabled());
+    EXPECT_EQ(model->lifeCycleSettings(current), (LifeCycleSettings{3, 12000, 2400, 3.5}));
+    EXPECT_EQ(model->reportInputs(), saved);
 }

@@ -54,13 +54,17 @@ TEST(ReportInputs, JsonKeepsEveryInputPriceOriginFormAndResult) {
     // The life-cycle settings travel with the scenario whose view was on; a report of format
     // 1, saved before they were kept, still reads.
     EXPECT_EQ(value["future"]["lifeCycle"]["serviceLifeYears"], 10);
+    EXPECT_EQ(value["future"]["lifeCyclePrices"][1]["value"], 20000);
     EXPECT_FALSE(value["current"].contains("lifeCycle"));
+    EXPECT_FALSE(value["current"].contains("lifeCyclePrices"));
     json formatOne = value;
     formatOne["format"] = 1;
     formatOne["future"].erase("lifeCycle");
+    formatOne["future"].erase("lifeCyclePrices");
     const auto first = ReportInputs::decode(formatOne.dump());
     ASSERT_TRUE(first) << first.error().describe();
     EXPECT_FALSE(first->future->lifeCycle);
+    EXPECT_TRUE(first->future->lifeCyclePrices.empty());
 
     ReportInputs onlyFuture = inputs;
     onlyFuture.current.reset();
@@ -139,7 +143,9 @@ const BrokenCase brokenCases[] = {
      "future.results.avgCPP: No value associated with key \"avgCPP\""},
     {"one_exchange_price_of_the_other_contract",
      [](json& v) { v["current"]["otherExchangePrices"].erase(1); },
-     "current.otherExchangePrices: Not two prices"},
+     "current.otherExchangePrices: Not 2 prices"},
+    {"three_life_cycle_prices", [](json& v) { v["future"]["lifeCyclePrices"].erase(2); },
+     "future.lifeCyclePrices: Not 4 prices"},
     {"an_exchange_price_of_the_other_contract_without_value",
      [](json& v) { v["current"]["otherExchangePrices"][0].erase("value"); },
      "current.otherExchangePrices[0].value: No value associated with key \"value\""},

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -225,6 +226,8 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
     buildFigures(chartColumn);
     charts->addSpacing(10);
     charts->addWidget(figuresView);
+    charts->addSpacing(10);
+    charts->addWidget(lifeCycleView);
     charts->addStretch(1);
     placeScenarios(false);
 
@@ -322,9 +325,27 @@ void CalculatorViewController::buildFigures(QWidget* parent) {
     perProcedureSavingLabel->setObjectName("perProcedureSavingLabel");
     breakEvenLabel = figureLabel(figuresView, 13);
     breakEvenLabel->setObjectName("breakEvenLabel");
-    for (QLabel* label : {threeYearSavingLabel, perProcedureSavingLabel, breakEvenLabel})
+    lifeCycleFavoursLabel = figureLabel(figuresView, 13);
+    lifeCycleFavoursLabel->setObjectName("lifeCycleFavoursLabel");
+    for (QLabel* label :
+         {threeYearSavingLabel, perProcedureSavingLabel, breakEvenLabel, lifeCycleFavoursLabel})
         layout->addWidget(label);
     figuresView->hide();
+
+    lifeCycleView = new LifeCyclePanel(parent);
+    connect(lifeCycleView, &LifeCyclePanel::enabledToggled, this, [this](bool on) {
+        viewModel->setLifeCycleEnabled(on);
+        showFigures();
+        layOutNow();
+    });
+    connect(lifeCycleView, &LifeCyclePanel::settingsEdited, this,
+            &CalculatorViewController::lifeCycleEdited);
+}
+
+void CalculatorViewController::lifeCycleEdited(CalculationTab tab) {
+    viewModel->setLifeCycleSettings(
+        tab, lifeCycleView->editedSettings(tab, viewModel->lifeCycleSettings(tab)));
+    showFigures();
 }
 
 void CalculatorViewController::buildSensitivity(QWidget* parent) {
@@ -453,6 +474,7 @@ void CalculatorViewController::viewWillAppear() {
     sensitivityButton->setText(QtText::of(texts, "Calculator.Sensitivity.Button"));
     sensitivityButton->setAccessibleName(sensitivityButton->text());
     sensitivityView->updateTexts(texts, viewModel->currencySymbol);
+    lifeCycleView->updateTexts(texts);
     showFigures();
     showNotes();
     nameControls();
@@ -646,6 +668,23 @@ void CalculatorViewController::showFigures() {
     }
     sensitivityView->showFigures(texts, savings, viewModel->sensitivity(), viewModel->tornado(),
                                  viewModel->exactSavingPerProcedure());
+    showLifeCycle();
+}
+
+void CalculatorViewController::showLifeCycle() {
+    const FiguresText texts = viewModel->figuresText();
+    const ComparisonExport compared = viewModel->comparisonExport();
+    const bool on = viewModel->lifeCycleEnabled();
+    const QSignalBlocker quiet(lifeCycleView);
+    lifeCycleView->showEnabled(on);
+    const auto favours = on ? texts.lifeCycleFavours(compared) : std::nullopt;
+    lifeCycleFavoursLabel->setVisible(favours.has_value());
+    if (favours) setFigureText(*lifeCycleFavoursLabel, *favours);
+    if (!on) return;
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        lifeCycleView->showSettings(tab, viewModel->lifeCycleSettings(tab));
+        lifeCycleView->showFigures(tab, texts.lifeCycleScenario(compared, tab));
+    }
 }
 
 void CalculatorViewController::showNotes() {

@@ -9,6 +9,7 @@
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorEvent.h"
 #include "calculator/ui/DetailsPanel.h"
+#include "calculator/ui/LifeCyclePanel.h"
 #include "calculator/ui/ScenarioPanel.h"
 #include "calculator/ui/SensitivityPanel.h"
 #include "platform/ui/BaseViewController.h"
@@ -146,6 +147,9 @@ public:
     QLabel* const currentDetailLabel;
     QLabel* const futureDetailLabel;
 
+    // Under the saving: the life-cycle view, off until its check box is ticked.
+    LifeCyclePanel* lifeCycleView = nullptr;  // made with the figures under the charts
+
     // Asks where to write an export of the comparison: the suggested file name and the
     // dialog's filter in, the chosen path out (empty: cancelled). A file dialog unless set.
     std::function<QString(const QString& suggestedName, const QString& filter)> chooseExportFile;
@@ -198,6 +202,9 @@ private:
     void buildFigures(QWidget* parent);
     void buildSensitivity(QWidget* parent);
     void showFigures();
+    // The life-cycle view's settings and figures, and which view favours the proposal.
+    void showLifeCycle();
+    void lifeCycleEdited(CalculationTab tab);
     void showNotes();
     void placeScenarios(bool wide);
     void nameControls();
@@ -233,6 +240,8 @@ private:
     QLabel* threeYearSavingLabel;
     QLabel* perProcedureSavingLabel;
     QLabel* breakEvenLabel;
+    // While the life-cycle view is on: which view favours the proposal.
+    QLabel* lifeCycleFavoursLabel;
 };
 
 Q_DECLARE_METATYPE(CalculationTab)

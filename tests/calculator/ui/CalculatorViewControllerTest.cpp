@@ -1,5 +1,6 @@
 #include <QAbstractBarSeries>
 #include <QApplication>
+#include <QCheckBox>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 #include "CalculatorScreens.h"
@@ -29,11 +31,13 @@
 #include "calculator/ui/EditPriceViewController.h"
 #include "calculator/ui/InputSaveButtonTableViewCell.h"
 #include "calculator/ui/InputTableViewCell.h"
+#include "calculator/ui/LifeCyclePanel.h"
 #include "calculator/ui/charts/ChartMainView.h"
 #include "calculator/ui/charts/TornadoChartView.h"
 #include "platform/NumberWriter.h"
 #include "platform/StringTable.h"
 #include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Switch.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportWorkbook.h"
@@ -110,6 +114,7 @@ private slots:
     void shareMenuExportsTheWorkbook();
     void reportPictureIsTheSameWhicheverPanelIsShown();
     void reportIsTheLastCalculationsNotTheFieldsEditedSince();
+    void lifeCycleViewSaysItsFiguresOrWhyNot();
 };
 
 void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDetails() {
@@ -626,14 +631,16 @@ void CalculatorViewControllerTest::reportPictureIsTheSameWhicheverPanelIsShown()
 namespace {
 
 // The text of a report's page as poppler reads it.
-QString reportPageText(const QByteArray& pdf, int page) {
+// The text of pages `page` to `last` (none: `page` alone).
+QString reportPageText(const QByteArray& pdf, int page, int last = 0) {
     QTemporaryDir folder;
     QFile file(folder.filePath("report.pdf"));
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
     file.close();
     QProcess text;
     text.start("pdftotext",
-               {"-f", QString::number(page), "-l", QString::number(page), file.fileName(), "-"});
+               {"-f", QString::number(page), "-l", QString::number(std::max(page, last)),
+                file.fileName(), "-"});
     text.waitForFinished(UiTestSupport::patienceMs);
     return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
@@ -713,4 +720,67 @@ void CalculatorViewControllerTest::reportIsTheLastCalculationsNotTheFieldsEdited
     QCOMPARE(model->number("B18").value_or(-1), 566.0);
     QCOMPARE(model->number("C18").value_or(-1), futureAt30);
     QCOMPARE(model->number("B21").value_or(-1), expectedSaving);
+}
+
+// The life-cycle view on the screen: off until ticked, then each scenario's figures, or the
+// plain reason it has none; which view favours the proposal under the saving; the same on the
+// report's assumptions pages with the rules and the source; and nothing of it once unticked.
+void CalculatorViewControllerTest::lifeCycleViewSaysItsFiguresOrWhyNot() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(calculateBothExamples(*screen));
+    LifeCyclePanel& view = *screen->lifeCycleView;
+    const QLabel& favours = part<QLabel>(*screen, "lifeCycleFavoursLabel");
+    QVERIFY(!view.enabledBox->isChecked());
+    QVERIFY(favours.isHidden());
+
+    tap(*view.enabledBox);
+    QVERIFY(screen->viewModel->lifeCycleEnabled());
+    QCOMPARE(view.serviceLifeFields[0]->text(), QString("3"));
+    const FiguresText texts = screen->viewModel->figuresText();
+    const ComparisonExport compared = screen->viewModel->comparisonExport();
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        QStringList expected;
+        for (const auto& line : texts.lifeCycleScenario(compared, tab))
+            expected << QString::fromStdString(line);
+        QCOMPARE(view.figureLines(tab), expected);
+        QCOMPARE(expected.size(), 7);
+    }
+    const QString sentence = QString::fromStdString(*texts.lifeCycleFavours(compared));
+    QVERIFY(!favours.isHidden());
+    QCOMPARE(favours.text(), sentence);
+
+    // The report's assumptions pages: the sentence under the saving, then the view's section
+    // with its rules and the source it was checked against.
+    const QString pages = CalculatorScreens::wordsOf(reportPageText(screen->makeReport(true), 2, 9));
+    for (const char* key : ReportAssumptions::lifeCycleRuleKeys) {
+        const QString rule = CalculatorScreens::wordsOf(
+            QString::fromStdString(screen->viewModel->texts().text(key)));
+        QVERIFY2(pages.contains(rule), qPrintable(rule));
+    }
+    QVERIFY2(pages.contains(CalculatorScreens::wordsOf(sentence)), qPrintable(pages));
+
+    // A service life past 30 years: today's scenario says why it has no figures, and no
+    // sentence compares the views.
+    type(*view.serviceLifeFields[0], "40");
+    QTest::keyClick(view.serviceLifeFields[0], Qt::Key_Return);
+    QCOMPARE(view.figureLines(CalculationTab::current),
+             QStringList{QtText::of(screen->viewModel->texts(),
+                                    "Calculator.LifeCycle.Refused.ServiceLife")});
+    QCOMPARE(view.figureLines(CalculationTab::future).size(), 7);
+    QVERIFY(favours.isHidden());
+    QCOMPARE(screen->viewModel->lifeCycleSettings(CalculationTab::current).serviceLifeYears, 40);
+
+    // A fee that is no number keeps the one before.
+    type(*view.contractFeeFields[1], "12,5");
+    QTest::keyClick(view.contractFeeFields[1], Qt::Key_Return);
+    QCOMPARE(view.contractFeeFields[1]->text(), QString("0"));
+
+    tap(*view.enabledBox);
+    QVERIFY(!screen->viewModel->lifeCycleEnabled());
+    QVERIFY(favours.isHidden());
+    QVERIFY(!screen->viewModel->comparisonExport().lifeCycleShown());
+    QVERIFY(!screen->viewModel->reportInputs().current->lifeCycle);
 }

@@ -22,11 +22,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "ReportPage.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "calculation/LifeCycle.h"
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculator/AmountText.h"
@@ -35,6 +37,7 @@
 #include "calculator/ui/EditPriceViewController.h"
 #include "calculator/ui/InputSaveButtonTableViewCell.h"
 #include "calculator/ui/InputTableViewCell.h"
+#include "calculator/ui/LifeCyclePanel.h"
 #include "calculator/ui/charts/ChartMainView.h"
 #include "catalogue/SharedDB.h"
 #include "platform/NumberWriter.h"
@@ -197,6 +200,7 @@ private:
     void calculateTheCurrentExample();
     void calculateTheFutureExample();
     void editAPrice();
+    void showTheLifeCycleView();
     void saveReportFromCharts() { saveReportFrom(Panel::charts); }
     void saveReportFromDetails() { saveReportFrom(Panel::details); }
     void saveReportFromSensitivity() { saveReportFrom(Panel::sensitivity); }
@@ -221,8 +225,11 @@ private:
     void chooseOnTheCountryScreen(int row);
     void waitForHome();
     QString downloadFromTheWebCalculator();
-    // The core's result for a scenario, over the store and the forms the app uses now.
+    // The core's result for a scenario, over the store and the forms the app uses now, and
+    // with the figures it multiplied.
     std::optional<ScenarioCost> coreCost(CalculationTab tab, const ScenarioInputs& inputs);
+    std::optional<std::pair<ScenarioCost, ScenarioFigures>> coreRun(CalculationTab tab,
+                                                                     const ScenarioInputs& inputs);
     void checkTheLabels();
 
     const Country country;
@@ -253,6 +260,7 @@ void Journey::walk() {
         {"calculate the current example", &Journey::calculateTheCurrentExample},
         {"calculate the future example", &Journey::calculateTheFutureExample},
         {"edit a price", &Journey::editAPrice},
+        {"show the life-cycle view", &Journey::showTheLifeCycleView},
         {"save report from charts", &Journey::saveReportFromCharts},
         {"save report from details", &Journey::saveReportFromDetails},
         {"save report from sensitivity", &Journey::saveReportFromSensitivity},
@@ -353,10 +361,20 @@ void Journey::openTheCalculator() {
 }
 
 std::optional<ScenarioCost> Journey::coreCost(CalculationTab tab, const ScenarioInputs& inputs) {
+    const auto run = coreRun(tab, inputs);
+    return run ? std::optional(run->first) : std::nullopt;
+}
+
+std::optional<std::pair<ScenarioCost, ScenarioFigures>> Journey::coreRun(
+    CalculationTab tab, const ScenarioInputs& inputs) {
+    using Run = std::optional<std::pair<ScenarioCost, ScenarioFigures>>;
     auto caller = std::make_shared<int>(0);
-    auto delivered = std::make_shared<std::optional<ScenarioCost>>();
+    auto delivered = std::make_shared<Run>();
     ScenarioCalculation(AppDependencies::standardStore(), UserDefaults::standard(), currency)
-        .calculate(tab, inputs, caller, [delivered](ScenarioCost cost) { *delivered = cost; });
+        .calculateWithFigures(tab, inputs, caller,
+                              [delivered](ScenarioCost cost, ScenarioFigures figures) {
+                                  delivered->emplace(cost, std::move(figures));
+                              });
     if (!QTest::qWaitFor([delivered] { return delivered->has_value(); }, patienceMs)) return {};
     return *delivered;
 }
@@ -458,6 +476,56 @@ void Journey::editAPrice() {
     checkTheLabels();
     calculator->scrollView->ensureWidgetVisible(calculator->chartMainView);
     UiTestSupport::screenshot(app->window, QString("Journey-%1-edited").arg(country.textCode));
+}
+
+// The life-cycle view, turned on and set on the screen: each scenario's figures and the
+// sentence saying which view favours the proposal carry the core's life-cycle costs over the
+// same runs, as the number writer writes them in the language of the texts.
+void Journey::showTheLifeCycleView() {
+    LifeCyclePanel& view = *calculator->lifeCycleView;
+    JOURNEY_VERIFY(!view.enabledBox->isChecked() && !view.discountRateField->isVisible());
+    tap(*view.enabledBox);
+    JOURNEY_VERIFY(view.discountRateField->isVisible());
+    const std::pair<QLineEdit*, QString> entries[] = {
+        {view.contractFeeFields[0], "12000"}, {view.equipmentFields[0], "2400"},
+        {view.serviceLifeFields[1], "5"},     {view.contractFeeFields[1], "6000"},
+        {view.equipmentFields[1], "1200"},    {view.discountRateField, "3.5"}};
+    for (const auto& [field, entry] : entries) {
+        type(*field, entry);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    const LifeCycleSettings settings[] = {{3, 12000, 2400, 3.5}, {5, 6000, 1200, 3.5}};
+    const NumberWriter writer(country.textCode);
+    std::optional<LifeCycleCost> costs[2];
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const bool isCurrent = tab == CalculationTab::current;
+        const auto run = coreRun(tab, isCurrent ? currentInputs : futureInputs);
+        JOURNEY_VERIFY(run);
+        const auto inputs = LifeCycleInputs::of(run->second, settings[isCurrent ? 0 : 1]);
+        JOURNEY_VERIFY(inputs);
+        const auto cost = LifeCycle::cost(*inputs);
+        JOURNEY_VERIFY(cost);
+        costs[isCurrent ? 0 : 1] = *cost;
+        const QString shown = view.figureLines(tab).join("\n");
+        for (const std::string& figure :
+             {writer.amount(currency, cost->costPerProcedure, 2),
+              writer.amount(currency, cost->perProcedure.capital, 2),
+              writer.amount(currency, cost->yearlyCost), writer.amount(currency, cost->threeYearCost)})
+            JOURNEY_VERIFY2(shown.contains(QString::fromStdString(figure)),
+                            shown + " lacks " + QString::fromStdString(figure));
+    }
+    const auto savings = calculator->viewModel->comparisonExport().savings();
+    JOURNEY_VERIFY(savings);
+    const QString favours =
+        CalculatorScreens::part<QLabel>(*calculator, "lifeCycleFavoursLabel").text();
+    for (const std::string& figure :
+         {writer.amount(currency, std::fabs(savings->perProcedure)),
+          writer.amount(currency,
+                        std::fabs(costs[0]->costPerProcedure - costs[1]->costPerProcedure), 2)})
+        JOURNEY_VERIFY2(favours.contains(QString::fromStdString(figure)),
+                        favours + " lacks " + QString::fromStdString(figure));
+    calculator->scrollView->ensureWidgetVisible(&view);
+    UiTestSupport::screenshot(app->window, QString("Journey-%1-life-cycle").arg(country.textCode));
 }
 
 AlertController* Journey::openAlert() {

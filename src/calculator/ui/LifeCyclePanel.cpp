@@ -1,0 +1,185 @@
+#include "calculator/ui/LifeCyclePanel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "calculation/NumberText.h"
+#include "calculator/FiguresText.h"
+#include "calculator/ui/CalculatorStyle.h"
+#include "platform/ui/QtText.h"
+
+using namespace CalculatorStyle;
+
+namespace {
+
+QLineEdit* field(QWidget* parent, const QString& name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    return edit;
+}
+
+// A figure as the fields show it and NumberText reads it back: a decimal point, no grouping.
+QString fieldText(double value) {
+    return QString::fromStdString(FiguresText::decimal(value, 2));
+}
+
+// The field's number, or `previous` shown again when its text is none.
+double readBack(QLineEdit& edit, double previous) {
+    if (const auto value = NumberText::decimal(edit.text().trimmed().toStdString())) return *value;
+    edit.setText(fieldText(previous));
+    return previous;
+}
+
+}  // namespace
+
+LifeCyclePanel::LifeCyclePanel(QWidget* parent)
+    : QWidget(parent),
+      enabledBox(new QCheckBox(this)),
+      body(new QWidget(this)),
+      noteLabel(caption(body)),
+      serviceLifeLabel(caption(body)),
+      contractFeeLabel(caption(body)),
+      equipmentLabel(caption(body)),
+      discountRateLabel(caption(body)) {
+    setArea(*this, "lifeCycleView", "whiteColor", 12);
+    enabledBox->setObjectName("lifeCycleEnabledBox");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(8);
+    layout->addWidget(enabledBox);
+    layout->addWidget(body);
+
+    auto* content = new QVBoxLayout(body);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(8);
+    content->addWidget(noteLabel);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(0, 1);
+    const char* names[] = {"current", "future"};
+    for (size_t at = 0; at < 2; ++at) {
+        const QString name = names[at];
+        scenarioHeadings[at] = figureLabel(body, 13);
+        grid->addWidget(scenarioHeadings[at], 0, int(at) + 1);
+        serviceLifeFields[at] = field(body, name + "ServiceLifeField");
+        contractFeeFields[at] = field(body, name + "ContractFeeField");
+        equipmentFields[at] = field(body, name + "EquipmentCostField");
+        grid->addWidget(serviceLifeFields[at], 1, int(at) + 1);
+        grid->addWidget(contractFeeFields[at], 2, int(at) + 1);
+        grid->addWidget(equipmentFields[at], 3, int(at) + 1);
+    }
+    discountRateField = field(body, "discountRateField");
+    grid->addWidget(serviceLifeLabel, 1, 0);
+    grid->addWidget(contractFeeLabel, 2, 0);
+    grid->addWidget(equipmentLabel, 3, 0);
+    grid->addWidget(discountRateLabel, 4, 0);
+    grid->addWidget(discountRateField, 4, 1);
+    content->addLayout(grid);
+    for (size_t at = 0; at < 2; ++at) {
+        figureHeadings[at] = figureLabel(body, 13);
+        content->addWidget(figureHeadings[at]);
+        figureAreas[at] = new QWidget(body);
+        figureAreas[at]->setObjectName(QString(names[at]) + "LifeCycleFigures");
+        auto* lines = new QVBoxLayout(figureAreas[at]);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(4);
+        content->addWidget(figureAreas[at]);
+    }
+    body->hide();
+
+    connect(enabledBox, &QCheckBox::toggled, this, [this](bool on) {
+        body->setVisible(on);
+        emit enabledToggled(on);
+    });
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const size_t at = side(tab);
+        for (QLineEdit* edit :
+             {serviceLifeFields[at], contractFeeFields[at], equipmentFields[at]}) {
+            connect(edit, &QLineEdit::editingFinished, this,
+                    [this, tab] { emit settingsEdited(tab); });
+        }
+    }
+    connect(discountRateField, &QLineEdit::editingFinished, this,
+            [this] { emit settingsEdited(CalculationTab::current); });
+}
+
+void LifeCyclePanel::updateTexts(const TextLookup& texts) {
+    enabledBox->setText(QtText::of(texts, "Calculator.LifeCycle.Option"));
+    setFigureText(*noteLabel, texts.text("Calculator.LifeCycle.Note"));
+    const std::pair<QLabel*, const char*> captions[] = {
+        {serviceLifeLabel, "Calculator.LifeCycle.ServiceLife"},
+        {contractFeeLabel, "Calculator.LifeCycle.ContractFee"},
+        {equipmentLabel, "Calculator.LifeCycle.EquipmentCost"},
+        {discountRateLabel, "Calculator.LifeCycle.DiscountRate"}};
+    for (const auto& [label, key] : captions)
+        setFigureText(*label, texts.text(key));
+    const char* scenarios[] = {"Calculator.Current.Usage", "Calculator.Future.Usage"};
+    for (size_t at = 0; at < 2; ++at) {
+        const QString scenario = QtText::of(texts, scenarios[at]);
+        setFigureText(*scenarioHeadings[at], scenario.toStdString());
+        setFigureText(*figureHeadings[at], scenario.toStdString());
+        const std::pair<QLineEdit*, QLabel*> fields[] = {{serviceLifeFields[at], serviceLifeLabel},
+                                                         {contractFeeFields[at], contractFeeLabel},
+                                                         {equipmentFields[at], equipmentLabel}};
+        for (const auto& [edit, label] : fields)
+            edit->setAccessibleName(label->text() + ", " + scenario);
+    }
+    discountRateField->setAccessibleName(discountRateLabel->text());
+}
+
+void LifeCyclePanel::showEnabled(bool on) {
+    enabledBox->setChecked(on);
+    body->setVisible(on);
+}
+
+void LifeCyclePanel::showSettings(CalculationTab tab, const LifeCycleSettings& settings) {
+    const size_t at = side(tab);
+    serviceLifeFields[at]->setText(QString::number(settings.serviceLifeYears));
+    contractFeeFields[at]->setText(fieldText(settings.contractFee));
+    equipmentFields[at]->setText(fieldText(settings.equipmentCost));
+    discountRateField->setText(fieldText(settings.discountRatePercent));
+}
+
+LifeCycleSettings LifeCyclePanel::editedSettings(CalculationTab tab,
+                                                 const LifeCycleSettings& previous) {
+    const size_t at = side(tab);
+    LifeCycleSettings settings = previous;
+    settings.serviceLifeYears =
+        NumberText::integerOrZero(serviceLifeFields[at]->text().trimmed().toStdString());
+    settings.contractFee = readBack(*contractFeeFields[at], previous.contractFee);
+    settings.equipmentCost = readBack(*equipmentFields[at], previous.equipmentCost);
+    settings.discountRatePercent = readBack(*discountRateField, previous.discountRatePercent);
+    return settings;
+}
+
+void LifeCyclePanel::showFigures(CalculationTab tab, const std::vector<std::string>& lines) {
+    QWidget* area = figureAreas[side(tab)];
+    auto* layout = static_cast<QVBoxLayout*>(area->layout());
+    const QList<QLabel*> shown = area->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (size_t line = 0; line < lines.size(); ++line) {
+        QLabel* label = line < size_t(shown.size()) ? shown[int(line)] : nullptr;
+        if (!label) {
+            label = caption(area);
+            layout->addWidget(label);
+        }
+        setFigureText(*label, lines[line]);
+        label->show();
+    }
+    for (qsizetype extra = qsizetype(lines.size()); extra < shown.size(); ++extra)
+        shown[extra]->hide();
+}
+
+QStringList LifeCyclePanel::figureLines(CalculationTab tab) const {
+    QStringList lines;
+    for (const QLabel* label :
+         figureAreas[side(tab)]->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->isHidden()) lines << label->text();
+    }
+    return lines;
+}

@@ -23,6 +23,10 @@ ReportInputs sampleReportInputs() {
                                          CatalogueFixture::editedFutureForm(),
                                          {125, 31, 170, 365.9, 38},
                                          {},
+                                         {{"Dodadir AZ new capital", 30000, false, false},
+                                          {"Ridiv(O4) new capital", 20000, false, false},
+                                          {"", 0, false, false},
+                                          {"Annual Service Cost", 0, false, false, false}},
                                          LifeCycleSettings{10, 0, 6053, 3.5}},
         .casesPerMonth = 20};
 }

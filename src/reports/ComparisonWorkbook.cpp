@@ -22,6 +22,7 @@
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
+#include "platform/NumberWriter.h"
 #include "platform/UnicodeText.h"
 #include "reports/WorkbookModule.h"
 
@@ -29,6 +30,7 @@ namespace {
 
 using Figure = ComparisonWorkbook::Figure;
 using ModelRow = ComparisonWorkbook::ModelRow;
+using LifeCycleRow = ComparisonWorkbook::LifeCycleRow;
 using Row = WorkbookContent::Row;
 using Column = WorkbookContent::Column;
 using FormatIndex = WorkbookContent::FormatIndex;
@@ -67,6 +69,20 @@ constexpr Row exchangeHeaderRow = capitalFactorRow + 2;
 Row exchangeRow(size_t scope, bool contract) {
     return exchangeHeaderRow + 1 + static_cast<Row>(2 * scope) + (contract ? 0 : 1);
 }
+// The life-cycle view's inputs, below the exchange prices, only while the view is on: each
+// reusable scope's whole capital price (digital, fibre, the competitor's), the settings of
+// each scenario, then the one discount rate of both.
+constexpr Row lifeCycleHeaderRow = exchangeHeaderRow + 6;
+constexpr std::size_t reusableScopeCount = 3;
+
+Row lifeCycleCapitalRow(size_t scope) {
+    return lifeCycleHeaderRow + 1 + static_cast<Row>(scope);
+}
+
+constexpr Row serviceLifeRow = lifeCycleHeaderRow + 1 + reusableScopeCount;
+constexpr Row contractFeeRow = serviceLifeRow + 1;
+constexpr Row equipmentCostRow = contractFeeRow + 1;
+constexpr Row discountRateRow = equipmentCostRow + 1;
 
 constexpr double monthsInThreeYears = ScenarioComparison::monthsInThreeYears;
 
@@ -120,7 +136,11 @@ struct ScenarioColumn {
                    std::int64_t sharedCases)
         : tab(tab), calculated(scenario.has_value()) {
         figures.tab = tab;
-        if (scenario) figures = scenario->figures;
+        if (scenario) {
+            figures = scenario->figures;
+            lifeCycle = scenario->lifeCycle;
+            lifeCycleCost = scenario->lifeCycleCost();
+        }
         // Each cost per procedure at the count its own calculation used; a scenario not
         // calculated shows the shared one.
         if (!scenario) figures.inputs.noOfCases = sharedCases;
@@ -136,6 +156,47 @@ struct ScenarioColumn {
 
     // Why the calculator would refuse the scenario's inputs, as the check cell says it.
     std::optional<ScenarioValidation::Refusal> refusal;
+    // The life-cycle view's settings, while the view is on.
+    std::optional<LifeCycleSettings> lifeCycle;
+    // The view's cost or why it has none; none while the view is off or the figures lack the
+    // view's prices (a report saved before they were kept): then the sheets have no inputs or
+    // formulas of the view for the scenario.
+    std::optional<ComparisonExport::Scenario::LifeCycleResult> lifeCycleCost;
+
+    // The Life cycle sheet's value of a row, as the calculator computes it; zeros when it
+    // refuses.
+    double stored(LifeCycleRow row) const {
+        if (!lifeCycleCost || !*lifeCycleCost) return 0;
+        const LifeCycleCost& cost = **lifeCycleCost;
+        switch (row) {
+            case LifeCycleRow::procedures:
+                return static_cast<double>(figures.inputs.noOfCases) * figures.monthsInYear;
+            case LifeCycleRow::capitalPerYear:
+                return cost.yearly.capital;
+            case LifeCycleRow::contractPerYear:
+                return cost.yearly.contract;
+            case LifeCycleRow::equipmentPerYear:
+                return cost.yearly.reprocessingEquipment;
+            case LifeCycleRow::perUsePerYear:
+                return cost.yearly.perUse;
+            case LifeCycleRow::capitalPerProcedure:
+                return cost.perProcedure.capital;
+            case LifeCycleRow::contractPerProcedure:
+                return cost.perProcedure.contract;
+            case LifeCycleRow::equipmentPerProcedure:
+                return cost.perProcedure.reprocessingEquipment;
+            case LifeCycleRow::perUsePerProcedure:
+                return cost.perProcedure.perUse;
+            case LifeCycleRow::costPerProcedure:
+                return cost.costPerProcedure;
+            case LifeCycleRow::yearlyCost:
+                return cost.yearlyCost;
+            case LifeCycleRow::threeYearCost:
+                return cost.threeYearCost;
+            default:
+                return 0;
+        }
+    }
 
     std::vector<const std::string*> shareTexts() const {
         const ScenarioInputs& in = figures.inputs;
@@ -264,8 +325,10 @@ struct Formats {
     FormatIndex editableNumber;
     FormatIndex editableWhole;
     FormatIndex editableFlag;
+    // Made only for the life-cycle view, so that a workbook without it keeps its styles.
+    FormatIndex editablePercent;
 
-    Formats(WorkbookContent& book, const std::string& currency) {
+    Formats(WorkbookContent& book, const std::string& currency, bool lifeCycle) {
         // The currency before the figure, as the calculator shows amounts: quoted, so
         // without the quotation mark that would end the quote and the controls that no XML
         // holds, and short enough that the whole format fits the 127 bytes the workbook
@@ -286,6 +349,7 @@ struct Formats {
         editableNumber = make(book, "#,##0.####", true);
         editableWhole = make(book, "0", true);
         editableFlag = make(book, "", true);
+        editablePercent = lifeCycle ? make(book, "0.00\" %\"", true) : percent;
     }
 
     // The fill and the unlocked flag mark what a reader may change.
@@ -309,7 +373,7 @@ public:
         : comparison(comparison),
           lastUpdate(lastUpdate),
           text(text),
-          formats(content, comparison.currency),
+          formats(content, comparison.currency, comparison.lifeCycleShown()),
           columns{ScenarioColumn(CalculationTab::current, comparison.current,
                                  comparison.comparison.noOfcasesPerMonth),
                   ScenarioColumn(CalculationTab::future, comparison.future,
@@ -320,6 +384,8 @@ public:
         content.sheets = {{inputsName, {}, {}},
                           {text("Workbook.Sheet.Model"), {}, {}},
                           {text("Workbook.Sheet.Sensitivity"), {}, {}}};
+        const bool lifeCycle = comparison.lifeCycleShown();
+        if (lifeCycle) content.sheets.push_back({text("Workbook.Sheet.LifeCycle"), {}, {}});
         // Formulas name the Inputs sheet quoted, as any sheet name may be.
         std::string quoted = "'";
         for (const char c : inputsName) {
@@ -333,9 +399,13 @@ public:
         writeModel(modelSheet);
         Sheet sensitivitySheet(content.sheets[2]);
         writeSensitivity(sensitivitySheet);
+        if (lifeCycle) {
+            Sheet lifeCycleSheet(content.sheets[3]);
+            writeLifeCycle(lifeCycleSheet);
+        }
         // Printed for a committee's pack: each sheet one landscape page wide, its headings on
         // every page, the catalogue's date and the page number at the foot.
-        const WorkbookContent::RowRange headings[] = {{0, inputsHeaderRow}, {0, 0}, {0, 1}};
+        const WorkbookContent::RowRange headings[] = {{0, inputsHeaderRow}, {0, 0}, {0, 1}, {0, 0}};
         for (std::size_t index = 0; index < content.sheets.size(); ++index) {
             WorkbookContent::PageSetup& page = content.sheets[index].page;
             page.paper = WorkbookContent::Paper::a4;
@@ -419,14 +489,7 @@ private:
         sheet.number(monthsRow, 1, columns[0].figures.monthsInYear);
 
         sheet.text(pricesHeaderRow, labelColumn, text("PDF.Assumptions.Title"), formats.heading);
-        writeScenarioHeadings(sheet, pricesHeaderRow);
-        for (const auto& column : columns) {
-            const std::string heading = scenarioHeading(column.tab) + ": ";
-            sheet.text(pricesHeaderRow, sourceColumn[side(column.tab)],
-                       heading + text("Workbook.Source"), formats.heading);
-            sheet.text(pricesHeaderRow, titleColumn[side(column.tab)],
-                       heading + text("Workbook.Title"), formats.heading);
-        }
+        writePriceHeadings(sheet, pricesHeaderRow);
         for (size_t i = 0; i < ComparisonWorkbook::figureCount; ++i) {
             const auto figure = static_cast<Figure>(i);
             sheet.text(priceRow(figure), labelColumn, figureLabel(figure));
@@ -464,6 +527,61 @@ private:
         sheet.text(capitalFactorRow, labelColumn, text("Workbook.FutureCapitalFactor"));
         sheet.number(capitalFactorRow, scenarioColumn(CalculationTab::future), futureCapitalFactor);
         writeExchangePrices(sheet);
+        if (comparison.lifeCycleShown()) writeLifeCycleInputs(sheet);
+    }
+
+    // Each scenario's heading over its values, then over its figures' source and title.
+    void writePriceHeadings(Sheet& sheet, Row row) const {
+        writeScenarioHeadings(sheet, row);
+        for (const auto& column : columns) {
+            const std::string heading = scenarioHeading(column.tab) + ": ";
+            sheet.text(row, sourceColumn[side(column.tab)], heading + text("Workbook.Source"),
+                       formats.heading);
+            sheet.text(row, titleColumn[side(column.tab)], heading + text("Workbook.Title"),
+                       formats.heading);
+        }
+    }
+
+    void writeLifeCycleInputs(Sheet& sheet) const {
+        sheet.text(lifeCycleHeaderRow, labelColumn, text("Calculator.LifeCycle.Title"),
+                   formats.heading);
+        writePriceHeadings(sheet, lifeCycleHeaderRow);
+        const char* scopes[] = {"Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S",
+                                "Edit.Input.Competitor"};
+        for (size_t scope = 0; scope < reusableScopeCount; ++scope) {
+            sheet.text(lifeCycleCapitalRow(scope), labelColumn,
+                       text(scopes[scope]) + ": " + text("Workbook.LifeCycle.Capital"));
+        }
+        sheet.text(serviceLifeRow, labelColumn, text("Calculator.LifeCycle.ServiceLife"));
+        sheet.text(contractFeeRow, labelColumn, text("Calculator.LifeCycle.ContractFee"));
+        sheet.text(equipmentCostRow, labelColumn, text("Calculator.LifeCycle.EquipmentCost"));
+        sheet.text(discountRateRow, labelColumn, text("Calculator.LifeCycle.DiscountRate"));
+        const ScenarioColumn* rated = nullptr;
+        for (const auto& column : columns) {
+            if (!column.lifeCycleCost) continue;
+            if (!rated) rated = &column;
+            const Column at = scenarioColumn(column.tab);
+            // The future mix has no competitor's scopes, so no capital of its reusable one.
+            const size_t scopeCount =
+                column.tab == CalculationTab::future ? reusableScopeCount - 1 : reusableScopeCount;
+            for (size_t scope = 0; scope < scopeCount; ++scope) {
+                const UsedPrice& price = column.figures.lifeCyclePrices[scope];
+                sheet.number(lifeCycleCapitalRow(scope), at, shown(price.value),
+                             formats.editableAmount);
+                writeOrigin(sheet, lifeCycleCapitalRow(scope), column.tab, price);
+            }
+            const LifeCycleSettings& settings = *column.lifeCycle;
+            sheet.number(serviceLifeRow, at, static_cast<double>(settings.serviceLifeYears),
+                         formats.editableWhole);
+            sheet.number(contractFeeRow, at, shown(settings.contractFee), formats.editableAmount);
+            sheet.number(equipmentCostRow, at, shown(settings.equipmentCost),
+                         formats.editableAmount);
+        }
+        // One rate for both scenarios, as the calculator keeps it.
+        if (rated) {
+            sheet.number(discountRateRow, scenarioColumn(CalculationTab::current),
+                         shown(rated->lifeCycle->discountRatePercent), formats.editablePercent);
+        }
     }
 
     void writeOrigin(Sheet& sheet, Row row, CalculationTab tab, const UsedPrice& price) const {
@@ -604,6 +722,191 @@ private:
         for (const auto& column : columns)
             writeScenarioModel(sheet, column);
         writeSavings(sheet);
+        if (const auto favours = lifeCycleFavours()) {
+            sheet.text(static_cast<Row>(ModelRow::lifeCycleFavours), labelColumn, *favours);
+        }
+    }
+
+    // Which view favours the proposal, once the maker's comparison has a saving and both
+    // scenarios a life-cycle cost, in the texts' language.
+    std::optional<std::string> lifeCycleFavours() const {
+        const auto savings = comparison.savings();
+        const auto lifeCycle = comparison.lifeCycleSaving();
+        if (!savings || !lifeCycle) return std::nullopt;
+        return LifeCycle::favours(text, NumberWriter(text.languageCode()), comparison.currency,
+                                  savings->perProcedure, *lifeCycle);
+    }
+
+    void writeLifeCycle(Sheet& sheet) {
+        sheet.width(0, 0, 58);
+        sheet.width(1, 2, 18);
+        sheet.text(0, labelColumn, text("Calculator.LifeCycle.Title"), formats.heading);
+        writeScenarioHeadings(sheet, 0);
+        const std::pair<LifeCycleRow, const char*> labels[] = {
+            {LifeCycleRow::check, "Workbook.Model.Check"},
+            {LifeCycleRow::procedures, "Workbook.Model.AnnualCases"},
+            {LifeCycleRow::capitalPerYear, "Calculator.LifeCycle.Part.Capital"},
+            {LifeCycleRow::contractPerYear, "Calculator.LifeCycle.Part.Contract"},
+            {LifeCycleRow::equipmentPerYear, "Calculator.LifeCycle.Part.ReprocessingEquipment"},
+            {LifeCycleRow::perUsePerYear, "Calculator.LifeCycle.Part.PerUse"},
+            {LifeCycleRow::capitalPerProcedure, "Calculator.LifeCycle.Part.Capital"},
+            {LifeCycleRow::contractPerProcedure, "Calculator.LifeCycle.Part.Contract"},
+            {LifeCycleRow::equipmentPerProcedure,
+             "Calculator.LifeCycle.Part.ReprocessingEquipment"},
+            {LifeCycleRow::perUsePerProcedure, "Calculator.LifeCycle.Part.PerUse"},
+            {LifeCycleRow::costPerProcedure, "Calculator.LifeCycle.CostPerProcedure"},
+            {LifeCycleRow::yearlyCost, "Calculator.LifeCycle.YearlyCost"},
+            {LifeCycleRow::threeYearCost, "Calculator.LifeCycle.ThreeYearCost"}};
+        for (const auto& [row, key] : labels)
+            sheet.text(static_cast<Row>(row), labelColumn, text(key));
+        sheet.text(static_cast<Row>(LifeCycleRow::perYearHeading), labelColumn,
+                   text("Workbook.LifeCycle.PerYear"), formats.heading);
+        sheet.text(static_cast<Row>(LifeCycleRow::perProcedureHeading), labelColumn,
+                   text("Workbook.LifeCycle.PerProcedure"), formats.heading);
+        for (const auto& column : columns)
+            writeScenarioLifeCycle(sheet, column);
+        if (const auto favours = lifeCycleFavours())
+            sheet.text(static_cast<Row>(LifeCycleRow::favours), labelColumn, *favours);
+        Row row = static_cast<Row>(LifeCycleRow::firstRule);
+        for (const char* rule :
+             {"Calculator.LifeCycle.Rule.Capital", "Calculator.LifeCycle.Rule.Fixed",
+              "Calculator.LifeCycle.Rule.PerUse", "Calculator.LifeCycle.Rule.Budget"}) {
+            sheet.text(row++, labelColumn, text(rule), formats.note);
+        }
+    }
+
+    // One scenario's life-cycle cost as LifeCycle::cost works it, term by term in its order
+    // so that a recalculation gives the calculator's figure to the last digit.
+    void writeScenarioLifeCycle(Sheet& sheet, const ScenarioColumn& column) {
+        const CalculationTab tab = column.tab;
+        const Column at = scenarioColumn(tab);
+        const auto checkRow = static_cast<Row>(LifeCycleRow::check);
+        if (!column.lifeCycleCost) {
+            // No prices of the view to work from: the check says so, as the calculator does.
+            const auto& refused = tab == CalculationTab::current ? comparison.currentRefused
+                                                                 : comparison.futureRefused;
+            sheet.text(checkRow, at,
+                       text(refused ? ScenarioValidation::key(*refused)
+                                    : "Calculator.Figures.NotCalculated"),
+                       formats.note);
+            return;
+        }
+        const bool future = tab == CalculationTab::future;
+        const auto cell = [&](LifeCycleRow row) {
+            return ComparisonWorkbook::lifeCycleCell(row, tab);
+        };
+        const auto in = [&](Row row) { return input(row, at); };
+        const std::string cases = casesPerMonth(tab);
+        const std::string months = inputsPrefix + "$B$" + std::to_string(monthsRow + 1);
+        const std::string life = in(serviceLifeRow);
+        const std::string rate = inputsPrefix + "$" +
+                                 columnLetter(scenarioColumn(CalculationTab::current)) + "$" +
+                                 std::to_string(discountRateRow + 1);
+
+        // The reusable scopes the scenario has, in the order of their capital rows, with their
+        // share and what one use costs; the future mix has no competitor's scopes.
+        struct Reusable {
+            Row share;
+            std::string perUse;
+        };
+        const auto repaired = [&](Figure cleaning, Figure mtr, Figure exchange,
+                                  Figure transactional) {
+            const std::string interval = input(mtr, tab);
+            return input(cleaning, tab) + "+(" + input(exchange, tab) + "/" + interval + "+" +
+                   input(transactional, tab) + "/" + interval + ")";
+        };
+        std::vector<Reusable> reusable = {
+            {digitalShareRow, repaired(Figure::cleaningDigital, Figure::mtrDigital,
+                                       Figure::exchangeDigital, Figure::transactionalDigital)},
+            {fibreShareRow, repaired(Figure::cleaningFibre, Figure::mtrFibre, Figure::exchangeFibre,
+                                     Figure::transactionalFibre)}};
+        std::vector<std::pair<Row, std::string>> singleUse = {
+            {singleUseShareRow, input(Figure::singleUseVelmora, tab)}};
+        if (!future) {
+            reusable.push_back(
+                {competitorReusableShareRow, input(Figure::cleaningCompetitor, tab)});
+            singleUse.push_back(
+                {competitorSingleUseShareRow, input(Figure::singleUseCompetitor, tab)});
+        }
+
+        // Checked in LifeCycle::cost's order, the first failing check giving its reason. A price
+        // too large to reckon with has no check here: the spreadsheet's own error shows it.
+        const std::pair<std::string, LifeCycle::Refusal> checks[] = {
+            {"OR(" + cases + "<=0," + months + "<=0)", LifeCycle::Refusal::noCases},
+            {"OR(" + life + "<>INT(" + life + ")," + life + "<" +
+                 std::to_string(LifeCycle::shortestServiceLife) + "," + life + ">" +
+                 std::to_string(LifeCycle::longestServiceLife) + ")",
+             LifeCycle::Refusal::serviceLifeOutOfRange},
+            {"OR(" + rate + "<0," + rate + ">" +
+                 NumberWriter::cellNumber(LifeCycle::highestDiscountRatePercent) + ")",
+             LifeCycle::Refusal::discountRateOutOfRange},
+            {"OR(AND(" + in(digitalShareRow) + "<>0,NOT(" + input(Figure::mtrDigital, tab) +
+                 ">0)),AND(" + in(fibreShareRow) + "<>0,NOT(" + input(Figure::mtrFibre, tab) +
+                 ">0)))",
+             LifeCycle::Refusal::noRepairInterval}};
+        std::string check = "\"\"";
+        for (auto it = std::rbegin(checks); it != std::rend(checks); ++it) {
+            check = "IF(" + it->first + "," +
+                    formulaText(text(std::string(LifeCycle::reasonKey(it->second)))) + "," + check +
+                    ")";
+        }
+        const auto& cost = *column.lifeCycleCost;
+        sheet.textFormula(
+            checkRow, at, "=" + check,
+            cost ? std::string() : text(std::string(LifeCycle::reasonKey(cost.error()))),
+            formats.note);
+
+        std::string anyReusable = "OR(";
+        std::string capital;
+        std::string perUse;
+        for (size_t scope = 0; scope < reusable.size(); ++scope) {
+            const std::string share = in(reusable[scope].share);
+            const std::string price = in(lifeCycleCapitalRow(scope));
+            anyReusable += (scope == 0 ? "" : ",") + share + ">0";
+            capital += (capital.empty() ? "" : "+") + std::string("IF(") + share + ">0,IF(" + rate +
+                       "=0," + price + "/" + life + "," + price + "*(" + rate + "/100)/(1-(1+" +
+                       rate + "/100)^(-" + life + "))),0)";
+            // A scope with no share weighs nothing, whatever its figures (no division by 0).
+            perUse += (perUse.empty() ? "" : "+") + std::string("IF(") + share + "<>0," + share +
+                      "/100*(" + reusable[scope].perUse + "),0)";
+        }
+        anyReusable += ")";
+        for (const auto& [shareRow, price] : singleUse) {
+            const std::string share = in(shareRow);
+            perUse += "+IF(" + share + "<>0," + share + "/100*" + price + ",0)";
+        }
+        const std::string n = cell(LifeCycleRow::procedures);
+        const auto perProcedure = [&](LifeCycleRow yearly) { return cell(yearly) + "/" + n; };
+        const auto total = [&](LifeCycleRow first) {
+            const auto part = [&](int offset) {
+                return cell(static_cast<LifeCycleRow>(static_cast<int>(first) + offset));
+            };
+            return "((" + part(0) + "+" + part(1) + ")+" + part(2) + ")+" + part(3);
+        };
+        const std::pair<LifeCycleRow, std::string> rows[] = {
+            {LifeCycleRow::procedures, cases + "*" + months},
+            {LifeCycleRow::capitalPerYear, capital},
+            {LifeCycleRow::contractPerYear,
+             "IF(AND(" + in(contractRow) + "," + anyReusable + ")," + in(contractFeeRow) + ",0)"},
+            {LifeCycleRow::equipmentPerYear,
+             "IF(" + anyReusable + "," + in(equipmentCostRow) + ",0)"},
+            {LifeCycleRow::perUsePerYear, cell(LifeCycleRow::perUsePerProcedure) + "*" + n},
+            {LifeCycleRow::capitalPerProcedure, perProcedure(LifeCycleRow::capitalPerYear)},
+            {LifeCycleRow::contractPerProcedure, perProcedure(LifeCycleRow::contractPerYear)},
+            {LifeCycleRow::equipmentPerProcedure, perProcedure(LifeCycleRow::equipmentPerYear)},
+            {LifeCycleRow::perUsePerProcedure, perUse},
+            {LifeCycleRow::costPerProcedure, total(LifeCycleRow::capitalPerProcedure)},
+            // Half away from zero, as the calculator rounds.
+            {LifeCycleRow::yearlyCost, "ROUND(" + total(LifeCycleRow::capitalPerYear) + ",0)"},
+            {LifeCycleRow::threeYearCost, "3*" + cell(LifeCycleRow::yearlyCost)}};
+        // A refused scenario gives zeros, as the calculator's figures do, and no division by 0.
+        const std::string accepted =
+            columnLetter(at) + "$" + std::to_string(checkRow + 1) + "=\"\"";
+        for (const auto& [row, expression] : rows) {
+            sheet.formula(static_cast<Row>(row), at, "=IF(" + accepted + "," + expression + ",0)",
+                          column.stored(row),
+                          row == LifeCycleRow::procedures ? formats.number : formats.amount);
+        }
     }
 
     void writeScenarioModel(Sheet& sheet, const ScenarioColumn& column) {
@@ -868,6 +1171,10 @@ std::string ComparisonWorkbook::inputCell(Figure figure, CalculationTab tab) {
 }
 
 std::string ComparisonWorkbook::modelCell(ModelRow row, CalculationTab tab) {
+    return cellName(static_cast<Row>(row), scenarioColumn(tab));
+}
+
+std::string ComparisonWorkbook::lifeCycleCell(LifeCycleRow row, CalculationTab tab) {
     return cellName(static_cast<Row>(row), scenarioColumn(tab));
 }
 

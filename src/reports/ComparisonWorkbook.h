@@ -20,6 +20,12 @@
 //   scenario whose cases or shares the calculator would refuse shows a message and zeros.
 // - Sensitivity: the saving as MTR and the case volume move, and the break-even volume,
 //   as figures computed here (they do not follow edits).
+// - Life cycle, only while the view is on: formulas over Inputs that redo each scenario's
+//   life-cycle cost (LifeCycle::cost) from the view's block of the Inputs sheet (each reusable
+//   scope's whole capital price, the service life, the contract's fee, the reprocessing
+//   equipment, one discount rate), refusing as the calculator refuses; the view's rules, and
+//   which view favours the proposal, also said on the Model sheet. With the view off the
+//   workbook has none of it.
 // Every formula carries its result, so a viewer that does not recalculate still shows the
 // figures. Labels are the string tables' texts, through `text`. No state beyond a call;
 // any thread.
@@ -53,9 +59,32 @@ public:
         savingPerProcedure,
         savingThreeYears,
         savingPercent,
+        // Which view favours the proposal; only while the life-cycle view is on.
+        lifeCycleFavours,
         futureFormNote = 23,
         // Only when a scenario's figures lack the exchange prices of the other contract.
         exchangeFixedNote,
+    };
+
+    // The rows of the Life cycle sheet: each part per year, then per procedure.
+    enum class LifeCycleRow : int {
+        check = 1,
+        procedures,
+        perYearHeading,
+        capitalPerYear,
+        contractPerYear,
+        equipmentPerYear,
+        perUsePerYear,
+        perProcedureHeading,
+        capitalPerProcedure,
+        contractPerProcedure,
+        equipmentPerProcedure,
+        perUsePerProcedure,
+        costPerProcedure,
+        yearlyCost,
+        threeYearCost,
+        favours = 17,
+        firstRule = 19,
     };
 
     ComparisonWorkbook(ComparisonExport comparison, std::string lastUpdate, TextLookup text);
@@ -65,9 +94,11 @@ public:
     // through a private file in the application's temporary folder, removed afterwards.
     Result<std::string, std::string> bytes() const;
 
-    // Where a figure sits: "B16" on the Inputs sheet, "C13" on the Model sheet.
+    // Where a figure sits: "B16" on the Inputs sheet, "C13" on the Model sheet, "B14" on the
+    // Life cycle sheet.
     static std::string inputCell(Figure figure, CalculationTab tab);
     static std::string modelCell(ModelRow row, CalculationTab tab);
+    static std::string lifeCycleCell(LifeCycleRow row, CalculationTab tab);
 
 private:
     ComparisonExport comparison;

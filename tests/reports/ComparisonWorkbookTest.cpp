@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -16,11 +17,13 @@
 #include "TestSupport.h"
 #include "WorkedExamples.h"
 #include "XlsxCells.h"
+#include "calculation/LifeCycle.h"
 #include "calculation/ModelScope.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"
 #include "platform/Log.h"
+#include "platform/NumberWriter.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -475,6 +478,384 @@ TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) 
     EXPECT_EQ(sensitivity->at("A" + std::to_string(21 + bars.size())), nullptr);
 }
 
+constexpr int lifeCycleSheet = 3;
+using LifeCycleRow = ComparisonWorkbook::LifeCycleRow;
+
+// The life-cycle view on over the worked examples: each reusable scope's whole capital price
+// as its run looked it up (the future has no competitor scope: an empty-titled 0), the form's
+// contract fee, and the view's settings for both scenarios.
+void lifeCycleOn(ComparisonExport& out, const LifeCycleSettings& settings) {
+    currentOf(out).lifeCyclePrices = {{"digital scope capital", 30000, false, true, true},
+                                      {"fibre scope capital", 24000, true, true, true},
+                                      {"competitor scope capital", 36000, false, true, false},
+                                      {"Annual Service Cost", 4800, false, true, true}};
+    futureOf(out).lifeCyclePrices = {{"digital scope new capital", 45000, false, true, true},
+                                     {"fibre scope new capital", 27000, false, true, true},
+                                     {"", 0, false, false, true},
+                                     {"Annual Service Cost", 4800, false, true, true}};
+    out.current->lifeCycle = out.future->lifeCycle = settings;
+}
+
+// Three years, no discount, the form's contract fee and a yearly equipment cost: figures that
+// work out by hand.
+const LifeCycleSettings handWorkedSettings{3, 4800, 7200, 0};
+
+void withSettings(ComparisonExport& out, std::int64_t serviceLifeYears, double discount) {
+    for (auto* scenario : {&out.current, &out.future}) {
+        (*scenario)->lifeCycle->serviceLifeYears = serviceLifeYears;
+        (*scenario)->lifeCycle->discountRatePercent = discount;
+    }
+}
+
+struct LifeCycleCase {
+    const char* rule;
+    std::function<void(ComparisonExport&)> change;
+    // The key of the reason each scenario is refused; empty when it has a cost.
+    const char* currentReason = "";
+    const char* futureReason = "";
+};
+
+const LifeCycleCase lifeCycleCases[] = {
+    {"ThreeYearsWorkedByHand", [](ComparisonExport&) {}},
+    {"OneYearUndiscounted", [](ComparisonExport& out) { withSettings(out, 1, 0); }},
+    {"ThreeYearsDiscounted", [](ComparisonExport& out) { withSettings(out, 3, 3.5); }},
+    {"TenYearsDiscounted", [](ComparisonExport& out) { withSettings(out, 10, 3.5); }},
+    {"ContractOffCountsNoFee", [](ComparisonExport& out) { workbookCases[3].change(out); }},
+    {"AllSingleUseCountsNoCapitalContractOrEquipment",
+     [](ComparisonExport& out) { workbookCases[2].change(out); }},
+    {"DecimalShareCountsAsItIs", [](ComparisonExport& out) { workbookCases[7].change(out); }},
+    {"ZeroMtrOfAScopeNotInUseWeighsNothing",
+     [](ComparisonExport& out) {
+         futureOf(out).inputs = {"80", "0", "", "20", "", 20, true};
+         futureOf(out).mtr[1] = 0;
+     }},
+    {"ZeroCasesRefused", [](ComparisonExport& out) { workbookCases[5].change(out); },
+     "Calculator.LifeCycle.Refused.NoCases", "Calculator.LifeCycle.Refused.NoCases"},
+    {"ZeroMtrOfAScopeInUseRefused", [](ComparisonExport& out) { workbookCases[10].change(out); },
+     "Calculator.LifeCycle.Refused.NoRepairInterval"},
+    {"ServiceLifeAbove30Refused", [](ComparisonExport& out) { withSettings(out, 31, 0); },
+     "Calculator.LifeCycle.Refused.ServiceLife", "Calculator.LifeCycle.Refused.ServiceLife"},
+    {"DiscountRateAbove100Refused", [](ComparisonExport& out) { withSettings(out, 3, 100.5); },
+     "Calculator.LifeCycle.Refused.DiscountRate", "Calculator.LifeCycle.Refused.DiscountRate"},
+};
+
+ComparisonExport lifeCycleExport(const std::function<void(ComparisonExport&)>& change) {
+    ComparisonExport out = workedExamples();
+    lifeCycleOn(out, handWorkedSettings);
+    change(out);
+    return asCalculated(out);
+}
+
+// Each figure row of the Life cycle sheet with the part of the calculator's cost it shows.
+const std::pair<LifeCycleRow, double (*)(const LifeCycleCost&)> lifeCycleFigures[] = {
+    {LifeCycleRow::capitalPerYear, [](const LifeCycleCost& c) { return c.yearly.capital; }},
+    {LifeCycleRow::contractPerYear, [](const LifeCycleCost& c) { return c.yearly.contract; }},
+    {LifeCycleRow::equipmentPerYear,
+     [](const LifeCycleCost& c) { return c.yearly.reprocessingEquipment; }},
+    {LifeCycleRow::perUsePerYear, [](const LifeCycleCost& c) { return c.yearly.perUse; }},
+    {LifeCycleRow::capitalPerProcedure,
+     [](const LifeCycleCost& c) { return c.perProcedure.capital; }},
+    {LifeCycleRow::contractPerProcedure,
+     [](const LifeCycleCost& c) { return c.perProcedure.contract; }},
+    {LifeCycleRow::equipmentPerProcedure,
+     [](const LifeCycleCost& c) { return c.perProcedure.reprocessingEquipment; }},
+    {LifeCycleRow::perUsePerProcedure,
+     [](const LifeCycleCost& c) { return c.perProcedure.perUse; }},
+    {LifeCycleRow::costPerProcedure, [](const LifeCycleCost& c) { return c.costPerProcedure; }},
+    {LifeCycleRow::yearlyCost, [](const LifeCycleCost& c) { return c.yearlyCost; }},
+    {LifeCycleRow::threeYearCost, [](const LifeCycleCost& c) { return c.threeYearCost; }},
+};
+
+// Which view favours the proposal, as the calculator says it; none without both savings.
+std::optional<std::string> favoursOf(const ComparisonExport& out) {
+    const auto savings = out.savings();
+    const auto lifeCycle = out.lifeCycleSaving();
+    if (!savings || !lifeCycle) return std::nullopt;
+    return LifeCycle::favours(inGerman, NumberWriter("de"), out.currency, savings->perProcedure,
+                              *lifeCycle);
+}
+
+// The Life cycle sheet shows the calculator's life-cycle cost of each scenario, in formulas,
+// zeros and the plain reason where it refuses.
+void expectLifeCycleFigures(const XlsxCells& sheet, const ComparisonExport& out,
+                            const std::array<const char*, 2>& reasons, double tolerance) {
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        SCOPED_TRACE(tab == CalculationTab::current ? "current" : "future");
+        const auto& scenario = tab == CalculationTab::current ? out.current : out.future;
+        const auto result = scenario->lifeCycleCost();
+        ASSERT_TRUE(result);
+        const char* reason = reasons[tab == CalculationTab::current ? 0 : 1];
+        EXPECT_EQ(bool(*result), *reason == 0);
+        const auto* check = sheet.at(ComparisonWorkbook::lifeCycleCell(LifeCycleRow::check, tab));
+        ASSERT_NE(check, nullptr);
+        ASSERT_TRUE(check->formula);
+        EXPECT_EQ(check->value.value_or(""), *reason ? german(reason) : "");
+        const double cases = static_cast<double>(scenario->figures.inputs.noOfCases) * 12;
+        const auto procedures =
+            sheet.number(ComparisonWorkbook::lifeCycleCell(LifeCycleRow::procedures, tab));
+        EXPECT_EQ(procedures, *result ? cases : 0);
+        for (const auto& [row, part] : lifeCycleFigures) {
+            const std::string cell = ComparisonWorkbook::lifeCycleCell(row, tab);
+            SCOPED_TRACE(cell);
+            const auto* stored = sheet.at(cell);
+            ASSERT_TRUE(stored && stored->formula) << cell << " holds no formula";
+            const double expected = *result ? part(**result) : 0;
+            const auto value = sheet.number(cell);
+            ASSERT_TRUE(value) << "no number in " << cell;
+            EXPECT_NEAR(*value, expected, tolerance * std::max(1.0, std::fabs(expected)));
+        }
+    }
+}
+
+// Which view favours the proposal, said in the label column's row `row`; nothing there when
+// the calculator says nothing.
+void expectFavours(const XlsxCells& sheet, int row, const ComparisonExport& out) {
+    const auto* favours = sheet.at("A" + std::to_string(row + 1));
+    if (const auto expected = favoursOf(out)) {
+        ASSERT_NE(favours, nullptr);
+        EXPECT_EQ(favours->value, *expected);
+    } else {
+        EXPECT_EQ(favours, nullptr);
+    }
+}
+
+void expectLifeCycle(const XlsxCells& sheet, const ComparisonExport& out,
+                     const std::array<const char*, 2>& reasons, double tolerance) {
+    expectLifeCycleFigures(sheet, out, reasons, tolerance);
+    expectFavours(sheet, static_cast<int>(LifeCycleRow::favours), out);
+}
+
+class LifeCycleWorkbookTest : public testing::TestWithParam<LifeCycleCase> {};
+
+TEST_P(LifeCycleWorkbookTest, LifeCycleFormulasCarryTheCalculatorsCost) {
+    const LifeCycleCase& row = GetParam();
+    const ComparisonExport out = lifeCycleExport(row.change);
+    const auto book = written(out, TestSupport::home() / "lifecycle.xlsx");
+    const auto sheet = XlsxCells::read(book, lifeCycleSheet);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->sheetName, german("Workbook.Sheet.LifeCycle"));
+    // libxlsxwriter stores a result with 16 significant digits.
+    expectLifeCycle(*sheet, out, {row.currentReason, row.futureReason}, 1e-15);
+    // The Model sheet says which view favours the proposal under its savings.
+    const auto model = XlsxCells::read(book, modelSheet);
+    ASSERT_TRUE(model);
+    expectFavours(*model, static_cast<int>(ModelRow::lifeCycleFavours), out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LifeCycleWorkbookTest, testing::ValuesIn(lifeCycleCases),
+                         NamedCase());
+
+// The worked examples over three years: current capital (30000 + 24000 + 36000) / 3, the fee
+// and the equipment, and per use 0.4 × (50 + 5000/100 + 200/100) + 0.3 × (40 + 4000/50 +
+// 150/50) + 0.1 × 60 + 0.1 × 900 + 0.1 × 800 = 253.7; the future's (45000 + 27000) / 3 and
+// 0.6 × (40 + 5000/120 + 180/120) + 0.2 × (35 + 4000/60 + 120/60) + 0.2 × 850, over 240
+// procedures a year each.
+TEST(ComparisonWorkbook, LifeCycleSheetGivesTheFiguresWorkedByHand) {
+    const ComparisonExport out = lifeCycleExport([](ComparisonExport&) {});
+    const auto book = written(out, TestSupport::home() / "lifecycle-by-hand.xlsx");
+    const auto sheet = XlsxCells::read(book, lifeCycleSheet);
+    ASSERT_TRUE(sheet);
+    const std::tuple<LifeCycleRow, double, double> rows[] = {
+        {LifeCycleRow::procedures, 240, 240},
+        {LifeCycleRow::capitalPerYear, 30000, 24000},
+        {LifeCycleRow::contractPerYear, 4800, 4800},
+        {LifeCycleRow::equipmentPerYear, 7200, 7200},
+        {LifeCycleRow::perUsePerYear, 60888, 57752},
+        {LifeCycleRow::capitalPerProcedure, 125, 100},
+        {LifeCycleRow::contractPerProcedure, 20, 20},
+        {LifeCycleRow::equipmentPerProcedure, 30, 30},
+        {LifeCycleRow::perUsePerProcedure, 253.7, 57752.0 / 240},
+        {LifeCycleRow::costPerProcedure, 428.7, 93752.0 / 240},
+        {LifeCycleRow::yearlyCost, 102888, 93752},
+        {LifeCycleRow::threeYearCost, 308664, 281256}};
+    for (const auto& [row, current, future] : rows) {
+        const auto value = [&](CalculationTab tab) {
+            return sheet->number(ComparisonWorkbook::lifeCycleCell(row, tab)).value_or(-1);
+        };
+        SCOPED_TRACE(ComparisonWorkbook::lifeCycleCell(row, CalculationTab::current));
+        EXPECT_NEAR(value(CalculationTab::current), current, 1e-9);
+        EXPECT_NEAR(value(CalculationTab::future), future, 1e-9);
+    }
+    // Both views favour the proposal: 566 − 365 in the maker's figures, 428.70 − 390.63 here.
+    EXPECT_EQ(sheet->at("A18")->value,
+              LifeCycle::favours(inGerman, NumberWriter("de"), "€", 201, 428.7 - 93752.0 / 240));
+    EXPECT_NE(sheet->at("A18")->value->find("201"), std::string::npos);
+    EXPECT_NE(sheet->at("A18")->value->find("38,07"), std::string::npos);
+    // The rules as notes below the figures.
+    EXPECT_EQ(sheet->at("A20")->value, german("Calculator.LifeCycle.Rule.Capital"));
+    EXPECT_EQ(sheet->at("A23")->value, german("Calculator.LifeCycle.Rule.Budget"));
+}
+
+// The view's inputs sit below the exchange prices, editable, each reusable scope's whole
+// capital with its source and title as the other prices have them; every row above stays
+// where it was, and without the view the workbook has none of it.
+TEST(ComparisonWorkbook, LifeCycleInputsFollowTheExchangePricesOnlyWhileTheViewIsOn) {
+    ComparisonExport on = lifeCycleExport([](ComparisonExport& out) { withSettings(out, 5, 3.5); });
+    ComparisonExport off = on;
+    off.current->lifeCycle = off.future->lifeCycle = std::nullopt;
+    const auto onBook = written(on, TestSupport::home() / "view-on.xlsx");
+    const auto offBook = written(off, TestSupport::home() / "view-off.xlsx");
+    const auto inputs = XlsxCells::read(onBook, inputsSheet);
+    const auto without = XlsxCells::read(offBook, inputsSheet);
+    ASSERT_TRUE(inputs && without);
+
+    const auto row = [](const std::string& reference) { return std::stoi(reference.substr(1)); };
+    for (const auto& [reference, cell] : without->cells) {
+        ASSERT_LE(row(reference), 36) << reference;
+        ASSERT_NE(inputs->at(reference), nullptr) << reference;
+        EXPECT_EQ(inputs->at(reference)->value, cell.value) << reference;
+        EXPECT_EQ(inputs->at(reference)->formula, cell.formula) << reference;
+    }
+    EXPECT_EQ(inputs->at("A38")->value, german("Calculator.LifeCycle.Title"));
+    EXPECT_EQ(inputs->at("A39")->value,
+              german("Edit.Input.Digital.QN") + ": " + german("Workbook.LifeCycle.Capital"));
+    const std::tuple<const char*, std::optional<double>, const char*, const char*> cells[] = {
+        {"B39", 30000, "PDF.Assumptions.Catalogue", "digital scope capital"},
+        {"B40", 24000, "PDF.Assumptions.Edited", "fibre scope capital"},
+        {"B41", 36000, "Calculator.Note.UnmatchedPrice", "competitor scope capital"},
+        {"C39", 45000, "PDF.Assumptions.Catalogue", "digital scope new capital"},
+        {"C40", 27000, "PDF.Assumptions.Catalogue", "fibre scope new capital"},
+        {"C41", std::nullopt, nullptr, nullptr}};
+    for (const auto& [reference, value, source, title] : cells) {
+        SCOPED_TRACE(reference);
+        const std::string at = reference;
+        const bool current = at[0] == 'B';
+        const std::string origin = std::string(current ? "D" : "E") + at.substr(1);
+        const std::string titled = std::string(current ? "F" : "G") + at.substr(1);
+        if (!value) {
+            EXPECT_EQ(inputs->at(at), nullptr);
+            EXPECT_EQ(inputs->at(origin), nullptr);
+            continue;
+        }
+        EXPECT_EQ(inputs->number(at), *value);
+        EXPECT_EQ(inputs->at(origin)->value, german(source));
+        EXPECT_EQ(inputs->at(titled)->value, title);
+    }
+    const std::tuple<const char*, const char*, std::optional<double>, std::optional<double>>
+        settings[] = {{"42", "Calculator.LifeCycle.ServiceLife", 5, 5},
+                      {"43", "Calculator.LifeCycle.ContractFee", 4800, 4800},
+                      {"44", "Calculator.LifeCycle.EquipmentCost", 7200, 7200},
+                      // One rate for both scenarios.
+                      {"45", "Calculator.LifeCycle.DiscountRate", 3.5, std::nullopt}};
+    for (const auto& [at, label, current, future] : settings) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(inputs->at(std::string("A") + at)->value, german(label));
+        EXPECT_EQ(inputs->number(std::string("B") + at), current);
+        EXPECT_EQ(inputs->number(std::string("C") + at), future);
+    }
+    // Every input of the view is read by the Life cycle sheet's formulas.
+    const auto sheet = XlsxCells::read(onBook, lifeCycleSheet);
+    ASSERT_TRUE(sheet);
+    std::string formulas;
+    for (const auto& [reference, cell] : sheet->cells)
+        formulas += cell.formula.value_or("") + "\n";
+    for (const char* read :
+         {"B39", "B40", "B41", "C39", "C40", "B42", "C42", "B43", "C43", "B44", "C44", "$B$45"}) {
+        EXPECT_NE(formulas.find("'" + german("Workbook.Sheet.Inputs") + "'!" + read),
+                  std::string::npos)
+            << read;
+    }
+
+    // A scenario whose figures lack the view's prices (a report saved before they were kept)
+    // has no inputs or formulas of the view: its check says it was not calculated.
+    ComparisonExport unpriced = on;
+    unpriced.future->figures.lifeCyclePrices.clear();
+    const auto unpricedBook = written(unpriced, TestSupport::home() / "view-unpriced.xlsx");
+    const auto unpricedInputs = XlsxCells::read(unpricedBook, inputsSheet);
+    const auto unpricedSheet = XlsxCells::read(unpricedBook, lifeCycleSheet);
+    ASSERT_TRUE(unpricedInputs && unpricedSheet);
+    EXPECT_EQ(unpricedInputs->number("B42"), 5);
+    EXPECT_EQ(unpricedInputs->number("B45"), 3.5);
+    for (const char* empty : {"C39", "E39", "C42", "C43", "C44"})
+        EXPECT_EQ(unpricedInputs->at(empty), nullptr) << empty;
+    EXPECT_EQ(unpricedSheet->at("C2")->value, german("Calculator.Figures.NotCalculated"));
+    EXPECT_EQ(unpricedSheet->at("C15"), nullptr);
+    EXPECT_EQ(unpricedSheet->number("B15"), (*on.current->lifeCycleCost())->yearlyCost);
+
+    // Without the view: three sheets, no Model line of it.
+    EXPECT_FALSE(XlsxCells::part(offBook, "xl/worksheets/sheet4.xml"));
+    EXPECT_TRUE(XlsxCells::part(onBook, "xl/worksheets/sheet4.xml"));
+    const auto model = XlsxCells::read(offBook, modelSheet);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->at("A23"), nullptr);
+}
+
+// Inputs of the view changed in the file itself: only a recalculation gives the new figures.
+struct LifeCycleEdit {
+    const char* name;
+    std::vector<std::pair<std::string, double>> cells;
+    std::function<void(ComparisonExport&)> change;
+    std::array<const char*, 2> reasons = {"", ""};
+};
+
+const LifeCycleEdit lifeCycleEdits[] = {
+    {"EditedCurrentServiceLife",
+     {{"B42", 7}},
+     [](ComparisonExport& out) { out.current->lifeCycle->serviceLifeYears = 7; }},
+    {"EditedDiscountRate",
+     {{"B45", 2.5}},
+     [](ComparisonExport& out) { withSettings(out, 3, 2.5); }},
+    {"EditedFutureCapitalAndSwitchedOffItsContract",
+     {{"C39", 50000}, {"C12", 0}},
+     [](ComparisonExport& out) {
+         futureOf(out).lifeCyclePrices[0].value = 50000;
+         futureOf(out).inputs.serviceContract = false;
+         futureOf(out).exchange = {6500, 5200};
+     }},
+    {"EditedFractionalServiceLifeRefused",
+     {{"C42", 2.5}},
+     [](ComparisonExport& out) { out.future->lifeCycle->serviceLifeYears = 0; },
+     {"", "Calculator.LifeCycle.Refused.ServiceLife"}},
+    {"EditedZeroMtrOfAScopeInUseRefused",
+     {{ComparisonWorkbook::inputCell(Figure::mtrFibre, CalculationTab::future), 0}},
+     [](ComparisonExport& out) { futureOf(out).mtr[1] = 0; },
+     {"", "Calculator.LifeCycle.Refused.NoRepairInterval"}},
+};
+
+std::string lifeCycleBookName(const char* rule) {
+    return "LifeCycle" + std::string(rule) + ".xlsx";
+}
+
+// The life-cycle books for LibreOffice to recalculate in the same start as the others: one
+// per case, then the edited ones.
+std::vector<fs::path> lifeCycleBooks(const fs::path& in) {
+    std::vector<fs::path> books;
+    for (const auto& row : lifeCycleCases)
+        books.push_back(written(lifeCycleExport(row.change), in / lifeCycleBookName(row.rule)));
+    const fs::path original =
+        written(lifeCycleExport([](ComparisonExport&) {}), in / "lifecycle-original.xlsx");
+    for (const auto& edit : lifeCycleEdits) {
+        fs::path book = original;
+        for (size_t i = 0; i < edit.cells.size(); ++i) {
+            const fs::path next = in / (i + 1 == edit.cells.size()
+                                            ? lifeCycleBookName(edit.name)
+                                            : std::string(edit.name) + ".step" + std::to_string(i));
+            EXPECT_TRUE(XlsxCells::withNumber(book, inputsSheet, edit.cells[i].first,
+                                              edit.cells[i].second, next));
+            book = next;
+        }
+        books.push_back(book);
+    }
+    return books;
+}
+
+void expectLifeCycleRecalculated(const fs::path& out) {
+    for (const auto& row : lifeCycleCases) {
+        SCOPED_TRACE(row.rule);
+        const auto sheet = XlsxCells::read(out / lifeCycleBookName(row.rule), lifeCycleSheet);
+        ASSERT_TRUE(sheet);
+        expectLifeCycle(*sheet, lifeCycleExport(row.change), {row.currentReason, row.futureReason},
+                        1e-12);
+    }
+    for (const auto& edit : lifeCycleEdits) {
+        SCOPED_TRACE(edit.name);
+        const auto sheet = XlsxCells::read(out / lifeCycleBookName(edit.name), lifeCycleSheet);
+        ASSERT_TRUE(sheet);
+        // The favours sentence is a text as exported, which does not follow edits.
+        expectLifeCycleFigures(*sheet, lifeCycleExport(edit.change), edit.reasons, 1e-12);
+    }
+}
+
 TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
     if (!LibreOffice::installed()) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed: the workbook's formulas are not "
@@ -546,6 +927,8 @@ TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
         }
         books.push_back(book);
     }
+    for (auto& book : lifeCycleBooks(in))
+        books.push_back(std::move(book));
     ASSERT_TRUE(LibreOffice::recalculate(books, out, TestSupport::home() / "libreoffice-home"))
         << TestSupport::readFile(TestSupport::home() / "libreoffice-home" / "soffice.log");
 
@@ -564,24 +947,26 @@ TEST(ComparisonWorkbook, LibreOfficeRecalculatesTheCalculatorsFigures) {
         ASSERT_TRUE(model);
         expectFigures(*model, asCalculated(changed), 1e-12);
     }
+    expectLifeCycleRecalculated(out);
 }
 
 }  // namespace
 
 // What a committee prints: every sheet one landscape A4 page wide, with the catalogue's date
 // and the page number at the foot of each page (the worked example printed as 11 portrait
-// pages, labels on one and values on the next).
+// pages, labels on one and values on the next). The life-cycle view is on, so its sheet
+// prints too.
 TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
     if (!LibreOffice::installed()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    ComparisonExport examples = asCalculated(workedExamples());
+    ComparisonExport examples = lifeCycleExport([](ComparisonExport&) {});
     examples.country = "Frankreich";
     const fs::path book = written(examples, TestSupport::home() / "print" / "worked.xlsx");
     const fs::path out = TestSupport::home() / "printed";
     ASSERT_TRUE(LibreOffice::print({book}, out, TestSupport::home() / "libreoffice-print"));
     const fs::path pdf = out / "worked.pdf";
     const int pages = PdfPages::count(pdf);
-    ASSERT_GE(pages, 3);
-    EXPECT_LE(pages, 5);
+    ASSERT_GE(pages, 4);
+    EXPECT_LE(pages, 6);
     const std::string footer =
         "Frankreich · " + german("Workbook.Catalogue.LastUpdate") + " 2026-11-30";
     for (int page = 1; page <= pages; ++page) {
@@ -598,6 +983,11 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
     const std::string inputs = PdfPages::text(pdf, 1);
     EXPECT_NE(inputs.find(german("Calculator.Future.Usage")), std::string::npos) << inputs;
     EXPECT_NE(inputs.find("looked up as, \"figure\" 10"), std::string::npos) << inputs;
+    // The Life cycle sheet is the last, its future column on the page of its labels.
+    const std::string lifeCycle = PdfPages::text(pdf, pages);
+    EXPECT_NE(lifeCycle.find(german("Calculator.LifeCycle.ThreeYearCost")), std::string::npos)
+        << lifeCycle;
+    EXPECT_NE(lifeCycle.find(german("Calculator.Future.Usage")), std::string::npos) << lifeCycle;
 }
 
 // The file's numbers are a spreadsheet's, whatever the desktop's locale: under a German or

@@ -774,9 +774,12 @@ void CalculatorViewControllerTest::lifeCycleViewSaysItsFiguresOrWhyNot() {
     QCOMPARE(screen->viewModel->lifeCycleSettings(CalculationTab::current).serviceLifeYears, 40);
 
     // A fee that is no number keeps the one before.
+    const QString fee = view.contractFeeFields[1]->text();
     type(*view.contractFeeFields[1], "12,5");
     QTest::keyClick(view.contractFeeFields[1], Qt::Key_Return);
-    QCOMPARE(view.contractFeeFields[1]->text(), QString("0"));
+    QCOMPARE(view.contractFeeFields[1]->text(), fee);
+    QCOMPARE(screen->viewModel->lifeCycleSettings(CalculationTab::future).contractFee,
+             fee.toDouble());
 
     tap(*view.enabledBox);
     QVERIFY(!screen->viewModel->lifeCycleEnabled());

@@ -25,6 +25,7 @@
 #include "CalculatorScreens.h"
 #include "ReportPage.h"
 #include "StandinProcess.h"
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "XlsxCells.h"
 #include "calculator/ui/CalculatorViewController.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Switch.h"
+#include "reports/ComparisonWorkbook.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportWorkbook.h"
 #include "session/LocalizationSystem.h"
@@ -751,6 +753,25 @@ void CalculatorViewControllerTest::lifeCycleViewSaysItsFiguresOrWhyNot() {
     const QString sentence = QString::fromStdString(*texts.lifeCycleFavours(compared));
     QVERIFY(!favours.isHidden());
     QCOMPARE(favours.text(), sentence);
+
+    // The workbook's Life cycle sheet stores the same figures the screen shows.
+    const auto bytes =
+        screen->viewModel->exportedComparison(CalculatorViewModel::ExportFormat::workbook);
+    QVERIFY(bytes);
+    QTemporaryDir folder;
+    const std::string bookPath = folder.filePath("comparison.xlsx").toStdString();
+    TestSupport::writeFile(bookPath, *bytes);
+    const auto sheet = XlsxCells::read(bookPath, 3);
+    QVERIFY(sheet);
+    using Row = ComparisonWorkbook::LifeCycleRow;
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const auto& scenario = tab == CalculationTab::current ? compared.current : compared.future;
+        const LifeCycleCost cost = scenario->lifeCycleCost()->value();
+        QCOMPARE(sheet->number(ComparisonWorkbook::lifeCycleCell(Row::costPerProcedure, tab)),
+                 std::optional<double>(cost.costPerProcedure));
+        QCOMPARE(sheet->number(ComparisonWorkbook::lifeCycleCell(Row::threeYearCost, tab)),
+                 std::optional<double>(cost.threeYearCost));
+    }
 
     // The report's assumptions pages: the sentence under the saving, then the view's section
     // with its rules and the source it was checked against.

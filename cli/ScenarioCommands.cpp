@@ -231,7 +231,7 @@ std::optional<std::string> ScenarioCommands::refusedComparison(const CommandLine
 }
 
 int ScenarioCommands::compare(const CommandLine& line) {
-    const auto compared = both(line);
+    auto compared = both(line);
     if (!compared) return 2;
     const auto cost = [](const std::optional<ComparisonExport::Scenario>& scenario) {
         return scenario ? std::optional(scenario->cost) : std::nullopt;
@@ -241,15 +241,17 @@ int ScenarioCommands::compare(const CommandLine& line) {
     const bool refused = compared->currentRefused || compared->futureRefused;
     const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
     const auto scope = ModelScope::lines(dependencies.texts);
-    std::optional<std::pair<LifeCycleView, LifeCycleView>> views;
     if (line.has("life-cycle")) {
-        views = {lifeCycle(line, CalculationTab::current, *compared),
-                 lifeCycle(line, CalculationTab::future, *compared)};
+        for (auto* scenario : {&compared->current, &compared->future}) {
+            const CalculationTab tab =
+                scenario == &compared->current ? CalculationTab::current : CalculationTab::future;
+            if (*scenario) (*scenario)->lifeCycle = lifeCycleSettings(line, tab, **scenario);
+        }
     }
     if (line.has("json")) {
         nlohmann::json out = compared->json();
         out["modelScope"] = scope;
-        if (views) out["lifeCycle"] = lifeCycleJson(views->first, views->second);
+        if (line.has("life-cycle")) out["lifeCycle"] = lifeCycleJson(*compared);
         std::cout << out.dump() << '\n';
     } else if (line.has("csv")) {
         std::cout << compared->csv(line.has("csv-locale")
@@ -284,7 +286,10 @@ int ScenarioCommands::compare(const CommandLine& line) {
         std::cout << '\n' << dependencies.texts(ModelScope::titleKey) << '\n';
         for (const auto& statement : scope)
             std::cout << statement << '\n';
-        if (views) printLifeCycle(views->first, views->second, *compared);
+        const auto lifeCycle = figuresText.lifeCycleSection(*compared);
+        if (!lifeCycle.empty()) std::cout << '\n';
+        for (const auto& saying : lifeCycle)
+            std::cout << saying << '\n';
     }
     if (refused) {
         // Nothing is written for a refused scenario.
@@ -295,20 +300,11 @@ int ScenarioCommands::compare(const CommandLine& line) {
     return 0;
 }
 
-ScenarioCommands::LifeCycleView ScenarioCommands::lifeCycle(const CommandLine& line,
-                                                            CalculationTab tab,
-                                                            const ComparisonExport& compared) {
-    const bool current = tab == CalculationTab::current;
-    const auto& scenario = current ? compared.current : compared.future;
-    if (!scenario) {
-        const auto& refused = current ? compared.currentRefused : compared.futureRefused;
-        return {std::nullopt, "notCalculated",
-                dependencies.texts(refused ? ScenarioValidation::key(*refused)
-                                           : "TextField.Invalid.Entry")};
-    }
+LifeCycleSettings ScenarioCommands::lifeCycleSettings(const CommandLine& line, CalculationTab tab,
+                                                      const ComparisonExport::Scenario& scenario) {
     // Options checked as numbers before anything ran (refusedComparison); a value out of
     // range is the view's own refusal, with its reason.
-    const std::string prefix = current ? "" : "future-";
+    const std::string prefix = tab == CalculationTab::current ? "" : "future-";
     const auto number = [&](const std::string& option, double otherwise) {
         const auto value = line.option(option);
         return value ? NumberText::decimalOrZero(*value) : otherwise;
@@ -317,62 +313,39 @@ ScenarioCommands::LifeCycleView ScenarioCommands::lifeCycle(const CommandLine& l
     settings.serviceLifeYears =
         NumberText::integerOrZero(line.option(prefix + "life-years").value_or("3"));
     settings.contractFee =
-        number(prefix + "contract-fee", LifeCycleInputs::contractFeeDefault(scenario->figures));
+        number(prefix + "contract-fee", LifeCycleInputs::contractFeeDefault(scenario.figures));
     settings.equipmentCost = number(prefix + "equipment-cost", 0);
     settings.discountRatePercent = number("discount-rate", 0);
-    const auto inputs = LifeCycleInputs::of(scenario->figures, settings);
-    if (!inputs)
-        return {std::nullopt, "notCalculated", dependencies.texts("TextField.Invalid.Entry")};
-    const auto cost = LifeCycle::cost(*inputs);
-    if (!cost) {
-        return {std::nullopt, std::string(LifeCycle::code(cost.error())),
-                dependencies.texts(std::string(LifeCycle::reasonKey(cost.error())))};
-    }
-    return {*cost, "", ""};
+    return settings;
 }
 
-nlohmann::json ScenarioCommands::lifeCycleJson(const LifeCycleView& current,
-                                               const LifeCycleView& future) const {
-    const auto scenario = [](const LifeCycleView& view) -> json {
-        if (!view.cost) return {{"refused", view.refused}, {"reason", view.reason}};
-        const LifeCycleCost& cost = *view.cost;
+nlohmann::json ScenarioCommands::lifeCycleJson(const ComparisonExport& compared) const {
+    const FiguresText texts(dependencies.texts, currency());
+    const auto scenario = [&](CalculationTab tab) -> json {
+        const auto& calculated =
+            tab == CalculationTab::current ? compared.current : compared.future;
+        const auto cost = calculated ? calculated->lifeCycleCost() : std::nullopt;
+        if (!cost || !*cost) {
+            // The reason as every face says it.
+            return {{"refused", cost ? LifeCycle::code(cost->error()) : "notCalculated"},
+                    {"reason", texts.lifeCycleScenario(compared, tab).front()}};
+        }
         const auto parts = [](const LifeCycleCost::Parts& of) {
             return json{{"capital", figure(of.capital)},
                         {"contract", figure(of.contract)},
                         {"reprocessingEquipment", figure(of.reprocessingEquipment)},
                         {"perUse", figure(of.perUse)}};
         };
-        json out = parts(cost.perProcedure);
-        out["costPerProcedure"] = figure(cost.costPerProcedure);
-        out["yearlyCost"] = figure(cost.yearlyCost);
-        out["threeYearCost"] = figure(cost.threeYearCost);
-        out["yearly"] = parts(cost.yearly);
+        const LifeCycleCost& figures = **cost;
+        json out = parts(figures.perProcedure);
+        out["costPerProcedure"] = figure(figures.costPerProcedure);
+        out["yearlyCost"] = figure(figures.yearlyCost);
+        out["threeYearCost"] = figure(figures.threeYearCost);
+        out["yearly"] = parts(figures.yearly);
         return out;
     };
-    return {{"current", scenario(current)}, {"future", scenario(future)}};
-}
-
-void ScenarioCommands::printLifeCycle(const LifeCycleView& current, const LifeCycleView& future,
-                                      const ComparisonExport& compared) const {
-    const FiguresText figures(dependencies.texts, TerminalText::escaped(currency()));
-    std::cout << '\n' << dependencies.texts("Calculator.LifeCycle.Title") << '\n';
-    const std::pair<const char*, const LifeCycleView*> scenarios[] = {
-        {"Calculator.Current.Usage", &current}, {"Calculator.Future.Usage", &future}};
-    for (const auto& [title, view] : scenarios) {
-        std::cout << dependencies.texts(title) << '\n';
-        if (!view->cost) {
-            std::cout << view->reason << '\n';
-            continue;
-        }
-        for (const auto& line : figures.lifeCycleLines(*view->cost))
-            std::cout << line << '\n';
-    }
-    // Which way each view points, once both scenarios have both views.
-    const auto savings = compared.savings();
-    if (!current.cost || !future.cost || !savings) return;
-    std::cout << figures.lifeCycleFavours(savings->perProcedure, current.cost->costPerProcedure -
-                                                                     future.cost->costPerProcedure)
-              << '\n';
+    return {{"current", scenario(CalculationTab::current)},
+            {"future", scenario(CalculationTab::future)}};
 }
 
 bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,

@@ -6,7 +6,7 @@
 
 #include "CommandLine.h"
 #include "calculation/ComparisonExport.h"
-#include "calculation/LifeCycleCost.h"
+#include "calculation/LifeCycleSettings.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
 #include "calculation/ScenarioRecord.h"
@@ -41,19 +41,14 @@ private:
     ScenarioRecord run(CalculationTab tab, const ScenarioInputs& inputs, std::uint64_t sequence);
     // Both scenarios from compare's options; nothing when an option is wrong.
     std::optional<ComparisonExport> both(const CommandLine& line);
-    // A scenario's life-cycle view (compare --life-cycle): its cost, or the refusal's code and
-    // plain reason. A scenario the maker's view refused has none ("notCalculated").
-    struct LifeCycleView {
-        std::optional<LifeCycleCost> cost;
-        std::string refused;
-        std::string reason;
-    };
-    LifeCycleView lifeCycle(const CommandLine& line, CalculationTab tab,
-                            const ComparisonExport& compared);
-    // Both views as compare prints them: a JSON object, or a block of text.
-    nlohmann::json lifeCycleJson(const LifeCycleView& current, const LifeCycleView& future) const;
-    void printLifeCycle(const LifeCycleView& current, const LifeCycleView& future,
-                        const ComparisonExport& compared) const;
+    // A scenario's life-cycle settings from compare's options (--life-cycle), the contract
+    // fee's default the form's, as its run looked it up.
+    static LifeCycleSettings lifeCycleSettings(const CommandLine& line, CalculationTab tab,
+                                               const ComparisonExport::Scenario& scenario);
+    // Both scenarios' life-cycle view as compare --json gives it: each one's cost and its
+    // parts, or the refusal's code and plain reason ("notCalculated" for a scenario the
+    // maker's view refused).
+    nlohmann::json lifeCycleJson(const ComparisonExport& compared) const;
     // The comparison as a workbook in `file`; says on standard error when it cannot.
     bool writeWorkbook(const ComparisonExport& compared, const std::string& file) const;
     // An amount as the screens show it: the currency text, then the whole number.

@@ -32,6 +32,7 @@
 #include "platform/RunLoop.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
+#include "reports/ComparisonWorkbook.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportInputsFile.h"
 #include "reports/SaveReportViewModel.h"
@@ -440,6 +441,22 @@ TEST_F(VelmoraCliInFrance, CompareAddsTheLifeCycleViewBesideTheMakersFigures) {
         EXPECT_NE(shown.output.find(writer.amount("€", cost, 2)), std::string::npos)
             << shown.output;
     EXPECT_NE(shown.output.find(writer.amount("€", 201) + " "), std::string::npos) << shown.output;
+
+    // The workbook carries the view as a sheet of its own, with the same figures.
+    const auto book = TestSupport::home() / "life-cycle.xlsx";
+    ASSERT_EQ(cli("compare --xlsx " + book.string() + " " + currentFlags + " " + futureFlags +
+                  lifeCycle)
+                  .status,
+              0);
+    const auto sheet = XlsxCells::read(book, 3);
+    ASSERT_TRUE(sheet);
+    using Row = ComparisonWorkbook::LifeCycleRow;
+    EXPECT_NEAR(*sheet->number(ComparisonWorkbook::lifeCycleCell(Row::costPerProcedure,
+                                                                 CalculationTab::current)),
+                417.8666667, 1e-6);
+    EXPECT_EQ(sheet->number(
+                  ComparisonWorkbook::lifeCycleCell(Row::threeYearCost, CalculationTab::future)),
+              244857);
 
     // A value out of range is that scenario's reason; the other scenario keeps its figures.
     const auto refused = cli("compare --json " + currentFlags + " " + futureFlags + lifeCycle +

@@ -19,6 +19,9 @@ QLineEdit* field(QWidget* parent, const QString& name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setAlignment(Qt::AlignRight);
+    // A field's own size hint is wider than the figures it holds need.
+    edit->setMinimumWidth(56);
+    edit->setMaximumWidth(96);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return edit;
 }
@@ -58,28 +61,32 @@ LifeCyclePanel::LifeCyclePanel(QWidget* parent)
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(8);
     content->addWidget(noteLabel);
+    // Each caption on a row of its own with the scenarios' fields under it, so that the
+    // longest word of any language's caption leaves room for two fields on a phone.
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    grid->setVerticalSpacing(4);
     grid->setColumnStretch(0, 1);
     const char* names[] = {"current", "future"};
+    QLabel* const captions[] = {serviceLifeLabel, contractFeeLabel, equipmentLabel,
+                                discountRateLabel};
+    for (int setting = 0; setting < 4; ++setting)
+        grid->addWidget(captions[setting], 2 * setting + 1, 0, 1, 3);
     for (size_t at = 0; at < 2; ++at) {
         const QString name = names[at];
+        const int column = int(at) + 1;
         scenarioHeadings[at] = figureLabel(body, 13);
-        grid->addWidget(scenarioHeadings[at], 0, int(at) + 1);
+        scenarioHeadings[at]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(scenarioHeadings[at], 0, column);
         serviceLifeFields[at] = field(body, name + "ServiceLifeField");
         contractFeeFields[at] = field(body, name + "ContractFeeField");
         equipmentFields[at] = field(body, name + "EquipmentCostField");
-        grid->addWidget(serviceLifeFields[at], 1, int(at) + 1);
-        grid->addWidget(contractFeeFields[at], 2, int(at) + 1);
-        grid->addWidget(equipmentFields[at], 3, int(at) + 1);
+        grid->addWidget(serviceLifeFields[at], 2, column);
+        grid->addWidget(contractFeeFields[at], 4, column);
+        grid->addWidget(equipmentFields[at], 6, column);
     }
     discountRateField = field(body, "discountRateField");
-    grid->addWidget(serviceLifeLabel, 1, 0);
-    grid->addWidget(contractFeeLabel, 2, 0);
-    grid->addWidget(equipmentLabel, 3, 0);
-    grid->addWidget(discountRateLabel, 4, 0);
-    grid->addWidget(discountRateField, 4, 1);
+    grid->addWidget(discountRateField, 8, 1);
     content->addLayout(grid);
     for (size_t at = 0; at < 2; ++at) {
         figureHeadings[at] = figureLabel(body, 13);
@@ -119,10 +126,13 @@ void LifeCyclePanel::updateTexts(const TextLookup& texts) {
         {discountRateLabel, "Calculator.LifeCycle.DiscountRate"}};
     for (const auto& [label, key] : captions)
         setFigureText(*label, texts.text(key));
+    // Over the fields the tabs' short names, as over the details' columns: two columns of
+    // fields beside their captions fit a phone's width in every language.
+    const char* columns[] = {"Calculator.Current.Button", "Calculator.Future.Button"};
     const char* scenarios[] = {"Calculator.Current.Usage", "Calculator.Future.Usage"};
     for (size_t at = 0; at < 2; ++at) {
         const QString scenario = QtText::of(texts, scenarios[at]);
-        setFigureText(*scenarioHeadings[at], scenario.toStdString());
+        setFigureText(*scenarioHeadings[at], texts.text(columns[at]));
         setFigureText(*figureHeadings[at], scenario.toStdString());
         const std::pair<QLineEdit*, QLabel*> fields[] = {{serviceLifeFields[at], serviceLifeLabel},
                                                          {contractFeeFields[at], contractFeeLabel},

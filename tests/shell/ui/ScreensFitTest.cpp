@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,10 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
         tap(*button);
         inspect(place);
     }
+    // The life-cycle view ticked on, with its fields and figures, then off again.
+    tap(*calculator->lifeCycleView->enabledBox);
+    inspect("calculator, life-cycle view");
+    tap(*calculator->lifeCycleView->enabledBox);
     tap(*calculator->currentButton);
     inspect("calculator, current result");
 

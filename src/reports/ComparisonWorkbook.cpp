@@ -829,8 +829,8 @@ private:
                 {competitorSingleUseShareRow, input(Figure::singleUseCompetitor, tab)});
         }
 
-        // Checked in LifeCycle::cost's order, the first failing check giving its reason. A price
-        // too large to reckon with has no check here: the spreadsheet's own error shows it.
+        // Checked in LifeCycle::cost's order, the first failing check giving its reason; a price
+        // too large to reckon with is said below without formulas.
         const std::pair<std::string, LifeCycle::Refusal> checks[] = {
             {"OR(" + cases + "<=0," + months + "<=0)", LifeCycle::Refusal::noCases},
             {"OR(" + life + "<>INT(" + life + ")," + life + "<" +
@@ -851,6 +851,22 @@ private:
                     ")";
         }
         const auto& cost = *column.lifeCycleCost;
+        if (!cost && cost.error() == LifeCycle::Refusal::notFinite) {
+            // A price too large to reckon with is stored as 0, which a formula would take as a
+            // price: the reason and the zeros stand as they are, with no formula to undo them.
+            sheet.text(checkRow, at, text(std::string(LifeCycle::reasonKey(cost.error()))),
+                       formats.note);
+            for (int row = static_cast<int>(LifeCycleRow::procedures);
+                 row <= static_cast<int>(LifeCycleRow::threeYearCost); ++row) {
+                const auto figure = static_cast<LifeCycleRow>(row);
+                if (figure == LifeCycleRow::perYearHeading ||
+                    figure == LifeCycleRow::perProcedureHeading)
+                    continue;
+                sheet.number(static_cast<Row>(row), at, 0,
+                             figure == LifeCycleRow::procedures ? formats.number : formats.amount);
+            }
+            return;
+        }
         sheet.textFormula(
             checkRow, at, "=" + check,
             cost ? std::string() : text(std::string(LifeCycle::reasonKey(cost.error()))),

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 #include "LibreOffice.h"
@@ -644,6 +645,38 @@ TEST_P(LifeCycleWorkbookTest, LifeCycleFormulasCarryTheCalculatorsCost) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LifeCycleWorkbookTest, testing::ValuesIn(lifeCycleCases),
                          NamedCase());
+
+// A price too large to reckon with (a catalogue text of "1e400") is stored as 0, which a
+// formula would take for a price: that scenario's reason and zeros stand without formulas.
+TEST(ComparisonWorkbook, LifeCyclePriceTooLargeIsSaidWithoutFormulas) {
+    const ComparisonExport out = lifeCycleExport([](ComparisonExport& out) {
+        currentOf(out).lifeCyclePrices[0].value = std::numeric_limits<double>::infinity();
+    });
+    const auto result = out.current->lifeCycleCost();
+    ASSERT_TRUE(result && !*result);
+    ASSERT_EQ(result->error(), LifeCycle::Refusal::notFinite);
+    const auto sheet = XlsxCells::read(
+        written(out, TestSupport::home() / "lifecycle-infinite.xlsx"), lifeCycleSheet);
+    ASSERT_TRUE(sheet);
+    const auto* check =
+        sheet->at(ComparisonWorkbook::lifeCycleCell(LifeCycleRow::check, CalculationTab::current));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->formula);
+    EXPECT_EQ(check->value, german("Calculator.LifeCycle.Refused.NotFinite"));
+    for (const auto& [row, part] : lifeCycleFigures) {
+        const auto* figure =
+            sheet->at(ComparisonWorkbook::lifeCycleCell(row, CalculationTab::current));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_FALSE(figure->formula);
+        EXPECT_EQ(sheet->number(ComparisonWorkbook::lifeCycleCell(row, CalculationTab::current)),
+                  0);
+    }
+    // The proposal keeps its formulas.
+    EXPECT_TRUE(sheet
+                    ->at(ComparisonWorkbook::lifeCycleCell(LifeCycleRow::costPerProcedure,
+                                                           CalculationTab::future))
+                    ->formula);
+}
 
 // The worked examples over three years: current capital (30000 + 24000 + 36000) / 3, the fee
 // and the equipment, and per use 0.4 × (50 + 5000/100 + 200/100) + 0.3 × (40 + 4000/50 +

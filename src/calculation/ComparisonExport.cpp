@@ -125,12 +125,14 @@ bool ComparisonExport::lifeCycleShown() const {
     return (current && current->lifeCycle) || (future && future->lifeCycle);
 }
 
-std::optional<double> ComparisonExport::lifeCycleSaving() const {
-    if (!current || !future) return std::nullopt;
+std::optional<std::pair<double, double>> ComparisonExport::lifeCycleSavings() const {
+    const auto makers = savings();
+    if (!makers) return std::nullopt;
     const auto today = current->lifeCycleCost();
     const auto proposed = future->lifeCycleCost();
     if (!today || !*today || !proposed || !*proposed) return std::nullopt;
-    return (*today)->costPerProcedure - (*proposed)->costPerProcedure;
+    return std::pair(makers->perProcedure,
+                     (*today)->costPerProcedure - (*proposed)->costPerProcedure);
 }
 
 void ComparisonExport::findBreakEven() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calculation/CsvStyle.h"
 #include "calculation/LifeCycle.h"
@@ -68,9 +69,10 @@ struct ComparisonExport {
 
     // Whether the life-cycle view is on (a calculated scenario carries its settings).
     bool lifeCycleShown() const;
-    // What the future mix saves per procedure in the life-cycle view, once both scenarios
-    // have its cost.
-    std::optional<double> lifeCycleSaving() const;
+    // What the future mix saves per procedure in each view, the maker's (as its figures show
+    // it) then the life-cycle view's, once the maker's figures have a saving and both
+    // scenarios a life-cycle cost: what the sentence saying which view favours it compares.
+    std::optional<std::pair<double, double>> lifeCycleSavings() const;
 
     // The three break-even points from both scenarios' figures, at the comparison's
     // cases per month; none without a saving.

@@ -167,10 +167,9 @@ std::vector<std::string> FiguresText::lifeCycleScenario(const ComparisonExport& 
 }
 
 std::optional<std::string> FiguresText::lifeCycleFavours(const ComparisonExport& compared) const {
-    const auto savings = compared.savings();
-    const auto lifeCycle = compared.lifeCycleSaving();
-    if (!savings || !lifeCycle) return std::nullopt;
-    return lifeCycleFavours(savings->perProcedure, *lifeCycle);
+    const auto savings = compared.lifeCycleSavings();
+    if (!savings) return std::nullopt;
+    return lifeCycleFavours(savings->first, savings->second);
 }
 
 std::vector<std::string> FiguresText::lifeCycleSection(const ComparisonExport& compared) const {

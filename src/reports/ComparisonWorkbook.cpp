@@ -730,11 +730,10 @@ private:
     // Which view favours the proposal, once the maker's comparison has a saving and both
     // scenarios a life-cycle cost, in the texts' language.
     std::optional<std::string> lifeCycleFavours() const {
-        const auto savings = comparison.savings();
-        const auto lifeCycle = comparison.lifeCycleSaving();
-        if (!savings || !lifeCycle) return std::nullopt;
+        const auto savings = comparison.lifeCycleSavings();
+        if (!savings) return std::nullopt;
         return LifeCycle::favours(text, NumberWriter(text.languageCode()), comparison.currency,
-                                  savings->perProcedure, *lifeCycle);
+                                  savings->first, savings->second);
     }
 
     void writeLifeCycle(Sheet& sheet) {

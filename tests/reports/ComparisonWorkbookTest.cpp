@@ -569,11 +569,10 @@ const std::pair<LifeCycleRow, double (*)(const LifeCycleCost&)> lifeCycleFigures
 
 // Which view favours the proposal, as the calculator says it; none without both savings.
 std::optional<std::string> favoursOf(const ComparisonExport& out) {
-    const auto savings = out.savings();
-    const auto lifeCycle = out.lifeCycleSaving();
-    if (!savings || !lifeCycle) return std::nullopt;
-    return LifeCycle::favours(inGerman, NumberWriter("de"), out.currency, savings->perProcedure,
-                              *lifeCycle);
+    const auto savings = out.lifeCycleSavings();
+    if (!savings) return std::nullopt;
+    return LifeCycle::favours(inGerman, NumberWriter("de"), out.currency, savings->first,
+                              savings->second);
 }
 
 // The Life cycle sheet shows the calculator's life-cycle cost of each scenario, in formulas,

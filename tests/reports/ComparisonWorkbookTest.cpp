@@ -701,8 +701,8 @@ TEST(ComparisonWorkbook, LifeCycleSheetGivesTheFiguresWorkedByHand) {
         {LifeCycleRow::yearlyCost, 102888, 93752},
         {LifeCycleRow::threeYearCost, 308664, 281256}};
     for (const auto& [row, current, future] : rows) {
-        const auto value = [&](CalculationTab tab) {
-            return sheet->number(ComparisonWorkbook::lifeCycleCell(row, tab)).value_or(-1);
+        const auto value = [&sheet, figure = row](CalculationTab tab) {
+            return sheet->number(ComparisonWorkbook::lifeCycleCell(figure, tab)).value_or(-1);
         };
         SCOPED_TRACE(ComparisonWorkbook::lifeCycleCell(row, CalculationTab::current));
         EXPECT_NEAR(value(CalculationTab::current), current, 1e-9);

@@ -210,22 +210,19 @@ std::optional<std::string> ScenarioCommands::refusedComparison(const CommandLine
         return "velmora-cli compare: --csv-locale goes with --csv";
     if (line.has("xlsx") && line.option("xlsx")->empty())
         return "velmora-cli compare: --xlsx takes a file name";
-    for (const char* option : {"life-years", "future-life-years"}) {
+    // The life-cycle view's options, and whether each takes whole years or any number.
+    const std::pair<const char*, bool> lifeCycleOptions[] = {
+        {"life-years", true},      {"future-life-years", true},
+        {"contract-fee", false},   {"future-contract-fee", false},
+        {"equipment-cost", false}, {"future-equipment-cost", false},
+        {"discount-rate", false}};
+    for (const auto& [option, years] : lifeCycleOptions) {
         if (!line.has(option)) continue;
-        if (!line.has("life-cycle"))
-            return std::string("velmora-cli compare: --") + option + " goes with --life-cycle";
-        if (!NumberText::integer(*line.option(option)))
-            return std::string("velmora-cli compare: --") + option +
-                   " takes whole years, such as 3";
-    }
-    for (const char* option : {"contract-fee", "future-contract-fee", "equipment-cost",
-                               "future-equipment-cost", "discount-rate"}) {
-        if (!line.has(option)) continue;
-        if (!line.has("life-cycle"))
-            return std::string("velmora-cli compare: --") + option + " goes with --life-cycle";
-        if (!NumberText::decimal(*line.option(option)))
-            return std::string("velmora-cli compare: --") + option +
-                   " takes a number, such as 1200";
+        const std::string named = std::string("velmora-cli compare: --") + option;
+        if (!line.has("life-cycle")) return named + " goes with --life-cycle";
+        const std::string value = *line.option(option);
+        if (years && !NumberText::integer(value)) return named + " takes whole years, such as 3";
+        if (!years && !NumberText::decimal(value)) return named + " takes a number, such as 1200";
     }
     return std::nullopt;
 }

@@ -153,6 +153,15 @@ std::vector<UsedPrice> optionalPrices(Reader& reader, const json& value, const s
     return decoded ? std::move(*decoded) : std::vector<UsedPrice>{};
 }
 
+// A member read as objectOrNull reads one, which must be there, if only as null.
+template <class T>
+std::optional<T> requiredObjectOrNull(Reader& reader, const json& value, const std::string& key,
+                                      Decoded<T> (*decode)(const json&)) {
+    if (!reader.failed() && !value.contains(key))
+        return reader.fail(key, "No value associated with key \"" + key + "\"");
+    return objectOrNull(reader, value, key, decode);
+}
+
 Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
     Reader reader(value);
     ReportInputs::Scenario scenario;
@@ -174,9 +183,7 @@ Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
     if (prices && prices->size() > ReportInputs::maxPrices)
         reader.fail("prices", "More than " + std::to_string(ReportInputs::maxPrices) + " prices");
     auto used = reader.failed() ? std::nullopt : reader.reader.records("prices", decodePrice);
-    if (!reader.failed() && !value.contains("editedPrice"))
-        reader.fail("editedPrice", "No value associated with key \"editedPrice\"");
-    scenario.editedPrice = objectOrNull(reader, value, "editedPrice", decodeForm);
+    scenario.editedPrice = requiredObjectOrNull(reader, value, "editedPrice", decodeForm);
     auto results = reader.failed() ? std::nullopt : reader.reader.record("results", decodeResults);
     // Optional: reports saved before they were kept have none; else each of them.
     scenario.otherExchange = optionalPrices(reader, value, "otherExchangePrices", 2);
@@ -190,21 +197,6 @@ Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
     scenario.prices = std::move(*used);
     scenario.results = *results;
     return scenario;
-}
-
-// A scenario member that is null (not calculated) or a scenario.
-std::optional<ReportInputs::Scenario> scenarioMember(Reader& reader, const json& value,
-                                                     const std::string& key) {
-    if (reader.failed()) return std::nullopt;
-    const auto found = value.find(key);
-    if (found == value.end())
-        return reader.fail(key, "No value associated with key \"" + key + "\"");
-    if (found->is_null()) return std::nullopt;
-    if (!found->is_object()) return reader.fail(key, "Expected an object or null");
-    auto decoded = decodeScenario(*found);
-    if (decoded) return std::move(decoded).value();
-    const DecodingError failed = decoded.error().within(key);
-    return reader.fail(failed.path, failed.reason);
 }
 
 }  // namespace
@@ -255,8 +247,9 @@ Decoded<ReportInputs> ReportInputs::decode(std::string_view text) {
     }
     if (auto found = reader.text("language")) inputs.language = std::move(*found);
     if (auto found = reader.text("lastUpdate")) inputs.lastUpdate = std::move(*found);
-    inputs.current = scenarioMember(reader, value, "current");
-    inputs.future = scenarioMember(reader, value, "future");
+    // Each scenario null (not calculated) or a scenario.
+    inputs.current = requiredObjectOrNull(reader, value, "current", decodeScenario);
+    inputs.future = requiredObjectOrNull(reader, value, "future", decodeScenario);
     // Optional: reports saved before it was kept have none.
     if (!reader.failed() && value.contains("casesPerMonth")) {
         const auto cases = reader.reader.integer64("casesPerMonth");

@@ -668,12 +668,11 @@ void CalculatorViewController::showFigures() {
     }
     sensitivityView->showFigures(texts, savings, viewModel->sensitivity(), viewModel->tornado(),
                                  viewModel->exactSavingPerProcedure());
-    showLifeCycle();
+    showLifeCycle(texts, compared);
 }
 
-void CalculatorViewController::showLifeCycle() {
-    const FiguresText texts = viewModel->figuresText();
-    const ComparisonExport compared = viewModel->comparisonExport();
+void CalculatorViewController::showLifeCycle(const FiguresText& texts,
+                                             const ComparisonExport& compared) {
     const bool on = viewModel->lifeCycleEnabled();
     const QSignalBlocker quiet(lifeCycleView);
     lifeCycleView->showEnabled(on);

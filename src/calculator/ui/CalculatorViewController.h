@@ -203,7 +203,7 @@ private:
     void buildSensitivity(QWidget* parent);
     void showFigures();
     // The life-cycle view's settings and figures, and which view favours the proposal.
-    void showLifeCycle();
+    void showLifeCycle(const FiguresText& texts, const ComparisonExport& compared);
     void lifeCycleEdited(CalculationTab tab);
     void showNotes();
     void placeScenarios(bool wide);

@@ -128,8 +128,10 @@ HttpTransport::~HttpTransport() {
 void HttpTransport::joinEngineMaker() {
     std::thread maker;
     {
-        std::lock_guard lock(mutex);
-        // With an engine the thread has nothing left to do but end.
+        std::unique_lock lock(mutex);
+        // An engine made but not yet handed over is waited for (waitForEnginesBeingMade
+        // returns in between); with an engine the thread has nothing left to do but end.
+        handedOver.wait(lock, [this] { return !handingOver; });
         if (!engine || !worker.joinable()) return;
         maker = std::move(worker);
     }
@@ -167,9 +169,10 @@ void HttpTransport::send(HttpRequest request, Completion completion) {
     // waiting for the engine.
     if (engine) return forward({std::move(request), std::move(completion)});
     pending.push_back({std::move(request), std::move(completion)});
-    if (!worker.joinable())
+    if (!worker.joinable()) {
+        handingOver = true;
         worker = std::thread([this] { run(); });
-    else
+    } else
         arrived.notify_all();
 }
 
@@ -196,6 +199,8 @@ void HttpTransport::run() {
         engineMade = loader ? loader(settings) : nullptr;
     }
     std::unique_lock lock(mutex);
+    handingOver = false;
+    handedOver.notify_all();
     if (engineMade) {
         engine = std::move(engineMade);
         for (auto& exchange : pending)

@@ -99,10 +99,11 @@ public:
     // engine half made as the exit handlers run would start its TLS stack while that
     // stack's clean-up at exit tears it down.
     static void waitForEnginesBeingMade();
-    // Joins the thread that made this front's engine, once it has made it. A program calls it
-    // after waitForEnginesBeingMade: that thread started the TLS library, whose thread state
-    // it frees as it ends, and it must have ended before the exit handlers free that state
-    // too. Without an engine (none made, or the module missing) it does nothing.
+    // Joins the thread that made this front's engine, once it has made it and handed it
+    // over. A program calls it after waitForEnginesBeingMade: that thread started the TLS
+    // library, whose thread state it frees as it ends, and it must have ended before the exit
+    // handlers free that state too. Without an engine (none made, or the module missing) it
+    // does nothing.
     void joinEngineMaker();
 
 private:
@@ -123,4 +124,8 @@ private:
     bool stopping = false;
     // Makes the engine; without one, fails what is sent.
     std::thread worker;
+    // From the worker's start until it has handed an engine over or found there is none; an
+    // engine made is counted out of waitForEnginesBeingMade just before it is handed over.
+    bool handingOver = false;
+    std::condition_variable handedOver;
 };

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "NamedCase.h"
@@ -133,6 +134,31 @@ TEST(HttpTransport, JoiningTheEngineMakerLeavesTheEngineSending) {
     EXPECT_EQ(results.results[1].first, "after");
     EXPECT_EQ(results.results[1].second->status, 200);
     EXPECT_TRUE(results.onTransportThread);
+}
+
+// A program ending just after its first send: once waitForEnginesBeingMade has returned,
+// joinEngineMaker returns only when the thread that made the engine has ended, whether that
+// thread had not yet started, was making the engine, or had counted it made but not yet handed
+// it over. The thread's own thread-local state marks its end.
+TEST(HttpTransport, TheEngineMakerHasEndedOnceJoined) {
+    struct EndMark {
+        std::shared_ptr<std::atomic<bool>> ended;
+        ~EndMark() {
+            if (ended) *ended = true;
+        }
+    };
+    for (int run = 0; run < 20; ++run) {
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        HttpTransport transport(HttpLimits{}, [ended](const HttpEngineSettings& settings) {
+            thread_local EndMark mark;
+            mark.ended = ended;
+            return ModuleLibrary::load<HttpEngineModule>()->makeEngine(settings);
+        });
+        transport.send({"https://127.0.0.1:1/", "GET", {}, {}}, [](HttpResult) {});
+        HttpTransport::waitForEnginesBeingMade();
+        transport.joinEngineMaker();
+        ASSERT_TRUE(*ended) << "run " << run;
+    }
 }
 
 TEST(HttpTransport, ExchangesRunAtOnceAndCompleteInTheirOwnOrder) {

@@ -1,5 +1,6 @@
 #include "XlsxCells.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -73,8 +74,11 @@ const XlsxCells::Cell* XlsxCells::at(const std::string& reference) const {
 std::optional<double> XlsxCells::number(const std::string& reference) const {
     const Cell* cell = at(reference);
     if (!cell || !cell->value || (cell->type != "n" && !cell->type.empty())) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(cell->value->c_str(), &end);
-    if (end == cell->value->c_str() || *end != '\0') return std::nullopt;
+    // A workbook writes numbers with a decimal point whatever the locale: read them so too,
+    // not with the process locale a screen test's QApplication sets.
+    const std::string& text = *cell->value;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/EditPriceViewModel.h"
 #include "platform/TerminalText.h"

@@ -8,7 +8,7 @@
 #include "calculation/LifeCycle.h"
 #include "calculation/LifeCycleInputs.h"
 #include "calculation/ModelScope.h"
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 #include "calculation/PriceLookup.h"
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"

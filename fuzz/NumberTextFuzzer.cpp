@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace {
 

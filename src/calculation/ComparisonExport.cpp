@@ -6,7 +6,7 @@
 
 #include "calculation/BreakEven.h"
 #include "calculation/LifeCycleInputs.h"
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 #include "platform/NumberWriter.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "calculation/LifeCycleInputs.h"
 
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 
 std::optional<LifeCycleInputs> LifeCycleInputs::of(const ScenarioFigures& figures,
                                                    const LifeCycleSettings& settings) {

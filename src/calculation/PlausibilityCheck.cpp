@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "calculation/PriceLookup.h"
 
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/PriceData.h"

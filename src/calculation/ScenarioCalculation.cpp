@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "platform/MainQueue.h"
 

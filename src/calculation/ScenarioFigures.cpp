@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "calculation/ScenarioValidation.h"
 
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 
 bool ScenarioValidation::sharesAddUpToHundred(std::initializer_list<std::string_view> shares) {
     std::int64_t sum = 0;

@@ -5,7 +5,7 @@
 
 #include "calculation/BreakEven.h"
 #include "calculation/LifeCycleInputs.h"
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 #include "calculation/PlausibilityCheck.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/UserEditedPriceInput.h"

@@ -15,7 +15,7 @@
 
 #include "calculation/BreakEven.h"
 #include "calculation/ModelScope.h"
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"

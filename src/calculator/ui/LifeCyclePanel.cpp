@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 #include "calculator/FiguresText.h"
 #include "calculator/ui/CalculatorStyle.h"
 #include "platform/ui/QtText.h"

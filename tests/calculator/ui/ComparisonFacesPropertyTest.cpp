@@ -23,7 +23,7 @@
 #include "ReportPage.h"
 #include "UiTestSupport.h"
 #include "XlsxCells.h"
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/charts/ChartMainView.h"

@@ -1,4 +1,4 @@
-#include "calculation/NumberText.h"
+#include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
 

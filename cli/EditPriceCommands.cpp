@@ -4,9 +4,9 @@
 #include <limits>
 #include <memory>
 
-#include "platform/NumberText.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/EditPriceViewModel.h"
+#include "platform/NumberText.h"
 #include "platform/TerminalText.h"
 
 namespace {
@@ -85,14 +85,20 @@ int EditPriceCommands::run(const CommandLine& line) {
         std::cerr << "the catalogue did not answer\n";
         return 1;
     }
-    // Every edit must take, or nothing is stored: the screen drops a refused edit
-    // silently, a script should hear of it.
+    // Every edit must take, or nothing is stored: a script hears of a refused edit as a
+    // person sees it in the form, with its reason.
     for (const auto& edit : edits) {
-        if (!form->updateValue(edit.index, edit.text)) {
-            std::cerr << "--set " << edit.index << '=' << edit.text
-                      << ": not an input row, or the text holds the currency text ("
-                      << TerminalText::escaped(form->currencySymbol()) << ")\n";
-            return 1;
+        switch (form->updateValue(edit.index, edit.text)) {
+            case EditPriceViewModel::Edit::stored:
+                continue;
+            case EditPriceViewModel::Edit::notAnInputRow:
+                std::cerr << "--set " << edit.index << ": not an input row (0 to "
+                          << EditPriceViewModel::inputRowCount - 1 << ")\n";
+                return 1;
+            case EditPriceViewModel::Edit::refused:
+                std::cerr << "--set " << edit.index << '=' << TerminalText::escaped(edit.text)
+                          << ": " << *form->refusal(edit.index) << '\n';
+                return 2;
         }
     }
     if (!edits.empty()) form->save();

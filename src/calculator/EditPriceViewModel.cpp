@@ -6,6 +6,8 @@
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
 #include "platform/MainQueue.h"
+#include "platform/NumberText.h"
+#include "platform/NumberWriter.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ const DefaultKey defaultKeys[EditPriceViewModel::inputRowCount] = {
 };
 
 constexpr int futureFibreCapital = 7;
+constexpr int competitorNewCapital = 14;
+const char* const leftOutKey = "Edit.Input.Note.CompetitorCapital";
 
 PriceKey defaultKey(CalculationTab tab, int index) {
     const auto& key = defaultKeys[index];
@@ -142,8 +146,19 @@ EditPriceDataSource EditPriceViewModel::makeForm(const TextLookup& lookup) {
 }
 
 void EditPriceViewModel::load() {
+    refused.clear();
     if (auto stored = UserEditedPriceInput(userDefaults).editedPrice(activeCalculationTab)) {
         dataSource = std::move(stored);
+        // A form stored by an earlier version, or reopened from a report, may hold a text
+        // that is no number: the person sees it marked rather than counted as 0.
+        for (int index = 0; index < static_cast<int>(inputRowCount); ++index) {
+            const auto* row = inputRow(index);
+            if (row && isShown(index) && !NumberText::decimal(row->value)) {
+                refused[index] = {row->value.empty() ? NumberReader::Problem::empty
+                                                     : NumberReader::Problem::notANumber,
+                                  row->value};
+            }
+        }
         return;
     }
     dataSource = makeForm(lookup);
@@ -253,19 +268,52 @@ const EditPriceRow* EditPriceViewModel::inputRow(int index) const {
     return row < rows.size() ? &rows[row] : nullptr;
 }
 
-bool EditPriceViewModel::updateValue(int index, const std::string& text) {
-    // An edit holding the currency text is refused whole rather than cleaned up.
-    const std::string currency = currencySymbol();
-    if (!currency.empty() && text.find(currency) != std::string::npos) return false;
+EditPriceViewModel::Edit EditPriceViewModel::updateValue(int index, const std::string& text) {
     auto* row = inputRow(index);
-    if (!row) return false;
-    row->value = text;
+    if (!row) return Edit::notAnInputRow;
+    // The currency belongs to the form's title; a field holding it ("EUR 12") is refused
+    // whole rather than cleaned up.
+    const std::string currency = currencySymbol();
+    auto read = !currency.empty() && text.find(currency) != std::string::npos
+                    ? Result<double, NumberReader::Refusal>(
+                          NumberReader::Refusal{NumberReader::Problem::currency, text})
+                    : reader().decimal(text);
+    if (!read) {
+        refused[index] = read.error();
+        return Edit::refused;
+    }
+    refused.erase(index);
+    row->value = NumberReader::plain(*read);
     edited[index] = true;
-    return true;
+    return Edit::stored;
+}
+
+std::string EditPriceViewModel::fieldText(int index) const {
+    if (const auto at = refused.find(index); at != refused.end()) return at->second.typed;
+    const auto* row = inputRow(index);
+    return row ? reader().fieldText(row->value) : "";
+}
+
+std::optional<std::string> EditPriceViewModel::refusal(int index) const {
+    const auto at = refused.find(index);
+    if (at == refused.end()) return std::nullopt;
+    return reader().message(at->second, lookup);
+}
+
+std::optional<std::string> EditPriceViewModel::leftOutOnSave() const {
+    if (activeCalculationTab != CalculationTab::future) return std::nullopt;
+    const auto* row = inputRow(competitorNewCapital);
+    const double figure = row ? NumberText::decimalOrZero(row->value) : 0;
+    if (figure == 0) return std::nullopt;
+    std::string sentence = lookup.text(leftOutKey);
+    if (const auto at = sentence.find("%@"); at != std::string::npos)
+        sentence.replace(at, 2,
+                         NumberWriter(lookup.languageCode()).amount(currencySymbol(), figure));
+    return sentence;
 }
 
 bool EditPriceViewModel::save() {
-    if (!dataSource) return false;
+    if (!dataSource || !refused.empty()) return false;
     UserEditedPriceInput(userDefaults).setEditedPrice(activeCalculationTab, *dataSource);
     notificationCenter.post(reCalculate);
     return true;

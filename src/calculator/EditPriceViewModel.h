@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "calculation/EditPriceDataSource.h"
 #include "calculator/DefaultPriceLookup.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NumberReader.h"
 #include "platform/TextLookup.h"
 #include "platform/UserDefaults.h"
 #include "session/SelecctedCountryProtocol.h"
@@ -52,7 +54,8 @@ public:
     std::function<void()> onDefaultsLoaded;
 
     // Opening the form: the tab's stored form, unchanged (headings included), or a
-    // fresh form and loadDefaults.
+    // fresh form and loadDefaults. A shown row of a stored form whose value is no number is
+    // marked refused, as if it had been typed so.
     void load();
     // The eighteen catalogue lookups of the tab, each written into its row as a whole
     // number ("0" for a figure that is not finite). A row edited before its default
@@ -76,13 +79,28 @@ public:
     // Whether the row with this input index is in a shown section and not hidden.
     bool isShown(int index) const;
 
-    // An edit of the input row `index` (a text field's tag): ignored when the text
-    // contains the currency text or the index is not an input row's, else stored as
-    // typed, with no numeric check. Says whether the form changed.
-    bool updateValue(int index, const std::string& text);
+    // An edit of the input row `index` (a text field's tag), read as typed in the app's
+    // language (NumberReader) and stored in the plain form ("1234.5"). A text it cannot read,
+    // or one holding the currency text, is refused: the row keeps its value, the typed text
+    // and its reason are kept for the field until the row is edited again.
+    enum class Edit { stored, refused, notAnInputRow };
+    Edit updateValue(int index, const std::string& text);
+    // What the field of input row `index` shows: the refused text as typed, else the row's
+    // value in the language's form ("1234,5" in German).
+    std::string fieldText(int index) const;
+    // Why the field's text was refused, in the language in use; none while it reads.
+    std::optional<std::string> refusal(int index) const;
+    bool hasRefusals() const { return !refused.empty(); }
+
+    // On the future tab, what saving leaves out: an edited future form counts the maker's
+    // reusable scopes' new capital only, so the competitor's (the form's hidden row 14, the
+    // catalogue's figure) drops out of the future capital. The sentence with that figure;
+    // none on the current tab or when it is 0.
+    std::optional<std::string> leftOutOnSave() const;
 
     // Stores the whole form, hidden rows and sections included, as the tab's edited
-    // prices and posts "ReCalculate". False when there is no form to store.
+    // prices and posts "ReCalculate". False when there is no form to store, or while a
+    // field's text is refused: nothing is stored until it is mended.
     bool save();
 
     // The row of the form with this input index; nullptr when the form has no such row.
@@ -104,6 +122,10 @@ private:
     UserDefaults& userDefaults;
     NotificationCenter& notificationCenter;
     TextLookup lookup;
+    NumberReader reader() const { return NumberReader(lookup.languageCode()); }
+
     std::size_t defaultsPending = 0;
     std::array<bool, inputRowCount> edited{};
+    // Refused texts by input index, as typed.
+    std::map<int, NumberReader::Refusal> refused;
 };

@@ -303,7 +303,7 @@ TEST_F(CalculatorViewModelTest, SavedPriceFormRerunsOnlyTabsWithAStoredForm) {
     // Future single-use price halved; the stored future capital is the maker's two
     // scopes only: (25000 + 48 x 425 + 7440 + 9200 + 312) / 240 = 259.8.
     const auto futureForm = open(future);
-    ASSERT_TRUE(futureForm->updateValue(8, "425"));
+    ASSERT_EQ(futureForm->updateValue(8, "425"), EditPriceViewModel::Edit::stored);
     const size_t before = screen.results.size();
     futureForm->save();
     waitForResults(before + 1);
@@ -316,7 +316,7 @@ TEST_F(CalculatorViewModelTest, SavedPriceFormRerunsOnlyTabsWithAStoredForm) {
 
     // Now both have a form: both rerun, current first.
     const auto currentForm = open(current);
-    ASSERT_TRUE(currentForm->updateValue(15, "400"));
+    ASSERT_EQ(currentForm->updateValue(15, "400"), EditPriceViewModel::Edit::stored);
     currentForm->save();
     waitForResults(before + 3);
     EXPECT_EQ(std::vector(screen.results.begin() + before + 1, screen.results.end()),

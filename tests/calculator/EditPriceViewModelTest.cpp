@@ -10,11 +10,15 @@
 #include "calculator/StoreDefaultPriceLookup.h"
 #include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
+#include "platform/NumberText.h"
+#include "platform/NumberWriter.h"
+#include "session/LocalizationSystem.h"
 #include "shell/AppDependencies.h"
 
 namespace {
 
 using K = PriceKey;
+using Edit = EditPriceViewModel::Edit;
 using Values = std::vector<std::string>;
 
 // Every "ReCalculate" posted while it lives.
@@ -196,43 +200,103 @@ TEST_F(EditPriceViewModelTest, UpdateValueAddressesARowByIndex) {
         std::optional<std::string> currency;
         int index;
         std::string text;
-        bool changed;
+        Edit edit;
         size_t section;
         size_t row;
         std::string value;  // what the addressed row holds afterwards
     };
     const Case cases[] = {
-        {"typed figure stored", "€", 8, "1250", true, 2, 0, "1250"},
-        {"currency text ignored", "€", 8, "€1250", false, 2, 0, "900"},
-        {"currency text after the figure ignored", "€", 15, "800 €", false, 4, 0, "800"},
-        {"currency of several letters", "A$", 12, "A$40", false, 3, 1, "35"},
-        {"no country: nothing to split at", std::nullopt, 8, "€1250", true, 2, 0, "€1250"},
-        {"no numeric check", "€", 1, "abc", true, 0, 1, "abc"},
-        {"empty text clears the row", "€", 1, "", true, 0, 1, ""},
-        {"hidden row still addressed", "€", 13, "9", true, 3, 2, "9"},
-        {"last index of section 1", "€", 7, "1", true, 1, 3, "1"},
-        {"first index of section 3", "€", 11, "1", true, 3, 0, "1"},
-        {"last input index", "€", 17, "1", true, 4, 2, "1"},
-        {"save row index past the inputs", "€", 18, "1", false, 5, 0, ""},
-        {"negative index", "€", -1, "1", false, 0, 0, "20"},
+        {"typed figure stored", "€", 8, "1250", Edit::stored, 2, 0, "1250"},
+        {"stored in the plain form", "€", 8, "1,250.5", Edit::stored, 2, 0, "1250.5"},
+        {"currency text refused", "€", 8, "€1250", Edit::refused, 2, 0, "900"},
+        {"currency text after the figure refused", "€", 15, "800 €", Edit::refused, 4, 0, "800"},
+        {"currency of several letters", "A$", 12, "A$40", Edit::refused, 3, 1, "35"},
+        {"no country: a currency sign still refused", std::nullopt, 8, "€1250", Edit::refused, 2, 0,
+         "900"},
+        {"no number refused", "€", 1, "abc", Edit::refused, 0, 1, "30"},
+        {"empty text refused", "€", 1, "", Edit::refused, 0, 1, "30"},
+        {"hidden row still addressed", "€", 13, "9", Edit::stored, 3, 2, "9"},
+        {"last index of section 1", "€", 7, "1", Edit::stored, 1, 3, "1"},
+        {"first index of section 3", "€", 11, "1", Edit::stored, 3, 0, "1"},
+        {"last input index", "€", 17, "1", Edit::stored, 4, 2, "1"},
+        {"save row index past the inputs", "€", 18, "1", Edit::notAnInputRow, 5, 0, ""},
+        {"negative index", "€", -1, "1", Edit::notAnInputRow, 0, 0, "20"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         selectCountry(c.currency);
         const auto model = open(CalculationTab::current);
         const auto before = *model->dataSource;
-        EXPECT_EQ(model->updateValue(c.index, c.text), c.changed);
+        EXPECT_EQ(model->updateValue(c.index, c.text), c.edit);
         EXPECT_EQ(model->dataSource->sections[c.section].rows[c.row].value, c.value);
-        if (!c.changed) {
+        if (c.edit != Edit::stored) {
             EXPECT_EQ(*model->dataSource, before);
         }
+        // A refused text stays in its field with its reason, and nothing can be saved.
+        EXPECT_EQ(model->hasRefusals(), c.edit == Edit::refused);
+        if (c.edit == Edit::refused) {
+            EXPECT_EQ(model->fieldText(c.index), c.text);
+            EXPECT_TRUE(model->refusal(c.index));
+            EXPECT_FALSE(model->save());
+        }
     }
+}
+
+TEST_F(EditPriceViewModelTest, ARefusedFieldIsMendedByItsNextEdit) {
+    LocalizationSystem german(UserDefaults::standard());
+    german.setLanguage("de");
+    ReCalculatePosts posts;
+    const auto model = open(CalculationTab::future, german.lookup());
+    ASSERT_EQ(model->updateValue(8, "1.200"), Edit::refused);
+    EXPECT_NE(model->refusal(8)->find("1200"), std::string::npos) << *model->refusal(8);
+    EXPECT_NE(model->refusal(8)->find("1,2"), std::string::npos) << *model->refusal(8);
+    EXPECT_FALSE(model->save());
+    EXPECT_EQ(posts.count, 0);
+    EXPECT_FALSE(UserEditedPriceInput(UserDefaults::standard()).futureEditedPrice());
+
+    ASSERT_EQ(model->updateValue(8, "1234,5"), Edit::stored);
+    EXPECT_FALSE(model->refusal(8));
+    EXPECT_EQ(model->inputRow(8)->value, "1234.5");
+    EXPECT_EQ(model->fieldText(8), "1234,5");
+    ASSERT_TRUE(model->save());
+    EXPECT_EQ(posts.count, 1);
+}
+
+TEST_F(EditPriceViewModelTest, AStoredValueThatIsNoNumberIsShownRefused) {
+    auto form = EditPriceViewModel::makeForm(AppDependencies::standard().texts);
+    for (auto& section : form.sections) {
+        for (auto& row : section.rows)
+            row.value = "10";
+    }
+    form.sections[2].rows[0].value = "abc";  // shown on the future tab
+    form.sections[4].rows[0].value = "xyz";  // not shown there
+    UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(form);
+    const auto model = open(CalculationTab::future);
+    EXPECT_TRUE(model->refusal(8));
+    EXPECT_FALSE(model->refusal(15));
+    EXPECT_EQ(model->fieldText(8), "abc");
+    EXPECT_FALSE(model->save());
+}
+
+TEST_F(EditPriceViewModelTest, TheFutureFormSaysWhatSavingLeavesOut) {
+    selectCountry("€");
+    const auto future = open(CalculationTab::future);
+    const auto note = future->leftOutOnSave();
+    ASSERT_TRUE(note);
+    // The competitor's new capital as the catalogue has it, as an amount.
+    EXPECT_NE(note->find(NumberWriter("en").amount(
+                  "€", NumberText::decimalOrZero(future->inputRow(14)->value))),
+              std::string::npos)
+        << *note;
+    EXPECT_FALSE(open(CalculationTab::current)->leftOutOnSave());
+    ASSERT_EQ(future->updateValue(14, "0"), Edit::stored);
+    EXPECT_FALSE(future->leftOutOnSave());
 }
 
 TEST_F(EditPriceViewModelTest, SaveStoresTheWholeFormUnderTheTabsKeyAndAsksForARecalculation) {
     ReCalculatePosts posts;
     const auto current = open(CalculationTab::current);
-    ASSERT_TRUE(current->updateValue(15, "750"));
+    ASSERT_EQ(current->updateValue(15, "750"), Edit::stored);
     ASSERT_TRUE(current->save());
     EXPECT_EQ(posts.count, 1);
     const auto kept = UserEditedPriceInput(UserDefaults::standard()).currentEditedPrice();
@@ -244,7 +308,7 @@ TEST_F(EditPriceViewModelTest, SaveStoresTheWholeFormUnderTheTabsKeyAndAsksForAR
 
     const auto currentBytes = stored(CalculationTab::current);
     const auto future = open(CalculationTab::future);
-    ASSERT_TRUE(future->updateValue(8, "700"));
+    ASSERT_EQ(future->updateValue(8, "700"), Edit::stored);
     ASSERT_TRUE(future->save());
     EXPECT_EQ(posts.count, 2);
     EXPECT_EQ(stored(CalculationTab::current), currentBytes);
@@ -260,7 +324,7 @@ TEST_F(EditPriceViewModelTest, StoredFormIsShownUnchangedInAnotherLanguage) {
     LocalizationSystem french(UserDefaults::standard());
     french.setLanguage("fr");
     const auto saved = open(CalculationTab::future, french.lookup());
-    ASSERT_TRUE(saved->updateValue(2, "90"));
+    ASSERT_EQ(saved->updateValue(2, "90"), Edit::stored);
     ASSERT_TRUE(saved->save());
 
     // A price that would change the default, to show that the stored form wins.
@@ -283,7 +347,7 @@ TEST_F(EditPriceViewModelTest, EditMadeBeforeItsDefaultArrivesIsKept) {
         [held = release.get_future().share()] { held.wait(); });
     const auto model = make(CalculationTab::current);
     model->load();
-    ASSERT_TRUE(model->updateValue(15, "750"));
+    ASSERT_EQ(model->updateValue(15, "750"), Edit::stored);
     release.set_value();
     ASSERT_TRUE(loop.runUntil([&] { return !model->isLoadingDefaults(); }));
     EXPECT_EQ(model->inputRow(15)->value, "750");

@@ -22,6 +22,7 @@
 #include "StandinStart.h"
 #include "StoreSnapshot.h"
 #include "TestSupport.h"
+#include "TypedNumbers.h"
 #include "XlsxCells.h"
 #include "calculation/ModelScope.h"
 #include "calculation/UserEditedPriceInput.h"
@@ -444,10 +445,10 @@ TEST_F(VelmoraCliInFrance, CompareAddsTheLifeCycleViewBesideTheMakersFigures) {
 
     // The workbook carries the view as a sheet of its own, with the same figures.
     const auto book = TestSupport::home() / "life-cycle.xlsx";
-    ASSERT_EQ(cli("compare --xlsx " + book.string() + " " + currentFlags + " " + futureFlags +
-                  lifeCycle)
-                  .status,
-              0);
+    ASSERT_EQ(
+        cli("compare --xlsx " + book.string() + " " + currentFlags + " " + futureFlags + lifeCycle)
+            .status,
+        0);
     const auto sheet = XlsxCells::read(book, 3);
     ASSERT_TRUE(sheet);
     using Row = ComparisonWorkbook::LifeCycleRow;
@@ -608,7 +609,7 @@ TEST_F(VelmoraCliInFrance, EditedPricesAreStoredAndReadByTheCalculation) {
     EXPECT_EQ(figures["futureCPP"], 365);
 
     // An edit holding the currency text is refused and nothing is stored.
-    EXPECT_EQ(cli("edit-prices future --set 8=€425").status, 1);
+    EXPECT_EQ(cli("edit-prices future --set 8=€425").status, 2);
     EXPECT_EQ(compare()["futureCPP"], 365);
     // The stored future capital leaves the competitor out: (25000 + 20400 + 7440 +
     // 9200 + 312) / 240.
@@ -621,6 +622,35 @@ TEST_F(VelmoraCliInFrance, EditedPricesAreStoredAndReadByTheCalculation) {
     figures = compare();
     EXPECT_EQ(figures["currentCPP"], 566);
     EXPECT_EQ(figures["futureCPP"], 259);
+}
+
+// A price typed at the command line reads as in the price form, in the language in use: the
+// number meant is stored in the plain form, anything else is refused with its reason (exit
+// 2) and nothing is stored.
+TEST_F(VelmoraCliInFrance, EditPricesReadsATypedPriceAsTheLanguageWritesIt) {
+    const auto stored = [] {
+        const auto shown = cli("edit-prices future --json");
+        return nlohmann::json::parse(shown.output)["sections"][2]["rows"][0]["value"]
+            .get<std::string>();
+    };
+    const std::string catalogue = stored();
+    for (size_t at = 0; at < TypedNumbers::languages.size(); ++at) {
+        UserDefaults::standard().setStringArray("AppleLanguages", {TypedNumbers::languages[at]});
+        ASSERT_TRUE(UserDefaults::standard().synchronize());
+        for (const auto& row : TypedNumbers::rows) {
+            SCOPED_TRACE(std::string(TypedNumbers::languages[at]) + ": " + row.rule);
+            ASSERT_EQ(cli("edit-prices future --clear").status, 0);
+            const auto edited = cli("edit-prices future --set '8=" + row.typed + "'");
+            if (const auto* value = std::get_if<double>(&row.readings[at])) {
+                EXPECT_EQ(edited.status, 0) << edited.errors;
+                EXPECT_EQ(stored(), NumberReader::plain(*value));
+            } else {
+                EXPECT_EQ(edited.status, 2);
+                EXPECT_NE(edited.errors.find("--set 8="), std::string::npos) << edited.errors;
+                EXPECT_EQ(stored(), catalogue);
+            }
+        }
+    }
 }
 
 // The language in use (French after choosing France, then as set) decides the CSV's

@@ -100,6 +100,10 @@ void EditPriceViewController::viewDidLoad() {
     viewModel->onValueChanged = [self](int index) {
         if (self) self->redrawRow(index);
     };
+    // What saving leaves out is known once the catalogue's figures are in.
+    viewModel->onDefaultsLoaded = [self] {
+        if (self && self->saveCell()) self->cellFor({Line::Kind::save, 0, 0}, self->saveCell());
+    };
     viewModel->load();
     buildLines();
     inputTableView->setDataSource(
@@ -151,7 +155,9 @@ QWidget* EditPriceViewController::cellFor(const Line& line, QWidget* current) {
                 connect(cell, &InputSaveButtonTableViewCell::saveButtonPressed, this,
                         &EditPriceViewController::saveButtonPressed);
             }
-            cell->configure(QtText::of(viewModel->texts(), saveKey), canUserEditPrice);
+            const auto note = viewModel->leftOutOnSave();
+            cell->configure(QtText::of(viewModel->texts(), saveKey), canUserEditPrice,
+                            note ? QString::fromStdString(*note) : QString());
             return cell;
         }
     }
@@ -159,8 +165,10 @@ QWidget* EditPriceViewController::cellFor(const Line& line, QWidget* current) {
 }
 
 void EditPriceViewController::configure(InputTableViewCell& cell, const EditPriceRow& row) {
+    const auto refusal = viewModel->refusal(row.index);
     cell.configure(row.index, QString::fromStdString(row.heading),
-                   QString::fromStdString(row.value), canUserEditPrice);
+                   QString::fromStdString(viewModel->fieldText(row.index)), canUserEditPrice,
+                   refusal ? std::optional(QString::fromStdString(*refusal)) : std::nullopt);
 }
 
 InputTableViewCell* EditPriceViewController::inputCell(int index) const {
@@ -202,13 +210,12 @@ bool EditPriceViewController::eventFilter(QObject* watched, QEvent* event) {
 
 void EditPriceViewController::textFieldDidEndEditing(InputTableViewCell* cell) {
     activeField = cell->inputTextField;
-    const std::string text = cell->inputTextField->text().toStdString();
-    const bool taken = !text.empty() && viewModel->updateValue(cell->tag(), text);
-    // A refused edit (none, or one holding the currency text) leaves the row as it was,
-    // and the field shows that again.
-    if (!taken) {
-        if (const EditPriceRow* row = viewModel->inputRow(cell->tag()))
-            cell->inputTextField->setText(QString::fromStdString(row->value));
+    viewModel->updateValue(cell->tag(), cell->inputTextField->text().toStdString());
+    // The field shows the value as taken, in the language's form, or keeps the typed text
+    // marked with its reason.
+    if (const EditPriceRow* row = viewModel->inputRow(cell->tag())) {
+        configure(*cell, *row);
+        cell->inputTextField->setText(QString::fromStdString(viewModel->fieldText(row->index)));
     }
 }
 
@@ -229,7 +236,19 @@ void EditPriceViewController::textFieldShouldReturn(InputTableViewCell* cell) {
 void EditPriceViewController::saveButtonPressed() {
     // An edit still under way is taken before the form is stored.
     if (QWidget* focused = focusWidget(); qobject_cast<QLineEdit*>(focused)) focused->clearFocus();
-    if (viewModel->save()) sendEvent(CalculatorEvent::EditPrice::didSave);
+    if (viewModel->save()) {
+        sendEvent(CalculatorEvent::EditPrice::didSave);
+        return;
+    }
+    // Nothing is stored while a field is refused: the person is taken to the first one.
+    for (int row = 0; row < inputTableView->numberOfRows(); ++row) {
+        auto* cell = qobject_cast<InputTableViewCell*>(inputTableView->cellForRow(row));
+        if (cell && viewModel->refusal(cell->tag())) {
+            inputTableView->ensureWidgetVisible(cell->inputTextField, 0, fieldVisibleMargin);
+            cell->inputTextField->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void EditPriceViewController::sendEvent(CalculatorEvent::EditPrice event) {

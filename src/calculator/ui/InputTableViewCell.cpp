@@ -8,6 +8,7 @@
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
+#include "platform/ui/RefusedField.h"
 
 namespace {
 
@@ -22,11 +23,18 @@ void setColor(QWidget& widget, QPalette::ColorRole role, const char* name) {
 InputTableViewCell::InputTableViewCell(QWidget* parent)
     : QWidget(parent),
       headingLabel(PlainText::label(new QLabel(this))),
-      inputTextField(new QLineEdit(this)) {
+      inputTextField(new QLineEdit(this)),
+      refusalLabel(PlainText::label(new QLabel(this))) {
     setObjectName(reuseIdentifier);
     auto* layout = BoxLayout::column(this, {15, 8, 15, 8}, 4);
     layout->addWidget(headingLabel);
     layout->addWidget(inputTextField);
+    layout->addWidget(refusalLabel);
+    refusalLabel->setObjectName("refusalLabel");
+    refusalLabel->setWordWrap(true);
+    refusalLabel->setFont(FontCatalogue::systemFont(12));
+    setColor(*refusalLabel, QPalette::WindowText, "errorColor");
+    refusalLabel->hide();
 
     headingLabel->setWordWrap(true);
     headingLabel->setFont(FontCatalogue::systemFont(13));
@@ -42,7 +50,7 @@ InputTableViewCell::InputTableViewCell(QWidget* parent)
 }
 
 void InputTableViewCell::configure(int tag, const QString& heading, const QString& value,
-                                   bool editable) {
+                                   bool editable, const std::optional<QString>& refusal) {
     inputTextField->setProperty("tag", tag);
     headingLabel->setText(heading);
     inputTextField->setAccessibleName(heading);
@@ -51,7 +59,9 @@ void InputTableViewCell::configure(int tag, const QString& heading, const QStrin
     inputTextField->setReadOnly(!editable);
     // A read-only field is skipped by Tab and shows its text in the secondary colour.
     inputTextField->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    RefusedField::show(*inputTextField, *refusalLabel, std::nullopt);
     setColor(*inputTextField, QPalette::Text, editable ? "primaryTextColor" : "secondaryTextColor");
+    if (refusal) RefusedField::show(*inputTextField, *refusalLabel, refusal);
 }
 
 int InputTableViewCell::tag() const {

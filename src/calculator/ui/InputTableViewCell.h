@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -19,10 +20,14 @@ public:
 
     QLabel* headingLabel;
     QLineEdit* inputTextField;
+    // Why the field's text was not taken, under it; hidden while it was.
+    QLabel* refusalLabel;
 
     // `value` replaces the field's text only when it differs and the field is not being
-    // edited, so a redraw never takes what the user is typing.
-    void configure(int tag, const QString& heading, const QString& value, bool editable);
+    // edited, so a redraw never takes what the user is typing. With a `refusal` the field
+    // is marked and the reason shown under it.
+    void configure(int tag, const QString& heading, const QString& value, bool editable,
+                   const std::optional<QString>& refusal = std::nullopt);
     int tag() const;
 
 signals:

@@ -11,6 +11,7 @@
 
 #include "CalculatorScreens.h"
 #include "StandinProcess.h"
+#include "TypedNumbers.h"
 #include "UiTestSupport.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/ui/CalculatorViewController.h"
@@ -18,7 +19,10 @@
 #include "calculator/ui/InputSaveButtonTableViewCell.h"
 #include "calculator/ui/InputTableViewCell.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NumberText.h"
+#include "platform/NumberWriter.h"
 #include "platform/ui/ColorCatalogue.h"
+#include "platform/ui/RefusedField.h"
 #include "platform/ui/TableView.h"
 
 // The price form over the stand-in's catalogue, opened by the tab coordinator over the
@@ -78,8 +82,9 @@ private slots:
     void readOnlyBeforeAnyCalculation();
     void showsTheTabsSectionsWithCatalogueDefaults_data();
     void showsTheTabsSectionsWithCatalogueDefaults();
-    void editIsTakenWhenItsFieldEndsEditing_data();
     void editIsTakenWhenItsFieldEndsEditing();
+    void typedPricesReadAsTheLanguageWritesThem();
+    void theFutureFormSaysWhatSavingLeavesOut();
     void saveStoresTheWholeFormAndBackStoresNothing();
     void returnWalksTheShownFieldsAndARowClickFocusesItsField();
 };
@@ -179,22 +184,7 @@ void EditPriceViewControllerTest::showsTheTabsSectionsWithCatalogueDefaults() {
     QCOMPARE(shownIndices(*form), indices);
 }
 
-void EditPriceViewControllerTest::editIsTakenWhenItsFieldEndsEditing_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("a number is stored") << "1250"
-                                        << "1250";
-    QTest::newRow("a non-number is stored as typed") << "abc"
-                                                     << "abc";
-    QTest::newRow("an edit holding the currency is ignored") << "€1250"
-                                                             << "35";
-    QTest::newRow("an emptied field changes nothing") << ""
-                                                      << "35";
-}
-
 void EditPriceViewControllerTest::editIsTakenWhenItsFieldEndsEditing() {
-    QFETCH(QString, typed);
-    QFETCH(QString, stored);
     FlowOverStandin setup;
     QVERIFY(setup.downloaded);
     Flow& flow = setup.flow;
@@ -203,13 +193,82 @@ void EditPriceViewControllerTest::editIsTakenWhenItsFieldEndsEditing() {
     QLineEdit* field = form->inputCell(12)->inputTextField;
     QCOMPARE(field->text(), QString("35"));
 
-    type(*field, typed);
-    QCOMPARE(field->text(), typed);
+    type(*field, "1250");
     QCOMPARE(form->viewModel->inputRow(12)->value, std::string("35"));  // not before the end
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(form->viewModel->inputRow(12)->value, stored.toStdString());
-    QCOMPARE(field->text(), stored);
+    QCOMPARE(form->viewModel->inputRow(12)->value, std::string("1250"));
+    QCOMPARE(field->text(), QString("1250"));
     QCOMPARE(form->activeField.data(), field);
+}
+
+// The same table of typed texts as the reader's, typed into the future single-use price in
+// each language: the number meant is stored in the plain form and shown in the language's
+// form; anything else stays in the field as typed, marked with its reason, and the form
+// cannot be saved until it is mended.
+void EditPriceViewControllerTest::typedPricesReadAsTheLanguageWritesThem() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
+    ReCalculateCount reCalculate;
+    for (size_t at = 0; at < TypedNumbers::languages.size(); ++at) {
+        const char* language = TypedNumbers::languages[at];
+        AppDependencies::standardLocalization().setLanguage(language);
+        const NumberReader reader(language);
+        for (const auto& row : TypedNumbers::rows) {
+            const QString where = QString("%1: %2").arg(language, row.rule);
+            auto* form = openForm(flow, CalculationTab::future, true);
+            QVERIFY2(form, qPrintable(where));
+            InputTableViewCell* cell = form->inputCell(8);
+            QLineEdit* field = cell->inputTextField;
+            type(*field, QString::fromStdString(row.typed));
+            QTest::keyClick(field, Qt::Key_Return);
+            if (const auto* value = std::get_if<double>(&row.readings[at])) {
+                QVERIFY2(!RefusedField::isMarked(*field), qPrintable(where));
+                QCOMPARE(form->viewModel->inputRow(8)->value, NumberReader::plain(*value));
+                QCOMPARE(field->text(), QString::fromStdString(reader.fieldText(*value)));
+                QVERIFY2(cell->refusalLabel->isHidden(), qPrintable(where));
+                tap(*form->backButton);
+                QVERIFY(flow.waitForTop<CalculatorViewController>());
+                continue;
+            }
+            QVERIFY2(RefusedField::isMarked(*field), qPrintable(where));
+            QCOMPARE(field->text(), QString::fromStdString(row.typed));
+            QCOMPARE(form->viewModel->inputRow(8)->value, std::string("850"));
+            QVERIFY2(cell->refusalLabel->isVisible(), qPrintable(where));
+            QCOMPARE(cell->refusalLabel->text().toStdString(), *form->viewModel->refusal(8));
+            QCOMPARE(field->accessibleDescription(), cell->refusalLabel->text());
+            // Save takes the person to the marked field and stores nothing.
+            tap(*form->saveCell()->saveButton);
+            QCOMPARE(flow.top<EditPriceViewController>(), form);
+            QVERIFY(field->hasFocus());
+            QVERIFY(!UserEditedPriceInput(UserDefaults::standard()).futureEditedPrice());
+            tap(*form->backButton);
+            QVERIFY(flow.waitForTop<CalculatorViewController>());
+        }
+    }
+    QCOMPARE(reCalculate.posts, 0);
+    AppDependencies::standardLocalization().setLanguage("en");
+}
+
+// Saving the future form drops the competitor's new capital from the future capital (an
+// edited form counts the maker's scopes only): the form says so, with the figure, before
+// the person saves it.
+void EditPriceViewControllerTest::theFutureFormSaysWhatSavingLeavesOut() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    Flow& flow = setup.flow;
+    auto* future = openForm(flow, CalculationTab::future, true);
+    QVERIFY(future);
+    QLabel* note = future->saveCell()->noteLabel;
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().contains(QString::fromStdString(NumberWriter("en").amount(
+                 "€", NumberText::decimalOrZero(future->viewModel->inputRow(14)->value)))),
+             qPrintable(note->text()));
+    tap(*future->backButton);
+    QVERIFY(flow.waitForTop<CalculatorViewController>());
+    auto* current = openForm(flow, CalculationTab::current, true);
+    QVERIFY(current);
+    QVERIFY(current->saveCell()->noteLabel->isHidden());
 }
 
 void EditPriceViewControllerTest::saveStoresTheWholeFormAndBackStoresNothing() {

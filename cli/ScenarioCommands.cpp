@@ -222,7 +222,9 @@ std::optional<std::string> ScenarioCommands::refusedComparison(const CommandLine
         if (!line.has("life-cycle")) return named + " goes with --life-cycle";
         const std::string value = *line.option(option);
         if (years && !NumberText::integer(value)) return named + " takes whole years, such as 3";
-        if (!years && !NumberText::decimal(value)) return named + " takes a number, such as 1200";
+        const auto number = NumberText::decimal(value);
+        if (!years && !(number && std::isfinite(*number)))
+            return named + " takes a number, such as 1200";
     }
     return std::nullopt;
 }
@@ -242,7 +244,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
         for (auto* scenario : {&compared->current, &compared->future}) {
             const CalculationTab tab =
                 scenario == &compared->current ? CalculationTab::current : CalculationTab::future;
-            if (*scenario) (*scenario)->lifeCycle = lifeCycleSettings(line, tab, **scenario);
+            if (*scenario) (*scenario)->lifeCycle = lifeCycleSettings(line, tab);
         }
     }
     if (line.has("json")) {
@@ -297,22 +299,23 @@ int ScenarioCommands::compare(const CommandLine& line) {
     return 0;
 }
 
-LifeCycleSettings ScenarioCommands::lifeCycleSettings(const CommandLine& line, CalculationTab tab,
-                                                      const ComparisonExport::Scenario& scenario) {
+LifeCycleSettings ScenarioCommands::lifeCycleSettings(const CommandLine& line,
+                                                      CalculationTab tab) {
     // Options checked as numbers before anything ran (refusedComparison); a value out of
     // range is the view's own refusal, with its reason.
     const std::string prefix = tab == CalculationTab::current ? "" : "future-";
-    const auto number = [&](const std::string& option, double otherwise) {
+    const auto number = [&](const std::string& option) -> std::optional<double> {
         const auto value = line.option(option);
-        return value ? NumberText::decimalOrZero(*value) : otherwise;
+        if (!value) return std::nullopt;
+        return NumberText::decimalOrZero(*value);
     };
     LifeCycleSettings settings;
     settings.serviceLifeYears =
         NumberText::integerOrZero(line.option(prefix + "life-years").value_or("3"));
-    settings.contractFee =
-        number(prefix + "contract-fee", LifeCycleInputs::contractFeeDefault(scenario.figures));
-    settings.equipmentCost = number(prefix + "equipment-cost", 0);
-    settings.discountRatePercent = number("discount-rate", 0);
+    // No fee given: none entered, which every face says.
+    settings.contractFee = number(prefix + "contract-fee");
+    settings.equipmentCost = number(prefix + "equipment-cost").value_or(0);
+    settings.discountRatePercent = number("discount-rate").value_or(0);
     return settings;
 }
 
@@ -335,6 +338,8 @@ nlohmann::json ScenarioCommands::lifeCycleJson(const ComparisonExport& compared)
         };
         const LifeCycleCost& figures = **cost;
         json out = parts(figures.perProcedure);
+        // The contract counted nothing because no fee was entered for it.
+        out["contractFeeNotEntered"] = figures.contractFeeNotEntered;
         out["costPerProcedure"] = figure(figures.costPerProcedure);
         out["yearlyCost"] = figure(figures.yearlyCost);
         out["threeYearCost"] = figure(figures.threeYearCost);

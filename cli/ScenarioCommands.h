@@ -41,10 +41,9 @@ private:
     ScenarioRecord run(CalculationTab tab, const ScenarioInputs& inputs, std::uint64_t sequence);
     // Both scenarios from compare's options; nothing when an option is wrong.
     std::optional<ComparisonExport> both(const CommandLine& line);
-    // A scenario's life-cycle settings from compare's options (--life-cycle), the contract
-    // fee's default the form's, as its run looked it up.
-    static LifeCycleSettings lifeCycleSettings(const CommandLine& line, CalculationTab tab,
-                                               const ComparisonExport::Scenario& scenario);
+    // A scenario's life-cycle settings from compare's options (--life-cycle); no contract fee
+    // unless one is given.
+    static LifeCycleSettings lifeCycleSettings(const CommandLine& line, CalculationTab tab);
     // Both scenarios' life-cycle view as compare --json gives it: each one's cost and its
     // parts, or the refusal's code and plain reason ("notCalculated" for a scenario the
     // maker's view refused).

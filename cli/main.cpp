@@ -46,8 +46,8 @@ commands:
            [--future-contract-fee X] [--equipment-cost X] [--future-equipment-cost X]
            [--discount-rate R]]
            adds the life-cycle view (JSON: lifeCycle): each reusable scope's whole
-           capital over its service life (default 3 years), the contract's yearly fee
-           (default the form's "Annual Service Cost") while the contract switch is on,
+           capital over its service life (default 3 years), your contract's yearly fee
+           while the contract switch is on (none given: none counted, and said so),
            the reprocessing equipment's yearly cost (default 0), and the exact cost of
            each use; it never changes the maker's figures
   sensitivity (the compare options) [--json]

@@ -31,6 +31,7 @@ constexpr RefusalName refusalNames[] = {
     {"noCases", "Calculator.LifeCycle.Refused.NoCases"},
     {"serviceLifeOutOfRange", "Calculator.LifeCycle.Refused.ServiceLife"},
     {"discountRateOutOfRange", "Calculator.LifeCycle.Refused.DiscountRate"},
+    {"negativeYearlyCost", "Calculator.LifeCycle.Refused.NegativeCost"},
     {"noRepairInterval", "Calculator.LifeCycle.Refused.NoRepairInterval"},
     {"notFinite", "Calculator.LifeCycle.Refused.NotFinite"},
 };
@@ -42,7 +43,8 @@ double LifeCycle::annualCapital(double price, std::int64_t serviceLifeYears,
     const double life = static_cast<double>(serviceLifeYears);
     if (discountRatePercent == 0) return price / life;
     const double rate = discountRatePercent / 100;
-    return price * rate / (1 - std::pow(1 + rate, -life));
+    // 1 − (1+r)^−life without the cancellation that 1 − pow() suffers for a small r.
+    return price * rate / -std::expm1(-life * std::log1p(rate));
 }
 
 Result<LifeCycleCost, LifeCycle::Refusal> LifeCycle::cost(const LifeCycleInputs& inputs) {
@@ -56,6 +58,8 @@ Result<LifeCycleCost, LifeCycle::Refusal> LifeCycle::cost(const LifeCycleInputs&
           settings.discountRatePercent <= highestDiscountRatePercent)) {
         return Refusal::discountRateOutOfRange;
     }
+    const double fee = settings.contractFee.value_or(0);
+    if (fee < 0 || settings.equipmentCost < 0) return Refusal::negativeYearlyCost;
     for (const auto& scope : inputs.reusable) {
         if (inUse(scope.share) && scope.repairs && !(scope.repairs->proceduresPerRepair > 0)) {
             return Refusal::noRepairInterval;
@@ -79,7 +83,10 @@ Result<LifeCycleCost, LifeCycle::Refusal> LifeCycle::cost(const LifeCycleInputs&
     for (const auto& scope : inputs.singleUse) {
         if (inUse(scope.share)) cost.perProcedure.perUse += scope.share / 100 * scope.price;
     }
-    if (inputs.serviceContract && anyReusable) cost.yearly.contract = settings.contractFee;
+    if (inputs.serviceContract && anyReusable) {
+        cost.yearly.contract = fee;
+        cost.contractFeeNotEntered = !settings.contractFee;
+    }
     if (anyReusable) cost.yearly.reprocessingEquipment = settings.equipmentCost;
     cost.yearly.perUse = cost.perProcedure.perUse * procedures;
     cost.perProcedure.capital = cost.yearly.capital / procedures;
@@ -87,10 +94,23 @@ Result<LifeCycleCost, LifeCycle::Refusal> LifeCycle::cost(const LifeCycleInputs&
     cost.perProcedure.reprocessingEquipment = cost.yearly.reprocessingEquipment / procedures;
 
     cost.costPerProcedure = cost.perProcedure.total();
-    const double yearly = cost.yearly.total();
-    if (!std::isfinite(cost.costPerProcedure) || !std::isfinite(yearly)) return Refusal::notFinite;
-    cost.yearlyCost = std::round(yearly);
+    cost.yearlyCost = std::round(cost.yearly.total());
     cost.threeYearCost = 3 * cost.yearlyCost;
+    // Every figure any face shows, multiplies or writes, each of its parts included.
+    const double figures[] = {cost.perProcedure.capital,
+                              cost.perProcedure.contract,
+                              cost.perProcedure.reprocessingEquipment,
+                              cost.perProcedure.perUse,
+                              cost.yearly.capital,
+                              cost.yearly.contract,
+                              cost.yearly.reprocessingEquipment,
+                              cost.yearly.perUse,
+                              cost.costPerProcedure,
+                              cost.yearly.total(),
+                              cost.threeYearCost};
+    for (const double figure : figures) {
+        if (!std::isfinite(figure)) return Refusal::notFinite;
+    }
     return cost;
 }
 

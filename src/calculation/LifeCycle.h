@@ -19,9 +19,10 @@
 //
 // Per year, with N = cases per month × months per year procedures:
 // - capital: each reusable scope with a share above 0 adds P / life, or with a discount
-//   rate r the equivalent annual cost P·r / (1 − (1+r)^−life), paid at each year's end;
-// - contract: the fee, when the service-contract switch is on and some reusable share is
-//   above 0;
+//   rate r the equivalent annual cost P·r / (1 − (1+r)^−life), paid at each year's end,
+//   reckoned as −P·r / expm1(−life·log1p(r)) so that a tiny rate loses no digits;
+// - contract: the fee entered, when the service-contract switch is on and some reusable
+//   share is above 0 (none entered: none counted, and said so);
 // - reprocessing equipment: its cost, when some reusable share is above 0;
 // - per use: N × the shares' weighted sum of cleaning plus exchange ÷ MTR plus
 //   transactional ÷ MTR (reusable) and the price (single use).
@@ -36,8 +37,9 @@ public:
         noCases,                 // no procedures a year to spread the costs over
         serviceLifeOutOfRange,   // not a whole number of years from 1 to 30
         discountRateOutOfRange,  // not a number from 0 to 100 percent
+        negativeYearlyCost,      // a contract fee or an equipment cost below 0
         noRepairInterval,        // a reusable scope in use repairs after 0 procedures
-        notFinite,               // a price too large to reckon with
+        notFinite,               // a price or a cost too large to reckon with
     };
 
     static Result<LifeCycleCost, Refusal> cost(const LifeCycleInputs& inputs);

@@ -24,6 +24,9 @@ struct LifeCycleCost {
     double yearlyCost = 0;
     // Three times yearlyCost, so that a reader can redo it from the yearly figure shown.
     double threeYearCost = 0;
+    // The contract would count (its switch on, a reusable scope in use) but no fee was
+    // entered: none is counted, and every face says so.
+    bool contractFeeNotEntered = false;
 
     bool operator==(const LifeCycleCost&) const = default;
 };

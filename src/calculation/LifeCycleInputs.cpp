@@ -30,8 +30,3 @@ std::optional<LifeCycleInputs> LifeCycleInputs::of(const ScenarioFigures& figure
     inputs.settings = settings;
     return inputs;
 }
-
-double LifeCycleInputs::contractFeeDefault(const ScenarioFigures& figures) {
-    const auto& prices = figures.lifeCyclePrices;
-    return prices.size() == ScenarioFigures::lifeCyclePriceCount ? prices.back().value : 0;
-}

@@ -49,9 +49,6 @@ struct LifeCycleInputs {
     // the figures lack those prices.
     static std::optional<LifeCycleInputs> of(const ScenarioFigures& figures,
                                              const LifeCycleSettings& settings);
-    // The default of the maintenance contract's yearly fee: the form's "Annual Service Cost"
-    // as the run looked it up; 0 when the figures lack it.
-    static double contractFeeDefault(const ScenarioFigures& figures);
 
     bool operator==(const LifeCycleInputs&) const = default;
 };

@@ -6,7 +6,7 @@ using nlohmann::json;
 
 void to_json(json& out, const LifeCycleSettings& settings) {
     out = {{"serviceLifeYears", settings.serviceLifeYears},
-           {"contractFee", settings.contractFee},
+           {"contractFee", settings.contractFee ? json(*settings.contractFee) : json(nullptr)},
            {"equipmentCost", settings.equipmentCost},
            {"discountRatePercent", settings.discountRatePercent}};
 }
@@ -14,9 +14,12 @@ void to_json(json& out, const LifeCycleSettings& settings) {
 Decoded<LifeCycleSettings> decodeLifeCycleSettings(const json& source) {
     JsonObjectReader reader(source);
     const auto serviceLifeYears = reader.integer64("serviceLifeYears");
-    const auto contractFee = reader.number("contractFee");
+    // Not entered: null; a key that is missing is still a fault.
+    const bool noFee = source.is_object() && source.contains("contractFee") &&
+                       source.at("contractFee").is_null();
+    const auto contractFee = noFee ? std::optional<double>() : reader.number("contractFee");
     const auto equipmentCost = reader.number("equipmentCost");
     const auto discountRatePercent = reader.number("discountRatePercent");
     if (reader.failed()) return reader.error();
-    return LifeCycleSettings{*serviceLifeYears, *contractFee, *equipmentCost, *discountRatePercent};
+    return LifeCycleSettings{*serviceLifeYears, contractFee, *equipmentCost, *discountRatePercent};
 }

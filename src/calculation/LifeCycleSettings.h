@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 #include "platform/Decoded.h"
 
@@ -10,9 +11,10 @@
 struct LifeCycleSettings {
     // Whole years a reusable scope is used before it is replaced, 1 to 30.
     std::int64_t serviceLifeYears = 3;
-    // The maintenance contract's yearly fee, counted while the scenario's service-contract
-    // switch is on.
-    double contractFee = 0;
+    // The yearly fee of the person's own maintenance contract, counted while the scenario's
+    // service-contract switch is on; none until it is entered (the catalogue has no fee for
+    // the maker's contract), and then none is counted and every face says so.
+    std::optional<double> contractFee;
     // The reprocessing equipment's yearly cost (washer, cabinet, their upkeep).
     double equipmentCost = 0;
     // Percent a year; 0 spreads capital evenly over the service life.
@@ -22,7 +24,8 @@ struct LifeCycleSettings {
 };
 
 // Keys "serviceLifeYears", "contractFee", "equipmentCost" and "discountRatePercent", all
-// required when reading. A value out of range still decodes: the life-cycle cost refuses it
-// with its reason. A figure that is not finite is written as null and so does not decode.
+// required when reading; "contractFee" is null while no fee is entered. A value out of range
+// still decodes: the life-cycle cost refuses it with its reason. Any other figure that is not
+// finite is written as null and so does not decode.
 void to_json(nlohmann::json& out, const LifeCycleSettings& settings);
 Decoded<LifeCycleSettings> decodeLifeCycleSettings(const nlohmann::json& source);

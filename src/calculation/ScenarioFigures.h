@@ -55,8 +55,10 @@ struct ScenarioFigures {
     // The figures only the life-cycle view takes, looked up after those and kept apart in the
     // same way: each reusable scope's whole capital price (the maker's digital scope, its
     // fibre scope, the competitor's reusable scope, which the future has none of), then the
-    // maintenance contract's yearly fee as the form gives it ("Annual Service Cost"). Empty
-    // when not known (a report saved before they were kept).
+    // form's "Annual Service Cost" (the competitor's reusable scope's, the only fee the
+    // catalogue has), kept because a report's inputs carry all four; the view takes no fee
+    // from it: the fee of the person's own contract is theirs to enter. Empty when not known
+    // (a report saved before they were kept).
     std::vector<UsedPrice> lifeCyclePrices;
     static constexpr std::size_t lifeCyclePriceCount = 4;
 

@@ -375,8 +375,6 @@ ComparisonExport CalculatorViewModel::comparisonExport() const {
 LifeCycleSettings CalculatorViewModel::lifeCycleSettings(CalculationTab tab) const {
     if (auto entered = lifeCycleDefaults.settings(tab)) return *entered;
     LifeCycleSettings settings;
-    if (const auto& made = run(tab))
-        settings.contractFee = LifeCycleInputs::contractFeeDefault(made->figures);
     const CalculationTab other =
         tab == CalculationTab::current ? CalculationTab::future : CalculationTab::current;
     if (const auto shared = lifeCycleDefaults.settings(other))

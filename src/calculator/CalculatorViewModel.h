@@ -219,8 +219,8 @@ public:
     std::vector<std::string> inputNotes(CalculationTab tab) const;
     // The life-cycle view beside the maker's figures: whether it is on (off until it is
     // turned on) and each tab's settings, kept in the user defaults (LifeCycleDefaults):
-    // those entered, else three years, the contract fee of the tab's last run's form, no
-    // equipment and the discount rate of the other tab, one rate serving both. While it is
+    // those entered, else three years, no contract fee entered, no equipment and the discount
+    // rate of the other tab, one rate serving both. While it is
     // on, comparisonExport() and a report saved carry the settings, and its figures come
     // from there; it changes none of the maker's figures.
     bool lifeCycleEnabled() const { return lifeCycleDefaults.enabled(); }

@@ -142,9 +142,15 @@ std::vector<std::string> FiguresText::lifeCycleLines(const LifeCycleCost& cost) 
         return text(key) + ": " + numbers.amount(currency, value, 2);
     };
     const auto& part = cost.perProcedure;
+    // The contract's part, or why it counts nothing though its switch is on.
+    const std::string contract =
+        cost.contractFeeNotEntered
+            ? text("Calculator.LifeCycle.Part.Contract") + ": " +
+                  text("Calculator.LifeCycle.ContractFee.NotEntered")
+            : cents("Calculator.LifeCycle.Part.Contract", part.contract);
     return {cents("Calculator.LifeCycle.CostPerProcedure", cost.costPerProcedure),
             cents("Calculator.LifeCycle.Part.Capital", part.capital),
-            cents("Calculator.LifeCycle.Part.Contract", part.contract),
+            contract,
             cents("Calculator.LifeCycle.Part.ReprocessingEquipment", part.reprocessingEquipment),
             cents("Calculator.LifeCycle.Part.PerUse", part.perUse),
             text("Calculator.LifeCycle.YearlyCost") + ": " + amount(cost.yearlyCost),

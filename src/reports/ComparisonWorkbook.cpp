@@ -121,6 +121,18 @@ double shown(double value) {
     return std::isfinite(value) ? value : 0.0;
 }
 
+// A capital price's yearly charge over `life` years at `rate` percent, as LifeCycle reckons it.
+// A spreadsheet has no expm1 or log1p: below a rate of 0.001 % the annuity factor's series,
+// 1/life·(1 + (life+1)·r/2 + (life²−1)·r²/12), stands in for P·r/(1 − (1+r)^−life), whose
+// subtraction would lose the digits of a tiny r; each side is then exact to 1e-11.
+std::string annualCapital(const std::string& price, const std::string& life,
+                          const std::string& rate) {
+    const std::string r = "(" + rate + "/100)";
+    return "IF(" + rate + "=0," + price + "/" + life + ",IF(" + r + "<1E-5," + price + "/" + life +
+           "*(1+(" + life + "+1)*" + r + "/2+(" + life + "^2-1)*" + r + "^2/12)," + price + "*" +
+           r + "/(1-(1+" + r + ")^(-" + life + "))))";
+}
+
 // What each scenario column shows, as the calculator computes it.
 struct ScenarioColumn {
     CalculationTab tab = CalculationTab::current;
@@ -573,7 +585,15 @@ private:
             const LifeCycleSettings& settings = *column.lifeCycle;
             sheet.number(serviceLifeRow, at, static_cast<double>(settings.serviceLifeYears),
                          formats.editableWhole);
-            sheet.number(contractFeeRow, at, shown(settings.contractFee), formats.editableAmount);
+            if (settings.contractFee) {
+                sheet.number(contractFeeRow, at, shown(*settings.contractFee),
+                             formats.editableAmount);
+            } else {
+                // Left blank for the reader's own fee; until then none is counted.
+                sheet.text(contractFeeRow, at, "", formats.editableAmount);
+                sheet.text(contractFeeRow, sourceColumn[side(column.tab)],
+                           text("Calculator.LifeCycle.ContractFee.NotEntered"));
+            }
             sheet.number(equipmentCostRow, at, shown(settings.equipmentCost),
                          formats.editableAmount);
         }
@@ -839,6 +859,8 @@ private:
             {"OR(" + rate + "<0," + rate + ">" +
                  NumberWriter::cellNumber(LifeCycle::highestDiscountRatePercent) + ")",
              LifeCycle::Refusal::discountRateOutOfRange},
+            {"OR(" + in(contractFeeRow) + "<0," + in(equipmentCostRow) + "<0)",
+             LifeCycle::Refusal::negativeYearlyCost},
             {"OR(AND(" + in(digitalShareRow) + "<>0,NOT(" + input(Figure::mtrDigital, tab) +
                  ">0)),AND(" + in(fibreShareRow) + "<>0,NOT(" + input(Figure::mtrFibre, tab) +
                  ">0)))",
@@ -878,9 +900,8 @@ private:
             const std::string share = in(reusable[scope].share);
             const std::string price = in(lifeCycleCapitalRow(scope));
             anyReusable += (scope == 0 ? "" : ",") + share + ">0";
-            capital += (capital.empty() ? "" : "+") + std::string("IF(") + share + ">0,IF(" + rate +
-                       "=0," + price + "/" + life + "," + price + "*(" + rate + "/100)/(1-(1+" +
-                       rate + "/100)^(-" + life + "))),0)";
+            capital += (capital.empty() ? "" : "+") + std::string("IF(") + share + ">0," +
+                       annualCapital(price, life, rate) + ",0)";
             // A scope with no share weighs nothing, whatever its figures (no division by 0).
             perUse += (perUse.empty() ? "" : "+") + std::string("IF(") + share + "<>0," + share +
                       "/100*(" + reusable[scope].perUse + "),0)";

@@ -13,10 +13,15 @@ using nlohmann::json;
 
 // What the person entered survives the user defaults and a report's embedded inputs.
 TEST(LifeCycleSettings, ReadsBackWhatWasWritten) {
-    const LifeCycleSettings entered{10, 66000, 6053.5, 3.5};
-    const auto decoded = decodeLifeCycleSettings(json::parse(json(entered).dump()));
-    ASSERT_TRUE(decoded) << decoded.error().describe();
-    EXPECT_EQ(*decoded, entered);
+    for (const LifeCycleSettings& entered :
+         {LifeCycleSettings{10, 66000, 6053.5, 3.5}, LifeCycleSettings{3, 0, 0, 0},
+          // No fee entered is kept as such, not as a fee of 0.
+          LifeCycleSettings{3, std::nullopt, 1200, 0}}) {
+        const auto decoded = decodeLifeCycleSettings(json::parse(json(entered).dump()));
+        ASSERT_TRUE(decoded) << decoded.error().describe();
+        EXPECT_EQ(*decoded, entered);
+    }
+    EXPECT_TRUE(json(LifeCycleSettings{}).at("contractFee").is_null());
 }
 
 TEST(LifeCycleSettings, IncompleteOrUnreadableSettingsDoNotDecode) {

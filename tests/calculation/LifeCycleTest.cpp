@@ -198,8 +198,68 @@ INSTANTIATE_TEST_SUITE_P(
                       [](LifeCycleInputs& in) {
                           in.singleUse[0].price = std::numeric_limits<double>::infinity();
                       },
-                      LifeCycle::Refusal::notFinite}),
+                      LifeCycle::Refusal::notFinite},
+        // No fee entered: the contract counts nothing (and says so), as with a fee of 0.
+        LifeCycleCase{"ContractFeeNotEnteredCountsNone",
+                      [](LifeCycleInputs& in) { in.settings.contractFee = std::nullopt; },
+                      LifeCycleFigures{86696.0 / 240, {20000, 0, 2400, 64296}, 86696, 260088}},
+        LifeCycleCase{"NegativeContractFeeIsRefused",
+                      [](LifeCycleInputs& in) { in.settings.contractFee = -12000; },
+                      LifeCycle::Refusal::negativeYearlyCost},
+        LifeCycleCase{"NegativeEquipmentCostIsRefused",
+                      [](LifeCycleInputs& in) { in.settings.equipmentCost = -1; },
+                      LifeCycle::Refusal::negativeYearlyCost},
+        // Finite a year (1e308 + 84696), but three years of it are past a double's range.
+        LifeCycleCase{"EquipmentCostWhoseBudgetIsPastADoubleIsRefused",
+                      [](LifeCycleInputs& in) { in.settings.equipmentCost = 1e308; },
+                      LifeCycle::Refusal::notFinite},
+        LifeCycleCase{"InfiniteContractFeeIsRefused",
+                      [](LifeCycleInputs& in) {
+                          in.settings.contractFee = std::numeric_limits<double>::infinity();
+                      },
+                      LifeCycle::Refusal::notFinite},
+        // A rate of 1e-13 % is as good as none: 60000 / 3 a year to the cent, where
+        // 1 − (1 + r)^−3 in doubles loses every digit of r and gave 22518.
+        LifeCycleCase{"TinyDiscountRateChargesAsNone",
+                      [](LifeCycleInputs& in) { in.settings.discountRatePercent = 1e-13; },
+                      LifeCycleFigures{98696.0 / 240, {20000, 12000, 2400, 64296}, 98696, 296088}},
+        // 1e-14 % was refused as a price too large; it is a rate like any other.
+        LifeCycleCase{"TinierDiscountRateIsNoPriceTooLarge",
+                      [](LifeCycleInputs& in) { in.settings.discountRatePercent = 1e-14; },
+                      LifeCycleFigures{98696.0 / 240, {20000, 12000, 2400, 64296}, 98696, 296088}}),
     NamedCase());
+
+// "Not entered" is said only where a fee would have counted: the contract switch on and a
+// reusable scope in use.
+TEST(LifeCycle, AFeeNotEnteredIsSaidWhereTheContractWouldCount) {
+    const struct {
+        const char* rule;
+        std::function<void(LifeCycleInputs&)> change;
+        bool said;
+    } cases[] = {
+        {"contract on, reusable scopes in use", [](LifeCycleInputs&) {}, true},
+        {"contract off", [](LifeCycleInputs& in) { in.serviceContract = false; }, false},
+        {"all single use",
+         [](LifeCycleInputs& in) {
+             for (auto& scope : in.reusable)
+                 scope.share = 0;
+             in.singleUse[0].share = 100;
+         },
+         false},
+        {"a fee of 0 is a fee entered",
+         [](LifeCycleInputs& in) { in.settings.contractFee = 0.0; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        LifeCycleInputs inputs = example();
+        inputs.settings.contractFee = std::nullopt;
+        c.change(inputs);
+        const auto cost = LifeCycle::cost(inputs);
+        ASSERT_TRUE(cost);
+        EXPECT_EQ(cost->contractFeeNotEntered, c.said);
+        EXPECT_EQ(cost->yearly.contract, 0);
+    }
+}
 
 ScenarioFigures withCapital(ScenarioFigures figures, const std::array<double, 3>& capital) {
     figures.lifeCyclePrices = {
@@ -298,7 +358,7 @@ std::vector<double> lifeCyclePrices(RunLoop& loop, CalculationTab tab) {
 }  // namespace
 
 // Each scope's capital on its own and whole, where the maker's run takes one total (and
-// halves the proposal's); the contract fee's default is the form's "Annual Service Cost".
+// halves the proposal's); the form's "Annual Service Cost" is listed last, as reports carry it.
 // They are listed apart, so the maker's figures and prices stay as they were.
 TEST(LifeCycle, PricesFromTheCatalogueAndTheEditedForm) {
     using K = PriceKey;

@@ -715,8 +715,9 @@ TEST_F(CalculatorViewModelTest, AReopenedReportSaysWhenTodaysCatalogueDiffers) {
 }
 
 // The life-cycle view: off until turned on, and then beside the maker's figures, which stay as
-// they were. Its settings start from three years, the form's contract fee (this catalogue has
-// none), no equipment and no discount; the discount rate is one for both tabs. Worked by hand
+// they were. Its settings start from three years, no contract fee entered (the catalogue has
+// none for the maker's contract), no equipment and no discount; the discount rate is one for
+// both tabs. Worked by hand
 // as for velmora-cli: today (30,000 + 20,000 + 25,000) / 3 / 240 + 12,000 / 240 + 2,400 / 240
 // + 253.7 = 417.87 a procedure, the proposal 50,000 / 3 / 240 + 25 + 5 + 240.63 = 340.08.
 TEST_F(CalculatorViewModelTest, LifeCycleViewStandsBesideTheMakersFigures) {
@@ -730,7 +731,7 @@ TEST_F(CalculatorViewModelTest, LifeCycleViewStandsBesideTheMakersFigures) {
     const size_t makersSections = model->assumptions().sections.size();
 
     model->setLifeCycleEnabled(true);
-    EXPECT_EQ(model->lifeCycleSettings(current), (LifeCycleSettings{3, 0, 0, 0}));
+    EXPECT_EQ(model->lifeCycleSettings(current), (LifeCycleSettings{3, std::nullopt, 0, 0}));
     model->setLifeCycleSettings(current, {3, 12000, 2400, 0});
     model->setLifeCycleSettings(future, {3, 6000, 1200, 0});
     const ComparisonExport compared = model->comparisonExport();

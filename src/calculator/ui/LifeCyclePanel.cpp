@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "platform/NumberReader.h"
 #include "platform/NumberText.h"
 #include "calculator/FiguresText.h"
 #include "calculator/ui/CalculatorStyle.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/RefusedField.h"
 
 using namespace CalculatorStyle;
 
@@ -26,18 +29,6 @@ QLineEdit* field(QWidget* parent, const QString& name) {
     return edit;
 }
 
-// A figure as the fields show it and NumberText reads it back: a decimal point, no grouping.
-QString fieldText(double value) {
-    return QString::fromStdString(FiguresText::decimal(value, 2));
-}
-
-// The field's number, or `previous` shown again when its text is none.
-double readBack(QLineEdit& edit, double previous) {
-    if (const auto value = NumberText::decimal(edit.text().trimmed().toStdString())) return *value;
-    edit.setText(fieldText(previous));
-    return previous;
-}
-
 }  // namespace
 
 LifeCyclePanel::LifeCyclePanel(QWidget* parent)
@@ -48,7 +39,8 @@ LifeCyclePanel::LifeCyclePanel(QWidget* parent)
       serviceLifeLabel(caption(body)),
       contractFeeLabel(caption(body)),
       equipmentLabel(caption(body)),
-      discountRateLabel(caption(body)) {
+      discountRateLabel(caption(body)),
+      refusalLabel(PlainText::label(caption(body))) {
     setArea(*this, "lifeCycleView", "whiteColor", 12);
     enabledBox->setObjectName("lifeCycleEnabledBox");
     auto* layout = new QVBoxLayout(this);
@@ -88,6 +80,11 @@ LifeCyclePanel::LifeCyclePanel(QWidget* parent)
     discountRateField = field(body, "discountRateField");
     grid->addWidget(discountRateField, 8, 1);
     content->addLayout(grid);
+    // Why a field's text was not taken, for each field marked.
+    refusalLabel->setObjectName("lifeCycleRefusals");
+    setTextColor(*refusalLabel, "errorColor");
+    refusalLabel->hide();
+    content->addWidget(refusalLabel);
     for (size_t at = 0; at < 2; ++at) {
         figureHeadings[at] = figureLabel(body, 13);
         content->addWidget(figureHeadings[at]);
@@ -117,6 +114,7 @@ LifeCyclePanel::LifeCyclePanel(QWidget* parent)
 }
 
 void LifeCyclePanel::updateTexts(const TextLookup& texts) {
+    this->texts = texts;
     enabledBox->setText(QtText::of(texts, "Calculator.LifeCycle.Option"));
     setFigureText(*noteLabel, texts.text("Calculator.LifeCycle.Note"));
     const std::pair<QLabel*, const char*> captions[] = {
@@ -139,6 +137,9 @@ void LifeCyclePanel::updateTexts(const TextLookup& texts) {
                                                          {equipmentFields[at], equipmentLabel}};
         for (const auto& [edit, label] : fields)
             edit->setAccessibleName(label->text() + ", " + scenario);
+        // The caption asks for the person's own fee; a placeholder would not fit the field.
+        contractFeeFields[at]->setToolTip(
+            QtText::of(texts, "Calculator.LifeCycle.ContractFee.Hint"));
     }
     discountRateField->setAccessibleName(discountRateLabel->text());
 }
@@ -150,10 +151,38 @@ void LifeCyclePanel::showEnabled(bool on) {
 
 void LifeCyclePanel::showSettings(CalculationTab tab, const LifeCycleSettings& settings) {
     const size_t at = side(tab);
-    serviceLifeFields[at]->setText(QString::number(settings.serviceLifeYears));
-    contractFeeFields[at]->setText(fieldText(settings.contractFee));
-    equipmentFields[at]->setText(fieldText(settings.equipmentCost));
-    discountRateField->setText(fieldText(settings.discountRatePercent));
+    const NumberReader reader(texts.languageCode());
+    // A marked field keeps what the person typed until it is mended.
+    const auto show = [](QLineEdit& field, const std::string& text) {
+        if (!RefusedField::isMarked(field)) field.setText(QString::fromStdString(text));
+    };
+    show(*serviceLifeFields[at], std::to_string(settings.serviceLifeYears));
+    show(*contractFeeFields[at],
+         settings.contractFee ? reader.fieldText(*settings.contractFee) : std::string());
+    show(*equipmentFields[at], reader.fieldText(settings.equipmentCost));
+    show(*discountRateField, reader.fieldText(settings.discountRatePercent));
+}
+
+std::optional<double> LifeCyclePanel::readBack(QLineEdit& field, std::optional<double> previous,
+                                               std::optional<double> whenEmpty) {
+    const NumberReader reader(texts.languageCode());
+    const std::string typed = field.text().toStdString();
+    auto read = reader.decimal(typed);
+    std::optional<QString> refusal;
+    std::optional<double> value = previous;
+    if (read) {
+        value = *read;
+        field.setText(QString::fromStdString(reader.fieldText(*read)));
+    } else if (read.error().problem == NumberReader::Problem::empty) {
+        value = whenEmpty;
+        field.setText(whenEmpty ? QString::fromStdString(reader.fieldText(*whenEmpty)) : QString());
+    } else {
+        refusal = QString::fromStdString(reader.message(read.error(), texts));
+    }
+    refusals.erase(&field);
+    if (refusal) refusals[&field] = field.accessibleName() + ": " + *refusal;
+    RefusedField::show(field, *refusalLabel, refusal);
+    return value;
 }
 
 LifeCycleSettings LifeCyclePanel::editedSettings(CalculationTab tab,
@@ -162,9 +191,17 @@ LifeCycleSettings LifeCyclePanel::editedSettings(CalculationTab tab,
     LifeCycleSettings settings = previous;
     settings.serviceLifeYears =
         NumberText::integerOrZero(serviceLifeFields[at]->text().trimmed().toStdString());
-    settings.contractFee = readBack(*contractFeeFields[at], previous.contractFee);
-    settings.equipmentCost = readBack(*equipmentFields[at], previous.equipmentCost);
-    settings.discountRatePercent = readBack(*discountRateField, previous.discountRatePercent);
+    // An emptied fee is a fee not entered; an emptied cost or rate is none.
+    settings.contractFee = readBack(*contractFeeFields[at], previous.contractFee, std::nullopt);
+    settings.equipmentCost = *readBack(*equipmentFields[at], previous.equipmentCost, 0.0);
+    settings.discountRatePercent =
+        *readBack(*discountRateField, previous.discountRatePercent, 0.0);
+    // One line for each field still marked, so mending one leaves the others' reasons.
+    QStringList lines;
+    for (const auto& [field, line] : refusals)
+        lines << line;
+    refusalLabel->setText(lines.join('\n'));
+    refusalLabel->setVisible(!lines.isEmpty());
     return settings;
 }
 

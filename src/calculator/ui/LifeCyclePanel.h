@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <array>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +29,14 @@ public:
     void updateTexts(const TextLookup& texts);
     // The check box and, when on, the view's fields and figures.
     void showEnabled(bool on);
-    // The fields of `tab` (and the discount rate) as `settings` gives them.
+    // The fields of `tab` (and the discount rate) as `settings` gives them, in the language's
+    // form; an empty contract fee field while no fee is entered. A marked field keeps its text.
     void showSettings(CalculationTab tab, const LifeCycleSettings& settings);
-    // The settings of `tab` as its fields hold them, over `previous`: a field whose text is
-    // no number keeps the previous value, and shows it again. A service life that is no
-    // whole number counts as 0 years, which the view refuses with its reason.
+    // The settings of `tab` as its fields hold them, read as typed in the app's language
+    // (NumberReader), over `previous`: a field whose text cannot be read keeps the previous
+    // value in the settings, and keeps its text, marked, with the reason under the fields. An
+    // emptied contract fee is no fee entered; an emptied cost or rate is 0. A service life
+    // that is no whole number counts as 0 years, which the view refuses with its reason.
     LifeCycleSettings editedSettings(CalculationTab tab, const LifeCycleSettings& previous);
     // Each scenario's lines (FiguresText::lifeCycleLines, or its reason), a label each.
     void showFigures(CalculationTab tab, const std::vector<std::string>& lines);
@@ -51,13 +56,20 @@ signals:
 
 private:
     static size_t side(CalculationTab tab) { return tab == CalculationTab::current ? 0 : 1; }
+    // The field's number, `whenEmpty` for an empty field, or `previous` with the field marked.
+    std::optional<double> readBack(QLineEdit& field, std::optional<double> previous,
+                                   std::optional<double> whenEmpty);
 
+    TextLookup texts;
     QWidget* const body;
     QLabel* const noteLabel;
     QLabel* const serviceLifeLabel;
     QLabel* const contractFeeLabel;
     QLabel* const equipmentLabel;
     QLabel* const discountRateLabel;
+    QLabel* const refusalLabel;
+    // The reason of each field marked, as its line under the fields.
+    std::map<const QLineEdit*, QString> refusals;
     std::array<QLabel*, 2> scenarioHeadings{};
     std::array<QLabel*, 2> figureHeadings{};
     std::array<QWidget*, 2> figureAreas{};

@@ -26,6 +26,7 @@
 #include "ReportPage.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
+#include "TypedNumbers.h"
 #include "UiTestSupport.h"
 #include "XlsxCells.h"
 #include "calculator/ui/CalculatorViewController.h"
@@ -39,6 +40,7 @@
 #include "platform/StringTable.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/RefusedField.h"
 #include "platform/ui/Switch.h"
 #include "reports/ComparisonWorkbook.h"
 #include "reports/ReportForm.h"
@@ -117,6 +119,7 @@ private slots:
     void reportPictureIsTheSameWhicheverPanelIsShown();
     void reportIsTheLastCalculationsNotTheFieldsEditedSince();
     void lifeCycleViewSaysItsFiguresOrWhyNot();
+    void lifeCycleFieldsReadTypedNumbersInEachLanguage();
 };
 
 void CalculatorViewControllerTest::workedExamplesOnBothTabsShowLabelsChartsAndDetails() {
@@ -599,6 +602,50 @@ void CalculatorViewControllerTest::shareMenuExportsTheWorkbook() {
 }
 
 VELMORA_UI_TEST_MAIN(CalculatorViewControllerTest)
+// The same table of typed texts as the reader's, typed into a scenario's contract fee in
+// each language: the number meant is the fee, shown again in the language's form; an emptied
+// field is no fee entered; anything else stays as typed, marked with its reason, and the fee
+// before it counts.
+void CalculatorViewControllerTest::lifeCycleFieldsReadTypedNumbersInEachLanguage() {
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(calculateBothExamples(*screen));
+    LifeCyclePanel& view = *screen->lifeCycleView;
+    tap(*view.enabledBox);
+    QLineEdit& field = *view.contractFeeFields[0];
+    for (size_t at = 0; at < TypedNumbers::languages.size(); ++at) {
+        const char* language = TypedNumbers::languages[at];
+        AppDependencies::standardLocalization().setLanguage(language);
+        const NumberReader reader(language);
+        for (const auto& row : TypedNumbers::rows) {
+            const QString where = QString("%1: %2").arg(language, row.rule);
+            // A known fee first, so that a refused text is seen to keep it.
+            type(field, "100");
+            QTest::keyClick(&field, Qt::Key_Return);
+            type(field, QString::fromStdString(row.typed));
+            QTest::keyClick(&field, Qt::Key_Return);
+            const auto fee = screen->viewModel->lifeCycleSettings(CalculationTab::current).contractFee;
+            if (const auto* value = std::get_if<double>(&row.readings[at])) {
+                QVERIFY2(!RefusedField::isMarked(field), qPrintable(where));
+                QCOMPARE(fee, std::optional<double>(*value));
+                QCOMPARE(field.text(), QString::fromStdString(reader.fieldText(*value)));
+            } else if (std::get<NumberReader::Problem>(row.readings[at]) ==
+                       NumberReader::Problem::empty) {
+                QVERIFY2(!RefusedField::isMarked(field), qPrintable(where));
+                QCOMPARE(fee, std::optional<double>());
+            } else {
+                QVERIFY2(RefusedField::isMarked(field), qPrintable(where));
+                QCOMPARE(field.text(), QString::fromStdString(row.typed));
+                QCOMPARE(fee, std::optional<double>(100));
+                QVERIFY2(!field.accessibleDescription().isEmpty(), qPrintable(where));
+            }
+        }
+    }
+    AppDependencies::standardLocalization().setLanguage("en");
+}
+
 #include "CalculatorViewControllerTest.moc"
 
 // A report is often saved with the details or the sensitivity on screen: its chart picture
@@ -794,13 +841,35 @@ void CalculatorViewControllerTest::lifeCycleViewSaysItsFiguresOrWhyNot() {
     QVERIFY(favours.isHidden());
     QCOMPARE(screen->viewModel->lifeCycleSettings(CalculationTab::current).serviceLifeYears, 40);
 
-    // A fee that is no number keeps the one before.
-    const QString fee = view.contractFeeFields[1]->text();
+    // No fee entered: the field asks for the person's own, and the contract counts nothing
+    // though its switch is on, which the lines say.
+    QVERIFY(view.contractFeeFields[1]->text().isEmpty());
+    QVERIFY(!view.contractFeeFields[1]->toolTip().isEmpty());
+    const QString notEntered =
+        QtText::of(screen->viewModel->texts(), "Calculator.LifeCycle.ContractFee.NotEntered");
+    QVERIFY2(view.figureLines(CalculationTab::future).join('\n').contains(notEntered),
+             qPrintable(view.figureLines(CalculationTab::future).join('\n')));
+
+    // A fee that cannot be read stays as typed, marked with its reason, and counts nothing;
+    // mended, it counts.
+    QLabel& refusals = part<QLabel>(*screen, "lifeCycleRefusals");
     type(*view.contractFeeFields[1], "12,5");
     QTest::keyClick(view.contractFeeFields[1], Qt::Key_Return);
-    QCOMPARE(view.contractFeeFields[1]->text(), fee);
+    QCOMPARE(view.contractFeeFields[1]->text(), QString("12,5"));
+    QVERIFY(RefusedField::isMarked(*view.contractFeeFields[1]));
+    QVERIFY(refusals.isVisible());
+    QVERIFY2(refusals.text().contains(view.contractFeeFields[1]->accessibleName()),
+             qPrintable(refusals.text()));
     QCOMPARE(screen->viewModel->lifeCycleSettings(CalculationTab::future).contractFee,
-             fee.toDouble());
+             std::optional<double>());
+    type(*view.contractFeeFields[1], "9 800");
+    QTest::keyClick(view.contractFeeFields[1], Qt::Key_Return);
+    QVERIFY(!RefusedField::isMarked(*view.contractFeeFields[1]));
+    QVERIFY(refusals.isHidden());
+    QCOMPARE(view.contractFeeFields[1]->text(), QString("9800"));
+    QCOMPARE(screen->viewModel->lifeCycleSettings(CalculationTab::future).contractFee,
+             std::optional<double>(9800));
+    QVERIFY(!view.figureLines(CalculationTab::future).join('\n').contains(notEntered));
 
     tap(*view.enabledBox);
     QVERIFY(!screen->viewModel->lifeCycleEnabled());

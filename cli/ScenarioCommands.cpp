@@ -8,7 +8,6 @@
 #include "calculation/LifeCycle.h"
 #include "calculation/LifeCycleInputs.h"
 #include "calculation/ModelScope.h"
-#include "platform/NumberText.h"
 #include "calculation/PriceLookup.h"
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
@@ -18,6 +17,7 @@
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/FiguresText.h"
 #include "platform/AtomicFile.h"
+#include "platform/NumberText.h"
 #include "platform/NumberWriter.h"
 #include "platform/TerminalText.h"
 #include "reports/ComparisonWorkbook.h"
@@ -238,6 +238,9 @@ int ScenarioCommands::compare(const CommandLine& line) {
     const auto current = cost(compared->current);
     const auto future = cost(compared->future);
     const bool refused = compared->currentRefused || compared->futureRefused;
+    // A refused scenario, or a cost that is no finite number: the saving lines say why, and
+    // no format gives a figure for it (the JSON names it; nothing else is written).
+    const auto missing = compared->missing();
     const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
     const auto scope = ModelScope::lines(dependencies.texts);
     if (line.has("life-cycle")) {
@@ -290,17 +293,19 @@ int ScenarioCommands::compare(const CommandLine& line) {
         for (const auto& saying : lifeCycle)
             std::cout << saying << '\n';
     }
-    if (refused) {
-        // Nothing is written for a refused scenario.
-        std::cerr << dependencies.texts("TextField.Invalid.Entry") << '\n';
+    if (missing) {
+        // Nothing is written for a refused comparison.
+        if (refused) std::cerr << dependencies.texts("TextField.Invalid.Entry") << '\n';
+        std::cerr
+            << FiguresText(dependencies.texts, TerminalText::escaped(currency())).noSaving(*missing)
+            << '\n';
         return 1;
     }
     if (const auto file = line.option("xlsx"); file && !writeWorkbook(*compared, *file)) return 1;
     return 0;
 }
 
-LifeCycleSettings ScenarioCommands::lifeCycleSettings(const CommandLine& line,
-                                                      CalculationTab tab) {
+LifeCycleSettings ScenarioCommands::lifeCycleSettings(const CommandLine& line, CalculationTab tab) {
     // Options checked as numbers before anything ran (refusedComparison); a value out of
     // range is the view's own refusal, with its reason.
     const std::string prefix = tab == CalculationTab::current ? "" : "future-";
@@ -372,8 +377,11 @@ bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,
 int ScenarioCommands::sensitivity(const CommandLine& line) {
     const auto compared = both(line);
     if (!compared) return 2;
-    if (compared->missing()) {
-        std::cerr << dependencies.texts("TextField.Invalid.Entry") << '\n';
+    if (const auto missing = compared->missing()) {
+        // The reason as compare gives it: a refused scenario, or a cost that is no number.
+        std::cerr
+            << FiguresText(dependencies.texts, TerminalText::escaped(currency())).noSaving(*missing)
+            << '\n';
         if (line.has("json")) std::cout << "null\n";
         return 1;
     }

@@ -85,8 +85,14 @@ std::optional<ComparisonExport::Missing> ComparisonExport::missing() const {
         const auto& scenario = isCurrent ? current : future;
         const auto& refused = isCurrent ? currentRefused : futureRefused;
         if (refused) {
-            return Missing{
-                tab, *refused == ScenarioValidation::Refusal::cases ? Gap::cases : Gap::shares};
+            switch (*refused) {
+                case ScenarioValidation::Refusal::cases:
+                    return Missing{tab, Gap::cases};
+                case ScenarioValidation::Refusal::shareRange:
+                    return Missing{tab, Gap::shareRange};
+                case ScenarioValidation::Refusal::shares:
+                    return Missing{tab, Gap::shares};
+            }
         }
         if (!scenario) return Missing{tab, Gap::notCalculated};
         if (!std::isfinite(scenario->cost.avgCPP)) return Missing{tab, Gap::notFinite};
@@ -99,9 +105,11 @@ const char* ComparisonExport::name(Gap why) {
         case Gap::notCalculated:
             return "notCalculated";
         case Gap::cases:
-            return "cases";
+            return ScenarioValidation::name(ScenarioValidation::Refusal::cases);
+        case Gap::shareRange:
+            return ScenarioValidation::name(ScenarioValidation::Refusal::shareRange);
         case Gap::shares:
-            return "shares";
+            return ScenarioValidation::name(ScenarioValidation::Refusal::shares);
         case Gap::notFinite:
             return "notFinite";
     }

@@ -55,13 +55,14 @@ struct ComparisonExport {
 
     // Why the comparison has no saving, break-even or percent: the first scenario (current
     // first) that was not calculated, was refused, or has a cost that is not finite.
-    enum class Gap { notCalculated, cases, shares, notFinite };
+    enum class Gap { notCalculated, cases, shareRange, shares, notFinite };
     struct Missing {
         CalculationTab tab = CalculationTab::current;
         Gap why = Gap::notCalculated;
     };
     std::optional<Missing> missing() const;
-    // "notCalculated", "cases", "shares", "notFinite": the reason as JSON and CSV name it.
+    // "notCalculated", "cases", "shareRange", "shares", "notFinite": the reason as JSON and
+    // CSV name it.
     static const char* name(Gap why);
 
     // What the future mix saves; none while `missing` says why not.

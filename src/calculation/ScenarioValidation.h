@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "calculation/CalculationTab.h"
@@ -13,20 +14,18 @@
 class ScenarioValidation final {
 public:
     // Why a calculate action was refused; each face says it through the same text.
-    enum class Refusal { cases, shares };
+    enum class Refusal { cases, shareRange, shares };
     static constexpr const char* casesKey = "Workbook.Model.Check.Cases";
+    static constexpr const char* shareRangeKey = "Workbook.Model.Check.ShareRange";
     static constexpr const char* sharesKey = "Workbook.Model.Check.Shares";
-    static const char* key(Refusal refusal) {
-        return refusal == Refusal::cases ? casesKey : sharesKey;
-    }
-    // "cases", "shares": the reason as JSON and CSV name it.
-    static const char* name(Refusal refusal) {
-        return refusal == Refusal::cases ? "cases" : "shares";
-    }
+    static const char* key(Refusal refusal);
+    // "cases", "shareRange", "shares": the reason as JSON and CSV name it.
+    static const char* name(Refusal refusal);
 
     // The one judgement of a scenario, whichever face asks: cases per month above 0 (the
-    // count the calculation is given), then the tab's shares, each an integer or 0,
-    // adding up to exactly 100.
+    // count the calculation is given), then each of the tab's shares from 0 to 100 as the
+    // calculation reads it (a negative share is no mix), then the shares, each an integer or
+    // 0, adding up to exactly 100.
     static std::optional<Refusal> refusal(CalculationTab tab, const ScenarioInputs& inputs);
 
     // Cases per month from the current case field's text; five shares.
@@ -41,4 +40,7 @@ public:
 
     // Whether the shares, each an integer or 0, add up to exactly 100.
     static bool sharesAddUpToHundred(std::initializer_list<std::string_view> shares);
+
+private:
+    static bool addUpToHundred(std::span<const std::string_view> shares);
 };

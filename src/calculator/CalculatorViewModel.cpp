@@ -5,7 +5,6 @@
 
 #include "calculation/BreakEven.h"
 #include "calculation/LifeCycleInputs.h"
-#include "platform/NumberText.h"
 #include "calculation/PlausibilityCheck.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/UserEditedPriceInput.h"
@@ -14,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
+#include "platform/NumberText.h"
 #include "reports/ComparisonWorkbook.h"
 #include "reports/ExportFolder.h"
 
@@ -385,6 +385,13 @@ LifeCycleSettings CalculatorViewModel::lifeCycleSettings(CalculationTab tab) con
 Result<std::string, std::string> CalculatorViewModel::exportedComparison(
     ExportFormat format) const {
     const ComparisonExport comparison = comparisonExport();
+    // The workbook refuses a cost that is no finite number (ComparisonWorkbook): said here in
+    // the words the saving line uses.
+    const auto missing = comparison.missing();
+    if (format == ExportFormat::workbook && missing &&
+        missing->why == ComparisonExport::Gap::notFinite) {
+        return Failure{figuresText().noSaving(*missing)};
+    }
     switch (format) {
         case ExportFormat::csv:
             return comparison.csv();
@@ -426,8 +433,9 @@ Result<void, std::string> CalculatorViewModel::exportComparison(ExportFormat for
     return written;
 }
 
-std::string CalculatorViewModel::exportOutcome(bool written) const {
-    return lookup.text(written ? "Calculator.Export.Saved" : "Calculator.Export.Failed");
+std::string CalculatorViewModel::exportOutcome(const Result<void, std::string>& written) const {
+    if (written) return lookup.text("Calculator.Export.Saved");
+    return lookup.text("Calculator.Export.Failed") + " " + written.error();
 }
 
 std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) const {

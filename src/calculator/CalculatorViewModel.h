@@ -209,8 +209,9 @@ public:
     // The comparison written to `path` whole or not at all; the error says why not. The
     // next export's dialog opens in its folder.
     Result<void, std::string> exportComparison(ExportFormat format, const std::string& path) const;
-    // The localised outcome of an export for the transient message.
-    std::string exportOutcome(bool written) const;
+    // The localised outcome of an export for the transient message, with the reason of a
+    // failure (a refused comparison says why, as its saving line does).
+    std::string exportOutcome(const Result<void, std::string>& written) const;
     // The figure texts in the language and currency in use.
     FiguresText figuresText() const { return FiguresText(lookup, currencySymbol); }
     // Notes beside the tab's inputs: texts read as 0 only because of separators or

@@ -117,12 +117,24 @@ std::string FiguresText::usedPrice(const UsedPrice& price) const {
 
 std::string FiguresText::noSaving(const ComparisonExport::Missing& missing) const {
     using Gap = ComparisonExport::Gap;
-    const char* reason = missing.why == Gap::notCalculated ? notCalculatedKey
-                         : missing.why == Gap::notFinite
-                             ? notFiniteKey
-                             : ScenarioValidation::key(missing.why == Gap::cases
-                                                           ? ScenarioValidation::Refusal::cases
-                                                           : ScenarioValidation::Refusal::shares);
+    using Refusal = ScenarioValidation::Refusal;
+    const char* reason = notCalculatedKey;
+    switch (missing.why) {
+        case Gap::notCalculated:
+            break;
+        case Gap::cases:
+            reason = ScenarioValidation::key(Refusal::cases);
+            break;
+        case Gap::shareRange:
+            reason = ScenarioValidation::key(Refusal::shareRange);
+            break;
+        case Gap::shares:
+            reason = ScenarioValidation::key(Refusal::shares);
+            break;
+        case Gap::notFinite:
+            reason = notFiniteKey;
+            break;
+    }
     const char* scenario = missing.tab == CalculationTab::current ? "Calculator.Current.Usage"
                                                                   : "Calculator.Future.Usage";
     return filled(text(noSavingKey), text(scenario) + ": " + text(reason));
@@ -143,11 +155,10 @@ std::vector<std::string> FiguresText::lifeCycleLines(const LifeCycleCost& cost) 
     };
     const auto& part = cost.perProcedure;
     // The contract's part, or why it counts nothing though its switch is on.
-    const std::string contract =
-        cost.contractFeeNotEntered
-            ? text("Calculator.LifeCycle.Part.Contract") + ": " +
-                  text("Calculator.LifeCycle.ContractFee.NotEntered")
-            : cents("Calculator.LifeCycle.Part.Contract", part.contract);
+    const std::string contract = cost.contractFeeNotEntered
+                                     ? text("Calculator.LifeCycle.Part.Contract") + ": " +
+                                           text("Calculator.LifeCycle.ContractFee.NotEntered")
+                                     : cents("Calculator.LifeCycle.Part.Contract", part.contract);
     return {cents("Calculator.LifeCycle.CostPerProcedure", cost.costPerProcedure),
             cents("Calculator.LifeCycle.Part.Capital", part.capital),
             contract,

@@ -15,13 +15,13 @@
 
 #include "calculation/BreakEven.h"
 #include "calculation/ModelScope.h"
-#include "platform/NumberText.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
+#include "platform/NumberText.h"
 #include "platform/NumberWriter.h"
 #include "platform/UnicodeText.h"
 #include "reports/WorkbookModule.h"
@@ -965,18 +965,24 @@ private:
             shareRows.push_back(competitorSingleUseShareRow);
         }
         std::string sharesSum;
+        std::string outOfRange;
         for (const Row row : shareRows) {
             sharesSum += (sharesSum.empty() ? "" : "+") + std::string("IF(") + share(row) +
                          "=INT(" + share(row) + ")," + share(row) + ",0)";
+            outOfRange +=
+                (outOfRange.empty() ? "" : ",") + share(row) + "<0," + share(row) + ">100";
         }
-        const std::string casesMessage = text("Workbook.Model.Check.Cases");
-        const std::string sharesMessage = text("Workbook.Model.Check.Shares");
+        using Refusal = ScenarioValidation::Refusal;
+        const auto message = [&](Refusal refusal) {
+            return formulaText(text(ScenarioValidation::key(refusal)));
+        };
         const std::string stored =
             column.refusal ? text(ScenarioValidation::key(*column.refusal)) : std::string();
+        // In the calculator's order of checks.
         sheet.textFormula(static_cast<Row>(ModelRow::check), at,
-                          "=IF(" + casesPerMonth(tab) + "<=0," + formulaText(casesMessage) +
-                              ",IF(" + sharesSum + "<>100," + formulaText(sharesMessage) +
-                              ",\"\"))",
+                          "=IF(" + casesPerMonth(tab) + "<=0," + message(Refusal::cases) +
+                              ",IF(OR(" + outOfRange + ")," + message(Refusal::shareRange) +
+                              ",IF(" + sharesSum + "<>100," + message(Refusal::shares) + ",\"\")))",
                           stored, formats.note);
 
         std::string cleaning = casesOf(digitalShareRow) + "*" + price(Figure::cleaningDigital) +
@@ -1215,6 +1221,10 @@ std::string ComparisonWorkbook::lifeCycleCell(LifeCycleRow row, CalculationTab t
 }
 
 Result<std::string, std::string> ComparisonWorkbook::bytes() const {
+    // A cost that is no finite number has no workbook: a price too large to reckon with is
+    // stored as 0, from which the live model would recalculate a saving the other faces refuse.
+    if (const auto gap = comparison.missing(); gap && gap->why == ComparisonExport::Gap::notFinite)
+        return notWritten("the comparison is refused: a cost per procedure is not a finite number");
     WorkbookModule* module = ModuleLibrary::load<WorkbookModule>();
     if (!module) return notWritten("the workbook module cannot be loaded");
     // The module writes only to a named file: a private one, removed whatever happens.

@@ -26,7 +26,11 @@ TEST(ScenarioValidation, CurrentScenario) {
         {"no cases", "0", {"40", "30", "10", "10", "10"}, false},
         {"cases not a number", "2O", {"40", "30", "10", "10", "10"}, false},
         {"fractional share is 0 here", "20", {"50.5", "49.5", "0", "0", "0"}, false},
-        {"negative share balances", "20", {"120", "-20", "0", "0", "0"}, true},
+        {"a negative share is no mix though the sum is 100",
+         "20",
+         {"120", "-20", "0", "0", "0"},
+         false},
+        {"a share past 100 as the cost reads it", "20", {"100", "0", "0", "0", "150.5"}, false},
         {"huge shares do not wrap to 100",
          "20",
          {"9223372036854775807", "9223372036854775807", "2", "0", "0"},
@@ -52,12 +56,27 @@ TEST(ScenarioValidation, FutureScenario) {
         {"fraction counts 0 in the check", 20, {"60", "40", "50.5"}, true},
         {"fractions alone sum to 0", 20, {"50.5", "49.5", ""}, false},
         {"no cases", 0, {"60", "20", "20"}, false},
+        {"a negative share is no mix", 20, {"-10", "0", "110"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         const auto& s = c.shares;
         EXPECT_EQ(ScenarioValidation::isFutureScenarioValid(c.cases, s[0], s[1], s[2]), c.valid);
     }
+}
+
+// Each face says the first check that fails: cases, then each share's range, then the sum.
+TEST(ScenarioValidation, RefusalNamesTheFirstCheckThatFails) {
+    const auto refusal = [](std::int64_t cases, const char* digital, const char* singleUse) {
+        return ScenarioValidation::refusal(CalculationTab::future,
+                                           {digital, "0", "", singleUse, "", cases, true});
+    };
+    using R = ScenarioValidation::Refusal;
+    EXPECT_EQ(refusal(0, "-10", "50"), R::cases);
+    EXPECT_EQ(refusal(20, "-10", "50"), R::shareRange);
+    EXPECT_EQ(refusal(20, "10", "50"), R::shares);
+    EXPECT_EQ(refusal(20, "50", "50"), std::nullopt);
+    EXPECT_STREQ(ScenarioValidation::name(R::shareRange), "shareRange");
 }
 
 TEST(CalculationTab, OneKeyJsonForm) {

@@ -26,6 +26,7 @@
 #include "XlsxCells.h"
 #include "calculation/ModelScope.h"
 #include "calculation/UserEditedPriceInput.h"
+#include "calculator/EditPriceViewModel.h"
 #include "catalogue/SharedDB.h"
 #include "platform/DateText.h"
 #include "platform/FileLocations.h"
@@ -225,7 +226,7 @@ TEST_P(VelmoraCliRefusalTest, RefusedInputsAndUnknownCommands) {
 
 const RefusalCase refusalCases[] = {
     {"SharesNotAddingUp", "calculate future --digital 50 --fiber 40 --cases 20 --json", 1, "null\n",
-     "the shares must add up to 100%"},
+     "The shares must add up to 100\u00A0%."},
     {"NoCases", "calculate future --digital 50 --fiber 50 --cases 0", 1, "", ""},
     {"RefusedScenarioInAComparisonCountsZero",
      "compare --json --digital 40 --cases 20 " + futureFlags, 1, "", ""},
@@ -243,7 +244,7 @@ const RefusalCase refusalCases[] = {
     {"HelpIsNoError", "calculate --help", 0, "", ""},
     {"HelpWinsOverAnUnknownOption", "compare --bogus --help", 0, "", ""},
     {"ValueAfterAnEqualsSign", "calculate future --digital=50 --fiber=40 --cases=20 --json", 1,
-     "null\n", "the shares must add up to 100%"},
+     "null\n", "The shares must add up to 100\u00A0%."},
 };
 INSTANTIATE_TEST_SUITE_P(VelmoraCli, VelmoraCliRefusalTest, testing::ValuesIn(refusalCases),
                          NamedCase());
@@ -522,9 +523,11 @@ TEST(VelmoraCli, AStoredEditedFormIsNamedOnStandardError) {
         cli("compare --json " + currentFlags + " " + futureFlags).errors;
     EXPECT_EQ(catalogueOnly.find("edited prices"), std::string::npos) << catalogueOnly;
 
-    EditPriceDataSource form;
-    form.sections.push_back(
-        {0, "Dodadir AZ", {{0, "Cleaning", "€ 20", EditPriceRowType::detail, false}}});
+    EditPriceDataSource form = EditPriceViewModel::makeForm(TextLookup());
+    for (auto& section : form.sections) {
+        for (auto& row : section.rows)
+            row.value = "20";
+    }
     UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(form);
     ASSERT_TRUE(UserDefaults::standard().synchronize());
     const auto compared = cli("compare --json " + currentFlags + " " + futureFlags);
@@ -704,8 +707,9 @@ TEST_F(VelmoraCliInFrance, CompareWritesAWorkbookAndACsvInTheLanguagesStyle) {
 }
 
 // One judgement of a scenario: the whole-number rule for shares decides what is refused,
-// a refused scenario gives no saving in any format but the same reason, and no workbook is
-// written for it; the workbook of an accepted one stores the figures the text prints.
+// a refused scenario (or a cost that is no finite number) gives no saving in any format but
+// the same reason, every format exits 1, and no workbook is written for it; the workbook of
+// an accepted one stores the figures the text prints.
 TEST_F(VelmoraCliInFrance, CompareJudgesEachScenarioOnceForEveryFormat) {
     UserDefaults::standard().setStringArray("AppleLanguages", {"en"});
     ASSERT_TRUE(UserDefaults::standard().synchronize());
@@ -714,7 +718,8 @@ TEST_F(VelmoraCliInFrance, CompareJudgesEachScenarioOnceForEveryFormat) {
         std::string flags;
         const char* refusedScenario;  // nullptr: accepted
         const char* reason;
-        const char* line;  // what the text says in place of, or as, the saving
+        const char* line;         // what the text says in place of, or as, the saving
+        std::string before = "";  // an edit-prices run first, undone after the row
     } cases[] = {
         {"DecimalShareCountsZeroInTheCheckAndAsItIsInTheCost",
          currentFlags + " --future-digital 60 --future-fiber 40 --future-single-use 50.5 "
@@ -734,16 +739,42 @@ TEST_F(VelmoraCliInFrance, CompareJudgesEachScenarioOnceForEveryFormat) {
          "--competitor-single-use 10 --cases 0 --contract on " +
              futureFlags,
          "current", "cases", "No saving: Current Usage: Enter more than 0 cases per month."},
+        // A negative share is no mix, though the shares add up to 100.
+        {"NegativeShareIsRefused",
+         "--digital -10 --fiber 0 --competitor-reusable 0 --single-use 110 "
+         "--competitor-single-use 0 --cases 20 --contract on " +
+             futureFlags,
+         "current", "shareRange",
+         "No saving: Current Usage: Each share must be from 0 to 100\u00A0%."},
+        // 10 % × 240 × 1e307 a year is past a double: the cost is no number.
+        {"StoredPriceTooLargeToReckonWith", currentFlags + " " + futureFlags, "current",
+         "notFinite", "No saving: Current Usage: The cost per procedure cannot be calculated",
+         "edit-prices current --set 15=1e307"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.rule);
+        if (!row.before.empty()) {
+            ASSERT_EQ(cli(row.before).status, 0);
+        }
         const auto book = TestSupport::home() / (std::string(row.rule) + ".xlsx");
         const auto text = cli("compare --xlsx " + book.string() + " " + row.flags);
         EXPECT_NE(text.output.find(row.line), std::string::npos) << text.output;
-        const auto json = nlohmann::json::parse(cli("compare --json " + row.flags).output);
+        const auto jsonRun = cli("compare --json " + row.flags);
+        const auto json = nlohmann::json::parse(jsonRun.output);
         const auto csv = cli("compare --csv " + row.flags).output;
+        const auto sensitivity = cli("sensitivity " + row.flags);
+        if (!row.before.empty()) {
+            ASSERT_EQ(cli("edit-prices current --clear").status, 0);
+        }
         if (row.refusedScenario) {
             EXPECT_EQ(text.status, 1);
+            EXPECT_EQ(jsonRun.status, 1);
+            // Every command gives the reason the text's saving line gives.
+            EXPECT_NE(text.errors.find(std::string(row.line).substr(11)), std::string::npos)
+                << text.errors;
+            EXPECT_EQ(sensitivity.status, 1);
+            EXPECT_NE(sensitivity.errors.find(std::string(row.line).substr(11)), std::string::npos)
+                << sensitivity.errors;
             EXPECT_FALSE(std::filesystem::exists(book)) << "a workbook for a refused scenario";
             EXPECT_EQ(text.output.find("3-year saving"), std::string::npos) << text.output;
             EXPECT_TRUE(json["savings"]["threeYear"].is_null());

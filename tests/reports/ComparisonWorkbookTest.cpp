@@ -220,9 +220,37 @@ const WorkbookCase workbookCases[] = {
     {"SharesNotAddingUpShowAMessage",
      [](ComparisonExport& out) { currentOf(out).inputs.compititorSingleUse = "20"; },
      "Workbook.Model.Check.Shares"},
-    {"ZeroMtrShowsZeroAsTheCalculatorDoes",
-     [](ComparisonExport& out) { currentOf(out).mtr[0] = 0; }},
 };
+
+// A cost per procedure that is no finite number refuses the comparison, as the JSON names it
+// ("notFinite"): no workbook, whose live model would recalculate a saving from such figures
+// (a price too large to reckon with is stored as 0). The maker's arithmetic gives no number
+// for an MTR of 0, even on a scope with no share (0 / 0).
+TEST(ComparisonWorkbook, ACostThatIsNoNumberGivesNoWorkbook) {
+    const struct {
+        const char* rule;
+        std::function<void(ComparisonExport&)> change;
+    } cases[] = {
+        {"zero MTR of a scope in use", [](ComparisonExport& out) { currentOf(out).mtr[0] = 0; }},
+        {"zero MTR of a scope with no share",
+         [](ComparisonExport& out) {
+             futureOf(out).inputs = {"80", "0", "", "20", "", 20, true};
+             futureOf(out).mtr[1] = 0;
+         }},
+        {"a price too large to reckon with",
+         [](ComparisonExport& out) { currentOf(out).singleUsePrice[1] = 1e307; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ComparisonExport out = workedExamples();
+        c.change(out);
+        out = asCalculated(out);
+        ASSERT_EQ(out.missing()->why, ComparisonExport::Gap::notFinite);
+        const auto bytes = ComparisonWorkbook(out, "2026-11-30", inGerman).bytes();
+        ASSERT_FALSE(bytes);
+        EXPECT_NE(bytes.error().find("not a finite number"), std::string::npos) << bytes.error();
+    }
+}
 
 ComparisonExport caseExport(const WorkbookCase& row) {
     ComparisonExport out = workedExamples();
@@ -525,15 +553,8 @@ const LifeCycleCase lifeCycleCases[] = {
     {"AllSingleUseCountsNoCapitalContractOrEquipment",
      [](ComparisonExport& out) { workbookCases[2].change(out); }},
     {"DecimalShareCountsAsItIs", [](ComparisonExport& out) { workbookCases[7].change(out); }},
-    {"ZeroMtrOfAScopeNotInUseWeighsNothing",
-     [](ComparisonExport& out) {
-         futureOf(out).inputs = {"80", "0", "", "20", "", 20, true};
-         futureOf(out).mtr[1] = 0;
-     }},
     {"ZeroCasesRefused", [](ComparisonExport& out) { workbookCases[5].change(out); },
      "Calculator.LifeCycle.Refused.NoCases", "Calculator.LifeCycle.Refused.NoCases"},
-    {"ZeroMtrOfAScopeInUseRefused", [](ComparisonExport& out) { workbookCases[10].change(out); },
-     "Calculator.LifeCycle.Refused.NoRepairInterval"},
     {"ServiceLifeAbove30Refused", [](ComparisonExport& out) { withSettings(out, 31, 0); },
      "Calculator.LifeCycle.Refused.ServiceLife", "Calculator.LifeCycle.Refused.ServiceLife"},
     {"DiscountRateAbove100Refused", [](ComparisonExport& out) { withSettings(out, 3, 100.5); },

@@ -703,7 +703,7 @@ void CalculatorViewController::exportComparison(CalculatorViewModel::ExportForma
                              ? chooseExportFile(name, filter)
                              : QFileDialog::getSaveFileName(this, QString(), name, filter);
     if (path.isEmpty()) return;
-    const bool written = viewModel->exportComparison(format, path.toStdString()).has_value();
+    const auto written = viewModel->exportComparison(format, path.toStdString());
     showToast(QString::fromStdString(viewModel->exportOutcome(written)),
               FontCatalogue::boldSystemFont(14));
     emit comparisonExported(written ? path : QString());

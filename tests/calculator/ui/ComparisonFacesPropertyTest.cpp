@@ -23,10 +23,10 @@
 #include "ReportPage.h"
 #include "UiTestSupport.h"
 #include "XlsxCells.h"
-#include "platform/NumberText.h"
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/charts/ChartMainView.h"
+#include "platform/NumberText.h"
 #include "platform/ui/Switch.h"
 #include "reports/ComparisonWorkbook.h"
 #include "reports/ReportInputsFile.h"
@@ -345,6 +345,12 @@ private:
 
     void checkWorkbook(const Result<std::string, std::string>& bytes, const QString& from,
                        const ComparisonExport& compared) {
+        // A cost that is no finite number has no workbook on any face.
+        const auto gap = compared.missing();
+        if (gap && gap->why == ComparisonExport::Gap::notFinite) {
+            if (bytes) fail("a workbook from the " + from + " for a cost that is no number");
+            return;
+        }
         if (!bytes) {
             fail("no workbook from the " + from);
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -11,6 +13,10 @@
 // rows. This is what is stored as a scenario's edited prices and what the price lookup
 // reads by section and row position.
 struct EditPriceDataSource {
+    // The fixed layout the price lookup reads by position: five price groups, then the save
+    // row's section.
+    static constexpr std::array<std::size_t, 6> rowsPerSection = {4, 4, 3, 4, 3, 1};
+
     std::vector<EditPriceSection> sections;
 
     // A new form with the same sections, for editing apart from this one.

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/NumberText.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "platform/MainQueue.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -78,6 +78,14 @@ private:
                                form.has_value(), used, into);
         if (form) {
             record(at, std::move(slot), into)(lookup().formFigure(*form, rows));
+            // What the form changed: the catalogue's figure under the same titles. First in
+            // the run's one read, so it is kept before the part whose catalogue figures come
+            // later in that read (the exchange prices, which never come from the form) can
+            // finish the run.
+            pending.insert(pending.begin(), {std::move(keys), [this, at, into](double figure) {
+                                                 std::lock_guard lock(pricesMutex);
+                                                 (figures.*into)[at].catalogueValue = figure;
+                                             }});
         } else {
             pending.push_back(
                 {std::move(keys), record(at, std::move(slot), into), matched(at, into)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // One figure a scenario's calculation multiplied, as the user may want to check it:
@@ -15,6 +16,13 @@ struct UsedPrice {
     // False when the catalogue has no entry under the titles: the figure is then 0, as the
     // lookup counts it, and every face names it so that the 0 is not read as a price.
     bool matched = true;
+    // For a figure the form gave, the catalogue's figure under the same titles; none for a
+    // catalogue figure, or where it is not known (a report saved before it was kept).
+    std::optional<double> catalogueValue = std::nullopt;
+
+    // Whether the form changed the figure: edited, and not the catalogue's own (a figure whose
+    // catalogue value is not known counts as changed, as every edited one did before).
+    bool modified() const { return edited && (!catalogueValue || *catalogueValue != value); }
 
     bool operator==(const UsedPrice&) const = default;
 };

@@ -109,9 +109,9 @@ std::string FiguresText::oldCatalogueNote(const std::string& day) const {
 std::string FiguresText::usedPrice(const UsedPrice& price) const {
     // Every digit the calculation used, in the language's form.
     return price.title + ": " + numbers.decimal(price.value, 15) + " (" +
-           text(price.edited    ? editedKey
-                : price.matched ? catalogueKey
-                                : unmatchedPriceKey) +
+           text(price.modified() ? editedKey
+                : price.matched  ? catalogueKey
+                                 : unmatchedPriceKey) +
            ")";
 }
 

@@ -606,9 +606,9 @@ private:
 
     void writeOrigin(Sheet& sheet, Row row, CalculationTab tab, const UsedPrice& price) const {
         sheet.text(row, sourceColumn[side(tab)],
-                   text(price.edited    ? "PDF.Assumptions.Edited"
-                        : price.matched ? "PDF.Assumptions.Catalogue"
-                                        : "Calculator.Note.UnmatchedPrice"));
+                   text(price.modified() ? "PDF.Assumptions.Edited"
+                        : price.matched  ? "PDF.Assumptions.Catalogue"
+                                         : "Calculator.Note.UnmatchedPrice"));
         sheet.text(row, titleColumn[side(tab)], price.title);
     }
 

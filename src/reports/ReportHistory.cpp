@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "calculation/LifeCycleDefaults.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -121,6 +122,17 @@ bool ReportHistory::replacesEditedPrices(const ReportInputs& report) const {
     const UserEditedPriceInput stored(defaults);
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
         if (stored.editedPrice(tab) != report.editedPrice(tab)) return true;
+    }
+    return false;
+}
+
+bool ReportHistory::replacesLifeCycleSettings(const ReportInputs& report) const {
+    const LifeCycleDefaults stored(defaults);
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const auto& scenario = report.scenario(tab);
+        if (!scenario || !scenario->lifeCycle) continue;
+        const auto entered = stored.settings(tab);
+        if (entered && *entered != *scenario->lifeCycle) return true;
     }
     return false;
 }

@@ -84,6 +84,9 @@ public:
     // ("currentEditedPrice", "futureEditedPrice"): each tab takes the report's own form, or
     // none (ReportInputs::editedPrice).
     bool replacesEditedPrices(const ReportInputs& report) const;
+    // Whether opening `report` would replace life-cycle settings the person entered: a tab the
+    // report carries settings for, whose stored ones differ (LifeCycleDefaults).
+    bool replacesLifeCycleSettings(const ReportInputs& report) const;
     // Writes the comparison workbook of row `index`'s report, from the inputs and prices it
     // carries, to `file` (replaced whole, or left as it was); says whether it did, and logs
     // why not.

@@ -60,11 +60,14 @@ private:
 json pricesJson(const std::vector<UsedPrice>& list) {
     json prices = json::array();
     for (const UsedPrice& price : list) {
-        prices.push_back({{"title", price.title},
-                          {"value", number(price.value)},
-                          {"origin", price.edited ? editedOrigin : catalogueOrigin},
-                          {"used", price.used},
-                          {"matched", price.matched}});
+        json entry = {{"title", price.title},
+                      {"value", number(price.value)},
+                      {"origin", price.edited ? editedOrigin : catalogueOrigin},
+                      {"used", price.used},
+                      {"matched", price.matched}};
+        // An edited figure's catalogue value, so that a reopened report says what was changed.
+        if (price.catalogueValue) entry["catalogueValue"] = number(*price.catalogueValue);
+        prices.push_back(std::move(entry));
     }
     return prices;
 }
@@ -104,10 +107,13 @@ Decoded<UsedPrice> decodePrice(const json& value) {
     // Reports written before the flag was kept had every price matched as far as they say.
     const bool matched =
         !value.contains("matched") || reader.reader.boolean("matched").value_or(true);
+    // Kept for edited figures since reports said what the form changed; absent before.
+    std::optional<double> catalogueValue;
+    if (value.contains("catalogueValue")) catalogueValue = reader.figure("catalogueValue");
     if (origin && *origin != catalogueOrigin && *origin != editedOrigin)
         reader.fail("origin", "Neither \"catalogue\" nor \"edited\"");
     if (reader.failed()) return reader.error();
-    return UsedPrice{*title, *figure, *origin == editedOrigin, *used, matched};
+    return UsedPrice{*title, *figure, *origin == editedOrigin, *used, matched, catalogueValue};
 }
 
 Decoded<ScenarioCost> decodeResults(const json& value) {
@@ -121,10 +127,36 @@ Decoded<ScenarioCost> decodeResults(const json& value) {
     return ScenarioCost{*capital, *cleaning, *singleUse, *cpp, *service};
 }
 
+// A form in the fixed layout the price lookup reads by position, its texts within the
+// bounds of the report's other texts; anything else is refused with its place.
 Decoded<EditPriceDataSource> decodeForm(const json& value) {
     JsonObjectReader reader(value);
-    auto sections = reader.records("sections", decodeEditPriceSection);
+    const json* listed = reader.array("sections");
+    const auto& layout = EditPriceDataSource::rowsPerSection;
+    if (listed && listed->size() != layout.size())
+        return DecodingError{"Not the form's " + std::to_string(layout.size()) + " sections",
+                             "sections"};
+    auto sections =
+        reader.failed() ? std::nullopt : reader.records("sections", decodeEditPriceSection);
     if (reader.failed()) return reader.error();
+    const auto tooLong = [](const std::string& text) {
+        return text.size() > ReportInputs::maxTextLength;
+    };
+    const std::string longer =
+        "Longer than " + std::to_string(ReportInputs::maxTextLength) + " bytes";
+    for (std::size_t at = 0; at < layout.size(); ++at) {
+        const auto& section = (*sections)[at];
+        const std::string place = "sections[" + std::to_string(at) + "]";
+        if (section.rows.size() != layout[at])
+            return DecodingError{"Not " + std::to_string(layout[at]) + " rows", place + ".rows"};
+        if (tooLong(section.title)) return DecodingError{longer, place + ".title"};
+        for (std::size_t row = 0; row < section.rows.size(); ++row) {
+            const auto& entry = section.rows[row];
+            const std::string rowPlace = place + ".rows[" + std::to_string(row) + "]";
+            if (tooLong(entry.heading)) return DecodingError{longer, rowPlace + ".heading"};
+            if (tooLong(entry.value)) return DecodingError{longer, rowPlace + ".value"};
+        }
+    }
     return EditPriceDataSource{std::move(*sections)};
 }
 

@@ -21,14 +21,17 @@ Result<ComparisonExport::Scenario, std::string> scenarioOf(CalculationTab tab,
         return Failure{"the " + name + " scenario lists " + std::to_string(saved.prices.size()) +
                        " prices, its run looks up " + std::to_string(lookedUp.size())};
     }
-    for (std::size_t i = 0; i < lookedUp.size(); ++i) {
-        const double value = saved.prices[i].value;
-        if (!std::isfinite(value)) {
-            return Failure{"the " + name + " scenario's price \"" + saved.prices[i].title +
-                           "\" is not a number"};
+    // Every price the workbook stores, the extra lists' included: a cell takes no infinity.
+    for (const auto* list : {&saved.prices, &saved.otherExchange, &saved.lifeCyclePrices}) {
+        for (const UsedPrice& price : *list) {
+            if (!std::isfinite(price.value)) {
+                return Failure{"the " + name + " scenario's price \"" + price.title +
+                               "\" is not a number"};
+            }
         }
-        figures.figure(lookedUp[i]) = value;
     }
+    for (std::size_t i = 0; i < lookedUp.size(); ++i)
+        figures.figure(lookedUp[i]) = saved.prices[i].value;
     // The run lists the future capital before it halves it.
     if (tab == CalculationTab::future) figures.capital *= 0.5;
     return ComparisonExport::Scenario{std::move(figures), saved.results, saved.lifeCycle};

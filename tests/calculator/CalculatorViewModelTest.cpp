@@ -326,6 +326,44 @@ TEST_F(CalculatorViewModelTest, SavedPriceFormRerunsOnlyTabsWithAStoredForm) {
     EXPECT_EQ(model->futureCPP, 259);
 }
 
+// A stored form gives every figure it covers, but only a figure it changed is said to be
+// edited: the rows left at their catalogue defaults read "catalogue" on the price page and in
+// the workbook. The future capital differs from the catalogue's though no row was touched: an
+// edited future form counts the maker's reusable scopes only.
+TEST_F(CalculatorViewModelTest, OnlyAFigureTheFormChangedIsSaidToBeEdited) {
+    typeWorkedExamples();
+    calculate(current);
+    calculate(future);
+    auto form = EditPriceViewModel::create(
+        future, AppDependencies::standard().defaultPriceLookup(), country, UserDefaults::standard(),
+        NotificationCenter::defaultCenter(), AppDependencies::standard().texts);
+    form->load();
+    ASSERT_TRUE(loop.runUntil([&] { return !form->isLoadingDefaults(); }));
+    ASSERT_EQ(form->updateValue(8, "425"), EditPriceViewModel::Edit::stored);
+    const size_t before = screen.results.size();
+    form->save();
+    waitForResults(before + 1);
+    loop.drain();
+
+    const auto& figures = model->run(future)->figures;
+    const auto lookedUp = figures.lookedUp();
+    const FiguresText texts = model->figuresText();
+    const std::string edited =
+        " (" + AppDependencies::standard().texts.text(FiguresText::editedKey) + ")";
+    const std::string catalogue =
+        " (" + AppDependencies::standard().texts.text(FiguresText::catalogueKey) + ")";
+    for (size_t i = 0; i < lookedUp.size(); ++i) {
+        const UsedPrice& price = figures.prices[i];
+        const bool changed = lookedUp[i] == ScenarioFigures::Figure::singleUseVelmora ||
+                             lookedUp[i] == ScenarioFigures::Figure::capital;
+        SCOPED_TRACE(price.title);
+        EXPECT_EQ(price.modified(), changed);
+        // Exchange and transactional prices come from the catalogue whatever the form.
+        const std::string said = texts.usedPrice(price);
+        EXPECT_TRUE(said.ends_with(changed ? edited : catalogue)) << said;
+    }
+}
+
 TEST_F(CalculatorViewModelTest, LoadingRemovesStoredFormsAndResetsTheReportForm) {
     UserEditedPriceInput(UserDefaults::standard())
         .setCurrentEditedPrice(CatalogueFixture::form({}));

@@ -9,6 +9,7 @@
 #include "SampleReportInputs.h"
 #include "SmallPdf.h"
 #include "TestSupport.h"
+#include "calculation/LifeCycleDefaults.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "platform/FileLocations.h"
 #include "platform/HttpTransport.h"
@@ -259,4 +260,37 @@ TEST_F(ReportHistoryTest, OpeningAsksFirstWhenTheReportsFormsDifferFromTheStored
     ReportInputs onlyCurrent = sampleReportInputs();
     onlyCurrent.future.reset();
     EXPECT_TRUE(history->replacesEditedPrices(onlyCurrent));
+}
+
+// Opening a report saved with the life-cycle view on stores its settings for each tab it
+// carries: the history asks first when that replaces settings the person entered.
+TEST_F(ReportHistoryTest, OpeningAsksFirstWhenTheReportsLifeCycleSettingsReplaceTheStoredOnes) {
+    auto history = ReportHistory::create(std::make_shared<Service>(HttpTransport::shared()),
+                                         AppDependencies::standardStore(), UserDefaults::standard(),
+                                         AppDependencies::standard().texts, {});
+    const LifeCycleSettings mine{5, 9800, 1200, 3.5};
+    const LifeCycleSettings other{3, std::nullopt, 0, 0};
+    using Settings = std::optional<LifeCycleSettings>;
+    const struct {
+        const char* rule;
+        Settings stored, inReport;
+        bool asks;
+    } cases[] = {
+        {"the report has none", mine, {}, false},
+        {"none entered", {}, other, false},
+        {"the same settings", mine, mine, false},
+        {"other settings", mine, other, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        UserDefaults::standard().removeObject(LifeCycleDefaults::currentKey);
+        UserDefaults::standard().removeObject(LifeCycleDefaults::futureKey);
+        if (c.stored)
+            LifeCycleDefaults(UserDefaults::standard())
+                .setSettings(CalculationTab::future, *c.stored);
+        ReportInputs report = sampleReportInputs();
+        report.current->lifeCycle.reset();
+        report.future->lifeCycle = c.inReport;
+        EXPECT_EQ(history->replacesLifeCycleSettings(report), c.asks);
+    }
 }

@@ -97,6 +97,24 @@ TEST(ReportInputs, AnUnmatchedPriceTravelsAndOlderReportsReadAsMatched) {
     EXPECT_TRUE(read->current->prices[0].matched);
 }
 
+// An edited price keeps the catalogue's figure beside it, so that a reopened report's pages
+// say what the form changed; a report written before it was kept says every edited price is.
+TEST(ReportInputs, AnEditedPriceKeepsTheCataloguesFigure) {
+    ReportInputs inputs = sampleReportInputs();
+    inputs.future->prices[0].catalogueValue = 700;
+    const auto decoded = ReportInputs::decode(inputs.jsonText());
+    ASSERT_TRUE(decoded) << decoded.error().describe();
+    EXPECT_EQ(*decoded, inputs);
+    EXPECT_FALSE(decoded->future->prices[0].modified());
+
+    json older = json::parse(inputs.jsonText());
+    older["future"]["prices"][0].erase("catalogueValue");
+    const auto read = ReportInputs::decode(older.dump());
+    ASSERT_TRUE(read) << read.error().describe();
+    EXPECT_FALSE(read->future->prices[0].catalogueValue);
+    EXPECT_TRUE(read->future->prices[0].modified());
+}
+
 struct BrokenInputsCase {
     const char* rule;
     std::function<void(json&)> spoil;
@@ -149,6 +167,23 @@ const BrokenCase brokenCases[] = {
     {"an_exchange_price_of_the_other_contract_without_value",
      [](json& v) { v["current"]["otherExchangePrices"][0].erase("value"); },
      "current.otherExchangePrices[0].value: No value associated with key \"value\""},
+    // The price lookup reads a form by position: only its fixed layout is taken.
+    {"a_price_form_of_five_sections",
+     [](json& v) { v["future"]["editedPrice"]["sections"].erase(5); },
+     "future.editedPrice.sections: Not the form's 6 sections"},
+    {"a_price_form_of_three_thousand_rows",
+     [](json& v) {
+         json& rows = v["future"]["editedPrice"]["sections"][2]["rows"];
+         while (rows.size() < 3000)
+             rows.push_back(rows[0]);
+     },
+     "future.editedPrice.sections[2].rows: Not 3 rows"},
+    {"a_price_form_heading_of_150_kilobytes",
+     [](json& v) {
+         v["future"]["editedPrice"]["sections"][1]["rows"][2]["heading"] =
+             std::string(150 * 1024, 'x');
+     },
+     "future.editedPrice.sections[1].rows[2].heading: Longer than 1024 bytes"},
 };
 
 }  // namespace

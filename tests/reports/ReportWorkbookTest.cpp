@@ -153,6 +153,22 @@ TEST(ReportWorkbookFaultsTest, PricesThatCannotBeTheRunsFiguresGiveNoWorkbook) {
              in.future->prices[4].value = std::numeric_limits<double>::infinity();
          },
          "the future scenario's price \"singleUseVelmora\" is not a number"},
+        // The lists kept beside the run's prices are stored in cells too.
+        {"an exchange price of the other contract not a number",
+         [](ReportInputs& in) {
+             in.current->otherExchange = {{"digital without", 6500, false, false},
+                                          {"fibre without", std::nan(""), false, false}};
+         },
+         "the current scenario's price \"fibre without\" is not a number"},
+        {"a life-cycle price not a number",
+         [](ReportInputs& in) {
+             in.future->lifeCyclePrices = {
+                 {"digital", 30000, false, false},
+                 {"fibre", std::numeric_limits<double>::infinity(), false, false},
+                 {"", 0, false, false},
+                 {"fee", 0, false, false}};
+         },
+         "the future scenario's price \"fibre\" is not a number"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.rule);

@@ -191,14 +191,21 @@ void PDFHistoryViewController::openInCalculator(int row) {
         const auto open = [self, report] {
             if (self && self->didOpenInCalculator) self->didOpenInCalculator(report);
         };
-        if (!self->viewModel->replacesEditedPrices(report)) {
+        const bool prices = self->viewModel->replacesEditedPrices(report);
+        const bool lifeCycle = self->viewModel->replacesLifeCycleSettings(report);
+        if (!prices && !lifeCycle) {
             open();
             return;
         }
-        // Opening stores the report's price forms for both tabs: the user's own edited
-        // prices go only when the user says so.
-        auto* alert = new AlertController(self->localized("PDF.History.ReplacePrices.Title"),
-                                          self->localized("PDF.History.ReplacePrices.Message"));
+        // Opening stores the report's price forms and life-cycle settings: the user's own go
+        // only when the user says so.
+        QStringList message;
+        if (prices) message << self->localized("PDF.History.ReplacePrices.Message");
+        if (lifeCycle) message << self->localized("PDF.History.ReplaceLifeCycle.Message");
+        auto* alert =
+            new AlertController(self->localized(prices ? "PDF.History.ReplacePrices.Title"
+                                                       : "PDF.History.ReplaceLifeCycle.Title"),
+                                message.join(' '));
         alert->setObjectName("replaceEditedPricesAlert");
         alert->addAction({self->localized("PDF.Alert.Cancel"), AlertController::Style::cancel, {}});
         alert->addAction({self->localized("PDF.History.ReplacePrices.Replace"),

@@ -32,6 +32,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "XlsxCells.h"
+#include "calculation/LifeCycleDefaults.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/ui/CalculatorScreens.h"
 #include "platform/FileLocations.h"
@@ -145,6 +146,7 @@ private slots:
     void aSavedReportOpensInTheCalculatorWithItsFigures();
     void aRowMenuOpensWithoutReadingTheReport();
     void openingAReportAsksBeforeReplacingEditedPrices();
+    void openingAReportAsksBeforeReplacingLifeCycleSettings();
     void aRowShowsItsFileNameAsPlainTextAndWholeInItsTooltip();
 };
 
@@ -876,6 +878,53 @@ void ReportScreensTest::aRowShowsItsFileNameAsPlainTextAndWholeInItsTooltip() {
     for (const QLabel* label : flow.window.findChildren<QLabel*>())
         QVERIFY2(label->textFormat() == Qt::PlainText,
                  qPrintable(label->objectName() + ": " + label->text()));
+}
+
+// Opening a report saved with the life-cycle view on stores its settings: when the person
+// entered others, the history asks first, and declining keeps the person's.
+void ReportScreensTest::openingAReportAsksBeforeReplacingLifeCycleSettings() {
+    signIn();
+    CalculatorScreens::Flow flow;
+    QVERIFY(flow.shown);
+    const ReportInputs report = sampleReportInputs();
+    QVERIFY(report.future->lifeCycle);
+    fs::create_directories(reportFolder());
+    TestSupport::writeFile(reportFolder() / "Settings_05dot12dot2026_02_07_09_u.pdf",
+                           ReportInputsFile::embed(smallPdf("report"), report).value());
+    // The report's own price forms, so that only the settings differ.
+    UserEditedPriceInput(UserDefaults::standard()).setFutureEditedPrice(report.future->editedPrice);
+    LifeCycleDefaults settings(UserDefaults::standard());
+    const LifeCycleSettings mine{5, 9800, 1200, 3.5};
+    settings.setSettings(CalculationTab::future, mine);
+    CustomTabBarViewController* bar = nullptr;
+    PDFHistoryViewController* history = openReports(flow, bar);
+    QVERIFY(history);
+    const auto chooseOpen = [&] {
+        QMenu* menu = rowMenu(*history, "Settings");
+        if (!menu) return;
+        menu->actions()[0]->trigger();
+        menu->close();
+    };
+    const auto alertGone = [&] {
+        return QTest::qWaitFor([&] { return !flow.window.findChild<AlertController*>(); },
+                               UiTestSupport::patienceMs);
+    };
+
+    chooseOpen();
+    AlertController* alert = UiTestSupport::waitForShown<AlertController>(flow.window);
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QString("Replace your life-cycle settings?"));
+    tap(*alert->button("Cancel"));
+    QVERIFY(alertGone());
+    QCOMPARE(settings.settings(CalculationTab::future), std::optional(mine));
+
+    chooseOpen();
+    alert = UiTestSupport::waitForShown<AlertController>(flow.window);
+    QVERIFY(alert && alert->button("Replace and open"));
+    tap(*alert->button("Replace and open"));
+    QVERIFY(alertGone());
+    QVERIFY(flow.waitForTop<CalculatorViewController>());
+    QCOMPARE(settings.settings(CalculationTab::future), report.future->lifeCycle);
 }
 
 VELMORA_UI_TEST_MAIN(ReportScreensTest)

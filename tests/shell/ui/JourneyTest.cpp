@@ -28,6 +28,7 @@
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "XlsxCells.h"
 #include "calculation/LifeCycle.h"
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
@@ -40,6 +41,7 @@
 #include "calculator/ui/LifeCyclePanel.h"
 #include "calculator/ui/charts/ChartMainView.h"
 #include "catalogue/SharedDB.h"
+#include "platform/NumberReader.h"
 #include "platform/NumberWriter.h"
 #include "platform/StringTable.h"
 #include "platform/UserDefaults.h"
@@ -47,6 +49,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ShareMenu.h"
 #include "platform/ui/TableView.h"
+#include "reports/ComparisonWorkbook.h"
 #include "reports/VelmoraFileManager.h"
 #include "reports/ui/ContentTableViewCell.h"
 #include "reports/ui/ContentView.h"
@@ -229,7 +232,7 @@ private:
     // with the figures it multiplied.
     std::optional<ScenarioCost> coreCost(CalculationTab tab, const ScenarioInputs& inputs);
     std::optional<std::pair<ScenarioCost, ScenarioFigures>> coreRun(CalculationTab tab,
-                                                                     const ScenarioInputs& inputs);
+                                                                    const ScenarioInputs& inputs);
     void checkTheLabels();
 
     const Country country;
@@ -455,7 +458,9 @@ void Journey::calculateTheFutureExample() {
     checkTheLabels();
 }
 
-// The competitor's single-use scope on the current tab, priced anew.
+// The competitor's single-use scope on the current tab, priced anew as a person of the
+// language writes 1800.5 (grouped, with its decimal mark): stored in the plain form, it gives
+// the screen, the report and the workbook the figures the plain form gives.
 void Journey::editAPrice() {
     constexpr int competitorSingleUsePrice = 15;
     tap(*calculator->currentButton);
@@ -467,13 +472,36 @@ void Journey::editAPrice() {
         QTest::qWaitFor([form] { return !form->viewModel->isLoadingDefaults(); }, patienceMs));
     InputTableViewCell* cell = form->inputCell(competitorSingleUsePrice);
     JOURNEY_VERIFY(cell && !cell->inputTextField->isReadOnly());
-    type(*cell->inputTextField, "1800");
+    const std::string language = country.textCode;
+    const QString typed = language == "fr"                       ? "1\u202F800,5"
+                          : language == "de" || language == "es" ? "1.800,5"
+                                                                 : "1,800.5";
+    type(*cell->inputTextField, typed);
     QTest::keyClick(cell->inputTextField, Qt::Key_Return);
+    JOURNEY_VERIFY2(!cell->refusalLabel->isVisible(), cell->refusalLabel->text());
+    JOURNEY_VERIFY(form->viewModel->inputRow(competitorSingleUsePrice)->value == "1800.5");
     QSignalSpy shown(calculator, &CalculatorViewController::resultShown);
     tap(*form->saveCell()->saveButton);
     JOURNEY_VERIFY(app->waitForTop<CalculatorViewController>() == calculator);
     JOURNEY_VERIFY(waitForSignals(shown, 1));
     checkTheLabels();
+    // The workbook's live model gives the costs the screen shows.
+    const auto book =
+        calculator->viewModel->exportedComparison(CalculatorViewModel::ExportFormat::workbook);
+    JOURNEY_VERIFY(book);
+    const fs::path file = TestSupport::home() / ("journey-" + language + ".xlsx");
+    TestSupport::writeFile(file, *book);
+    const auto model = XlsxCells::read(file, 1);
+    JOURNEY_VERIFY(model);
+    const ScenarioComparison shownCosts = calculator->viewModel->comparison();
+    for (const auto& [tab, cpp] : {std::pair(CalculationTab::current, shownCosts.currentCPP),
+                                   std::pair(CalculationTab::future, shownCosts.futureCPP)}) {
+        const auto inBook = model->number(
+            ComparisonWorkbook::modelCell(ComparisonWorkbook::ModelRow::costPerProcedure, tab));
+        JOURNEY_VERIFY2(
+            inBook == std::optional<double>(cpp),
+            QString("%1 in the workbook, %2 on the screen").arg(inBook.value_or(-1)).arg(cpp));
+    }
     calculator->scrollView->ensureWidgetVisible(calculator->chartMainView);
     UiTestSupport::screenshot(app->window, QString("Journey-%1-edited").arg(country.textCode));
 }
@@ -487,9 +515,14 @@ void Journey::showTheLifeCycleView() {
     tap(*view.enabledBox);
     JOURNEY_VERIFY(view.discountRateField->isVisible());
     const std::pair<QLineEdit*, QString> entries[] = {
-        {view.contractFeeFields[0], "12000"}, {view.equipmentFields[0], "2400"},
-        {view.serviceLifeFields[1], "5"},     {view.contractFeeFields[1], "6000"},
-        {view.equipmentFields[1], "1200"},    {view.discountRateField, "3.5"}};
+        {view.contractFeeFields[0], "12000"},
+        {view.equipmentFields[0], "2400"},
+        {view.serviceLifeFields[1], "5"},
+        {view.contractFeeFields[1], "6000"},
+        {view.equipmentFields[1], "1200"},
+        // The rate as the language writes it.
+        {view.discountRateField,
+         QString::fromStdString(NumberReader(country.textCode).fieldText(3.5))}};
     for (const auto& [field, entry] : entries) {
         type(*field, entry);
         QTest::keyClick(field, Qt::Key_Return);
@@ -507,10 +540,10 @@ void Journey::showTheLifeCycleView() {
         JOURNEY_VERIFY(cost);
         costs[isCurrent ? 0 : 1] = *cost;
         const QString shown = view.figureLines(tab).join("\n");
-        for (const std::string& figure :
-             {writer.amount(currency, cost->costPerProcedure, 2),
-              writer.amount(currency, cost->perProcedure.capital, 2),
-              writer.amount(currency, cost->yearlyCost), writer.amount(currency, cost->threeYearCost)})
+        for (const std::string& figure : {writer.amount(currency, cost->costPerProcedure, 2),
+                                          writer.amount(currency, cost->perProcedure.capital, 2),
+                                          writer.amount(currency, cost->yearlyCost),
+                                          writer.amount(currency, cost->threeYearCost)})
             JOURNEY_VERIFY2(shown.contains(QString::fromStdString(figure)),
                             shown + " lacks " + QString::fromStdString(figure));
     }

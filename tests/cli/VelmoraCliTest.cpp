@@ -469,6 +469,38 @@ TEST_F(VelmoraCliInFrance, CompareAddsTheLifeCycleViewBesideTheMakersFigures) {
     EXPECT_FALSE(views["future"]["reason"].get<std::string>().empty());
     EXPECT_NEAR(views["current"]["costPerProcedure"].get<double>(), 417.8666667, 1e-6);
 
+    // No fee given: the contract counts nothing, and every format says it was not entered.
+    const std::string noFee = " --life-cycle --equipment-cost 2400";
+    const auto unpriced = cli("compare --json " + currentFlags + " " + futureFlags + noFee);
+    ASSERT_EQ(unpriced.status, 0) << unpriced.errors;
+    const auto withoutFee = nlohmann::json::parse(unpriced.output)["lifeCycle"]["current"];
+    EXPECT_EQ(withoutFee["contract"], 0);
+    EXPECT_EQ(withoutFee["contractFeeNotEntered"], true);
+    EXPECT_EQ(out["lifeCycle"]["current"]["contractFeeNotEntered"], false);
+    const auto said = cli("compare " + currentFlags + " " + futureFlags + noFee).output;
+    const std::string notEntered =
+        *StringTable::forLanguage("fr")->find("Calculator.LifeCycle.ContractFee.NotEntered");
+    EXPECT_NE(said.find(notEntered), std::string::npos) << said;
+    const auto unpricedBook = TestSupport::home() / "no-fee.xlsx";
+    ASSERT_EQ(cli("compare --xlsx " + unpricedBook.string() + " " + currentFlags + " " +
+                  futureFlags + noFee)
+                  .status,
+              0);
+    const auto inputs = XlsxCells::read(unpricedBook, 0);
+    ASSERT_TRUE(inputs);
+    bool noted = false;
+    for (const auto& [reference, cell] : inputs->cells)
+        noted = noted || cell.value.value_or("") == notEntered;
+    EXPECT_TRUE(noted) << "the Inputs sheet does not say the fee was not entered";
+    // A negative fee is refused with its reason; the other scenario keeps its figures.
+    const auto negativeRun = cli(
+        "compare --json " + currentFlags + " " + futureFlags +
+        " --life-cycle --contract-fee 12000 --equipment-cost 2400 --future-contract-fee=-12000");
+    ASSERT_EQ(negativeRun.status, 0) << negativeRun.errors;
+    const auto negative = nlohmann::json::parse(negativeRun.output)["lifeCycle"];
+    EXPECT_EQ(negative["future"]["refused"], "negativeYearlyCost");
+    EXPECT_NEAR(negative["current"]["costPerProcedure"].get<double>(), 417.8666667, 1e-6);
+
     // Its options go with --life-cycle, and take numbers.
     EXPECT_EQ(cli("compare " + currentFlags + " " + futureFlags + " --life-years 3").status, 2);
     EXPECT_EQ(cli("compare " + currentFlags + " " + futureFlags + " --life-cycle --life-years 2.5")

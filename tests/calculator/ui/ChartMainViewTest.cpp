@@ -78,7 +78,7 @@ void ChartMainViewTest::emptyBeforeTheFirstCalculation() {
     }
     QVERIFY(!area.view.viewModel().hasCostPerProcedureData());
     QCOMPARE(area.view.costPerProcedureChartLabel->text(), QString("Cost per Procedure"));
-    QCOMPARE(area.view.threeYearsSavingChartLabel->text(), QString("3-Year Savings"));
+    QCOMPARE(area.view.threeYearsSavingChartLabel->text(), QString("3-Year Cost"));
     QCOMPARE(area.view.casesPerMonthLabel->text(), QString("Cases per Month"));
     QVERIFY(area.view.casesPerMonthValueLabel->text().isEmpty());
     UiTestSupport::screenshot(area.view, "ChartMainView-empty");

@@ -24,7 +24,7 @@ Result<ReportInputs, ReadError> decoded(const PDFEmbeddedFile::Outcome& outcome,
     }
     if (file) {
         Log::write(VelmoraFileManager::loggedLine(
-            "Report inputs of " + file->filename().string() + ": " + detail, *file));
+            "Report inputs of " + VelmoraFileManager::loggedName(*file) + ": " + detail, *file));
     } else {
         Log::write("Report inputs of a report: " + detail);
     }

@@ -69,11 +69,14 @@ public:
     static std::optional<std::filesystem::path> writeReport(const std::string& bytes,
                                                             const Locations& locations);
 
-    // `line` as the log shows it when it is about the report `file`: every occurrence of
-    // the file's user tag (after the last "_" of its name, up to a copy number or the
-    // extension), when it is an address, masked as addresses are in logged URLs
-    // (EndPointRouter::loggedAddress), so that no line names the user, not even an error
-    // text that quotes the path.
+    // The report `file` as the log names it: its file name alone, the part after its last "_"
+    // (the user tag, the address of whoever saved it) written "…", a copy number and the
+    // extension kept: "Ward_Q3_05dot12dot2026_02_07_09_….pdf". No line names a user or the
+    // folders above the report.
+    static std::string loggedName(const std::filesystem::path& file);
+    // `line` about the report `file` as the log shows it: the file's path, wherever an error
+    // quotes it, as loggedName, and its user tag, when it is an address, as "…" wherever else
+    // it occurs.
     static std::string loggedLine(std::string line, const std::filesystem::path& file);
 
     // The location as an absolute "file://" URL text, its path percent-encoded.

@@ -246,8 +246,8 @@ TEST(ReportInputsFile, ABrokenOrHostileFileIsRefusedAndLogged) {
     EXPECT_LT(attach(std::string(16 * ReportInputs::maxBytes, ' ')).size(), ReportInputs::maxBytes);
 }
 
-// A report's file name ends in its user's address; the log masks it as it masks the
-// address in a URL, in the name and wherever an error quotes the path.
+// A report's file name ends in its user's address; the log names the report by its file
+// name with that part as "…", in the name and wherever an error quotes the path.
 TEST(ReportInputsFile, TheLogNamesAReportWithoutItsUsersAddress) {
     std::string cut = *ReportInputsFile::embed(smallPdf("report"), sampleReportInputs());
     cut.resize(cut.size() / 3);
@@ -260,10 +260,12 @@ TEST(ReportInputsFile, TheLogNamesAReportWithoutItsUsersAddress) {
         Log::Capture log;
         ASSERT_FALSE(ReportInputsFile::read(written(name, bytes)));
         ASSERT_FALSE(log.lines().empty());
-        EXPECT_TRUE(
-            log.contains("Report inputs of Ward_Q3_05dot12dot2026_02_07_09_a***@exampledotcom"));
-        for (const std::string& line : log.lines())
-            EXPECT_EQ(line.find("anndotlee"), std::string::npos) << line;
+        EXPECT_TRUE(log.contains("Report inputs of Ward_Q3_05dot12dot2026_02_07_09_\u2026"));
+        for (const std::string& line : log.lines()) {
+            for (const std::string& told : {std::string("anndotlee"), std::string("exampledotcom"),
+                                            TestSupport::home().string()})
+                EXPECT_EQ(line.find(told), std::string::npos) << line;
+        }
     }
 }
 

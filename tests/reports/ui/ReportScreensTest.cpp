@@ -282,6 +282,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
     auto* preview = flow.waitForTop<PDFPreviewViewController>();
     QVERIFY(preview);
+    QVERIFY(pagesShownAfterCheck(*preview));
     const auto* pages = qobject_cast<const PDFPageView*>(preview->pageView);
     QVERIFY(pages);
     QCOMPARE(pages->document->pageCount(), 1);
@@ -513,7 +514,7 @@ void ReportScreensTest::aFileThatIsNoPDFIsPreviewedAsUnavailable() {
     const Log::Capture log;
     FilePreview preview("%PDF-1.4 cut short");
     QVERIFY(preview.shown);
-    QVERIFY(log.contains("PDFPageView: cannot read the report (error "));
+    QVERIFY(log.contains("PDF check: Review.pdf is not given to the renderer: "));
     QVERIFY(preview.saysUnavailable());
 }
 

@@ -158,10 +158,10 @@ bool jpeg2000Size(const std::string& data, Frame& frame) {
     const std::size_t found = data.find(startAndSize);
     if (found == std::string::npos || found + 4 + 38 > data.size()) return false;
     const auto* siz = reinterpret_cast<const unsigned char*>(data.data()) + found + 4;
-    const long long width = bigEndian(siz + 6, 4);
-    const long long height = bigEndian(siz + 10, 4);
-    const long long left = bigEndian(siz + 14, 4);
-    const long long top = bigEndian(siz + 18, 4);
+    const long long width = bigEndian(siz + 4, 4);
+    const long long height = bigEndian(siz + 8, 4);
+    const long long left = bigEndian(siz + 12, 4);
+    const long long top = bigEndian(siz + 16, 4);
     frame.width = width - left;
     frame.height = height - top;
     frame.components = bigEndian(siz + 36, 2);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CraftedPdf.h"
 #include "NamedCase.h"
@@ -126,6 +127,16 @@ const CraftedReport craftedReports[] = {
      ""},
 };
 
+// The documents that the preview refuses (CraftedPdf::renderBombs): reading their inputs
+// never decodes their pages, fonts or pictures.
+std::vector<CraftedReport> renderBombReports() {
+    std::vector<CraftedReport> reports;
+    for (const CraftedPdf::Bomb& bomb : CraftedPdf::renderBombs())
+        reports.push_back(
+            {bomb.rule, [&bomb](const fs::path& file) { write(file, bomb.make()); }, ""});
+    return reports;
+}
+
 class CraftedReportTest : public testing::TestWithParam<CraftedReport> {};
 
 }  // namespace
@@ -146,3 +157,5 @@ TEST_P(CraftedReportTest, EndsInAPlainRefusalWithinItsBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, CraftedReportTest, testing::ValuesIn(craftedReports), NamedCase());
+INSTANTIATE_TEST_SUITE_P(RenderBombs, CraftedReportTest, testing::ValuesIn(renderBombReports()),
+                         NamedCase());

@@ -58,15 +58,18 @@ std::string fileNamePart(std::string_view text) {
 std::optional<VelmoraFileManager::Locations> VelmoraFileManager::reportLocations(
     const std::string& name, const std::string& description, const std::string& userTag,
     std::chrono::system_clock::time_point now) {
-    std::error_code error;
-    const fs::path documents = FileLocations::documents();
-    if (!fs::is_directory(documents, error)) return std::nullopt;
-    const fs::path folder = documents / folderName;
-    if (!FileLocations::makePrivateFolder(folder)) {
+    const auto folder = FileLocations::privateFolder(reportFolder());
+    if (!folder) {
         Log::write("Pdf could not be saved");
         return std::nullopt;
     }
-    return [=](int copy) { return folder / reportFileName(name, description, now, userTag, copy); };
+    return [=, folder = *folder](int copy) {
+        return folder / reportFileName(name, description, now, userTag, copy);
+    };
+}
+
+fs::path VelmoraFileManager::reportFolder() {
+    return fs::path(FileLocations::documentsFolder) / folderName;
 }
 
 std::optional<fs::path> VelmoraFileManager::reportFileURL(
@@ -85,11 +88,11 @@ std::optional<fs::path> VelmoraFileManager::reportFileURL(
 }
 
 std::vector<fs::path> VelmoraFileManager::savedReportURLs() {
-    std::error_code error;
-    const fs::path folder = FileLocations::documents() / folderName;
     // Narrowed as it is opened, not only at the next save; never made here.
-    if (fs::is_directory(folder, error)) FileLocations::makePrivateFolder(folder);
-    fs::directory_iterator entries(folder, error);
+    const auto folder = FileLocations::privateFolder(reportFolder(), false);
+    if (!folder) return {};
+    std::error_code error;
+    fs::directory_iterator entries(*folder, error);
     if (error) return {};
     std::vector<fs::path> urls;
     for (const fs::directory_iterator end; entries != end; entries.increment(error)) {

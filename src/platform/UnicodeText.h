@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8.h"
+
 // Texts compared and cased as Unicode defines it, for every script (through ICU), not
 // A-Z alone. Texts are UTF-8; a byte sequence that is not UTF-8 stands for U+FFFD.
 class UnicodeText final {
@@ -17,10 +19,7 @@ public:
     // The well-formed UTF-8 character at `at` (RFC 3629: no overlong form, no surrogate,
     // nothing past U+10FFFF): its length in bytes and its code point; length 0 when the
     // bytes there are no such character.
-    struct Character {
-        std::size_t length;
-        char32_t codePoint;
-    };
+    using Character = Utf8::Character;
     static Character character(std::string_view text, std::size_t at);
     // A C0 control, DEL or a C1 control (U+0080 to U+009F).
     static bool isControl(char32_t codePoint);

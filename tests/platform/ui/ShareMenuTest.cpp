@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -16,6 +17,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "platform/StringTable.h"
+#include "platform/ui/BaseViewController.h"
 #include "platform/ui/ShareMenu.h"
 #include "session/LocalizationSystem.h"
 #include "shell/AppDependencies.h"
@@ -37,7 +39,7 @@ public slots:
 
 // A screen with a button and a small PDF-like file to share.
 struct Sharing {
-    QWidget screen;
+    BaseViewController screen;
     QToolButton* button = new QToolButton(&screen);
     QString file;
     bool shown = false;
@@ -70,6 +72,7 @@ private slots:
     void saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal();
     void speaksTheLanguageInUseInItsEntriesAndItsSaveDialog_data();
     void speaksTheLanguageInUseInItsEntriesAndItsSaveDialog();
+    void aCopyThatCannotBeSavedSaysWhy();
 };
 
 void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed() {
@@ -198,8 +201,42 @@ void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
     delete menu;
     const auto target = TestSupport::home() / ("Copy " + language.toStdString() + ".pdf");
     dialog->selectFile(QString::fromStdString(target.string()));
+    QSignalSpy toasts(&sharing.screen, &BaseViewController::toastShown);
     static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+    // Copied off the window's thread; the screen then says so.
+    QVERIFY(toasts.wait(UiTestSupport::patienceMs));
+    QCOMPARE(toasts.at(0).at(0).toString(), text("Share.SaveCopy.Saved"));
     QCOMPARE(TestSupport::readFile(target), std::string("%PDF-1.4 shared\n"));
+}
+
+// A copy that cannot be written is no silent failure: the screen says why, in the system's
+// words, and nothing is replaced.
+void ShareMenuTest::aCopyThatCannotBeSavedSaysWhy() {
+    Sharing sharing;
+    QVERIFY(sharing.shown);
+    const auto readOnly = TestSupport::home() / "read-only";
+    std::filesystem::create_directories(readOnly / "a folder.pdf");
+    auto* menu = new ShareMenu(sharing.file, UiTestSupport::standardTexts(), &sharing.screen);
+    menu->saveCopyAction->trigger();
+    QFileDialog* dialog = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            dialog = sharing.screen.findChild<QFileDialog*>("saveCopyDialog");
+            return dialog && dialog->isVisible();
+        },
+        UiTestSupport::patienceMs));
+    delete menu;
+    QSignalSpy toasts(&sharing.screen, &BaseViewController::toastShown);
+    // A folder where the copy would go: the dialog would not let a person choose it, but a
+    // folder may appear under the name chosen meanwhile.
+    emit dialog->fileSelected(QString::fromStdString((readOnly / "a folder.pdf").string()));
+    QVERIFY(toasts.wait(UiTestSupport::patienceMs));
+    const QString said = toasts.at(0).at(0).toString();
+    QVERIFY2(
+        said.startsWith("The copy could not be saved: ") && said.endsWith("not a regular file"),
+        qPrintable(said));
+    QVERIFY(std::filesystem::is_directory(readOnly / "a folder.pdf"));
+    dialog->reject();
 }
 
 VELMORA_UI_TEST_MAIN(ShareMenuTest)

@@ -325,11 +325,15 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
         QCOMPARE(fs::canonical(dialog->directory().absolutePath().toStdString()),
                  fs::canonical(folder));
         dialog->selectFile(QString::fromStdString(copy.string()));
+        QSignalSpy toasts(preview, &BaseViewController::toastShown);
         static_cast<QDialog*>(dialog)->accept();  // as its Save button does
         // Closed, it deletes itself: gone before the next dialog is looked for.
         const QPointer<QFileDialog> closed(dialog);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!closed);
+        // Copied off the window's thread, and said so.
+        QVERIFY(toasts.wait(UiTestSupport::patienceMs));
+        QCOMPARE(toasts.at(0).at(0).toString(), QString("The copy has been saved."));
         QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(files[0]));
     }
     QVERIFY(standinSaw(setup.standin, "GET /vl/public/api/v1/share-pdf-data 200"));

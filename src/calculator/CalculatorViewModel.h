@@ -212,7 +212,9 @@ public:
     // The localised outcome of an export for the transient message.
     std::string exportOutcome(bool written) const;
     // The figure texts in the language and currency in use.
-    FiguresText figuresText() const { return FiguresText(lookup, currencySymbol); }
+    FiguresText figuresText() const {
+        return FiguresText(lookup, currencySymbol, FiguresText::Outside::isolated);
+    }
     // Notes beside the tab's inputs: texts read as 0 only because of separators or
     // blanks, and from its last result an implausible MTR or a price of 0 used; on
     // either tab, a catalogue older than 30 days. They never change a figure.

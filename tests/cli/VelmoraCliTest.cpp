@@ -1100,6 +1100,43 @@ TEST_F(VelmoraCliInFrance, AReportNameInTheListIsWrittenOut) {
         << listed.output;
 }
 
+// Direction controls and invisible characters in a report or a file's name are written out
+// as the controls are: a country spelt backwards under an override never reads "France", a
+// name never hides a part of itself.
+TEST_F(VelmoraCliInFrance, DirectionAndInvisibleCharactersAreWrittenOut) {
+    ReportInputs inputs = sampleReportInputs();
+    inputs.countryName =
+        "\u202E"
+        "ecnarF";
+    inputs.lastUpdate =
+        "\u2066"
+        "05.12.2026\u2069\u200B";
+    inputs.current->prices[0].title = "Scope\u200D\uFEFF\u2028";
+    const auto report = TestSupport::home() / "inputs.pdf";
+    TestSupport::writeFile(report, ReportInputsFile::embed(smallPdf("report"), inputs).value());
+    const auto read = cli("report inputs '" + report.string() + "'");
+    EXPECT_EQ(read.status, 0) << read.errors;
+    for (const char* line :
+         {"country: \\u202EecnarF (fr)", "catalogue of: \\u206605.12.2026\\u2069\\u200B\n",
+          "    Scope\\u200D\\uFEFF\\u2028: "}) {
+        EXPECT_NE(read.output.find(line), std::string::npos) << line << "\nin\n" << read.output;
+    }
+
+    const auto folder = FileLocations::documents() / "Velmora";
+    std::filesystem::create_directories(folder);
+    TestSupport::writeFile(folder / "Bidi\u202Efdp.exe_Q3\u200F_05dot12dot2026_02_07_09_u.pdf",
+                           smallPdf("report"));
+    const auto listed = cli("reports list");
+    EXPECT_EQ(listed.status, 0) << listed.errors;
+    EXPECT_NE(listed.output.find("Bidi\\u202Efdp.exe\tQ3\\u200F\t05.12.2026\t"), std::string::npos)
+        << listed.output;
+    for (const std::string& printed : {read.output, listed.output}) {
+        for (const char* raw :
+             {"\u202E", "\u2066", "\u2069", "\u200B", "\u200D", "\u200F", "\u2028", "\uFEFF"})
+            EXPECT_EQ(printed.find(raw), std::string::npos);
+    }
+}
+
 // As root, a rename onto /dev/full replaces the device; only a regular file or a new
 // name takes the workbook.
 TEST_F(VelmoraCliInFrance, TheWorkbookGoesOnlyOntoARegularFileOrANewName) {

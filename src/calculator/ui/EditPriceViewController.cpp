@@ -127,8 +127,9 @@ QWidget* EditPriceViewController::cellFor(const Line& line, QWidget* current) {
         case Line::Kind::header: {
             auto* header = qobject_cast<QLabel*>(current);
             if (!header || header->objectName() != sectionHeaderName) header = makeSectionHeader();
-            header->setText(
-                QString::fromStdString(viewModel->sectionAt(line.section)->title).toUpper());
+            // The catalogue's titles.
+            header->setText(PlainText::outside(
+                QString::fromStdString(viewModel->sectionAt(line.section)->title).toUpper()));
             return header;
         }
         case Line::Kind::input: {
@@ -159,8 +160,8 @@ QWidget* EditPriceViewController::cellFor(const Line& line, QWidget* current) {
 }
 
 void EditPriceViewController::configure(InputTableViewCell& cell, const EditPriceRow& row) {
-    cell.configure(row.index, QString::fromStdString(row.heading),
-                   QString::fromStdString(row.value), canUserEditPrice);
+    cell.configure(row.index, PlainText::outside(row.heading), QString::fromStdString(row.value),
+                   canUserEditPrice);
 }
 
 InputTableViewCell* EditPriceViewController::inputCell(int index) const {

@@ -146,7 +146,8 @@ void PDFPreviewViewController::showReport(QWidget* pages) {
         pageView->show();
     }
     shareable = true;
-    dateLabel->setText(date);
+    // Read from the report's file name.
+    dateLabel->setText(PlainText::fileNamePart(date.toStdString()));
 }
 
 void PDFPreviewViewController::showUnavailable(const char* key) {

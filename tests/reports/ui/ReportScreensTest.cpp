@@ -146,6 +146,7 @@ private slots:
     void aRowMenuOpensWithoutReadingTheReport();
     void openingAReportAsksBeforeReplacingEditedPrices();
     void aRowShowsItsFileNameAsPlainTextAndWholeInItsTooltip();
+    void aRowShowsItsFileNameInItsOwnOrderOnOneLine();
 };
 
 void ReportScreensTest::saveNeedsACharacterInBothFields_data() {
@@ -881,6 +882,51 @@ void ReportScreensTest::aRowShowsItsFileNameAsPlainTextAndWholeInItsTooltip() {
     for (const QLabel* label : flow.window.findChildren<QLabel*>())
         QVERIFY2(label->textFormat() == Qt::PlainText,
                  qPrintable(label->objectName() + ": " + label->text()));
+}
+
+// A file name is outside text: a right-to-left override in it ("Bidi<U+202E>fdp.exe" shown
+// as "Bidiexe.pdf"), an isolate left open or a line break never reorders or splits the row; the
+// name reads in its own order on one line, the line break written out.
+void ReportScreensTest::aRowShowsItsFileNameInItsOwnOrderOnOneLine() {
+    signIn();
+    CalculatorScreens::Flow flow;
+    QVERIFY(flow.shown);
+    const struct {
+        QString name;  // the file's name parts before the date, as stored
+        QString shown;
+    } rows[] = {
+        {QString::fromUtf8("Bidi\u202Efdp.exe_Q3"), "Bidifdp.exe|Q3"},
+        {QString::fromUtf8("Ward\u2067 4_Q\u202B3"), "Ward 4|Q3"},
+        {"Ward\n4_Q3\r review", "Ward\\u000A4|Q3\\u000D review"},
+    };
+    fs::create_directories(reportFolder());
+    for (const auto& row : rows) {
+        TestSupport::writeFile(
+            reportFolder() / (row.name + "_05dot12dot2026_02_07_09_u.pdf").toStdString(),
+            smallPdf("report"));
+    }
+    CustomTabBarViewController* bar = nullptr;
+    PDFHistoryViewController* history = openReports(flow, bar);
+    QVERIFY(history);
+    QStringList shown = rowTexts(*history);
+    shown.sort();
+    QStringList expected;
+    for (const auto& row : rows)
+        expected << row.shown + "|05.12.2026";
+    expected.sort();
+    QCOMPARE(shown, expected);
+    for (int at = 0; at < history->tableView->numberOfRows(); ++at) {
+        const auto* cell =
+            qobject_cast<PDFHistoryTableViewCell*>(history->tableView->cellForRow(at));
+        QVERIFY(cell);
+        for (const QLabel* label :
+             {cell->labelPdfName, cell->labelPdfDescription, cell->labelDate}) {
+            QVERIFY2(UiTestSupport::readsInOrder(*label, label->text()), qPrintable(label->text()));
+            QVERIFY(!label->text().contains('\n'));
+            QVERIFY(label->sizeHint().height() < 2 * label->fontMetrics().height());
+        }
+    }
+    UiTestSupport::screenshot(flow.window, "PDFHistoryViewController-outside-names");
 }
 
 VELMORA_UI_TEST_MAIN(ReportScreensTest)

@@ -163,6 +163,38 @@ TEST_P(ReportInputsRefuses, WithTheFaultAndItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Broken, ReportInputsRefuses, testing::ValuesIn(brokenCases), NamedCase());
 
+// A key given twice would be read as the last of them, so that a report could say one thing
+// to whoever reads its text and another to the app: refused, with where it is given again.
+TEST(ReportInputs, AKeyGivenTwiceIsRefusedWithItsPlace) {
+    const json value = json::parse(sampleReportInputs().jsonText());
+    // `text` with `member` (a key and its value) given again at the start of `object`.
+    const auto again = [](std::string text, const json& object, const std::string& member) {
+        const std::string written = object.dump();
+        const auto at = text.find(written);
+        if (at == std::string::npos) return std::string("not found");
+        return text.insert(at + 1, member + ",");
+    };
+    const struct {
+        const char* rule;
+        std::string text;
+        std::string place;
+    } cases[] = {
+        {"a member of the report", again(value.dump(), value, R"("language":"en")"), "language"},
+        {"a member of a scenario",
+         again(value.dump(), value["current"], R"("noOfCases":2000)"), "current.noOfCases"},
+        {"a member of the second price",
+         again(value.dump(), value["current"]["prices"][1], R"("value":1)"),
+         "current.prices[1].value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto decoded = ReportInputs::decode(c.text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().describe(), c.place + ": The key is given twice");
+    }
+    EXPECT_TRUE(ReportInputs::decode(value.dump()));
+}
+
 TEST(ReportInputs, TextThatIsNotInputsIsRefusedWithoutAThrow) {
     const std::pair<const char*, std::string> texts[] = {
         {"not JSON", "{\"format\": 1,"},

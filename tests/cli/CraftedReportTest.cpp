@@ -143,6 +143,7 @@ class CraftedReportTest : public testing::TestWithParam<CraftedReport> {};
 
 TEST_P(CraftedReportTest, EndsInAPlainRefusalWithinItsBounds) {
     const fs::path file = TestSupport::home() / "crafted.pdf";
+    fs::remove(file);  // one row's file, whatever the row before left
     GetParam().make(file);
     const Bounded run = readInputsBounded(file);
     EXPECT_EQ(run.status, 1) << "124 or -1: the time or the memory ran out\n" << run.errors;

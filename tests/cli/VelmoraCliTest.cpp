@@ -899,7 +899,11 @@ TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
           "  service contract: on\n", "    Dodadir AZ capital: 50000 (catalogue)\n",
           "    Competitor single-use: 900 (catalogue, no weight)\n",
           "  cost per procedure: 566.2\n", "  shares: digital 60, fibre 20, single-use 20\n",
-          "  price form: edited\n", "    Single-use scope · Price: 700 (edited)\n"}) {
+          "  price form: edited\n", "    Single-use scope · Price: 700 (edited)\n",
+          "  single use: 170\n  life-cycle view: off\nfuture:",
+          "  life-cycle view: service life 10 years, contract fee 0 a year, equipment cost 6053 "
+          "a year, discount rate 3.5 %\n  life-cycle prices:\n"
+          "    Dodadir AZ new capital: 30000 (catalogue, no weight)\n"}) {
         EXPECT_NE(lines.output.find(line), std::string::npos) << line << "\nin\n" << lines.output;
     }
 
@@ -924,7 +928,10 @@ TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
         const auto run = cli(refusal.arguments);
         EXPECT_EQ(run.status, refusal.status);
         EXPECT_TRUE(run.output.empty()) << run.output;
-        EXPECT_NE(run.errors.find(refusal.says), std::string::npos) << run.errors;
+        // Said once: the tool's own line, no log line beside it.
+        const auto said = run.errors.find(refusal.says);
+        EXPECT_NE(said, std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find(refusal.says, said + 1), std::string::npos) << run.errors;
     }
 }
 

@@ -180,8 +180,8 @@ TEST(ReportInputs, AKeyGivenTwiceIsRefusedWithItsPlace) {
         std::string place;
     } cases[] = {
         {"a member of the report", again(value.dump(), value, R"("language":"en")"), "language"},
-        {"a member of a scenario",
-         again(value.dump(), value["current"], R"("noOfCases":2000)"), "current.noOfCases"},
+        {"a member of a scenario", again(value.dump(), value["current"], R"("noOfCases":2000)"),
+         "current.noOfCases"},
         {"a member of the second price",
          again(value.dump(), value["current"]["prices"][1], R"("value":1)"),
          "current.prices[1].value"},

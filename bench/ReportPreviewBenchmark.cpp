@@ -8,24 +8,21 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "BenchSupport.h"
 #include "CraftedPdf.h"
+#include "PeakMemory.h"
+#include "ReportPage.h"
 #include "platform/Log.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/QtMainQueue.h"
-#include "reports/ui/ContentView.h"
-#include "reports/ui/PDFCreator.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "reports/ui/pdfview/PDFPageView.h"
 #include "shell/AppDependencies.h"
@@ -47,38 +44,6 @@ void prepareApplication() {
         return created;
     }();
     (void)application;
-}
-
-long long statusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long long value = -1;
-    while (status >> key) {
-        if (key == field + ":" && status >> value) return value;
-        status.ignore(1 << 20, '\n');
-    }
-    return -1;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// The sample report as the save button composes it.
-std::string sampleReport() {
-    const ContentTableViewCell::Values current = {"€566", "€312", "€38", "€44", "€170"};
-    const ContentTableViewCell::Values future = {"€365", "€125", "€31", "€38", "€170"};
-    const TextLookup texts = AppDependencies::standard().texts;
-    QImage chart(716, 1120, QImage::Format_RGB32);
-    chart.fill(Qt::white);
-    QPainter painter(&chart);
-    painter.fillRect(120, 160, 200, 400, QColor(38, 166, 154));
-    painter.fillRect(400, 300, 200, 260, QColor(92, 107, 192));
-    painter.end();
-    const QByteArray pdf =
-        PDFCreator(texts, chart, QString(), ContentView::picture(390, texts, current, future))
-            .makePDFData();
-    return pdf.toStdString();
 }
 
 // The preview over `file`, phone-sized, until it has answered: its pages drawn at the view's
@@ -116,23 +81,26 @@ bool write(const QString& path, const std::string& bytes) {
 
 void BM_PreviewAgainstTheSampleReport(benchmark::State& state, const CraftedPdf::Bomb* crafted) {
     prepareApplication();
-    static const std::string sample = sampleReport();
+    static const std::string sample =
+        ReportPage::composed(AppDependencies::standard().texts).toStdString();
     Files files;
     if (!write(files.sample, sample) || !write(files.crafted, crafted->make())) {
         state.SkipWithError("the files could not be written");
         return;
     }
-    resetPeak();
-    const long long before = statusKilobytes("VmRSS");
+    PeakMemory::reset();
+    const long long before = PeakMemory::residentKilobytes();
     preview(files.crafted);
-    state.counters["peak_MB"] = double(statusKilobytes("VmHWM") - before) / 1024;
+    state.counters["peak_MB"] = double(PeakMemory::peakKilobytes() - before) / 1024;
     compareWithFloor(
         state, [&] { preview(files.crafted); }, [&] { preview(files.sample); });
 }
 
 // Every crafted file, refused or shown at the bounds, and the sample report against itself.
 const bool registered = [] {
-    static const CraftedPdf::Bomb itself{"TheSampleReport", [] { return sampleReport(); }, ""};
+    static const CraftedPdf::Bomb itself{
+        "TheSampleReport",
+        [] { return ReportPage::composed(AppDependencies::standard().texts).toStdString(); }, ""};
     const auto add = [](const CraftedPdf::Bomb& file) {
         benchmark::RegisterBenchmark((std::string("BM_Preview/") + file.rule).c_str(),
                                      BM_PreviewAgainstTheSampleReport, &file)

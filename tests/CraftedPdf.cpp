@@ -67,6 +67,14 @@ std::string threeLayers() {
 
 constexpr const char* squarePage = "/MediaBox [0 0 200 200] /Resources << >>";
 
+// A page that draws one picture over itself: an image stream of `entries` and `data`.
+std::string pictureOnAPage(const std::string& entries, const std::string& data) {
+    return CraftedPdf::page(
+        "/MediaBox [0 0 200 200] /Resources << /XObject << /Im1 7 0 R >> >>", "",
+        "q 200 0 0 200 0 0 cm /Im1 Do Q",
+        {CraftedPdf::stream("/Type /XObject /Subtype /Image " + entries, data)});
+}
+
 }  // namespace
 
 namespace CraftedPdf {
@@ -130,29 +138,23 @@ const std::vector<Bomb>& renderBombs() {
          "the page contents decode to more than"},
         {"APictureDeclaring100000By100000Pixels",
          [] {
-             return page("/MediaBox [0 0 200 200] /Resources << /XObject << /Im1 7 0 R >> >>", "",
-                         "q 200 0 0 200 0 0 cm /Im1 Do Q",
-                         {stream("/Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
-                                 "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
-                                 deflated(std::string(4096, '\0')))});
+             return pictureOnAPage(
+                 "/Width 100000 /Height 100000 /ColorSpace /DeviceRGB "
+                 "/BitsPerComponent 8 /Filter /FlateDecode",
+                 deflated(std::string(4096, '\0')));
          },
          "a picture takes more than"},
         {"AJpegWhoseOwnHeaderIs60000By60000",
          [] {
-             return page("/MediaBox [0 0 200 200] /Resources << /XObject << /Im1 7 0 R >> >>", "",
-                         "q 200 0 0 200 0 0 cm /Im1 Do Q",
-                         {stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 "
-                                 "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
-                                 jpegHeader(60000, 60000, 3))});
+             return pictureOnAPage(
+                 "/Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
+                 jpegHeader(60000, 60000, 3));
          },
          "a picture by its own header takes more than"},
         {"AJpeg2000WhoseOwnSizeIs60000By60000",
          [] {
-             return page("/MediaBox [0 0 200 200] /Resources << /XObject << /Im1 7 0 R >> >>", "",
-                         "q 200 0 0 200 0 0 cm /Im1 Do Q",
-                         {stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 "
-                                 "/BitsPerComponent 8 /Filter /JPXDecode",
-                                 jpeg2000Header(60000, 60000, 3))});
+             return pictureOnAPage("/Width 1 /Height 1 /BitsPerComponent 8 /Filter /JPXDecode",
+                                   jpeg2000Header(60000, 60000, 3));
          },
          "a picture by its own header takes more than"},
         {"AFontProgramInflatingTo4GiB",

@@ -10,6 +10,7 @@
 
 #include "CraftedPdf.h"
 #include "NamedCase.h"
+#include "Sanitized.h"
 #include "TestSupport.h"
 
 // Reports crafted to make reading their inputs expensive, dropped where a colleague's or a
@@ -29,18 +30,6 @@ namespace {
 // The bounds a crafted file is read under. A sanitizer reserves terabytes of address space for
 // its shadow memory, which no 256 MB limit admits, and slows the reading several times: there
 // the time bound is wider and the memory bound is the sanitizer's own business.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VELMORA_SANITIZED
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VELMORA_SANITIZED
-#endif
-#endif
-#ifdef VELMORA_SANITIZED
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
 const std::string bounds =
     sanitized ? "exec timeout -s KILL 20 '" : "ulimit -v 262144; exec timeout -s KILL 2 '";
 

@@ -1097,20 +1097,34 @@ TEST(VelmoraCli, AReportsControlCharactersAreWrittenOutNotSentToTheTerminal) {
 TEST_F(VelmoraCliInFrance, AReportNameInTheListIsWrittenOut) {
     const auto folder = FileLocations::documents() / "Velmora";
     std::filesystem::create_directories(folder);
-    // An OSC 8 link that would hide what the name says, and a tab that would add a column.
-    TestSupport::writeFile(folder / "Ward\x1B]8;;x\x07_Q3\t_05dot12dot2026_02_07_09_u.pdf",
-                           smallPdf("report"));
+    const struct {
+        const char* rule;
+        std::string name;  // before the date and the user tag
+        std::string listed;
+    } names[] = {
+        {"an OSC 8 link that would hide what the name says, a tab that would add a column",
+         "Ward\x1B]8;;x\x07_Q3\t", "Ward\\u001B]8;;x\\u0007\tQ3\\u0009\t"},
+        {"an override that would show \"Bidiexe.pdf\", a zero-width right-to-left mark",
+         "Bidi\u202Efdp.exe_Q3\u200F", "Bidi\\u202Efdp.exe\tQ3\\u200F\t"},
+    };
+    for (const auto& row : names)
+        TestSupport::writeFile(folder / (row.name + "_05dot12dot2026_02_07_09_u.pdf"),
+                               smallPdf("report"));
     const auto listed = cli("reports list");
     EXPECT_EQ(listed.status, 0) << listed.errors;
-    EXPECT_NE(listed.output.find("Ward\\u001B]8;;x\\u0007\tQ3\\u0009\t05.12.2026\t"),
-              std::string::npos)
-        << listed.output;
+    for (const auto& row : names) {
+        SCOPED_TRACE(row.rule);
+        EXPECT_NE(listed.output.find(row.listed + "05.12.2026\t"), std::string::npos)
+            << listed.output;
+    }
+    for (const char* raw : {"\x1B", "\u202E", "\u200F"})
+        EXPECT_EQ(listed.output.find(raw), std::string::npos);
 }
 
-// Direction controls and invisible characters in a report or a file's name are written out
-// as the controls are: a country spelt backwards under an override never reads "France", a
-// name never hides a part of itself.
-TEST_F(VelmoraCliInFrance, DirectionAndInvisibleCharactersAreWrittenOut) {
+// Direction controls and invisible characters in a report are written out as the controls
+// are: a country spelt backwards under an override never reads "France", a title never hides
+// a part of itself.
+TEST(VelmoraCli, DirectionAndInvisibleCharactersAreWrittenOut) {
     ReportInputs inputs = sampleReportInputs();
     inputs.countryName =
         "\u202E"
@@ -1129,19 +1143,8 @@ TEST_F(VelmoraCliInFrance, DirectionAndInvisibleCharactersAreWrittenOut) {
         EXPECT_NE(read.output.find(line), std::string::npos) << line << "\nin\n" << read.output;
     }
 
-    const auto folder = FileLocations::documents() / "Velmora";
-    std::filesystem::create_directories(folder);
-    TestSupport::writeFile(folder / "Bidi\u202Efdp.exe_Q3\u200F_05dot12dot2026_02_07_09_u.pdf",
-                           smallPdf("report"));
-    const auto listed = cli("reports list");
-    EXPECT_EQ(listed.status, 0) << listed.errors;
-    EXPECT_NE(listed.output.find("Bidi\\u202Efdp.exe\tQ3\\u200F\t05.12.2026\t"), std::string::npos)
-        << listed.output;
-    for (const std::string& printed : {read.output, listed.output}) {
-        for (const char* raw :
-             {"\u202E", "\u2066", "\u2069", "\u200B", "\u200D", "\u200F", "\u2028", "\uFEFF"})
-            EXPECT_EQ(printed.find(raw), std::string::npos);
-    }
+    for (const char* raw : {"\u202E", "\u2066", "\u2069", "\u200B", "\u200D", "\u2028", "\uFEFF"})
+        EXPECT_EQ(read.output.find(raw), std::string::npos);
 }
 
 // As root, a rename onto /dev/full replaces the device; only a regular file or a new

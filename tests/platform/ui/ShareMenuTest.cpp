@@ -53,6 +53,19 @@ struct Sharing {
     }
 };
 
+// The save-a-copy dialog that Save a copy… opens over the sharing screen, once it shows.
+QFileDialog* saveCopyDialog(Sharing& sharing, ShareMenu& menu) {
+    menu.saveCopyAction->trigger();
+    QFileDialog* dialog = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            dialog = sharing.screen.findChild<QFileDialog*>("saveCopyDialog");
+            return dialog && dialog->isVisible();
+        },
+        UiTestSupport::patienceMs);
+    return shown ? dialog : nullptr;
+}
+
 QStringList entries(const QMenu& menu) {
     QStringList titles;
     for (const QAction* action : menu.actions())
@@ -175,14 +188,8 @@ void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
                                           text("Share.CopyFile"), text("Share.ShowInFolder")}));
 
     // Save a copy… asks where in the same language, and the dialog outlives the menu.
-    menu->saveCopyAction->trigger();
-    QFileDialog* dialog = nullptr;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            dialog = sharing.screen.findChild<QFileDialog*>("saveCopyDialog");
-            return dialog && dialog->isVisible();
-        },
-        UiTestSupport::patienceMs));
+    QFileDialog* dialog = saveCopyDialog(sharing, *menu);
+    QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), text("Share.SaveCopy.Title"));
     QCOMPARE(dialog->nameFilters(), QStringList{text("Share.SaveCopy.PDFDocuments") + " (*.pdf)"});
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -217,14 +224,8 @@ void ShareMenuTest::aCopyThatCannotBeSavedSaysWhy() {
     const auto readOnly = TestSupport::home() / "read-only";
     std::filesystem::create_directories(readOnly / "a folder.pdf");
     auto* menu = new ShareMenu(sharing.file, UiTestSupport::standardTexts(), &sharing.screen);
-    menu->saveCopyAction->trigger();
-    QFileDialog* dialog = nullptr;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            dialog = sharing.screen.findChild<QFileDialog*>("saveCopyDialog");
-            return dialog && dialog->isVisible();
-        },
-        UiTestSupport::patienceMs));
+    QFileDialog* dialog = saveCopyDialog(sharing, *menu);
+    QVERIFY(dialog);
     delete menu;
     QSignalSpy toasts(&sharing.screen, &BaseViewController::toastShown);
     // A folder where the copy would go: the dialog would not let a person choose it, but a

@@ -16,6 +16,32 @@ std::string number(double value) {
     return text.empty() ? "not a number" : text;
 }
 
+void printPrice(const UsedPrice& price) {
+    std::cout << "    " << TerminalText::escaped(price.title) << ": " << number(price.value) << " ("
+              << (price.modified() ? "edited" : "catalogue")
+              << (price.matched ? "" : ", no catalogue entry matches")
+              << (price.used ? "" : ", no weight") << ")\n";
+}
+
+// The life-cycle view as the report was saved with it: off, or its settings and the prices
+// only it takes.
+void printLifeCycle(const ReportInputs::Scenario& scenario) {
+    if (!scenario.lifeCycle) {
+        std::cout << "  life-cycle view: off\n";
+        return;
+    }
+    const LifeCycleSettings& settings = *scenario.lifeCycle;
+    std::cout << "  life-cycle view: service life " << settings.serviceLifeYears
+              << " years, contract fee "
+              << (settings.contractFee ? number(*settings.contractFee) + " a year" : "not entered")
+              << ", equipment cost " << number(settings.equipmentCost)
+              << " a year, discount rate " << number(settings.discountRatePercent) << " %\n";
+    if (scenario.lifeCyclePrices.empty()) return;
+    std::cout << "  life-cycle prices:\n";
+    for (const UsedPrice& price : scenario.lifeCyclePrices)
+        printPrice(price);
+}
+
 void printScenario(const char* name, const std::optional<ReportInputs::Scenario>& scenario) {
     if (!scenario) {
         std::cout << name << ": not calculated\n";
@@ -34,18 +60,15 @@ void printScenario(const char* name, const std::optional<ReportInputs::Scenario>
               << "\n  service contract: " << (in.serviceContract ? "on" : "off")
               << "\n  price form: " << (scenario->editedPrice ? "edited" : "catalogue")
               << "\n  prices:\n";
-    for (const UsedPrice& price : scenario->prices) {
-        std::cout << "    " << TerminalText::escaped(price.title) << ": " << number(price.value)
-                  << " (" << (price.edited ? "edited" : "catalogue")
-                  << (price.matched ? "" : ", no catalogue entry matches")
-                  << (price.used ? "" : ", no weight") << ")\n";
-    }
+    for (const UsedPrice& price : scenario->prices)
+        printPrice(price);
     const ScenarioCost& cost = scenario->results;
     std::cout << "  cost per procedure: " << number(cost.avgCPP)
               << "\n  capital: " << number(cost.avgCapital)
               << "\n  cleaning and reprocessing: " << number(cost.avgCleaningCost)
               << "\n  service: " << number(cost.avgServiceCost)
               << "\n  single use: " << number(cost.avgSingleUse) << '\n';
+    printLifeCycle(*scenario);
 }
 
 }  // namespace
@@ -67,7 +90,8 @@ int ReportCommands::inputs(const std::vector<std::string>& words, bool json) {
         return 2;
     }
     const std::filesystem::path file = words[1];
-    auto read = ReportInputsFile::read(file);
+    // Each fault said once, here, with the file as it was named.
+    auto read = ReportInputsFile::read(file, false);
     if (!read) {
         if (read.error().kind == ReportInputsFile::ReadError::Kind::none) {
             std::cerr << TerminalText::escaped(file.string())

@@ -13,8 +13,11 @@
 #include "ScenarioCommands.h"
 #include "SessionCommands.h"
 #include "platform/Configuration.h"
+#include "platform/FileLocations.h"
 #include "platform/RunLoop.h"
 #include "platform/StringTable.h"
+#include "platform/TerminalText.h"
+#include "reports/VelmoraFileManager.h"
 #include "session/UserAuthorization.h"
 #include "shell/AppDependencies.h"
 
@@ -67,7 +70,8 @@ commands:
   reports sync             upload the figures of the signed-in user's unsent reports
   report inputs FILE.pdf [--json]
                            what a saved report was calculated from (shares, cases,
-                           switches, every price and its origin, the catalogue's date)
+                           switches, every price and its origin, the life-cycle view's
+                           settings, the catalogue's date)
   sign-out                 sign out; the catalogue and the reports stay
   help                     this text
   --version                the version, and the resources folder with its languages
@@ -249,6 +253,13 @@ int main(int argc, char** argv) {
     if (refused) {
         std::cerr << *refused << '\n';
         return 2;
+    }
+    // No folder of the app's is used through a link in its place: its target is never made
+    // private, written into or listed.
+    if (const auto folders = FileLocations::checkFolders({VelmoraFileManager::reportFolder()});
+        !folders) {
+        std::cerr << TerminalText::escaped(folders.error().reason) << '\n';
+        return 1;
     }
     RunLoop loop;
     // The process-wide instances, wired here once.

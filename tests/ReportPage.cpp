@@ -5,7 +5,23 @@
 #include <QPdfDocument>
 #include <cmath>
 
+#include "reports/ui/ContentView.h"
+#include "reports/ui/PDFCreator.h"
+
 namespace ReportPage {
+
+QByteArray composed(const TextLookup& texts) {
+    const ContentTableViewCell::Values current = {"€566", "€312", "€38", "€44", "€170"};
+    const ContentTableViewCell::Values future = {"€365", "€125", "€31", "€38", "€170"};
+    QImage chart(716, 1120, QImage::Format_RGB32);
+    chart.fill(Qt::white);
+    QPainter painter(&chart);
+    painter.fillRect(120, 160, 200, 400, QColor(38, 166, 154));
+    painter.fillRect(400, 300, 200, 260, QColor(92, 107, 192));
+    painter.end();
+    return PDFCreator(texts, chart, QString(), ContentView::picture(390, texts, current, future))
+        .makePDFData();
+}
 
 QImage render(const QByteArray& pdf, int page, qreal pixelsPerPoint) {
     QBuffer buffer;

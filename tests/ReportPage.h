@@ -4,9 +4,15 @@
 #include <QImage>
 #include <QRect>
 
-// A report's page as a person sees it, for screen tests: rendered by Qt's PDF reader on
-// white paper, and how much of a region two such pictures differ in.
+#include "platform/TextLookup.h"
+
+// A report's page as a person sees it, for screen tests: a report composed, rendered by Qt's
+// PDF reader on white paper, and how much of a region two such pictures differ in.
 namespace ReportPage {
+
+// A report as the save button composes it, in `texts`: the details picture of the worked
+// examples' figures and a chart picture of two bars, on a phone's page.
+QByteArray composed(const TextLookup& texts);
 
 // Page `page` (from 0) at `pixelsPerPoint`; a null image when the bytes are no PDF or the
 // page is not there.

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
+#include <QTextLayout>
 #include <filesystem>
 
 #include "catalogue/SharedDB.h"
@@ -100,6 +102,25 @@ App::App() {
 
 App::~App() {
     coordinator.reset();
+}
+
+bool readsInOrder(const QLabel& label, const QString& part) {
+    const QString text = label.text();
+    const int from = text.indexOf(part);
+    if (from < 0 || part.isEmpty()) return false;
+    QTextLayout layout(text, label.font());
+    QTextOption option;
+    option.setTextDirection(label.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    if (from + part.size() > line.textStart() + line.textLength()) return false;
+    for (int at = from; at + 1 < from + part.size(); ++at) {
+        if (!(line.cursorToX(at) < line.cursorToX(at + 1))) return false;
+    }
+    return true;
 }
 
 QString reportsFolder() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QLabel>
 #include <QPoint>
 #include <QString>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 class MainCoordinator;
 class QAbstractButton;
+class QLabel;
 class QWidget;
 
 // What screen tests share. Every test process gets a home folder of its own (as
@@ -79,6 +81,12 @@ bool isDatedIn(const QString& offered, const QString& folder, const QString& nam
 
 // The texts a coordinator gives its screens: the process-wide string table's.
 TextLookup standardTexts();
+
+// Whether `part` of what `label` shows reads from left to right in its own order, as the
+// label lays its text out (the order of the characters on the screen: a label's text and its
+// accessible text give only the order they are stored in); false when the label does not
+// show `part` on one line.
+bool readsInOrder(const QLabel& label, const QString& part);
 
 // A screen alone on a navigation stack, given its texts and `viewModel` as its coordinator
 // would give them, with the events it sends collected.

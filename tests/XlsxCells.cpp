@@ -61,6 +61,18 @@ bool XlsxCells::withNumber(const std::filesystem::path& book, int sheet, const s
         .has_value();
 }
 
+std::optional<std::vector<std::string>> XlsxCells::malformedParts(
+    const std::filesystem::path& book) {
+    const auto output = run("malformed " + quoted(book.string()));
+    if (!output) return std::nullopt;
+    const auto parsed = nlohmann::json::parse(*output, nullptr, false);
+    if (!parsed.is_object()) return std::nullopt;
+    std::vector<std::string> parts;
+    for (const auto& [name, reason] : parsed.items())
+        parts.push_back(name + ": " + (reason.is_string() ? reason.get<std::string>() : ""));
+    return parts;
+}
+
 std::optional<std::string> XlsxCells::part(const std::filesystem::path& book,
                                            const std::string& name) {
     return run("part " + quoted(book.string()) + " " + quoted(name));

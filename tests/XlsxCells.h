@@ -28,6 +28,11 @@ struct XlsxCells {
     // The number formats of the workbook's styles; nothing when the styles cannot be read
     // (no well-formed XML).
     static std::optional<std::vector<std::string>> numberFormats(const std::filesystem::path& book);
+    // Each XML part of the file's zip that is no well-formed XML, with the parser's reason
+    // ("xl/worksheets/sheet1.xml: not well-formed (invalid token): line 2, column 90"); nothing
+    // when the file is no zip.
+    static std::optional<std::vector<std::string>> malformedParts(
+        const std::filesystem::path& book);
     // The text of one part of the file's zip ("xl/workbook.xml"); nothing when it has none.
     static std::optional<std::string> part(const std::filesystem::path& book,
                                            const std::string& name);

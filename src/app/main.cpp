@@ -2,6 +2,8 @@
 // coordinator for the whole run.
 
 #include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,10 +12,13 @@
 
 #include "calculator/ui/ChartsModule.h"
 #include "platform/Configuration.h"
+#include "platform/FileLocations.h"
 #include "platform/HttpEngineModule.h"
 #include "platform/HttpTransport.h"
+#include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/ModuleLibrary.h"
+#include "platform/StringTable.h"
 #include "platform/ui/AfterFirstFrame.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -24,6 +29,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QtMainQueue.h"
 #include "reports/PDFFileModule.h"
+#include "reports/VelmoraFileManager.h"
 #include "reports/WorkbookModule.h"
 #include "reports/ui/PDFViewModule.h"
 #include "session/ui/QtTranslations.h"
@@ -31,6 +37,23 @@
 #include "shell/ui/MainCoordinator.h"
 #include "webcalculator/DownloadFolders.h"
 #include "webcalculator/ui/WebCalculatorModule.h"
+
+namespace {
+
+// Says that a folder of the app's cannot be used (a link in its place, which is never
+// followed) and why, in the desktop's language: the app's own choice of language is kept in
+// a folder that must not be read before it is checked.
+void sayFolderRefused(const FileLocations::Refused& refused) {
+    Log::write(refused.reason);
+    auto table = StringTable::forLanguage(QLocale::system().name().left(2).toStdString());
+    if (!table) table = StringTable::forLanguage("en");
+    const std::string* format = table ? table->find("Folders.Refused") : nullptr;
+    QString text = format ? QString::fromStdString(*format) : QString("%@");
+    text.replace("%@", QString::fromStdString(refused.folder.string()));
+    QMessageBox::critical(nullptr, "Velmora", text);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Answered before the window system is opened, so that it works without a display.
@@ -62,6 +85,13 @@ int main(int argc, char** argv) {
             loadedAll = loadedAll && loaded;
         }
         return loadedAll ? 0 : 1;
+    }
+    // No folder of the app's is used through a link in its place: its target is never made
+    // private, written into or listed.
+    if (const auto folders = FileLocations::checkFolders({VelmoraFileManager::reportFolder()});
+        !folders) {
+        sayFolderRefused(folders.error());
+        return 1;
     }
     // The first frame shows the launch picture, which needs neither fonts, nor string
     // tables, nor the store; the first screen is built behind it, after that frame.

@@ -14,6 +14,7 @@
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
 #include "platform/NumberText.h"
+#include "platform/UnicodeText.h"
 #include "reports/ComparisonWorkbook.h"
 #include "reports/ExportFolder.h"
 
@@ -169,12 +170,14 @@ void CalculatorViewModel::reopenedNotes(CalculationTab tab, std::vector<std::str
     if (!scenario) return;
     const auto changes = reopened->changedPrices(tab, made->figures.prices);
     if (changes.empty()) return;
-    const std::string reportDay =
-        reopened->inputs().lastUpdate.empty() ? "-" : reopened->inputs().lastUpdate;
+    // The report's texts came from outside: none reorders the note around it.
+    const std::string reportDay = reopened->inputs().lastUpdate.empty()
+                                      ? "-"
+                                      : UnicodeText::isolated(reopened->inputs().lastUpdate);
     notes.push_back(FiguresText::filled(lookup.text(catalogueChangedKey), reportDay));
     for (const auto& change : changes) {
         notes.push_back(FiguresText::filled(
-            lookup.text(priceChangedKey), change.title + ": " +
+            lookup.text(priceChangedKey), UnicodeText::isolated(change.title) + ": " +
                                               FiguresText::decimal(change.inReport, 2) +
                                               " \u2192 " + FiguresText::decimal(change.today, 2)));
     }
@@ -184,7 +187,8 @@ void CalculatorViewModel::reopenedNotes(CalculationTab tab, std::vector<std::str
 
 void CalculatorViewModel::viewWillAppear() {
     const auto selected = country->countryModel();
-    currencySymbol = selected ? selected->currency : "";
+    // The service's text, beside the app's figures on the screen and the report's page.
+    currencySymbol = selected ? UnicodeText::isolated(selected->currency) : "";
 }
 
 std::string CalculatorViewModel::tabImageName(CalculationTab button) const {

@@ -213,7 +213,9 @@ public:
     // failure (a refused comparison says why, as its saving line does).
     std::string exportOutcome(const Result<void, std::string>& written) const;
     // The figure texts in the language and currency in use.
-    FiguresText figuresText() const { return FiguresText(lookup, currencySymbol); }
+    FiguresText figuresText() const {
+        return FiguresText(lookup, currencySymbol, FiguresText::Outside::isolated);
+    }
     // Notes beside the tab's inputs: texts read as 0 only because of separators or
     // blanks, and from its last result an implausible MTR or a price of 0 used; on
     // either tab, a catalogue older than 30 days. They never change a figure.

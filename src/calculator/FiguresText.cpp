@@ -4,6 +4,7 @@
 
 #include "calculation/ComparisonExport.h"
 #include "platform/NumberFormatter.h"
+#include "platform/UnicodeText.h"
 
 std::string FiguresText::decimal(double value, int decimals) {
     if (!std::isfinite(value)) return "0";
@@ -85,9 +86,13 @@ std::string FiguresText::amount(double value) const {
     return numbers.amount(currency, value);
 }
 
+std::string FiguresText::outside(const std::string& text) const {
+    return outsideText == Outside::isolated ? UnicodeText::isolated(text) : text;
+}
+
 std::string FiguresText::readAsZero(const std::string& caption,
                                     const std::string& suggestion) const {
-    return caption + ": " + filled(text(readAsZeroKey), suggestion);
+    return caption + ": " + filled(text(readAsZeroKey), outside(suggestion));
 }
 
 std::string FiguresText::mtrNote(double proceduresPerRepair) const {
@@ -95,20 +100,20 @@ std::string FiguresText::mtrNote(double proceduresPerRepair) const {
 }
 
 std::string FiguresText::zeroPriceNote(const std::string& title) const {
-    return filled(text(zeroPriceNoteKey), title);
+    return filled(text(zeroPriceNoteKey), outside(title));
 }
 
 std::string FiguresText::unmatchedPriceNote(const std::string& title) const {
-    return text(unmatchedPriceKey) + ": " + title;
+    return text(unmatchedPriceKey) + ": " + outside(title);
 }
 
 std::string FiguresText::oldCatalogueNote(const std::string& day) const {
-    return filled(text(oldCatalogueNoteKey), day);
+    return filled(text(oldCatalogueNoteKey), outside(day));
 }
 
 std::string FiguresText::usedPrice(const UsedPrice& price) const {
     // Every digit the calculation used, in the language's form.
-    return price.title + ": " + numbers.decimal(price.value, 15) + " (" +
+    return outside(price.title) + ": " + numbers.decimal(price.value, 15) + " (" +
            text(price.modified() ? editedKey
                 : price.matched  ? catalogueKey
                                  : unmatchedPriceKey) +

@@ -49,9 +49,18 @@ public:
     static constexpr const char* editedKey = "PDF.Assumptions.Edited";
     static constexpr const char* catalogueKey = "PDF.Assumptions.Catalogue";
 
+    // How a text from outside (a catalogue title, a date read from a report, what a person
+    // typed) goes into these sentences: as it is (a terminal's writer escapes it first), or
+    // isolated for a window or a page (UnicodeText::isolated), where it could otherwise
+    // reorder the sentence around it.
+    enum class Outside { asGiven, isolated };
+
     // Figures are written in the language in use when the texts are made.
-    FiguresText(const TextLookup& texts, std::string currency)
-        : texts(texts), currency(std::move(currency)), numbers(texts.languageCode()) {}
+    FiguresText(const TextLookup& texts, std::string currency, Outside outside = Outside::asGiven)
+        : texts(texts),
+          currency(std::move(currency)),
+          numbers(texts.languageCode()),
+          outsideText(outside) {}
 
     // "3-year saving: €144720 (35.5 %)"; "3-year extra cost: €…" when negative.
     std::string threeYearSaving(const ScenarioComparison::Savings& savings) const;
@@ -117,6 +126,7 @@ public:
 
 private:
     std::string text(const char* key) const { return texts.text(key); }
+    std::string outside(const std::string& text) const;
     std::string saving(const char* savingKey, const char* extraCostKey, double value,
                        const std::optional<double>& percent) const;
 
@@ -126,4 +136,5 @@ private:
     const TextLookup texts;
     std::string currency;
     NumberWriter numbers;
+    Outside outsideText;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // Parses JSON that comes from outside the program (replies, stored settings, files)
@@ -15,4 +17,8 @@ public:
     static bool withinDepth(std::string_view text);
     // The parsed value; a discarded value when the text is not JSON or nests too deeply.
     static nlohmann::json parse(std::string_view text);
+    // Where an object of `text` first names a key it has named already, which parse would
+    // read as the last of them ("current.prices[2].title", "[0].name"); nothing when no key
+    // repeats, or when the text is not JSON or nests too deeply (parse says so).
+    static std::optional<std::string> repeatedKey(std::string_view text);
 };

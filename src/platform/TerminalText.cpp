@@ -6,9 +6,10 @@ namespace {
 
 constexpr char hex[] = "0123456789ABCDEF";
 
-}  // namespace
-
-std::string TerminalText::escaped(std::string_view text) {
+// `text` with the bytes that are no character and each character `written` picks written
+// out.
+template <class Written>
+std::string writtenOut(std::string_view text, Written written) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -19,10 +20,10 @@ std::string TerminalText::escaped(std::string_view text) {
             out += hex[byte >> 4];
             out += hex[byte & 0xF];
             ++at;
-        } else if (UnicodeText::isControl(codePoint)) {
-            out += "\\u00";
-            out += hex[codePoint >> 4];
-            out += hex[codePoint & 0xF];
+        } else if (written(codePoint)) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += hex[(codePoint >> shift) & 0xF];
             at += length;
         } else {
             out.append(text.substr(at, length));
@@ -30,4 +31,17 @@ std::string TerminalText::escaped(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string TerminalText::escaped(std::string_view text) {
+    return writtenOut(text, [](char32_t codePoint) {
+        return UnicodeText::isControl(codePoint) || UnicodeText::isBidiControl(codePoint) ||
+               UnicodeText::isInvisibleFormat(codePoint);
+    });
+}
+
+std::string TerminalText::controlsEscaped(std::string_view text) {
+    return writtenOut(text, UnicodeText::isControl);
 }

@@ -2,6 +2,7 @@
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 namespace {
@@ -40,41 +41,45 @@ std::string UnicodeText::prefix(std::string_view text, std::size_t bytes) {
 }
 
 UnicodeText::Character UnicodeText::character(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return {1, lead};
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return {0, 0};
-    }
-    if (at + length > text.size()) return {0, 0};
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = byte(i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return {0, 0};
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    return {length, codePoint};
+    return Utf8::at(text, at);
 }
 
 bool UnicodeText::isControl(char32_t codePoint) {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+bool UnicodeText::isBidiControl(char32_t codePoint) {
+    return (codePoint >= 0x202A && codePoint <= 0x202E) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+bool UnicodeText::isInvisibleFormat(char32_t codePoint) {
+    return (codePoint >= 0x200B && codePoint <= 0x200F) || codePoint == 0x2028 ||
+           codePoint == 0x2029 || codePoint == 0xFEFF;
+}
+
+std::string UnicodeText::isolated(std::string_view text) {
+    static constexpr std::string_view firstStrongIsolate = "\xE2\x81\xA8";     // U+2068
+    static constexpr std::string_view popDirectionalIsolate = "\xE2\x81\xA9";  // U+2069
+    std::string kept;
+    kept.reserve(text.size());
+    bool rightToLeft = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [length, codePoint] = character(text, at);
+        if (length == 0) {
+            kept += text[at++];  // shown as the toolkit shows such a byte
+            continue;
+        }
+        if (!isBidiControl(codePoint)) {
+            kept.append(text.substr(at, length));
+            const UCharDirection direction = u_charDirection(UChar32(codePoint));
+            rightToLeft = rightToLeft || direction == U_RIGHT_TO_LEFT ||
+                          direction == U_RIGHT_TO_LEFT_ARABIC || direction == U_ARABIC_NUMBER;
+        }
+        at += length;
+    }
+    if (!rightToLeft) return kept;
+    return std::string(firstStrongIsolate) + kept + std::string(popDirectionalIsolate);
 }
 
 std::string UnicodeText::withoutControls(std::string_view text) {

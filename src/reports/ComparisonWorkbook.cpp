@@ -1227,11 +1227,13 @@ Result<std::string, std::string> ComparisonWorkbook::bytes() const {
         return notWritten("the comparison is refused: a cost per procedure is not a finite number");
     WorkbookModule* module = ModuleLibrary::load<WorkbookModule>();
     if (!module) return notWritten("the workbook module cannot be loaded");
-    // The module writes only to a named file: a private one, removed whatever happens.
-    std::string name = (FileLocations::temporary() / "workbook-XXXXXX").string();
+    // The module writes only to a named file: a private one, removed whatever happens, in
+    // the temporary folder as long as no link stands in its place.
+    const auto temporary = FileLocations::privateFolder(FileLocations::temporaryFolder);
+    if (!temporary) return notWritten(temporary.error().reason);
+    std::string name = (*temporary / "workbook-XXXXXX").string();
     const int descriptor = mkstemp(name.data());
-    if (descriptor < 0)
-        return notWritten("no temporary file in " + FileLocations::temporary().string());
+    if (descriptor < 0) return notWritten("no temporary file in " + temporary->string());
     close(descriptor);
     struct Removed {
         std::filesystem::path file;

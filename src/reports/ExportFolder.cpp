@@ -6,16 +6,34 @@
 #include "platform/FileLocations.h"
 #include "reports/VelmoraFileManager.h"
 
+namespace {
+
+// A folder of the system's own (under /proc, /sys or /dev, links resolved): a file dialog
+// there reads files on the window's thread that never end (/proc/kmsg), so none opens there.
+bool isSystemFolder(const std::filesystem::path& folder) {
+    std::error_code failed;
+    const std::filesystem::path real =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder, failed), failed);
+    auto part = real.begin();
+    if (part == real.end() || *part != "/" || ++part == real.end()) return false;
+    return *part == "proc" || *part == "sys" || *part == "dev";
+}
+
+}  // namespace
+
 std::filesystem::path ExportFolder::folder() const {
     if (const auto last = defaults.string(key)) {
         std::error_code failed;
-        if (!last->empty() && std::filesystem::is_directory(*last, failed)) return *last;
+        if (!last->empty() && std::filesystem::is_directory(*last, failed) &&
+            !isSystemFolder(*last))
+            return *last;
     }
     return FileLocations::documents() / VelmoraFileManager::folderName;
 }
 
 void ExportFolder::used(const std::filesystem::path& file) const {
-    defaults.setString(key, std::filesystem::absolute(file).parent_path().string());
+    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    if (!isSystemFolder(folder)) defaults.setString(key, folder.string());
 }
 
 std::string ExportFolder::datedName(const std::string& name, const std::string& extension) {

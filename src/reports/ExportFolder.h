@@ -17,9 +17,11 @@ public:
     explicit ExportFolder(UserDefaults& defaults, std::string key = lastFolderKey)
         : defaults(defaults), key(std::move(key)) {}
 
-    // The folder last exported to while it is still a folder, else the reports folder.
+    // The folder last exported to while it is still a folder, else the reports folder; never
+    // one under /proc, /sys or /dev, whose files a dialog would read without end.
     std::filesystem::path folder() const;
-    // A file was exported to `file`: the next dialog opens in its folder.
+    // A file was exported to `file`: the next dialog opens in its folder (but for one under
+    // /proc, /sys or /dev, which is not kept).
     void used(const std::filesystem::path& file) const;
 
     // "Velmora Vergleich 2026-12-13.xlsx": `name`, today's date and `extension` (".xlsx").

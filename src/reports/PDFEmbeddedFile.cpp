@@ -58,6 +58,8 @@ const char* PDFEmbeddedFile::describe(Fault fault) {
             return "the document could not be written";
         case Fault::unavailable:
             return "the PDF file module cannot be loaded";
+        case Fault::overBound:
+            return "the document asks more than a report may";
     }
     return "unknown fault";
 }

@@ -21,6 +21,7 @@ public:
         unreadableFile,      // the embedded file's stream cannot be decoded
         unwritable,          // qpdf could not write the document again
         unavailable,         // the PDF file module cannot be loaded
+        overBound,           // the document asks more work or memory than a renderer is given
     };
 
     // The bytes asked for, or why there are none (with qpdf's own words where it gave some).

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "reports/PDFEmbeddedFile.h"
+#include "reports/PDFRenderBounds.h"
 
 // What the PDF file module, libvelmora_pdffile.so, offers the app: the rewriting and reading
 // of finished PDF documents with qpdf (some 4 MB and a tenth more start-up, with libcrypto
@@ -30,6 +31,9 @@ public:
                                       std::size_t maxSize) = 0;
     // `pdf` written again with `author` in its document information.
     virtual Outcome withAuthor(std::string_view pdf, const std::string& author) = 0;
+    // See PDFDocumentCheck: nothing when `pdf` stays within `bounds`, else the fault
+    // (unreadableDocument, or overBound) and what went past.
+    virtual Outcome checkForRendering(std::string_view pdf, const PDFRenderBounds& bounds) = 0;
 
 protected:
     ~PDFFileModule() = default;

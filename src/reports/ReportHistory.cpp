@@ -151,7 +151,8 @@ bool ReportHistory::exportWorkbook(const ReportInputs& report, const std::filesy
     const auto bytes = ReportWorkbook::bytes(report, texts);
     if (!bytes) {
         Log::write(VelmoraFileManager::loggedLine(
-            "Workbook of " + source.filename().string() + ": " + bytes.error(), source));
+            "Workbook of " + VelmoraFileManager::loggedName(source) + ": " + bytes.error(),
+            source));
         return false;
     }
     const auto written = AtomicFile::replaceRegular(file, *bytes, 0644);

@@ -257,6 +257,10 @@ Decoded<ReportInputs> ReportInputs::decode(std::string_view text) {
     const json value = BoundedJson::parse(text);
     if (value.is_discarded()) return DecodingError{"The data is not valid JSON"};
     if (!value.is_object()) return DecodingError{"Expected an object"};
+    // Read as the last of them, a key given twice would let the report say one thing to a
+    // reader of its text and another to the app.
+    if (auto repeated = BoundedJson::repeatedKey(text))
+        return DecodingError{"The key is given twice", std::move(*repeated)};
     Reader reader(value);
     const auto version = reader.reader.integer("format");
     if (version && (*version < oldestFormat || *version > format))

@@ -9,9 +9,10 @@ namespace {
 using ReadError = ReportInputsFile::ReadError;
 
 // `file`: the report read, named in the log with its user masked; none for a report in
-// memory.
+// memory. Nothing is logged unless `logged`.
 Result<ReportInputs, ReadError> decoded(const PDFEmbeddedFile::Outcome& outcome,
-                                        const std::optional<std::filesystem::path>& file) {
+                                        const std::optional<std::filesystem::path>& file,
+                                        bool logged = true) {
     if (outcome.fault == PDFEmbeddedFile::Fault::missing)
         return ReadError{ReadError::Kind::none, PDFEmbeddedFile::describe(*outcome.fault)};
     std::string detail;
@@ -22,9 +23,11 @@ Result<ReportInputs, ReadError> decoded(const PDFEmbeddedFile::Outcome& outcome,
     } else {
         detail = "the inputs do not read: " + inputs.error().describe();
     }
-    if (file) {
+    if (!logged) {
+        // Said by the caller.
+    } else if (file) {
         Log::write(VelmoraFileManager::loggedLine(
-            "Report inputs of " + file->filename().string() + ": " + detail, *file));
+            "Report inputs of " + VelmoraFileManager::loggedName(*file) + ": " + detail, *file));
     } else {
         Log::write("Report inputs of a report: " + detail);
     }
@@ -42,8 +45,9 @@ Result<std::string, std::string> ReportInputsFile::embed(std::string_view pdf,
     return Failure{detail};
 }
 
-Result<ReportInputs, ReadError> ReportInputsFile::read(const std::filesystem::path& pdf) {
-    return decoded(PDFEmbeddedFile::extract(pdf, fileName, ReportInputs::maxBytes), pdf);
+Result<ReportInputs, ReadError> ReportInputsFile::read(const std::filesystem::path& pdf,
+                                                       bool logged) {
+    return decoded(PDFEmbeddedFile::extract(pdf, fileName, ReportInputs::maxBytes), pdf, logged);
 }
 
 Result<ReportInputs, ReadError> ReportInputsFile::readFromMemory(std::string_view pdf) {

@@ -28,8 +28,11 @@ public:
     // `pdf` with `inputs` embedded; the reason, logged, when it cannot be written (the
     // PDF file module missing, or qpdf refusing the bytes).
     static Result<std::string, std::string> embed(std::string_view pdf, const ReportInputs& inputs);
-    // The inputs embedded in the report at `pdf`. Every failure but `none` is logged.
-    static Result<ReportInputs, ReadError> read(const std::filesystem::path& pdf);
+    // The inputs embedded in the report at `pdf`. Every failure but `none` is logged, unless
+    // the caller says it itself (`logged` false: the command-line tool, whose log is the
+    // same standard error).
+    static Result<ReportInputs, ReadError> read(const std::filesystem::path& pdf,
+                                                bool logged = true);
     // The same from the report's bytes.
     static Result<ReportInputs, ReadError> readFromMemory(std::string_view pdf);
 };

@@ -1,13 +1,14 @@
 #include "reports/VelmoraFileManager.h"
 
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/AtomicFile.h"
 #include "platform/DateText.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/UnicodeText.h"
-#include "service/EndPointRouter.h"
 #include "session/EmailAddress.h"
 
 namespace fs = std::filesystem;
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view divisionSlash = "\xE2\x88\x95";  // U+2215, reads as "/"
 constexpr std::string_view hyphen = "\xE2\x80\x90";         // U+2010, reads as "-"
+constexpr std::string_view ellipsis = "\xE2\x80\xA6";       // U+2026, for a user tag in the log
 
 bool isHidden(const fs::path& entry) {
     const std::string name = entry.filename().string();
@@ -56,15 +58,18 @@ std::string fileNamePart(std::string_view text) {
 std::optional<VelmoraFileManager::Locations> VelmoraFileManager::reportLocations(
     const std::string& name, const std::string& description, const std::string& userTag,
     std::chrono::system_clock::time_point now) {
-    std::error_code error;
-    const fs::path documents = FileLocations::documents();
-    if (!fs::is_directory(documents, error)) return std::nullopt;
-    const fs::path folder = documents / folderName;
-    if (!FileLocations::makePrivateFolder(folder)) {
+    const auto folder = FileLocations::privateFolder(reportFolder());
+    if (!folder) {
         Log::write("Pdf could not be saved");
         return std::nullopt;
     }
-    return [=](int copy) { return folder / reportFileName(name, description, now, userTag, copy); };
+    return [=, folder = *folder](int copy) {
+        return folder / reportFileName(name, description, now, userTag, copy);
+    };
+}
+
+fs::path VelmoraFileManager::reportFolder() {
+    return fs::path(FileLocations::documentsFolder) / folderName;
 }
 
 std::optional<fs::path> VelmoraFileManager::reportFileURL(
@@ -83,11 +88,11 @@ std::optional<fs::path> VelmoraFileManager::reportFileURL(
 }
 
 std::vector<fs::path> VelmoraFileManager::savedReportURLs() {
-    std::error_code error;
-    const fs::path folder = FileLocations::documents() / folderName;
     // Narrowed as it is opened, not only at the next save; never made here.
-    if (fs::is_directory(folder, error)) FileLocations::makePrivateFolder(folder);
-    fs::directory_iterator entries(folder, error);
+    const auto folder = FileLocations::privateFolder(reportFolder(), false);
+    if (!folder) return {};
+    std::error_code error;
+    fs::directory_iterator entries(*folder, error);
     if (error) return {};
     std::vector<fs::path> urls;
     for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
@@ -148,8 +153,8 @@ std::optional<fs::path> VelmoraFileManager::writeReport(const std::string& bytes
     AtomicFile::removeStale(first.parent_path());
     auto written = AtomicFile::create(locations, bytes, FileLocations::privateFileMode);
     if (!written) {
-        Log::write(loggedLine("Cannot write the report " + first.string() + ": " + written.error(),
-                              first));
+        Log::write(loggedLine(
+            "Cannot write the report " + loggedName(first) + ": " + written.error(), first));
         return std::nullopt;
     }
     return std::move(written).value();
@@ -173,17 +178,38 @@ std::string VelmoraFileManager::fileURLText(const fs::path& location) {
     return url;
 }
 
-std::string VelmoraFileManager::loggedLine(std::string line, const fs::path& file) {
-    const std::string name = file.filename().string();
+namespace {
+
+// Where the user tag of the report named `name` starts and ends: after its last "_", up to
+// a copy number or the extension (a tag holds no "." and no blank); none without a "_".
+std::optional<std::pair<std::size_t, std::size_t>> tagOf(const std::string& name) {
     const auto separator = name.rfind('_');
-    if (separator == std::string::npos) return line;
-    // A tag holds no "." (each is "dot") and no blank: either ends it.
+    if (separator == std::string::npos) return std::nullopt;
     const auto end = name.find_first_of(" .", separator + 1);
-    const std::string tag = name.substr(separator + 1, end - separator - 1);
+    return std::pair{separator + 1, end == std::string::npos ? name.size() : end};
+}
+
+}  // namespace
+
+std::string VelmoraFileManager::loggedName(const fs::path& file) {
+    std::string name = file.filename().string();
+    if (const auto tag = tagOf(name)) name.replace(tag->first, tag->second - tag->first, ellipsis);
+    return name;
+}
+
+std::string VelmoraFileManager::loggedLine(std::string line, const fs::path& file) {
+    const auto replaceAll = [&line](const std::string& found, const std::string& by) {
+        if (found.empty()) return;
+        for (auto at = line.find(found); at != std::string::npos;
+             at = line.find(found, at + by.size()))
+            line.replace(at, found.size(), by);
+    };
+    replaceAll(file.string(), loggedName(file));
+    const std::string name = file.filename().string();
+    const auto tag = tagOf(name);
     // A tag without "@" names no address (and a short one would match anywhere).
-    if (tag.find('@') == std::string::npos) return line;
-    const std::string masked = EndPointRouter::loggedAddress(tag);
-    for (auto at = line.find(tag); at != std::string::npos; at = line.find(tag, at + masked.size()))
-        line.replace(at, tag.size(), masked);
+    if (!tag) return line;
+    const std::string text = name.substr(tag->first, tag->second - tag->first);
+    if (text.find('@') != std::string::npos) replaceAll(text, std::string(ellipsis));
     return line;
 }

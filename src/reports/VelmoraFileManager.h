@@ -24,10 +24,14 @@ public:
     // reportFileName).
     using Locations = std::function<std::filesystem::path(int copy)>;
 
+    // The report folder below the home, as FileLocations::privateFolder takes it.
+    static std::filesystem::path reportFolder();
+
     // Where a report saved now under these texts may go: the report folder (created when
-    // missing, for the user alone; its parent must exist) joined with reportFileName of
-    // each copy number. Nothing when the documents folder cannot be found or the report
-    // folder cannot be made, the latter logged as "Pdf could not be saved".
+    // missing, for the user alone, as the documents folder before it) joined with
+    // reportFileName of each copy number. Nothing, logged as "Pdf could not be saved", when
+    // the folder cannot be had: a link or a file in its place or the documents folder's
+    // (no link is followed), or the system refuses it.
     static std::optional<Locations> reportLocations(
         const std::string& name, const std::string& description, const std::string& userTag,
         std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
@@ -39,8 +43,8 @@ public:
         std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
     // Every entry of the report folder but hidden ones, in the order the file system
-    // lists them, whatever their kind or extension; empty when the folder is missing
-    // or cannot be read.
+    // lists them, whatever their kind or extension; empty when the folder is missing,
+    // cannot be read, or is a link (refused, logged).
     static std::vector<std::filesystem::path> savedReportURLs();
 
     // "<name>_<description>_<dd.MM.yyyy_hh_mm_ss>_<user tag>" with every "." turned
@@ -69,11 +73,14 @@ public:
     static std::optional<std::filesystem::path> writeReport(const std::string& bytes,
                                                             const Locations& locations);
 
-    // `line` as the log shows it when it is about the report `file`: every occurrence of
-    // the file's user tag (after the last "_" of its name, up to a copy number or the
-    // extension), when it is an address, masked as addresses are in logged URLs
-    // (EndPointRouter::loggedAddress), so that no line names the user, not even an error
-    // text that quotes the path.
+    // The report `file` as the log names it: its file name alone, the part after its last "_"
+    // (the user tag, the address of whoever saved it) written "…", a copy number and the
+    // extension kept: "Ward_Q3_05dot12dot2026_02_07_09_….pdf". No line names a user or the
+    // folders above the report.
+    static std::string loggedName(const std::filesystem::path& file);
+    // `line` about the report `file` as the log shows it: the file's path, wherever an error
+    // quotes it, as loggedName, and its user tag, when it is an address, as "…" wherever else
+    // it occurs.
     static std::string loggedLine(std::string line, const std::filesystem::path& file);
 
     // The location as an absolute "file://" URL text, its path percent-encoded.

@@ -53,7 +53,10 @@ DownloadFolders::~DownloadFolders() {
 }
 
 Result<fs::path, std::string> DownloadFolders::freshDestination(const std::string& fileName) {
-    const fs::path temporary = FileLocations::temporary();
+    // Never through a link in the temporary folder's place (logged there).
+    const auto checked = FileLocations::privateFolder(FileLocations::temporaryFolder);
+    if (!checked) return checked.error().reason;
+    const fs::path& temporary = *checked;
     // Only a clean-up racing the making can make an attempt fail; a few always suffice.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const fs::path folder = temporary / UUID::uuidString();
@@ -80,8 +83,11 @@ Result<fs::path, std::string> DownloadFolders::freshDestination(const std::strin
 }
 
 void DownloadFolders::removeStale() {
+    // Nothing is removed through a link in the temporary folder's place (logged there).
+    const auto temporary = FileLocations::privateFolder(FileLocations::temporaryFolder);
+    if (!temporary) return;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(FileLocations::temporary(), error)) {
+    for (const auto& entry : fs::directory_iterator(*temporary, error)) {
         if (!isDownloadFolderName(entry.path().filename().string())) continue;
         const int descriptor = openFolder(entry.path());
         if (descriptor < 0) continue;
@@ -89,6 +95,5 @@ void DownloadFolders::removeStale() {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) removeFolder(entry.path());
         ::close(descriptor);
     }
-    if (error)
-        Log::write("Cannot list " + FileLocations::temporary().string() + ": " + error.message());
+    if (error) Log::write("Cannot list " + temporary->string() + ": " + error.message());
 }

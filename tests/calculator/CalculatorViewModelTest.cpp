@@ -752,6 +752,44 @@ TEST_F(CalculatorViewModelTest, AReopenedReportSaysWhenTodaysCatalogueDiffers) {
         << testing::PrintToString(model->inputNotes(future));
 }
 
+// The report's own texts (its catalogue's date here) come from outside: in the notes they
+// keep no direction control, and one that reads right to left is isolated, so that none
+// reorders the note's words or figures.
+TEST_F(CalculatorViewModelTest, AReopenedReportsTextsReorderNothingInItsNotes) {
+    typeWorkedExamples();
+    const struct {
+        const char* rule;
+        std::string lastUpdate;
+        std::string said;
+    } cases[] = {
+        {"an override is dropped",
+         "\u202E"
+         "first download",
+         "first download"},
+        {"a right-to-left date is isolated", "\u05D0\u05F3 \u05D8\u05D1\u05EA",
+         "\u2068\u05D0\u05F3 \u05D8\u05D1\u05EA\u2069"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        CatalogueFixture::clear();
+        CatalogueFixture::write(CatalogueFixture::workedExample());
+        UserDefaults::standard().setString("lastUpdate", c.lastUpdate);
+        const ReportInputs saved =
+            savedWorkedExamples(*model, [this](CalculationTab tab) { calculate(tab); });
+        auto prices = CatalogueFixture::workedExample();
+        prices[9].latestPrice = "950";
+        CatalogueFixture::clear();
+        CatalogueFixture::write(prices);
+        const size_t before = screen.results.size();
+        model = make(saved);
+        waitForResults(before + 2);
+        const auto notes = model->inputNotes(current);
+        ASSERT_FALSE(notes.empty());
+        EXPECT_EQ(notes[0],
+                  "The catalogue has changed since this report (its catalogue: " + c.said + ")");
+    }
+}
+
 // The life-cycle view: off until turned on, and then beside the maker's figures, which stay as
 // they were. Its settings start from three years, no contract fee entered (the catalogue has
 // none for the maker's contract), no equipment and no discount; the discount rate is one for

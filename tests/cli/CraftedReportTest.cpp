@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CraftedPdf.h"
 #include "NamedCase.h"
+#include "Sanitized.h"
 #include "TestSupport.h"
 
 // Reports crafted to make reading their inputs expensive, dropped where a colleague's or a
@@ -28,18 +30,6 @@ namespace {
 // The bounds a crafted file is read under. A sanitizer reserves terabytes of address space for
 // its shadow memory, which no 256 MB limit admits, and slows the reading several times: there
 // the time bound is wider and the memory bound is the sanitizer's own business.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VELMORA_SANITIZED
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VELMORA_SANITIZED
-#endif
-#endif
-#ifdef VELMORA_SANITIZED
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
 const std::string bounds =
     sanitized ? "exec timeout -s KILL 20 '" : "ulimit -v 262144; exec timeout -s KILL 2 '";
 
@@ -126,12 +116,23 @@ const CraftedReport craftedReports[] = {
      ""},
 };
 
+// The documents that the preview refuses (CraftedPdf::renderBombs): reading their inputs
+// never decodes their pages, fonts or pictures.
+std::vector<CraftedReport> renderBombReports() {
+    std::vector<CraftedReport> reports;
+    for (const CraftedPdf::Bomb& bomb : CraftedPdf::renderBombs())
+        reports.push_back(
+            {bomb.rule, [&bomb](const fs::path& file) { write(file, bomb.make()); }, ""});
+    return reports;
+}
+
 class CraftedReportTest : public testing::TestWithParam<CraftedReport> {};
 
 }  // namespace
 
 TEST_P(CraftedReportTest, EndsInAPlainRefusalWithinItsBounds) {
     const fs::path file = TestSupport::home() / "crafted.pdf";
+    fs::remove(file);  // one row's file, whatever the row before left
     GetParam().make(file);
     const Bounded run = readInputsBounded(file);
     EXPECT_EQ(run.status, 1) << "124 or -1: the time or the memory ran out\n" << run.errors;
@@ -146,3 +147,5 @@ TEST_P(CraftedReportTest, EndsInAPlainRefusalWithinItsBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, CraftedReportTest, testing::ValuesIn(craftedReports), NamedCase());
+INSTANTIATE_TEST_SUITE_P(RenderBombs, CraftedReportTest, testing::ValuesIn(renderBombReports()),
+                         NamedCase());

@@ -992,7 +992,11 @@ TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
           "  service contract: on\n", "    Dodadir AZ capital: 50000 (catalogue)\n",
           "    Competitor single-use: 900 (catalogue, no weight)\n",
           "  cost per procedure: 566.2\n", "  shares: digital 60, fibre 20, single-use 20\n",
-          "  price form: edited\n", "    Single-use scope · Price: 700 (edited)\n"}) {
+          "  price form: edited\n", "    Single-use scope · Price: 700 (edited)\n",
+          "  single use: 170\n  life-cycle view: off\nfuture:",
+          "  life-cycle view: service life 10 years, contract fee 0 a year, equipment cost 6053 "
+          "a year, discount rate 3.5 %\n  life-cycle prices:\n"
+          "    Dodadir AZ new capital: 30000 (catalogue, no weight)\n"}) {
         EXPECT_NE(lines.output.find(line), std::string::npos) << line << "\nin\n" << lines.output;
     }
 
@@ -1017,7 +1021,10 @@ TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
         const auto run = cli(refusal.arguments);
         EXPECT_EQ(run.status, refusal.status);
         EXPECT_TRUE(run.output.empty()) << run.output;
-        EXPECT_NE(run.errors.find(refusal.says), std::string::npos) << run.errors;
+        // Said once: the tool's own line, no log line beside it.
+        const auto said = run.errors.find(refusal.says);
+        EXPECT_NE(said, std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find(refusal.says, said + 1), std::string::npos) << run.errors;
     }
 }
 
@@ -1183,14 +1190,54 @@ TEST(VelmoraCli, AReportsControlCharactersAreWrittenOutNotSentToTheTerminal) {
 TEST_F(VelmoraCliInFrance, AReportNameInTheListIsWrittenOut) {
     const auto folder = FileLocations::documents() / "Velmora";
     std::filesystem::create_directories(folder);
-    // An OSC 8 link that would hide what the name says, and a tab that would add a column.
-    TestSupport::writeFile(folder / "Ward\x1B]8;;x\x07_Q3\t_05dot12dot2026_02_07_09_u.pdf",
-                           smallPdf("report"));
+    const struct {
+        const char* rule;
+        std::string name;  // before the date and the user tag
+        std::string listed;
+    } names[] = {
+        {"an OSC 8 link that would hide what the name says, a tab that would add a column",
+         "Ward\x1B]8;;x\x07_Q3\t", "Ward\\u001B]8;;x\\u0007\tQ3\\u0009\t"},
+        {"an override that would show \"Bidiexe.pdf\", a zero-width right-to-left mark",
+         "Bidi\u202Efdp.exe_Q3\u200F", "Bidi\\u202Efdp.exe\tQ3\\u200F\t"},
+    };
+    for (const auto& row : names)
+        TestSupport::writeFile(folder / (row.name + "_05dot12dot2026_02_07_09_u.pdf"),
+                               smallPdf("report"));
     const auto listed = cli("reports list");
     EXPECT_EQ(listed.status, 0) << listed.errors;
-    EXPECT_NE(listed.output.find("Ward\\u001B]8;;x\\u0007\tQ3\\u0009\t05.12.2026\t"),
-              std::string::npos)
-        << listed.output;
+    for (const auto& row : names) {
+        SCOPED_TRACE(row.rule);
+        EXPECT_NE(listed.output.find(row.listed + "05.12.2026\t"), std::string::npos)
+            << listed.output;
+    }
+    for (const char* raw : {"\x1B", "\u202E", "\u200F"})
+        EXPECT_EQ(listed.output.find(raw), std::string::npos);
+}
+
+// Direction controls and invisible characters in a report are written out as the controls
+// are: a country spelt backwards under an override never reads "France", a title never hides
+// a part of itself.
+TEST(VelmoraCli, DirectionAndInvisibleCharactersAreWrittenOut) {
+    ReportInputs inputs = sampleReportInputs();
+    inputs.countryName =
+        "\u202E"
+        "ecnarF";
+    inputs.lastUpdate =
+        "\u2066"
+        "05.12.2026\u2069\u200B";
+    inputs.current->prices[0].title = "Scope\u200D\uFEFF\u2028";
+    const auto report = TestSupport::home() / "inputs.pdf";
+    TestSupport::writeFile(report, ReportInputsFile::embed(smallPdf("report"), inputs).value());
+    const auto read = cli("report inputs '" + report.string() + "'");
+    EXPECT_EQ(read.status, 0) << read.errors;
+    for (const char* line :
+         {"country: \\u202EecnarF (fr)", "catalogue of: \\u206605.12.2026\\u2069\\u200B\n",
+          "    Scope\\u200D\\uFEFF\\u2028: "}) {
+        EXPECT_NE(read.output.find(line), std::string::npos) << line << "\nin\n" << read.output;
+    }
+
+    for (const char* raw : {"\u202E", "\u2066", "\u2069", "\u200B", "\u200D", "\u2028", "\uFEFF"})
+        EXPECT_EQ(read.output.find(raw), std::string::npos);
 }
 
 // As root, a rename onto /dev/full replaces the device; only a regular file or a new

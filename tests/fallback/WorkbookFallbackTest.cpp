@@ -83,7 +83,8 @@ TEST(WorkbookFallback, AReportsWorkbookLeavesTheChosenFileAndTheReportAsTheyWere
 
     const Log::Capture log;
     EXPECT_FALSE(history->exportWorkbook(0, book));
-    EXPECT_TRUE(log.contains("Workbook of " + report.filename().string() + ": " + moduleMissing));
+    EXPECT_TRUE(log.contains(
+        "Workbook of Drdot Who_Q3 review_05dot12dot2026_02_07_09_\u2026.pdf: " + moduleMissing));
     EXPECT_EQ(TestSupport::readFile(book), "kept");
     EXPECT_EQ(TestSupport::readFile(report), reportBytes);
     EXPECT_FALSE(hasTemporaryWorkbook());

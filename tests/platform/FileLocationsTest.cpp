@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "platform/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -90,4 +91,48 @@ TEST(FileLocations, TheDefaultHomeIsNarrowedWhenOpened) {
     EXPECT_EQ(home, data / "velmora");
     EXPECT_EQ(modeOf(data / "velmora"), 0700u);
     EXPECT_EQ(modeOf(data), 0755u) << "the folders above it are not the app's";
+}
+
+// A link where a folder of the app's belongs, or where any folder on its way down from the
+// home does (a check of the last one alone would pass "Library" as a link), is refused with
+// its reason; the accessors that only name the folder leave the link's target as it was.
+TEST(FileLocations, ALinkOnTheWayToAFolderIsRefusedAndItsTargetKeepsItsMode) {
+    const struct {
+        const char* rule;
+        fs::path link;   // below the home
+        fs::path asked;  // below the home
+        std::function<fs::path()> accessor;
+    } cases[] = {
+        {"the documents folder", "Documents", "Documents", FileLocations::documents},
+        {"the temporary folder", "tmp", "tmp", FileLocations::temporary},
+        {"a folder on the way to the settings folder", "Library", "Library/Application Support",
+         FileLocations::applicationSupport},
+        {"the settings folder itself", "Library/Application Support", "Library/Application Support",
+         FileLocations::applicationSupport},
+    };
+    const std::string original = TestSupport::home().string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const fs::path root = fs::path(original) / "linked" / c.rule;
+        fs::remove_all(root);
+        const fs::path home = root / "home";
+        const fs::path shared = root / "shared";
+        fs::create_directories(home / c.link.parent_path());
+        fs::create_directories(shared);
+        fs::permissions(shared, fs::perms(03775));
+        fs::create_directory_symlink(shared, home / c.link);
+        setenv("VELMORA_HOME", home.c_str(), 1);
+        const Log::Capture log;
+        const auto folder = FileLocations::privateFolder(c.asked);
+        const fs::path named = c.accessor();
+        setenv("VELMORA_HOME", original.c_str(), 1);
+        ASSERT_FALSE(folder);
+        EXPECT_EQ(folder.error().folder, home / c.link);
+        EXPECT_EQ(folder.error().reason, "Cannot use folder " + (home / c.link).string() +
+                                             ": a link stands in its place; no link is followed");
+        EXPECT_TRUE(log.contains(folder.error().reason));
+        EXPECT_EQ(named, home / c.asked);
+        EXPECT_EQ(modeOf(shared), 03775u);
+        EXPECT_TRUE(fs::is_empty(shared));
+    }
 }

@@ -34,4 +34,32 @@ TEST(ExportFolder, OpensWhereTheLastExportWentWhileThatFolderIsThere) {
     EXPECT_EQ(ExportFolder(defaults).folder(), reports);
 }
 
+// A dialog over /proc, /sys or /dev reads files there that never end (/proc/kmsg) on the
+// window's thread: no dialog opens in such a folder, reached directly or through a link, and
+// none is kept as the last one, whatever the user chose.
+TEST(ExportFolder, NeverOpensInOrKeepsAFolderOfTheSystems) {
+    const fs::path link = TestSupport::home() / "kernel";
+    fs::create_directory_symlink("/proc/self", link);
+    const struct {
+        const char* rule;
+        fs::path chosen;
+    } cases[] = {
+        {"a file chosen in /proc", "/proc/self/exported.xlsx"},
+        {"a file chosen in /sys", "/sys/kernel/exported.xlsx"},
+        {"a file chosen in /dev", "/dev/exported.xlsx"},
+        {"a file chosen through a link into /proc", link / "exported.xlsx"},
+    };
+    const fs::path reports = FileLocations::documents() / VelmoraFileManager::folderName;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        UserDefaults defaults(TestSupport::home() / "defaults.json");
+        ExportFolder(defaults).used(c.chosen);
+        EXPECT_EQ(ExportFolder(defaults).folder(), reports);
+        // Kept by an older version: not opened either.
+        defaults.setString(ExportFolder::lastFolderKey, c.chosen.parent_path().string());
+        EXPECT_EQ(ExportFolder(defaults).folder(), reports);
+        defaults.setString(ExportFolder::lastFolderKey, "");
+    }
+}
+
 }  // namespace

@@ -198,6 +198,38 @@ TEST_P(ReportInputsRefuses, WithTheFaultAndItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Broken, ReportInputsRefuses, testing::ValuesIn(brokenCases), NamedCase());
 
+// A key given twice would be read as the last of them, so that a report could say one thing
+// to whoever reads its text and another to the app: refused, with where it is given again.
+TEST(ReportInputs, AKeyGivenTwiceIsRefusedWithItsPlace) {
+    const json value = json::parse(sampleReportInputs().jsonText());
+    // `text` with `member` (a key and its value) given again at the start of `object`.
+    const auto again = [](std::string text, const json& object, const std::string& member) {
+        const std::string written = object.dump();
+        const auto at = text.find(written);
+        if (at == std::string::npos) return std::string("not found");
+        return text.insert(at + 1, member + ",");
+    };
+    const struct {
+        const char* rule;
+        std::string text;
+        std::string place;
+    } cases[] = {
+        {"a member of the report", again(value.dump(), value, R"("language":"en")"), "language"},
+        {"a member of a scenario", again(value.dump(), value["current"], R"("noOfCases":2000)"),
+         "current.noOfCases"},
+        {"a member of the second price",
+         again(value.dump(), value["current"]["prices"][1], R"("value":1)"),
+         "current.prices[1].value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto decoded = ReportInputs::decode(c.text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().describe(), c.place + ": The key is given twice");
+    }
+    EXPECT_TRUE(ReportInputs::decode(value.dump()));
+}
+
 TEST(ReportInputs, TextThatIsNotInputsIsRefusedWithoutAThrow) {
     const std::pair<const char*, std::string> texts[] = {
         {"not JSON", "{\"format\": 1,"},
@@ -281,8 +313,8 @@ TEST(ReportInputsFile, ABrokenOrHostileFileIsRefusedAndLogged) {
     EXPECT_LT(attach(std::string(16 * ReportInputs::maxBytes, ' ')).size(), ReportInputs::maxBytes);
 }
 
-// A report's file name ends in its user's address; the log masks it as it masks the
-// address in a URL, in the name and wherever an error quotes the path.
+// A report's file name ends in its user's address; the log names the report by its file
+// name with that part as "…", in the name and wherever an error quotes the path.
 TEST(ReportInputsFile, TheLogNamesAReportWithoutItsUsersAddress) {
     std::string cut = *ReportInputsFile::embed(smallPdf("report"), sampleReportInputs());
     cut.resize(cut.size() / 3);
@@ -295,10 +327,12 @@ TEST(ReportInputsFile, TheLogNamesAReportWithoutItsUsersAddress) {
         Log::Capture log;
         ASSERT_FALSE(ReportInputsFile::read(written(name, bytes)));
         ASSERT_FALSE(log.lines().empty());
-        EXPECT_TRUE(
-            log.contains("Report inputs of Ward_Q3_05dot12dot2026_02_07_09_a***@exampledotcom"));
-        for (const std::string& line : log.lines())
-            EXPECT_EQ(line.find("anndotlee"), std::string::npos) << line;
+        EXPECT_TRUE(log.contains("Report inputs of Ward_Q3_05dot12dot2026_02_07_09_\u2026"));
+        for (const std::string& line : log.lines()) {
+            for (const std::string& told : {std::string("anndotlee"), std::string("exampledotcom"),
+                                            TestSupport::home().string()})
+                EXPECT_EQ(line.find(told), std::string::npos) << line;
+        }
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "NamedCase.h"
 #include "TestSupport.h"
@@ -212,3 +215,40 @@ TEST(ReportWorkbookFaultsTest, AReportOfOneScenarioGivesItsWorkbook) {
 }
 
 }  // namespace
+
+// Texts from outside reach the workbook: a report's country and catalogue date, a price's
+// title. Whatever they hold (an escape, a bell, U+FFFE, a lone surrogate, a spelt escape),
+// every XML part of the file stays well-formed, the cells read back as written
+// (OOXML's "_xHHHH_") and the footer, which takes no escape, shows U+FFFD.
+TEST(ReportWorkbookFaultsTest, ControlCharactersInItsTextsLeaveEveryPartWellFormed) {
+    ReportInputs inputs =
+        report(WorkedExamples::currentFigures(), WorkedExamples::futureFigures(), false);
+    inputs.countryName = "Fr\x1B[2Jance\x07";
+    inputs.countryCode = "FR";
+    inputs.lastUpdate = "05.12.2026\x1B]52;c;eA==\x07";
+    const std::string title = inputs.current->prices.front().title;
+    inputs.current->prices.front().title += "\xEF\xBF\xBE\xED\xA0\x80 _x0041_ \U0001F600";
+    const auto bytes = ReportWorkbook::bytes(inputs, TextLookup());
+    ASSERT_TRUE(bytes) << bytes.error();
+    const auto book = TestSupport::home() / "controls.xlsx";
+    TestSupport::writeFile(book, *bytes);
+
+    const auto malformed = XlsxCells::malformedParts(book);
+    ASSERT_TRUE(malformed);
+    EXPECT_EQ(*malformed, std::vector<std::string>());
+    const auto sheet = XlsxCells::read(book, inputsSheet);
+    ASSERT_TRUE(sheet);
+    std::vector<std::string> texts;
+    for (const auto& [reference, cell] : sheet->cells) {
+        if (cell.value) texts.push_back(*cell.value);
+    }
+    const auto shown = [&texts](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(shown("Fr_x001B_[2Jance_x0007_"));
+    EXPECT_TRUE(
+        shown(title + "_xFFFE_\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD _x005F_x0041_ \U0001F600"));
+    const auto footer = XlsxCells::part(book, "xl/worksheets/sheet1.xml");
+    ASSERT_TRUE(footer);
+    EXPECT_NE(footer->find("Fr\xEF\xBF\xBD[2Jance\xEF\xBF\xBD"), std::string::npos) << *footer;
+}

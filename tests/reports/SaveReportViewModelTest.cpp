@@ -228,6 +228,13 @@ TEST_F(SaveReportViewModelTest, AFigureThatIsNotANumberIsStoredAsZero) {
     EXPECT_EQ(reports[0].current->avgCapital, formWithFigures(3).average_capital);
 }
 
+// A folder outside the home, as another user's shared folder would be.
+fs::path sharedFolder() {
+    const fs::path shared = TestSupport::home().parent_path() / "shared";
+    fs::create_directories(shared);
+    return shared;
+}
+
 // "Saved" with no file would be a report the user never sees again, and its record would
 // upload figures that no file on the device shows.
 TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheSaveFailsAndStoresNothing) {
@@ -239,6 +246,14 @@ TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheSaveFailsAndStoresNothing
          [] { TestSupport::writeFile(reportFolder(), "not a folder"); }},
         {"a file has the documents folder's name",
          [] { TestSupport::writeFile(FileLocations::home() / "Documents", "not a folder"); }},
+        // No link is followed: nothing is written into its target.
+        {"a link has the report folder's place",
+         [] {
+             fs::create_directories(FileLocations::home() / "Documents");
+             fs::create_directory_symlink(sharedFolder(), reportFolder());
+         }},
+        {"a link has the documents folder's place",
+         [] { fs::create_directory_symlink(sharedFolder(), FileLocations::home() / "Documents"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -257,6 +272,7 @@ TEST_F(SaveReportViewModelTest, WithoutAReportFolderTheSaveFailsAndStoresNothing
             },
             [&](const std::string& text) { toasts.push_back(text); });
         fs::remove_all(FileLocations::home() / "Documents");
+        EXPECT_TRUE(fs::is_empty(sharedFolder()));
         ASSERT_TRUE(saved);
         EXPECT_FALSE(saved->location);
         EXPECT_FALSE(saved->written);

@@ -9,6 +9,8 @@ xlsx_cells.py set BOOK SHEET CELL NUMBER OUT
 xlsx_cells.py formats BOOK            prints the number formats of the styles as a JSON list;
                                       fails when the styles are no well-formed XML
 xlsx_cells.py part BOOK NAME          prints the part NAME of the zip ("xl/workbook.xml")
+xlsx_cells.py malformed BOOK          prints, as a JSON object, each XML part of the zip that
+                                      is no well-formed XML with the parser's reason
 """
 import json
 import re
@@ -79,6 +81,19 @@ def set_number(path, index, reference, number, out):
             copy.writestr(item, data)
 
 
+def malformed(path):
+    faults = {}
+    with zipfile.ZipFile(path) as book:
+        for name in book.namelist():
+            if not (name.endswith(".xml") or name.endswith(".rels")):
+                continue
+            try:
+                ET.fromstring(book.read(name))
+            except ET.ParseError as error:
+                faults[name] = str(error)
+    print(json.dumps(faults))
+
+
 def formats(path):
     with zipfile.ZipFile(path) as book:
         styles = ET.fromstring(book.read("xl/styles.xml"))
@@ -92,6 +107,8 @@ if __name__ == "__main__":
         formats(sys.argv[2])
     elif sys.argv[1] == "set":
         set_number(sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6])
+    elif sys.argv[1] == "malformed":
+        malformed(sys.argv[2])
     elif sys.argv[1] == "part":
         with zipfile.ZipFile(sys.argv[2]) as book:
             sys.stdout.buffer.write(book.read(sys.argv[3]))

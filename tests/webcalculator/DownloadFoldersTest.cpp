@@ -58,9 +58,9 @@ TEST(DownloadFolders, ADestinationThatCannotBeMadeSaysWhy) {
     fs::remove(temporary);
     FileLocations::temporary();
     ASSERT_FALSE(destination);
-    EXPECT_TRUE(destination.error().starts_with("Cannot create folder " + temporary.string()))
+    EXPECT_TRUE(destination.error().starts_with("Cannot use folder " + temporary.string()))
         << destination.error();
-    EXPECT_NE(destination.error().find("Not a directory"), std::string::npos)
+    EXPECT_NE(destination.error().find("a file has its name"), std::string::npos)
         << destination.error();
     EXPECT_TRUE(log.contains(destination.error()));
 }

@@ -131,8 +131,9 @@ QWidget* EditPriceViewController::cellFor(const Line& line, QWidget* current) {
         case Line::Kind::header: {
             auto* header = qobject_cast<QLabel*>(current);
             if (!header || header->objectName() != sectionHeaderName) header = makeSectionHeader();
-            header->setText(
-                QString::fromStdString(viewModel->sectionAt(line.section)->title).toUpper());
+            // The catalogue's titles.
+            header->setText(PlainText::outside(
+                QString::fromStdString(viewModel->sectionAt(line.section)->title).toUpper()));
             return header;
         }
         case Line::Kind::input: {
@@ -166,7 +167,7 @@ QWidget* EditPriceViewController::cellFor(const Line& line, QWidget* current) {
 
 void EditPriceViewController::configure(InputTableViewCell& cell, const EditPriceRow& row) {
     const auto refusal = viewModel->refusal(row.index);
-    cell.configure(row.index, QString::fromStdString(row.heading),
+    cell.configure(row.index, PlainText::outside(row.heading),
                    QString::fromStdString(viewModel->fieldText(row.index)), canUserEditPrice,
                    refusal ? std::optional(QString::fromStdString(*refusal)) : std::nullopt);
 }

@@ -140,6 +140,7 @@ void BaseViewController::showToast(const QString& message, const QFont& font) {
     sequence->addAnimation(fade);
     connect(sequence, &QAbstractAnimation::finished, toast, &QObject::deleteLater);
     sequence->start();
+    emit toastShown(message);
 }
 
 void BaseViewController::setScreenTitle(const QString& text) {

@@ -99,6 +99,8 @@ public:
 
 signals:
     void screenTitleChanged();
+    // A toast has been shown (showToast).
+    void toastShown(const QString& message);
 
 protected:
     virtual void viewDidLoad() {}

@@ -1,9 +1,11 @@
 #include "reports/pdffile/QPDFFile.h"
 
+#include "reports/pdffile/BoundedSink.h"
+#include "reports/pdffile/QPDFRenderCheck.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
-#include <qpdf/Pipeline.hh>
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFEFStreamObjectHelper.hh>
@@ -21,32 +23,6 @@ using Fault = PDFEmbeddedFile::Fault;
 Outcome failed(Fault fault, std::string detail = {}) {
     return Outcome{{}, fault, std::move(detail)};
 }
-
-// Collects decoded bytes up to a limit. Past it, it throws: that ends the pipeline, and
-// with it the decoding, which would otherwise go on to the stream's end.
-class BoundedSink final : public Pipeline {
-public:
-    struct Exceeded final : std::exception {
-        const char* what() const noexcept override { return "the decoded bytes exceed the bound"; }
-    };
-
-    explicit BoundedSink(std::size_t limit) : Pipeline("bounded sink", nullptr), limit(limit) {}
-
-    void write(unsigned char const* data, size_t length) override {
-        if (exceeded || length > limit - bytes.size()) {
-            exceeded = true;
-            throw Exceeded();
-        }
-        bytes.append(reinterpret_cast<const char*>(data), length);
-    }
-    void finish() override {}
-
-    std::string bytes;
-    bool exceeded = false;
-
-private:
-    std::size_t limit;
-};
 
 // Why `stream` is not of the shape this program writes (one FlateDecode filter, no decode
 // parameters, its data in the document), or nothing when it is. Other filter chains and
@@ -175,4 +151,12 @@ Outcome QPDFFile::withAuthor(std::string_view pdf, const std::string& author) {
     } catch (const std::exception& failure) {
         return failed(Fault::unwritable, failure.what());
     }
+}
+
+Outcome QPDFFile::checkForRendering(std::string_view pdf, const PDFRenderBounds& bounds) {
+    const std::string source(pdf);
+    std::string error;
+    const auto document = openedInMemory(source, error, true);
+    if (!document) return failed(Fault::unreadableDocument, error);
+    return QPDFRenderCheck::check(*document, bounds);
 }

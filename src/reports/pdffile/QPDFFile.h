@@ -11,4 +11,5 @@ public:
     Outcome extractFromMemory(std::string_view pdf, const std::string& name,
                               std::size_t maxSize) override;
     Outcome withAuthor(std::string_view pdf, const std::string& author) override;
+    Outcome checkForRendering(std::string_view pdf, const PDFRenderBounds& bounds) override;
 };

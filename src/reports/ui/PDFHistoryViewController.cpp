@@ -130,9 +130,10 @@ QWidget* PDFHistoryViewController::cellForRow(int row, QWidget* current) {
         });
     }
     const ReportDisplayInfo info = viewModel->row(std::size_t(row));
-    cell->labelPdfName->setText(QString::fromStdString(info.name));
-    cell->labelPdfDescription->setText(QString::fromStdString(info.description));
-    cell->labelDate->setText(QString::fromStdString(info.date));
+    // Parts of a file's name: one line each, whatever the name holds, and reordering nothing.
+    cell->labelPdfName->setText(PlainText::fileNamePart(info.name));
+    cell->labelPdfDescription->setText(PlainText::fileNamePart(info.description));
+    cell->labelDate->setText(PlainText::fileNamePart(info.date));
     cell->setAccessibleName(QString::fromStdString(info.name));
     // The name split at "_" can be cut in the wrong places (a name typed with "_"): the
     // whole file name is there to read.

@@ -1,5 +1,6 @@
 #include "reports/ui/PDFPreviewViewController.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -81,33 +82,72 @@ void PDFPreviewViewController::viewDidLoad() {
     // window with it: only a regular file is opened.
     std::error_code failed;
     if (!std::filesystem::is_regular_file(*pdfUrl, failed)) {
-        Log::write(VelmoraFileManager::loggedLine(
-            "PDFPreviewViewController: " + pdfUrl->filename().string() +
-                " is not a regular file; not opened",
-            *pdfUrl));
+        Log::write("PDFPreviewViewController: " + VelmoraFileManager::loggedName(*pdfUrl) +
+                   " is not a regular file; not opened");
         showUnavailable("PDF.Preview.Unavailable");
+        finishCheck(false);
         return;
     }
-    auto* module = ModuleLibrary::load<PDFViewModule>();
+    // Read and checked off the window's thread: a crafted file would otherwise have the
+    // renderer decode gigabytes on it.
+    if (!checking) checking = std::make_unique<SerialQueue>("report preview");
+    QPointer<PDFPreviewViewController> self = this;
+    checking->addOperation([self, file = *pdfUrl] {
+        // Shared, not copied: the report's bytes go on to the page view.
+        auto checked = std::make_shared<Result<std::string, PDFDocumentCheck::Refused>>(
+            PDFDocumentCheck::read(file));
+        QMetaObject::invokeMethod(qApp, [self, checked] {
+            if (self) self->showChecked(std::move(*checked));
+        });
+    });
+}
+
+void PDFPreviewViewController::showChecked(Result<std::string, PDFDocumentCheck::Refused> checked) {
+    using Kind = PDFDocumentCheck::Refused::Kind;
+    if (!checked && checked.error().kind != Kind::unavailable) {
+        showUnavailable(checked.error().kind == Kind::overBound ? "PDF.Preview.TooDemanding"
+                                                                : "PDF.Preview.Unavailable");
+        finishCheck(false);
+        return;
+    }
+    auto* module = checked ? ModuleLibrary::load<PDFViewModule>() : nullptr;
     if (!module) {
         // The report is still there to share, though its pages cannot be shown.
-        Log::write(VelmoraFileManager::loggedLine("PDFPreviewViewController: no PDF view module; " +
-                                                      pdfUrl->string() +
-                                                      " is offered to share without its pages",
-                                                  *pdfUrl));
-        shareable = true;
+        Log::write("PDFPreviewViewController: no PDF " + std::string(checked ? "view" : "file") +
+                   " module; " + VelmoraFileManager::loggedName(*pdfUrl) +
+                   " is offered to share without its pages");
         showUnavailable("PDF.Preview.ViewerUnavailable");
-        dateLabel->setText(date);
+        showReport(nullptr);
+        finishCheck(false);
         return;
     }
-    pageView = module->makePageView(QString::fromStdString(pdfUrl->string()), this);
-    if (!pageView) {
+    QWidget* pages =
+        module->makePageView(QByteArray(checked->data(), qsizetype(checked->size())),
+                             QString::fromStdString(VelmoraFileManager::loggedName(*pdfUrl)), this);
+    if (!pages) {
         showUnavailable("PDF.Preview.Unavailable");
+        finishCheck(false);
         return;
     }
-    column->insertWidget(column->indexOf(unavailableLabel), pageView, 1);
+    showReport(pages);
+    finishCheck(true);
+}
+
+void PDFPreviewViewController::finishCheck(bool shown) {
+    pagesShown = shown;
+    emit pagesChecked(shown);
+}
+
+void PDFPreviewViewController::showReport(QWidget* pages) {
+    if (pages) {
+        pageView = pages;
+        column->insertWidget(column->indexOf(unavailableLabel), pageView, 1);
+        // Added to a screen already shown: shown now, not at the next turn of the loop.
+        pageView->show();
+    }
     shareable = true;
-    dateLabel->setText(date);
+    // Read from the report's file name.
+    dateLabel->setText(PlainText::fileNamePart(date.toStdString()));
 }
 
 void PDFPreviewViewController::showUnavailable(const char* key) {

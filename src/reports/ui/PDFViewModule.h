@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -16,10 +17,11 @@ public:
     static constexpr const char* moduleFile = "libvelmora_pdfview.so";
     static constexpr const char* entryPoint = "velmora_pdfview_module";
 
-    // A new view under `parent` of the PDF at `path`, its pages to the view's width in one
-    // continuous white column, scrolled by keys; nothing, logged, when the file cannot be
-    // read.
-    virtual QWidget* makePageView(const QString& path, QWidget* parent) = 0;
+    // A new view under `parent` of the PDF document `pdf`, its pages to the view's width in
+    // one continuous white column, scrolled by keys, named `name` for a screen reader;
+    // nothing, logged, when the document cannot be read. `pdf` must have been checked
+    // (PDFDocumentCheck): the renderer itself bounds nothing.
+    virtual QWidget* makePageView(const QByteArray& pdf, const QString& name, QWidget* parent) = 0;
 
 protected:
     ~PDFViewModule() = default;

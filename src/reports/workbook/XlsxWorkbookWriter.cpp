@@ -4,11 +4,77 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace {
+
+// Whether XML 1.0 lets `codePoint` stand in a document; a carriage return, which a reader
+// turns into a line feed, counts as one it does not.
+bool allowedInXml(char32_t codePoint) {
+    return codePoint == '\t' || codePoint == '\n' || (codePoint >= 0x20 && codePoint < 0xFFFE) ||
+           codePoint >= 0x10000;
+}
+
+// Whether `text` at `at` reads as an escape "_xHHHH_", which a spreadsheet turns into the
+// character it names.
+bool looksEscaped(std::string_view text, std::size_t at) {
+    if (text.size() - at < 7 || text.compare(at, 2, "_x") != 0 || text[at + 6] != '_') return false;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+std::string escapeOf(unsigned value) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string escape = "_x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        escape += hex[(value >> shift) & 0xF];
+    return escape + "_";
+}
+
+// How a part of the file takes a character that XML does not allow.
+enum class Unwritable {
+    escaped,   // as OOXML's "_xHHHH_" (cells and the text a formula gave), read back as it was
+    replaced,  // as U+FFFD (sheet names, footers, formulas and formats, which take no escape)
+};
+
+// `text` as libxlsxwriter may write it into an XML part whatever it holds: each character
+// XML 1.0 does not allow (a control but tab and line feed, U+FFFE, U+FFFF) and each byte
+// that is no UTF-8 character (a lone surrogate among them) escaped or replaced. An escape
+// that the text itself spells ("_x0041_") has its "_" escaped too, so that it reads back as
+// spelt.
+std::string xmlText(std::string_view text, Unwritable unwritable) {
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [length, codePoint] = Utf8::at(text, at);
+        const bool escaped = unwritable == Unwritable::escaped;
+        if (length == 0 || !allowedInXml(codePoint)) {
+            if (escaped && length != 0) {
+                out += escapeOf(unsigned(codePoint));
+            } else {
+                out += replacement;
+            }
+            at += length == 0 ? 1 : length;
+            continue;
+        }
+        if (escaped && looksEscaped(text, at)) {
+            out += escapeOf('_');
+            ++at;
+            continue;
+        }
+        out.append(text.substr(at, length));
+        at += length;
+    }
+    return out;
+}
 
 // The length Excel gives a header or footer: UTF-16 units, which libxlsxwriter's count of
 // characters never exceeds.
@@ -62,7 +128,8 @@ std::string footerOf(const WorkbookContent::PageSetup& page) {
     if (page.pageNumbers) footer = pageNumbers;
     if (!page.footer.empty()) {
         const std::size_t room = LXW_HEADER_FOOTER_MAX - left.size() - footer.size();
-        footer.insert(0, std::string(left) + footerText(page.footer, room));
+        footer.insert(
+            0, std::string(left) + footerText(xmlText(page.footer, Unwritable::replaced), room));
     }
     return footer;
 }
@@ -102,7 +169,8 @@ private:
     }
 
     void write(lxw_row_t row, lxw_col_t column, const std::string& value, lxw_format* format) {
-        keep(worksheet_write_string(sheet, row, column, value.c_str(), format));
+        keep(worksheet_write_string(sheet, row, column, xmlText(value, Unwritable::escaped).c_str(),
+                                    format));
     }
     void write(lxw_row_t row, lxw_col_t column, double value, lxw_format* format) {
         keep(worksheet_write_number(sheet, row, column, value, format));
@@ -112,12 +180,12 @@ private:
     }
     void write(lxw_row_t row, lxw_col_t column, const WorkbookContent::Formula& formula,
                lxw_format* format) {
-        const char* expression = formula.expression.c_str();
+        const std::string expression = xmlText(formula.expression, Unwritable::replaced);
         if (const auto* text = std::get_if<std::string>(&formula.result)) {
-            keep(
-                worksheet_write_formula_str(sheet, row, column, expression, format, text->c_str()));
+            keep(worksheet_write_formula_str(sheet, row, column, expression.c_str(), format,
+                                             xmlText(*text, Unwritable::escaped).c_str()));
         } else {
-            keep(worksheet_write_formula_num(sheet, row, column, expression, format,
+            keep(worksheet_write_formula_num(sheet, row, column, expression.c_str(), format,
                                              std::get<double>(formula.result)));
         }
     }
@@ -134,7 +202,8 @@ private:
 lxw_format* added(lxw_workbook* book, const WorkbookContent::Format& content) {
     lxw_format* format = workbook_add_format(book);
     if (!format) return nullptr;
-    if (!content.numberFormat.empty()) format_set_num_format(format, content.numberFormat.c_str());
+    if (!content.numberFormat.empty())
+        format_set_num_format(format, xmlText(content.numberFormat, Unwritable::replaced).c_str());
     if (content.bold) format_set_bold(format);
     if (content.italic) format_set_italic(format);
     if (content.fill) format_set_bg_color(format, *content.fill);
@@ -153,11 +222,12 @@ lxw_error written(lxw_workbook* book, const WorkbookContent& content) {
         if (!formats.back()) return LXW_ERROR_MEMORY_MALLOC_FAILED;
     }
     for (const auto& sheet : content.sheets) {
+        const std::string name = xmlText(sheet.name, Unwritable::replaced);
         // Checked first (against the sheets added so far too): adding a refused name only
         // says that nothing was added.
-        const lxw_error refused = workbook_validate_sheet_name(book, sheet.name.c_str());
+        const lxw_error refused = workbook_validate_sheet_name(book, name.c_str());
         if (refused != LXW_NO_ERROR) return refused;
-        lxw_worksheet* worksheet = workbook_add_worksheet(book, sheet.name.c_str());
+        lxw_worksheet* worksheet = workbook_add_worksheet(book, name.c_str());
         if (!worksheet) return LXW_ERROR_MEMORY_MALLOC_FAILED;
         const lxw_error failure = SheetWriter(worksheet, formats).write(sheet);
         if (failure != LXW_NO_ERROR) return failure;

@@ -30,7 +30,7 @@ SelectCountryTableViewCell::SelectCountryTableViewCell(TextLookup texts, QWidget
 
 void SelectCountryTableViewCell::configure(const SelectCountryCellViewModel& item,
                                            const std::string& markImage) {
-    nameLabel->setText(QString::fromStdString(item.name));
+    nameLabel->setText(PlainText::outside(item.name));
     mark = markImage;
     markButton->setIcon(ImageCatalogue::icon(markImage, QSize(24, 24)));
     markButton->setAccessibleName(QString::fromStdString(item.name));

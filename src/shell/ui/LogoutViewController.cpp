@@ -109,9 +109,10 @@ void LogoutViewController::fill() {
     countryLabel->setText(localized("Logout.Country"));
 
     viewModel->refresh();
-    nameLabel->setText(QString::fromStdString(viewModel->nameLabel));
-    emailIdLabel->setText(QString::fromStdString(viewModel->emailIdLabel));
-    selelctedCountryLabel->setText(QString::fromStdString(viewModel->selelctedCountryLabel));
+    // What the service holds: the user's name and address, the country's name.
+    nameLabel->setText(PlainText::outside(viewModel->nameLabel));
+    emailIdLabel->setText(PlainText::outside(viewModel->emailIdLabel));
+    selelctedCountryLabel->setText(PlainText::outside(viewModel->selelctedCountryLabel));
     versionLabel->setText(QString::fromStdString(viewModel->versionLabel));
     lastUpdateLabel->setText(QString::fromStdString(viewModel->lastUpdateLabel));
 }

@@ -5,6 +5,7 @@
 
 #include "UiTestSupport.h"
 #include "calculation/ScenarioInputs.h"
+#include "calculator/FiguresText.h"
 #include "calculator/ui/ScenarioPanel.h"
 #include "platform/ui/Switch.h"
 
@@ -21,6 +22,8 @@ private slots:
     void savedInputsFillTheFieldsThePanelShows_data();
     void savedInputsFillTheFieldsThePanelShows();
     void notesFromAReportAreShownAsTheyAre();
+    void aPriceNoteReadsInTheAppsOrderWhateverItsTitleHolds_data();
+    void aPriceNoteReadsInTheAppsOrderWhateverItsTitleHolds();
 };
 
 void ScenarioPanelTest::savedInputsFillTheFieldsThePanelShows_data() {
@@ -70,6 +73,39 @@ void ScenarioPanelTest::notesFromAReportAreShownAsTheyAre() {
     QVERIFY(notes);
     QCOMPARE(notes->textFormat(), Qt::PlainText);
     QVERIFY(notes->text().contains(forged));
+}
+
+void ScenarioPanelTest::aPriceNoteReadsInTheAppsOrderWhateverItsTitleHolds_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a right-to-left override") << QString::fromUtf8(
+        "\u202E"
+        "ecnarF");
+    QTest::newRow("a right-to-left embedding left open") << QString::fromUtf8(
+        "\u202B"
+        "Scope");
+    QTest::newRow("a right-to-left isolate left open") << QString::fromUtf8(
+        "\u2067"
+        "Scope");
+    QTest::newRow("a zero-width right-to-left mark") << QString::fromUtf8("Scope\u200F");
+    QTest::newRow("zero-width spaces and joiners") << QString::fromUtf8("Sc\u200Bo\u200Dpe");
+    QTest::newRow("a Hebrew title") << QString::fromUtf8("\u05E1\u05E7\u05D5\u05E4");
+}
+
+// A catalogue title goes into the app's note about its price: whatever the title holds,
+// the note's own words and figures read in the app's order ("850" never "058"), and the
+// title keeps no direction control.
+void ScenarioPanelTest::aPriceNoteReadsInTheAppsOrderWhateverItsTitleHolds() {
+    QFETCH(QString, title);
+    ScenarioPanel panel(CalculationTab::current);
+    const FiguresText figures(UiTestSupport::standardTexts(), "\u20AC",
+                              FiguresText::Outside::isolated);
+    panel.showNotes({QString::fromStdString(figures.usedPrice({title.toStdString(), 850}))});
+    auto* notes = panel.findChild<QLabel*>("currentNotesLabel");
+    QVERIFY(notes);
+    QVERIFY2(UiTestSupport::readsInOrder(*notes, ": 850 (catalogue)"), qPrintable(notes->text()));
+    for (const char16_t control :
+         {u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E', u'\u2066', u'\u2067'})
+        QVERIFY(!notes->text().contains(QChar(control)));
 }
 
 VELMORA_UI_TEST_MAIN(ScenarioPanelTest)

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -16,6 +17,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "platform/StringTable.h"
+#include "platform/ui/BaseViewController.h"
 #include "platform/ui/ShareMenu.h"
 #include "session/LocalizationSystem.h"
 #include "shell/AppDependencies.h"
@@ -37,7 +39,7 @@ public slots:
 
 // A screen with a button and a small PDF-like file to share.
 struct Sharing {
-    QWidget screen;
+    BaseViewController screen;
     QToolButton* button = new QToolButton(&screen);
     QString file;
     bool shown = false;
@@ -50,6 +52,19 @@ struct Sharing {
         shown = UiTestSupport::showPhoneSized(screen);
     }
 };
+
+// The save-a-copy dialog that Save a copy… opens over the sharing screen, once it shows.
+QFileDialog* saveCopyDialog(Sharing& sharing, ShareMenu& menu) {
+    menu.saveCopyAction->trigger();
+    QFileDialog* dialog = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            dialog = sharing.screen.findChild<QFileDialog*>("saveCopyDialog");
+            return dialog && dialog->isVisible();
+        },
+        UiTestSupport::patienceMs);
+    return shown ? dialog : nullptr;
+}
 
 QStringList entries(const QMenu& menu) {
     QStringList titles;
@@ -70,6 +85,7 @@ private slots:
     void saveACopyReplacesAFileOfThatNameAndLeavesTheOriginal();
     void speaksTheLanguageInUseInItsEntriesAndItsSaveDialog_data();
     void speaksTheLanguageInUseInItsEntriesAndItsSaveDialog();
+    void aCopyThatCannotBeSavedSaysWhy();
 };
 
 void ShareMenuTest::offersTheFourDesktopActionsBelowItsButtonAndGoesWhenClosed() {
@@ -172,14 +188,8 @@ void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
                                           text("Share.CopyFile"), text("Share.ShowInFolder")}));
 
     // Save a copy… asks where in the same language, and the dialog outlives the menu.
-    menu->saveCopyAction->trigger();
-    QFileDialog* dialog = nullptr;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            dialog = sharing.screen.findChild<QFileDialog*>("saveCopyDialog");
-            return dialog && dialog->isVisible();
-        },
-        UiTestSupport::patienceMs));
+    QFileDialog* dialog = saveCopyDialog(sharing, *menu);
+    QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), text("Share.SaveCopy.Title"));
     QCOMPARE(dialog->nameFilters(), QStringList{text("Share.SaveCopy.PDFDocuments") + " (*.pdf)"});
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -198,8 +208,36 @@ void ShareMenuTest::speaksTheLanguageInUseInItsEntriesAndItsSaveDialog() {
     delete menu;
     const auto target = TestSupport::home() / ("Copy " + language.toStdString() + ".pdf");
     dialog->selectFile(QString::fromStdString(target.string()));
+    QSignalSpy toasts(&sharing.screen, &BaseViewController::toastShown);
     static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+    // Copied off the window's thread; the screen then says so.
+    QVERIFY(toasts.wait(UiTestSupport::patienceMs));
+    QCOMPARE(toasts.at(0).at(0).toString(), text("Share.SaveCopy.Saved"));
     QCOMPARE(TestSupport::readFile(target), std::string("%PDF-1.4 shared\n"));
+}
+
+// A copy that cannot be written is no silent failure: the screen says why, in the system's
+// words, and nothing is replaced.
+void ShareMenuTest::aCopyThatCannotBeSavedSaysWhy() {
+    Sharing sharing;
+    QVERIFY(sharing.shown);
+    const auto readOnly = TestSupport::home() / "read-only";
+    std::filesystem::create_directories(readOnly / "a folder.pdf");
+    auto* menu = new ShareMenu(sharing.file, UiTestSupport::standardTexts(), &sharing.screen);
+    QFileDialog* dialog = saveCopyDialog(sharing, *menu);
+    QVERIFY(dialog);
+    delete menu;
+    QSignalSpy toasts(&sharing.screen, &BaseViewController::toastShown);
+    // A folder where the copy would go: the dialog would not let a person choose it, but a
+    // folder may appear under the name chosen meanwhile.
+    emit dialog->fileSelected(QString::fromStdString((readOnly / "a folder.pdf").string()));
+    QVERIFY(toasts.wait(UiTestSupport::patienceMs));
+    const QString said = toasts.at(0).at(0).toString();
+    QVERIFY2(
+        said.startsWith("The copy could not be saved: ") && said.endsWith("not a regular file"),
+        qPrintable(said));
+    QVERIFY(std::filesystem::is_directory(readOnly / "a folder.pdf"));
+    dialog->reject();
 }
 
 VELMORA_UI_TEST_MAIN(ShareMenuTest)

@@ -148,6 +148,7 @@ private slots:
     void openingAReportAsksBeforeReplacingEditedPrices();
     void openingAReportAsksBeforeReplacingLifeCycleSettings();
     void aRowShowsItsFileNameAsPlainTextAndWholeInItsTooltip();
+    void aRowShowsItsFileNameInItsOwnOrderOnOneLine();
 };
 
 void ReportScreensTest::saveNeedsACharacterInBothFields_data() {
@@ -284,6 +285,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
     auto* preview = flow.waitForTop<PDFPreviewViewController>();
     QVERIFY(preview);
+    QVERIFY(pagesShownAfterCheck(*preview));
     const auto* pages = qobject_cast<const PDFPageView*>(preview->pageView);
     QVERIFY(pages);
     QCOMPARE(pages->document->pageCount(), 1);
@@ -326,11 +328,15 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
         QCOMPARE(fs::canonical(dialog->directory().absolutePath().toStdString()),
                  fs::canonical(folder));
         dialog->selectFile(QString::fromStdString(copy.string()));
+        QSignalSpy toasts(preview, &BaseViewController::toastShown);
         static_cast<QDialog*>(dialog)->accept();  // as its Save button does
         // Closed, it deletes itself: gone before the next dialog is looked for.
         const QPointer<QFileDialog> closed(dialog);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!closed);
+        // Copied off the window's thread, and said so.
+        QVERIFY(toasts.wait(UiTestSupport::patienceMs));
+        QCOMPARE(toasts.at(0).at(0).toString(), QString("The copy has been saved."));
         QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(files[0]));
     }
     QVERIFY(standinSaw(setup.standin, "GET /vl/public/api/v1/share-pdf-data 200"));
@@ -515,7 +521,7 @@ void ReportScreensTest::aFileThatIsNoPDFIsPreviewedAsUnavailable() {
     const Log::Capture log;
     FilePreview preview("%PDF-1.4 cut short");
     QVERIFY(preview.shown);
-    QVERIFY(log.contains("PDFPageView: cannot read the report (error "));
+    QVERIFY(log.contains("PDF check: Review.pdf is not given to the renderer: "));
     QVERIFY(preview.saysUnavailable());
 }
 
@@ -925,6 +931,51 @@ void ReportScreensTest::openingAReportAsksBeforeReplacingLifeCycleSettings() {
     QVERIFY(alertGone());
     QVERIFY(flow.waitForTop<CalculatorViewController>());
     QCOMPARE(settings.settings(CalculationTab::future), report.future->lifeCycle);
+}
+
+// A file name is outside text: a right-to-left override in it ("Bidi<U+202E>fdp.exe" shown
+// as "Bidiexe.pdf"), an isolate left open or a line break never reorders or splits the row; the
+// name reads in its own order on one line, the line break written out.
+void ReportScreensTest::aRowShowsItsFileNameInItsOwnOrderOnOneLine() {
+    signIn();
+    CalculatorScreens::Flow flow;
+    QVERIFY(flow.shown);
+    const struct {
+        QString name;  // the file's name parts before the date, as stored
+        QString shown;
+    } rows[] = {
+        {QString::fromUtf8("Bidi\u202Efdp.exe_Q3"), "Bidifdp.exe|Q3"},
+        {QString::fromUtf8("Ward\u2067 4_Q\u202B3"), "Ward 4|Q3"},
+        {"Ward\n4_Q3\r review", "Ward\\u000A4|Q3\\u000D review"},
+    };
+    fs::create_directories(reportFolder());
+    for (const auto& row : rows) {
+        TestSupport::writeFile(
+            reportFolder() / (row.name + "_05dot12dot2026_02_07_09_u.pdf").toStdString(),
+            smallPdf("report"));
+    }
+    CustomTabBarViewController* bar = nullptr;
+    PDFHistoryViewController* history = openReports(flow, bar);
+    QVERIFY(history);
+    QStringList shown = rowTexts(*history);
+    shown.sort();
+    QStringList expected;
+    for (const auto& row : rows)
+        expected << row.shown + "|05.12.2026";
+    expected.sort();
+    QCOMPARE(shown, expected);
+    for (int at = 0; at < history->tableView->numberOfRows(); ++at) {
+        const auto* cell =
+            qobject_cast<PDFHistoryTableViewCell*>(history->tableView->cellForRow(at));
+        QVERIFY(cell);
+        for (const QLabel* label :
+             {cell->labelPdfName, cell->labelPdfDescription, cell->labelDate}) {
+            QVERIFY2(UiTestSupport::readsInOrder(*label, label->text()), qPrintable(label->text()));
+            QVERIFY(!label->text().contains('\n'));
+            QVERIFY(label->sizeHint().height() < 2 * label->fontMetrics().height());
+        }
+    }
+    UiTestSupport::screenshot(flow.window, "PDFHistoryViewController-outside-names");
 }
 
 VELMORA_UI_TEST_MAIN(ReportScreensTest)

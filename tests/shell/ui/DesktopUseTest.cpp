@@ -23,6 +23,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "reports/VelmoraFileManager.h"
+#include "reports/ui/FilePreview.h"
 #include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/ui/LoginViewController.h"
@@ -320,7 +321,9 @@ void DesktopUseTest::everyScreenNamesItsControlsAndResults() {
     EXPECT_NAMED(check());
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, Qt::NoModifier,
                       QPoint(30, 20));
-    QVERIFY(app.waitForTop<PDFPreviewViewController>());
+    auto* preview = app.waitForTop<PDFPreviewViewController>();
+    QVERIFY(preview);
+    QVERIFY(pagesShownAfterCheck(*preview));
     EXPECT_NAMED(check());
     press(Qt::Key_Escape);
     QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);

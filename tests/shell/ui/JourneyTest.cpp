@@ -53,6 +53,7 @@
 #include "reports/VelmoraFileManager.h"
 #include "reports/ui/ContentTableViewCell.h"
 #include "reports/ui/ContentView.h"
+#include "reports/ui/FilePreview.h"
 #include "reports/ui/PDFCreator.h"
 #include "reports/ui/PDFHistoryTableViewCell.h"
 #include "reports/ui/PDFHistoryViewController.h"
@@ -672,6 +673,7 @@ void Journey::previewAReport() {
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
     auto* preview = app->waitForTop<PDFPreviewViewController>();
     JOURNEY_VERIFY(preview);
+    JOURNEY_VERIFY(pagesShownAfterCheck(*preview));
     JOURNEY_VERIFY(preview->pageView && preview->pageView->isVisible());
     JOURNEY_VERIFY(!preview->unavailableLabel->isVisible());
     UiTestSupport::screenshot(app->window, QString("Journey-%1-preview").arg(country.textCode));

@@ -47,8 +47,9 @@ void ModuleFallbackTest::aReportIsStillSharedWithoutThePDFViewModule() {
     QVERIFY(preview.shown);
     QVERIFY(log.contains("ModuleLibrary: cannot load " +
                          ModuleLibrary::location(PDFViewModule::moduleFile).string()));
-    QVERIFY(log.contains("PDFPreviewViewController: no PDF view module; " +
-                         preview.path.toStdString()));
+    QVERIFY(
+        log.contains("PDFPreviewViewController: no PDF view module; Review.pdf is offered "
+                     "to share without its pages"));
     PDFPreviewViewController& screen = preview.screen;
     QVERIFY(!screen.pageView);
     QVERIFY(screen.unavailableLabel->isVisible());

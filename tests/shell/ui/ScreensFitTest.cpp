@@ -20,6 +20,7 @@
 #include "platform/ui/ShareMenu.h"
 #include "platform/ui/TableView.h"
 #include "reports/ui/ContentView.h"
+#include "reports/ui/FilePreview.h"
 #include "reports/ui/PDFCreator.h"
 #include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPreviewViewController.h"
@@ -205,6 +206,7 @@ void ScreensFitTest::walkTheApplication(const char* language, int countryRow) {
     QTest::mouseClick(history->tableView->cellForRow(0), Qt::LeftButton, {}, QPoint(4, 4));
     auto* preview = app.waitForTop<PDFPreviewViewController>();
     QVERIFY(preview);
+    QVERIFY(pagesShownAfterCheck(*preview));
     QTRY_VERIFY_WITH_TIMEOUT(preview->shareButton->isEnabled(), UiTestSupport::patienceMs);
     inspect("preview");
     tap(*preview->shareButton);

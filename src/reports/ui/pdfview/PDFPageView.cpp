@@ -1,6 +1,6 @@
 #include "reports/ui/pdfview/PDFPageView.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QVBoxLayout>
@@ -8,7 +8,10 @@
 #include "platform/Log.h"
 
 PDFPageView::PDFPageView(QWidget* parent)
-    : QWidget(parent), pdfView(new QPdfView(this)), document(new QPdfDocument(this)) {
+    : QWidget(parent),
+      pdfView(new QPdfView(this)),
+      document(new QPdfDocument(this)),
+      bytes(new QBuffer(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pdfView);
@@ -29,15 +32,19 @@ PDFPageView::PDFPageView(QWidget* parent)
 
 PDFPageView::~PDFPageView() = default;
 
-bool PDFPageView::open(const QString& path) {
-    if (const auto error = document->load(path); error != QPdfDocument::Error::None) {
+bool PDFPageView::open(const QByteArray& pdf, const QString& name) {
+    bytes->setData(pdf);
+    bytes->open(QIODevice::ReadOnly);
+    // Bytes in memory are read at once: the document is ready, or failed, on return.
+    document->load(bytes);
+    if (document->status() != QPdfDocument::Status::Ready) {
         // The file's name carries its user's address: the preview names the report.
         Log::write("PDFPageView: cannot read the report (error " +
-                   std::to_string(static_cast<int>(error)) + ")");
+                   std::to_string(static_cast<int>(document->error())) + ")");
         return false;
     }
     pdfView->setDocument(document);
     // The page scrolls by keys; a screen reader names it after the file.
-    pdfView->setAccessibleName(QFileInfo(path).completeBaseName());
+    pdfView->setAccessibleName(name);
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
+class QBuffer;
 class QPdfDocument;
 class QPdfView;
 
@@ -15,9 +17,14 @@ public:
     explicit PDFPageView(QWidget* parent = nullptr);
     ~PDFPageView() override;
 
-    // Shows the file at `path`; false, logged, when it cannot be read.
-    bool open(const QString& path);
+    // Shows the document `pdf` (checked already: see PDFViewModule), named `name` for a
+    // screen reader; false, logged, when it cannot be read.
+    bool open(const QByteArray& pdf, const QString& name);
 
     QPdfView* const pdfView;
     QPdfDocument* const document;
+
+private:
+    // What the document reads from, for as long as it is shown.
+    QBuffer* const bytes;
 };

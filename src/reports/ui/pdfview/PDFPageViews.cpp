@@ -2,9 +2,9 @@
 
 #include "reports/ui/pdfview/PDFPageView.h"
 
-QWidget* PDFPageViews::makePageView(const QString& path, QWidget* parent) {
+QWidget* PDFPageViews::makePageView(const QByteArray& pdf, const QString& name, QWidget* parent) {
     auto* view = new PDFPageView(parent);
-    if (view->open(path)) return view;
+    if (view->open(pdf, name)) return view;
     delete view;
     return nullptr;
 }

@@ -6,5 +6,5 @@
 // (PDFViewModule::entryPoint).
 class PDFPageViews final : public PDFViewModule {
 public:
-    QWidget* makePageView(const QString& path, QWidget* parent) override;
+    QWidget* makePageView(const QByteArray& pdf, const QString& name, QWidget* parent) override;
 };

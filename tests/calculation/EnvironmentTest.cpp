@@ -18,12 +18,22 @@ namespace {
 // "To 0.001 kg": within half a gram of the published figure.
 constexpr double toTheGram = 0.0005;
 
-EnvironmentInputs mix(const EnvironmentSettings& settings, std::array<double, 3> reusable,
-                      std::array<double, 2> singleUse, std::int64_t casesPerMonth = 20) {
+// A scenario's shares: digital, fibre, competitor reusable; the maker's single use, the
+// competitor's.
+struct Mix {
+    std::array<double, 3> reusable;
+    std::array<double, 2> singleUse;
+};
+
+constexpr Mix allDigital{{100, 0, 0}, {0, 0}};
+constexpr Mix allMakersSingleUse{{0, 0, 0}, {100, 0}};
+
+// 20 cases a month, 240 a year.
+EnvironmentInputs mix(const EnvironmentSettings& settings, const Mix& shares) {
     EnvironmentInputs inputs;
-    inputs.reusableShares = reusable;
-    inputs.singleUseShares = singleUse;
-    inputs.casesPerMonth = casesPerMonth;
+    inputs.reusableShares = shares.reusable;
+    inputs.singleUseShares = shares.singleUse;
+    inputs.casesPerMonth = 20;
     inputs.monthsInYear = 12;
     inputs.settings = settings;
     return inputs;
@@ -31,78 +41,64 @@ EnvironmentInputs mix(const EnvironmentSettings& settings, std::array<double, 3>
 
 }  // namespace
 
-// A preset's own inputs give its study's total per procedure for each kind of scope alone,
-// whichever of the maker's or the competitor's scopes it is.
+// A preset's own inputs give its study's totals per procedure: each reusable scope alone its
+// reusable figure, each single-use scope alone its single-use one, whichever of the maker's or
+// the competitor's scopes it is. The waste is the scope's mass, over its uses per life when
+// reusable.
 struct PublishedTotalCase {
     const char* rule;
     Preset preset;
-    std::array<double, 3> reusable;
-    std::array<double, 2> singleUse;
-    double co2ePerProcedure;   // as published
-    double wastePerProcedure;  // the scope's mass, over its uses per life when reusable
+    double reusable;
+    double singleUse;
+    double reusableWaste;
 };
 
 class PresetReproducesItsStudy : public testing::TestWithParam<PublishedTotalCase> {};
 
-TEST_P(PresetReproducesItsStudy, PerProcedureToTheGram) {
+TEST_P(PresetReproducesItsStudy, EachScopeAloneToTheGram) {
     const auto& row = GetParam();
-    const auto footprint = Environment::footprint(
-        mix(EnvironmentPreset::settings(row.preset), row.reusable, row.singleUse));
-    ASSERT_TRUE(footprint) << Environment::code(footprint.error());
-    EXPECT_NEAR(footprint->figures.co2ePerProcedure, row.co2ePerProcedure, toTheGram);
-    EXPECT_NEAR(footprint->figures.wastePerProcedure, row.wastePerProcedure, 1e-12);
+    const struct {
+        const char* scope;
+        Mix shares;
+        double co2e;
+        double waste;
+    } scopes[] = {
+        {"digital", allDigital, row.reusable, row.reusableWaste},
+        {"fibre", {{0, 100, 0}, {0, 0}}, row.reusable, row.reusableWaste},
+        {"competitor reusable", {{0, 0, 100}, {0, 0}}, row.reusable, row.reusableWaste},
+        {"maker's single use", allMakersSingleUse, row.singleUse, 0.3},
+        {"competitor single use", {{0, 0, 0}, {0, 100}}, row.singleUse, 0.3},
+    };
+    for (const auto& scope : scopes) {
+        SCOPED_TRACE(scope.scope);
+        const auto footprint =
+            Environment::footprint(mix(EnvironmentPreset::settings(row.preset), scope.shares));
+        ASSERT_TRUE(footprint) << Environment::code(footprint.error());
+        EXPECT_NEAR(footprint->figures.co2ePerProcedure, scope.co2e, toTheGram);
+        EXPECT_NEAR(footprint->figures.wastePerProcedure, scope.waste, 1e-12);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Published, PresetReproducesItsStudy,
     testing::Values(
-        // Davis 2018: 4.47 kg CO2 per case reusable, 4.43 single use; 1 kg over 180 uses, 0.3 kg.
-        PublishedTotalCase{
-            "Davis2018AllDigitalReusable", Preset::davis2018, {100, 0, 0}, {0, 0}, 4.47, 1.0 / 180},
-        PublishedTotalCase{
-            "Davis2018AllFibreReusable", Preset::davis2018, {0, 100, 0}, {0, 0}, 4.47, 1.0 / 180},
-        PublishedTotalCase{"Davis2018AllCompetitorReusable",
-                           Preset::davis2018,
-                           {0, 0, 100},
-                           {0, 0},
-                           4.47,
-                           1.0 / 180},
-        PublishedTotalCase{
-            "Davis2018AllMakersSingleUse", Preset::davis2018, {0, 0, 0}, {100, 0}, 4.43, 0.3},
-        PublishedTotalCase{
-            "Davis2018AllCompetitorSingleUse", Preset::davis2018, {0, 0, 0}, {0, 100}, 4.43, 0.3},
-        // Thöne 2024: 1.24 kg CO2e per use reusable, 4.93 single use; the masses assumed.
-        PublishedTotalCase{
-            "Thone2024AllDigitalReusable", Preset::thone2024, {100, 0, 0}, {0, 0}, 1.24, 1.0 / 133},
-        PublishedTotalCase{
-            "Thone2024AllFibreReusable", Preset::thone2024, {0, 100, 0}, {0, 0}, 1.24, 1.0 / 133},
-        PublishedTotalCase{"Thone2024AllCompetitorReusable",
-                           Preset::thone2024,
-                           {0, 0, 100},
-                           {0, 0},
-                           1.24,
-                           1.0 / 133},
-        PublishedTotalCase{
-            "Thone2024AllMakersSingleUse", Preset::thone2024, {0, 0, 0}, {100, 0}, 4.93, 0.3},
-        PublishedTotalCase{
-            "Thone2024AllCompetitorSingleUse", Preset::thone2024, {0, 0, 0}, {0, 100}, 4.93, 0.3},
-        // 0.7 × 4.47 + 0.3 × 4.43 = 4.458; waste 0.7 / 180 + 0.3 × 0.3 = 0.093888...
-        PublishedTotalCase{"Davis2018MixWeightedByItsShares",
-                           Preset::davis2018,
-                           {50, 20, 0},
-                           {30, 0},
-                           4.458,
-                           0.7 / 180 + 0.09}),
+        // 4.47 kg CO2 per case reusable, 4.43 single use; 1 kg over 180 uses, 0.3 kg.
+        PublishedTotalCase{"Davis2018", Preset::davis2018, 4.47, 4.43, 1.0 / 180},
+        // 1.24 kg CO2e per use reusable, 4.93 single use; the masses assumed, 1 kg over 133.
+        PublishedTotalCase{"Thone2024", Preset::thone2024, 1.24, 4.93, 1.0 / 133}),
     NamedCase());
 
-// The mixed Davis scenario over a year of 20 cases a month: 240 × 4.458 = 1069.92 kg, three
-// years 3209.76; waste 240 × 0.093888... = 22.5333... kg, three years 67.6. The study's
-// manufacturing is itemised (0.3 × 11.49 = 3.447 single use, 11.49 / 180 reusable), the
-// rest is "other".
-TEST(Environment, PresetMixOverAYearAndThreeYears) {
+// A Davis mix of 50 % digital, 20 % fibre and 30 % the maker's single use: per procedure
+// 0.7 × 4.47 + 0.3 × 4.43 = 4.458 kg CO2e and 0.7 / 180 + 0.3 × 0.3 = 0.093888... kg of
+// waste. Over a year of 20 cases a month: 240 × 4.458 = 1069.92 kg, three years 3209.76;
+// waste 22.5333... kg, three years 67.6. The study's manufacturing is itemised (0.3 × 11.49 =
+// 3.447 single use, 11.49 / 180 reusable), the rest is "other".
+TEST(Environment, PresetMixWeightedByItsSharesOverAYearAndThreeYears) {
     const auto footprint = Environment::footprint(
-        mix(EnvironmentPreset::settings(Preset::davis2018), {50, 20, 0}, {30, 0}));
+        mix(EnvironmentPreset::settings(Preset::davis2018), {{50, 20, 0}, {30, 0}}));
     ASSERT_TRUE(footprint);
+    EXPECT_NEAR(footprint->figures.co2ePerProcedure, 4.458, 1e-12);
+    EXPECT_NEAR(footprint->figures.wastePerProcedure, 0.7 / 180 + 0.09, 1e-12);
     EXPECT_EQ(footprint->proceduresPerYear, 240);
     EXPECT_NEAR(footprint->figures.co2ePerYear, 1069.92, 1e-9);
     EXPECT_NEAR(footprint->figures.co2eOverThreeYears, 3209.76, 1e-9);
@@ -141,7 +137,7 @@ EnvironmentSettings handWorked() {
 // 0.5 × 2.1 + 0.3 × 0.92 + 0.2 × 3.5 = 2.026 kg CO2e and 0.5 × 0.06 + 0.3 × 0.03 + 0.2 × 0.4 =
 // 0.119 kg of waste per procedure.
 EnvironmentInputs example() {
-    return mix(handWorked(), {50, 30, 0}, {20, 0});
+    return mix(handWorked(), {{50, 30, 0}, {20, 0}});
 }
 
 }  // namespace
@@ -271,10 +267,8 @@ struct DifferenceCase {
     const char* rule;
     Preset preset;
     std::function<void(EnvironmentSettings&)> change;
-    std::array<double, 3> currentReusable;
-    std::array<double, 2> currentSingleUse;
-    std::array<double, 3> futureReusable;
-    std::array<double, 2> futureSingleUse;
+    Mix current;
+    Mix future;
     double co2ePerProcedure;
 };
 
@@ -284,10 +278,8 @@ TEST_P(EnvironmentDifferenceTest, SignSaysWhichScenarioEmitsLess) {
     const auto& row = GetParam();
     EnvironmentSettings settings = EnvironmentPreset::settings(row.preset);
     row.change(settings);
-    const auto current =
-        Environment::footprint(mix(settings, row.currentReusable, row.currentSingleUse));
-    const auto future =
-        Environment::footprint(mix(settings, row.futureReusable, row.futureSingleUse));
+    const auto current = Environment::footprint(mix(settings, row.current));
+    const auto future = Environment::footprint(mix(settings, row.future));
     ASSERT_TRUE(current && future);
     const auto difference = Environment::difference(*current, *future);
     EXPECT_NEAR(difference.co2ePerProcedure, row.co2ePerProcedure, 1e-9);
@@ -300,74 +292,40 @@ INSTANTIATE_TEST_SUITE_P(
     GridAndUsesPerLife, EnvironmentDifferenceTest,
     testing::Values(
         // From all single use (4.93) to all reusable (1.24).
-        DifferenceCase{"ThoneReusableProposalEmitsLess",
-                       Preset::thone2024,
-                       [](EnvironmentSettings&) {},
-                       {0, 0, 0},
-                       {100, 0},
-                       {100, 0, 0},
-                       {0, 0},
-                       -3.69},
+        DifferenceCase{"ThoneReusableProposalEmitsLess", Preset::thone2024,
+                       [](EnvironmentSettings&) {}, allMakersSingleUse, allDigital, -3.69},
         // 5 kWh a cycle on renewable electricity (grid factor 0) changes nothing.
-        DifferenceCase{"RenewableGridKeepsTheReusableProposalAhead",
-                       Preset::thone2024,
+        DifferenceCase{"RenewableGridKeepsTheReusableProposalAhead", Preset::thone2024,
                        [](EnvironmentSettings& s) {
                            for (auto& scope : s.reusable)
                                scope.reprocessingKwh = 5;
                        },
-                       {0, 0, 0},
-                       {100, 0},
-                       {100, 0, 0},
-                       {0, 0},
-                       -3.69},
+                       allMakersSingleUse, allDigital, -3.69},
         // On a grid of 0.8 kg CO2e/kWh: 1.24 + 5 × 0.8 = 5.24, 0.31 more than single use.
-        DifferenceCase{"CarbonHeavyGridTurnsItAround",
-                       Preset::thone2024,
+        DifferenceCase{"CarbonHeavyGridTurnsItAround", Preset::thone2024,
                        [](EnvironmentSettings& s) {
                            s.gridFactor = 0.8;
                            for (auto& scope : s.reusable)
                                scope.reprocessingKwh = 5;
                        },
-                       {0, 0, 0},
-                       {100, 0},
-                       {100, 0, 0},
-                       {0, 0},
-                       0.31},
+                       allMakersSingleUse, allDigital, 0.31},
         // 1.24 − 11.49 / 133 + 11.49 / 3 = 4.98360902..., 0.05360902... more than 4.93.
-        DifferenceCase{"ThreeUsesPerLifeTurnItAround",
-                       Preset::thone2024,
+        DifferenceCase{"ThreeUsesPerLifeTurnItAround", Preset::thone2024,
                        [](EnvironmentSettings& s) { s.reusable[0].usesPerLife = 3; },
-                       {0, 0, 0},
-                       {100, 0},
-                       {100, 0, 0},
-                       {0, 0},
-                       0.05360902255639122},
+                       allMakersSingleUse, allDigital, 0.05360902255639122},
         // From all reusable (4.47) to all single use (4.43).
-        DifferenceCase{"DavisSingleUseProposalEmitsSlightlyLess",
-                       Preset::davis2018,
-                       [](EnvironmentSettings&) {},
-                       {100, 0, 0},
-                       {0, 0},
-                       {0, 0, 0},
-                       {100, 0},
-                       -0.04},
+        DifferenceCase{"DavisSingleUseProposalEmitsSlightlyLess", Preset::davis2018,
+                       [](EnvironmentSettings&) {}, allDigital, allMakersSingleUse, -0.04},
         // 4.47 − 11.49 / 180 + 11.49 / 1000 = 4.41765666...: single use now emits 0.01234333...
         // more.
-        DifferenceCase{"ThousandUsesPerLifeTurnItAround",
-                       Preset::davis2018,
-                       [](EnvironmentSettings& s) { s.reusable[0].usesPerLife = 1000; },
-                       {100, 0, 0},
-                       {0, 0},
-                       {0, 0, 0},
-                       {100, 0},
-                       0.012343333333333},
+        DifferenceCase{"ThousandUsesPerLifeTurnItAround", Preset::davis2018,
+                       [](EnvironmentSettings& s) { s.reusable[0].usesPerLife = 1000; }, allDigital,
+                       allMakersSingleUse, 0.012343333333333},
         DifferenceCase{"SameMixEmitsTheSame",
                        Preset::davis2018,
                        [](EnvironmentSettings&) {},
-                       {40, 30, 10},
-                       {10, 10},
-                       {40, 30, 10},
-                       {10, 10},
+                       {{40, 30, 10}, {10, 10}},
+                       {{40, 30, 10}, {10, 10}},
                        0}),
     NamedCase());
 

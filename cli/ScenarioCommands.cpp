@@ -31,15 +31,6 @@ json figure(double value) {
     return std::isfinite(value) ? json(value) : json(nullptr);
 }
 
-json toJson(const std::optional<ScenarioCost>& cost) {
-    if (!cost) return nullptr;
-    return {{"avgCapital", figure(cost->avgCapital)},
-            {"avgCleaningCost", figure(cost->avgCleaningCost)},
-            {"avgSingleUse", figure(cost->avgSingleUse)},
-            {"avgCPP", figure(cost->avgCPP)},
-            {"avgServiceCost", figure(cost->avgServiceCost)}};
-}
-
 // The screen's note for each weighed price the catalogue had no entry for.
 void printUnmatched(const FiguresText& texts, const ComparisonExport::Scenario& scenario) {
     for (const auto& price : scenario.figures.prices) {
@@ -126,7 +117,7 @@ int ScenarioCommands::calculate(const CommandLine& line) {
         run(current ? CalculationTab::current : CalculationTab::future, inputs, 1);
     const auto cost = result.run ? std::optional(result.run->cost) : std::nullopt;
     if (line.has("json")) {
-        std::cout << toJson(cost).dump() << '\n';
+        std::cout << (cost ? ComparisonExport::resultsJson(*cost) : json(nullptr)).dump() << '\n';
     } else if (cost) {
         print(*cost);
         printUnmatched(FiguresText(dependencies.texts, currency()), *result.run);
@@ -160,9 +151,17 @@ std::optional<ComparisonExport> ScenarioCommands::both(const CommandLine& line) 
                                       "",
                                       cases,
                                       *futureContract};
+    ScenarioRecord::Setting setting{currency()};
+    if (const auto country = UserSelectedCountry(dependencies.defaults).countryModel())
+        setting.country = country->name;
+    if (line.has("life-cycle")) {
+        setting.currentLifeCycle = lifeCycleSettings(line, CalculationTab::current);
+        setting.futureLifeCycle = lifeCycleSettings(line, CalculationTab::future);
+    }
     // One count for both, handed over with the later (future) record.
     return ScenarioRecord::compared(run(CalculationTab::current, currentInputs, 1),
-                                    run(CalculationTab::future, futureInputs, 2), currency());
+                                    run(CalculationTab::future, futureInputs, 2),
+                                    std::move(setting));
 }
 
 namespace {
@@ -243,18 +242,8 @@ int ScenarioCommands::compare(const CommandLine& line) {
     const auto missing = compared->missing();
     const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
     const auto scope = ModelScope::lines(dependencies.texts);
-    if (line.has("life-cycle")) {
-        for (auto* scenario : {&compared->current, &compared->future}) {
-            const CalculationTab tab =
-                scenario == &compared->current ? CalculationTab::current : CalculationTab::future;
-            if (*scenario) (*scenario)->lifeCycle = lifeCycleSettings(line, tab);
-        }
-    }
     if (line.has("json")) {
-        nlohmann::json out = compared->json();
-        out["modelScope"] = scope;
-        if (line.has("life-cycle")) out["lifeCycle"] = lifeCycleJson(*compared);
-        std::cout << out.dump() << '\n';
+        std::cout << FiguresText(dependencies.texts, currency()).json(*compared).dump() << '\n';
     } else if (line.has("csv")) {
         std::cout << compared->csv(line.has("csv-locale")
                                        ? CsvStyle::forLanguage(dependencies.texts.languageCode())
@@ -324,44 +313,10 @@ LifeCycleSettings ScenarioCommands::lifeCycleSettings(const CommandLine& line, C
     return settings;
 }
 
-nlohmann::json ScenarioCommands::lifeCycleJson(const ComparisonExport& compared) const {
-    const FiguresText texts(dependencies.texts, currency());
-    const auto scenario = [&](CalculationTab tab) -> json {
-        const auto& calculated =
-            tab == CalculationTab::current ? compared.current : compared.future;
-        const auto cost = calculated ? calculated->lifeCycleCost() : std::nullopt;
-        if (!cost || !*cost) {
-            // The reason as every face says it.
-            return {{"refused", cost ? LifeCycle::code(cost->error()) : "notCalculated"},
-                    {"reason", texts.lifeCycleScenario(compared, tab).front()}};
-        }
-        const auto parts = [](const LifeCycleCost::Parts& of) {
-            return json{{"capital", figure(of.capital)},
-                        {"contract", figure(of.contract)},
-                        {"reprocessingEquipment", figure(of.reprocessingEquipment)},
-                        {"perUse", figure(of.perUse)}};
-        };
-        const LifeCycleCost& figures = **cost;
-        json out = parts(figures.perProcedure);
-        // The contract counted nothing because no fee was entered for it.
-        out["contractFeeNotEntered"] = figures.contractFeeNotEntered;
-        out["costPerProcedure"] = figure(figures.costPerProcedure);
-        out["yearlyCost"] = figure(figures.yearlyCost);
-        out["threeYearCost"] = figure(figures.threeYearCost);
-        out["yearly"] = parts(figures.yearly);
-        return out;
-    };
-    return {{"current", scenario(CalculationTab::current)},
-            {"future", scenario(CalculationTab::future)}};
-}
-
 bool ScenarioCommands::writeWorkbook(const ComparisonExport& compared,
                                      const std::string& file) const {
-    ComparisonExport named = compared;
-    if (const auto country = UserSelectedCountry(dependencies.defaults).countryModel())
-        named.country = country->name;
     const ComparisonWorkbook workbook(
-        named, dependencies.defaults.string(CalculatorViewModel::lastUpdateKey).value_or(""),
+        compared, dependencies.defaults.string(CalculatorViewModel::lastUpdateKey).value_or(""),
         dependencies.texts);
     const auto bytes = workbook.bytes();
     const auto written = bytes ? AtomicFile::replaceRegular(file, *bytes, 0644)
@@ -385,12 +340,9 @@ int ScenarioCommands::sensitivity(const CommandLine& line) {
         if (line.has("json")) std::cout << "null\n";
         return 1;
     }
-    const auto& current = compared->current->figures;
-    const auto& future = compared->future->figures;
-    const double cases = static_cast<double>(compared->comparison.noOfcasesPerMonth);
-    const double base = Sensitivity::saving(current, future, cases);
-    const auto rows = Sensitivity::table(current, future, cases);
-    const auto tornado = Sensitivity::tornado(current, future, cases);
+    const double base = compared->sensitivityBase;
+    const auto& rows = compared->sensitivity;
+    const auto& tornado = compared->tornado;
     if (line.has("json")) {
         json out = {{"casesPerMonth", compared->comparison.noOfcasesPerMonth},
                     {"savingPerProcedure", figure(base)},
@@ -401,10 +353,9 @@ int ScenarioCommands::sensitivity(const CommandLine& line) {
                  {"change", row.change},
                  {"savingPerProcedure", figure(row.savingPerProcedure)}});
         }
-        out["tornado"] = {
-            {"change", Sensitivity::tornadoChange},
-            {"savingPerProcedure", figure(Sensitivity::exactSaving(current, future, cases))},
-            {"bars", json::array()}};
+        out["tornado"] = {{"change", Sensitivity::tornadoChange},
+                          {"savingPerProcedure", figure(compared->exactSavingPerProcedure)},
+                          {"bars", json::array()}};
         for (const auto& bar : tornado) {
             json scenarios = json::array();
             if (bar.inCurrent) scenarios.push_back("current");

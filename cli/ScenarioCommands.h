@@ -44,10 +44,6 @@ private:
     // A scenario's life-cycle settings from compare's options (--life-cycle); no contract fee
     // unless one is given.
     static LifeCycleSettings lifeCycleSettings(const CommandLine& line, CalculationTab tab);
-    // Both scenarios' life-cycle view as compare --json gives it: each one's cost and its
-    // parts, or the refusal's code and plain reason ("notCalculated" for a scenario the
-    // maker's view refused).
-    nlohmann::json lifeCycleJson(const ComparisonExport& compared) const;
     // The comparison as a workbook in `file`; says on standard error when it cannot.
     bool writeWorkbook(const ComparisonExport& compared, const std::string& file) const;
     // An amount as the screens show it: the currency text, then the whole number.

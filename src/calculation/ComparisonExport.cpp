@@ -121,14 +121,6 @@ std::optional<ScenarioComparison::Savings> ComparisonExport::savings() const {
     return comparison.savings();
 }
 
-std::optional<ComparisonExport::Scenario::LifeCycleResult>
-ComparisonExport::Scenario::lifeCycleCost() const {
-    if (!lifeCycle) return std::nullopt;
-    const auto inputs = LifeCycleInputs::of(figures, *lifeCycle);
-    if (!inputs) return std::nullopt;
-    return LifeCycle::cost(*inputs);
-}
-
 bool ComparisonExport::lifeCycleShown() const {
     return (current && current->lifeCycle) || (future && future->lifeCycle);
 }
@@ -136,21 +128,38 @@ bool ComparisonExport::lifeCycleShown() const {
 std::optional<std::pair<double, double>> ComparisonExport::lifeCycleSavings() const {
     const auto makers = savings();
     if (!makers) return std::nullopt;
-    const auto today = current->lifeCycleCost();
-    const auto proposed = future->lifeCycleCost();
+    const auto& today = current->lifeCycleCost();
+    const auto& proposed = future->lifeCycleCost();
     if (!today || !*today || !proposed || !*proposed) return std::nullopt;
     return std::pair(makers->perProcedure,
                      (*today)->costPerProcedure - (*proposed)->costPerProcedure);
 }
 
-void ComparisonExport::findBreakEven() {
+void ComparisonExport::complete() {
+    for (auto* scenario : {&current, &future}) {
+        if (!*scenario) continue;
+        auto& made = **scenario;
+        made.lifeCycleResult.reset();
+        if (!made.lifeCycle) continue;
+        if (const auto inputs = LifeCycleInputs::of(made.figures, *made.lifeCycle))
+            made.lifeCycleResult = LifeCycle::cost(*inputs);
+    }
     breakEvenCasesPerMonth = breakEvenSingleUsePrice = breakEvenProceduresPerRepair = std::nullopt;
+    sensitivity.clear();
+    tornado.clear();
+    sensitivityBase = exactSavingPerProcedure = 0;
     if (missing()) return;
     const auto cases = static_cast<double>(comparison.noOfcasesPerMonth);
-    breakEvenCasesPerMonth = BreakEven::casesPerMonth(current->figures, future->figures);
-    breakEvenSingleUsePrice = BreakEven::singleUsePrice(current->figures, future->figures, cases);
-    breakEvenProceduresPerRepair =
-        BreakEven::proceduresPerRepair(current->figures, future->figures, cases);
+    const ScenarioFigures& today = current->figures;
+    const ScenarioFigures& proposed = future->figures;
+    breakEvenCasesPerMonth = BreakEven::casesPerMonth(today, proposed);
+    breakEvenSingleUsePrice = BreakEven::singleUsePrice(today, proposed, cases);
+    breakEvenProceduresPerRepair = BreakEven::proceduresPerRepair(today, proposed, cases);
+    if (cases <= 0) return;
+    sensitivity = Sensitivity::table(today, proposed, cases);
+    sensitivityBase = Sensitivity::saving(today, proposed, cases);
+    tornado = Sensitivity::tornado(today, proposed, cases);
+    exactSavingPerProcedure = Sensitivity::exactSaving(today, proposed, cases);
 }
 
 std::string ComparisonExport::csvNumber(double value, CsvStyle style) {
@@ -216,6 +225,34 @@ std::string ComparisonExport::csv(CsvStyle style) const {
     return writer.out;
 }
 
+namespace {
+
+// A scenario's life-cycle view: its cost and parts, or the refusal's code ("notCalculated"
+// for a scenario the maker's figures refused or do not have).
+json lifeCycleJson(const std::optional<ComparisonExport::Scenario>& scenario) {
+    const auto* cost =
+        scenario && scenario->lifeCycleCost() ? &*scenario->lifeCycleCost() : nullptr;
+    if (!cost || !*cost)
+        return {{"refused", cost ? LifeCycle::code(cost->error()) : "notCalculated"}};
+    const auto parts = [](const LifeCycleCost::Parts& of) {
+        return json{{"capital", number(of.capital)},
+                    {"contract", number(of.contract)},
+                    {"reprocessingEquipment", number(of.reprocessingEquipment)},
+                    {"perUse", number(of.perUse)}};
+    };
+    const LifeCycleCost& figures = **cost;
+    json out = parts(figures.perProcedure);
+    // The contract counted nothing because no fee was entered for it.
+    out["contractFeeNotEntered"] = figures.contractFeeNotEntered;
+    out["costPerProcedure"] = number(figures.costPerProcedure);
+    out["yearlyCost"] = number(figures.yearlyCost);
+    out["threeYearCost"] = number(figures.threeYearCost);
+    out["yearly"] = parts(figures.yearly);
+    return out;
+}
+
+}  // namespace
+
 json ComparisonExport::json() const {
     const auto [threeYearCurrent, threeYearFuture] = comparison.threeYearTotals();
     const auto savings = this->savings();
@@ -250,10 +287,7 @@ json ComparisonExport::json() const {
             continue;
         }
         const ScenarioFigures& figures = (*scenario)->figures;
-        nlohmann::json five = nlohmann::json::object();
-        for (const auto& [result, value] : results((*scenario)->cost))
-            five[result] = number(value);
-        out[name] = five;
+        out[name] = resultsJson((*scenario)->cost);
         nlohmann::json inputs = nlohmann::json::object();
         for (const auto& [input, text] : typedInputs(figures))
             inputs[input] = text;
@@ -270,7 +304,16 @@ json ComparisonExport::json() const {
         }
         out["prices"][name] = prices;
     }
+    if (lifeCycleShown())
+        out["lifeCycle"] = {{"current", lifeCycleJson(current)}, {"future", lifeCycleJson(future)}};
     return out;
+}
+
+nlohmann::json ComparisonExport::resultsJson(const ScenarioCost& cost) {
+    nlohmann::json five = nlohmann::json::object();
+    for (const auto& [result, value] : results(cost))
+        five[result] = number(value);
+    return five;
 }
 
 std::string ComparisonExport::jsonText(int indent) const {

@@ -13,19 +13,17 @@
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioFigures.h"
 #include "calculation/ScenarioValidation.h"
+#include "calculation/Sensitivity.h"
 
-// One comparison written out for a spreadsheet or a program: both scenarios' inputs,
-// their five results and three-year totals, the saving, the break-even volume and
-// every price each calculation used (given weight by its inputs), with its title. A scenario not
-// calculated (or refused) has no inputs, results or prices. A catalogue price that matched
-// no entry (counted 0) says so: "matched": false in JSON, the source "unmatched" in CSV.
-// No I/O; any thread.
+// One comparison, the value every face writes: both scenarios' inputs as calculated, their
+// five results and three-year totals, the judgement (a refusal, or a cost that is no
+// number), the saving, the break-even points, the sensitivity table and tornado, every
+// price each calculation used (given weight by its inputs) with its title, and the
+// life-cycle view's figures while it is on. Made once per calculate action (complete() works
+// out everything past the runs), then only read. A scenario not calculated (or refused) has
+// no inputs, results or prices. A catalogue price that matched no entry (counted 0) says so:
+// "matched": false in JSON, the source "unmatched" in CSV. No I/O; any thread.
 //
-// CSV: one record per line, "section,scenario,name,value,source", quoted where a cell
-// needs it (RFC 4180), and a text cell that a spreadsheet would run as a formula
-// (starting with = + - @, a tab or a carriage return) prefixed with an apostrophe;
-// numbers are written as numbers. A style gives another list separator and decimal
-// mark, as the spreadsheets of some languages expect them.
 struct ComparisonExport {
     struct Scenario {
         ScenarioFigures figures;
@@ -34,9 +32,10 @@ struct ComparisonExport {
         std::optional<LifeCycleSettings> lifeCycle = {};
 
         // The life-cycle view's cost, or why it has none; none while the view is off or the
-        // figures lack the view's prices.
+        // figures lack the view's prices. Worked out by complete().
         using LifeCycleResult = Result<LifeCycleCost, LifeCycle::Refusal>;
-        std::optional<LifeCycleResult> lifeCycleCost() const;
+        std::optional<LifeCycleResult> lifeCycleResult = {};
+        const std::optional<LifeCycleResult>& lifeCycleCost() const { return lifeCycleResult; }
     };
 
     std::optional<Scenario> current;
@@ -75,11 +74,28 @@ struct ComparisonExport {
     // scenarios a life-cycle cost: what the sentence saying which view favours it compares.
     std::optional<std::pair<double, double>> lifeCycleSavings() const;
 
-    // The three break-even points from both scenarios' figures, at the comparison's
-    // cases per month; none without a saving.
-    void findBreakEven();
+    // The five results of one scenario as JSON names them ("avgCapital", …); a figure that
+    // is not finite is null.
+    static nlohmann::json resultsJson(const ScenarioCost& cost);
+
+    // Worked out by complete() once both scenarios have a saving (empty, or 0, without one):
+    // the saving per procedure as MTR and the cases per month move, each input moved alone
+    // (widest first), and the saving not truncated, the tornado's base line.
+    std::vector<Sensitivity::Row> sensitivity;
+    // The sensitivity's saving with nothing moved: both costs at the shared cases per month.
+    double sensitivityBase = 0;
+    std::vector<Sensitivity::Bar> tornado;
+    double exactSavingPerProcedure = 0;
+
+    // Everything past the runs, worked out from them once: the three break-even points at
+    // the comparison's cases per month, the sensitivity and tornado (none without a saving),
+    // and each scenario's life-cycle view while its settings are set. The one who makes the
+    // value calls it after setting the runs, refusals, counts and settings.
+    void complete();
 
     std::string csv(CsvStyle style = {}) const;
+    // While the life-cycle view is on, "lifeCycle" holds each scenario's view: its cost and
+    // parts, or "refused" with the refusal's code.
     nlohmann::json json() const;
     // The JSON as text, indented by `indent` spaces a level (-1: on one line).
     std::string jsonText(int indent = -1) const;

@@ -147,6 +147,7 @@ private:
 };
 
 void finish(const std::shared_ptr<Run>& run) {
+    run->figures.form = run->form;
     const ScenarioCost cost =
         run->figures.cost(run->calculation.annualCases(run->inputs().noOfCases));
     if (run->caller.expired()) return;

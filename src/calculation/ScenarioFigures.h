@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "calculation/CalculationTab.h"
+#include "calculation/EditPriceDataSource.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
 #include "calculation/UsedPrice.h"
@@ -61,6 +63,9 @@ struct ScenarioFigures {
     // (a report saved before they were kept).
     std::vector<UsedPrice> lifeCyclePrices;
     static constexpr std::size_t lifeCyclePriceCount = 4;
+    // The scenario's stored price form the run read its figures from; none when it read the
+    // catalogue's.
+    std::optional<EditPriceDataSource> form;
 
     // What the four cost parts come to over a year of `annualCases` procedures, before
     // they are spread over the cases.

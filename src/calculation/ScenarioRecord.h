@@ -26,10 +26,18 @@ struct ScenarioRecord {
     // The run's figures and results; none when refused.
     std::optional<ComparisonExport::Scenario> run;
 
-    // The comparison of the last record of each tab (either may be missing): each cost per
-    // procedure as its run gave it, truncated, the three-year totals at the cases per month
-    // of the later record, the break-even points and `currency`.
+    // What a comparison is made with beside the two records: the country's currency text and
+    // name, and each scenario's life-cycle settings while the view is on.
+    struct Setting {
+        std::string currency;
+        std::string country = {};
+        std::optional<LifeCycleSettings> currentLifeCycle = {};
+        std::optional<LifeCycleSettings> futureLifeCycle = {};
+    };
+
+    // The one comparison value of the last record of each tab (either may be missing): each
+    // cost per procedure as its run gave it, truncated, the three-year totals at the cases
+    // per month of the later record, and everything complete() works out from them.
     static ComparisonExport compared(const std::optional<ScenarioRecord>& current,
-                                     const std::optional<ScenarioRecord>& future,
-                                     std::string currency);
+                                     const std::optional<ScenarioRecord>& future, Setting setting);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "calculation/BreakEven.h"
 #include "calculation/LifeCycleInputs.h"
@@ -17,41 +18,9 @@
 #include "platform/UnicodeText.h"
 #include "reports/ComparisonWorkbook.h"
 #include "reports/ExportFolder.h"
+#include "reports/ReportFigures.h"
 
 namespace {
-
-// The scenario's shares, cases and results into the report form. `serviceContract`
-// is the switch as the screen shows it now, true once the screen has gone.
-void writeReport(ReportForm& form, CalculationTab tab, const ScenarioInputs& inputs,
-                 const ScenarioCost& cost, bool serviceContract) {
-    const auto share = [](const std::string& text) { return NumberText::decimalOrZero(text); };
-    form.write([&](SyncPDF& pdf) {
-        pdf.cases_per_month = static_cast<double>(inputs.noOfCases);
-        if (tab == CalculationTab::current) {
-            pdf.velmora_digita_qn = share(inputs.digitalQN);
-            pdf.velmora_fiber_z4 = share(inputs.fiber);
-            pdf.velmora_single_use = share(inputs.velmoraStoreSingleUse);
-            pdf.competitor_reusable = share(inputs.compititorReuseable);
-            pdf.competitor_single_use = share(inputs.compititorSingleUse);
-            pdf.average_capital = cost.avgCapital;
-            pdf.average_cleaning_reprocessing = cost.avgCleaningCost;
-            pdf.average_single_use = cost.avgSingleUse;
-            pdf.average_cpp = cost.avgCPP;
-            pdf.average_service_cost = cost.avgServiceCost;
-            pdf.currentServiceCostEnabled = serviceContract;
-        } else {
-            pdf.future_digita_qn = share(inputs.digitalQN);
-            pdf.future_fiber_z4 = share(inputs.fiber);
-            pdf.future_single_use = share(inputs.velmoraStoreSingleUse);
-            pdf.average_capital_future = cost.avgCapital;
-            pdf.average_cleaning_reprocessing_future = cost.avgCleaningCost;
-            pdf.average_single_use_future = cost.avgSingleUse;
-            pdf.average_cpp_future = cost.avgCPP;
-            pdf.average_service_cost_future = cost.avgServiceCost;
-            pdf.futureServiceCostEnabled = serviceContract;
-        }
-    });
-}
 
 const char* tabName(CalculationTab tab) {
     return tab == CalculationTab::current ? "current_" : "future_";
@@ -139,7 +108,7 @@ void CalculatorViewModel::reopen(const ReportInputs& report) {
 }
 
 ReportInputs CalculatorViewModel::reportInputs() const {
-    ReportInputs inputs;
+    ReportInputs inputs = ReportInputs::of(comparisonExport());
     inputs.appVersion = Configuration::version();
     if (const auto selected = country->countryModel()) {
         inputs.countryName = selected->name;
@@ -148,18 +117,6 @@ ReportInputs CalculatorViewModel::reportInputs() const {
     }
     inputs.language = lookup.languageCode();
     inputs.lastUpdate = userDefaults.string(lastUpdateKey).value_or("");
-    UserEditedPriceInput edited(userDefaults);
-    const ComparisonExport compared = comparisonExport();
-    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
-        if (const auto& made =
-                tab == CalculationTab::current ? compared.current : compared.future) {
-            inputs.scenario(tab) = ReportInputs::Scenario{
-                made->figures.inputs, made->figures.prices,        edited.editedPrice(tab),
-                made->cost,           made->figures.otherExchange, made->figures.lifeCyclePrices,
-                made->lifeCycle};
-        }
-    }
-    inputs.casesPerMonth = compared.comparison.noOfcasesPerMonth;
     return inputs;
 }
 
@@ -264,45 +221,68 @@ void CalculatorViewModel::calculateButtonPressed(CalculationTab tab) {
                           ScenarioCost cost, ScenarioFigures figures) mutable {
                           auto self = weak.lock();
                           if (self && self->runsOf(record.tab) != run) return;
-                          bool serviceContract = true;
-                          if (self) {
-                              serviceContract = record.tab == CalculationTab::current
-                                                    ? self->currentFields.serviceContract
-                                                    : self->futureFields.serviceContract;
-                          }
-                          writeReport(form, record.tab, record.inputs, cost, serviceContract);
-                          if (!self) return;
                           record.run = ComparisonExport::Scenario{std::move(figures), cost};
-                          self->calculationFinished(std::move(record), cost);
+                          if (self) {
+                              self->calculationFinished(std::move(record));
+                              return;
+                          }
+                          // The screen has gone: only the report form hears of the run, its
+                          // switch taken as on, as no screen shows it any more.
+                          const bool isCurrent = record.tab == CalculationTab::current;
+                          record.inputs.serviceContract = true;
+                          form.write([&](SyncPDF& pdf) {
+                              ReportFigures::write(
+                                  pdf, isCurrent ? std::optional(record) : std::nullopt,
+                                  isCurrent ? std::nullopt : std::optional(record), record);
+                          });
                       });
 }
 
-void CalculatorViewModel::calculationFinished(ScenarioRecord record, const ScenarioCost& cost) {
+void CalculatorViewModel::calculationFinished(ScenarioRecord record) {
     const CalculationTab tab = record.tab;
-    (tab == CalculationTab::current ? currentCPP : futureCPP) =
-        ScenarioComparison::truncatedCPP(cost.avgCPP);
+    const ScenarioCost cost = record.run->cost;
     (tab == CalculationTab::current ? currentRecord : futureRecord) = std::move(record);
+    madeAnew();
     show(tab, cost);
     canUserEditPrice = true;
-    chartsChanged();
     if (observer.resultChanged) observer.resultChanged(tab);
 }
 
 void CalculatorViewModel::refuse(ScenarioRecord record) {
     const CalculationTab tab = record.tab;
-    (tab == CalculationTab::current ? currentCPP : futureCPP) = 0;
     (tab == CalculationTab::current ? currentRecord : futureRecord) = std::move(record);
+    madeAnew();
     show(tab, ScenarioCost{});
     canUserEditPrice = false;
-    chartsChanged();
     if (observer.showToast) observer.showToast(lookup.text(invalidEntryKey));
     if (observer.resultChanged) observer.resultChanged(tab);
 }
 
-void CalculatorViewModel::chartsChanged() {
-    if (!observer.onChartsChanged) return;
-    const ScenarioComparison figures = comparison();
-    observer.onChartsChanged(figures.currentCPP, figures.futureCPP, figures.noOfcasesPerMonth);
+void CalculatorViewModel::madeAnew() {
+    ScenarioRecord::Setting setting{currencySymbol};
+    if (const auto selected = country->countryModel()) setting.country = selected->name;
+    if (lifeCycleEnabled()) {
+        setting.currentLifeCycle = lifeCycleSettings(CalculationTab::current);
+        setting.futureLifeCycle = lifeCycleSettings(CalculationTab::future);
+    }
+    value = std::make_shared<const ComparisonExport>(
+        ScenarioRecord::compared(currentRecord, futureRecord, std::move(setting)));
+    ++valuesMade;
+    currentCPP = value->comparison.currentCPP;
+    futureCPP = value->comparison.futureCPP;
+    // The upload's figures are the comparison's: a refused scenario's are 0, as its report's.
+    const ScenarioRecord* last = nullptr;
+    for (const auto* record : {&currentRecord, &futureRecord}) {
+        if (*record && (!last || (*record)->sequence > last->sequence)) last = &**record;
+    }
+    if (last) {
+        reportForm.write(
+            [&](SyncPDF& pdf) { ReportFigures::write(pdf, currentRecord, futureRecord, *last); });
+    }
+    if (observer.onChartsChanged) {
+        observer.onChartsChanged(value->comparison.currentCPP, value->comparison.futureCPP,
+                                 value->comparison.noOfcasesPerMonth);
+    }
 }
 
 const std::optional<ComparisonExport::Scenario>& CalculatorViewModel::run(
@@ -334,46 +314,15 @@ void CalculatorViewModel::methodOfReceivedNotificationWithNotification() {
     if (edited.futureEditedPrice()) futureCalculateButtonPressed();
 }
 
-std::optional<ScenarioComparison::Savings> CalculatorViewModel::savings() const {
-    return comparisonExport().savings();
+void CalculatorViewModel::setLifeCycleEnabled(bool on) {
+    lifeCycleDefaults.setEnabled(on);
+    madeAnew();
 }
 
-std::optional<double> CalculatorViewModel::breakEvenCasesPerMonth() const {
-    return comparisonExport().breakEvenCasesPerMonth;
-}
-
-std::vector<Sensitivity::Row> CalculatorViewModel::sensitivity() const {
-    const ComparisonExport compared = comparisonExport();
-    const auto cases = compared.comparison.noOfcasesPerMonth;
-    if (compared.missing() || cases <= 0) return {};
-    return Sensitivity::table(compared.current->figures, compared.future->figures,
-                              static_cast<double>(cases));
-}
-
-std::vector<Sensitivity::Bar> CalculatorViewModel::tornado() const {
-    const ComparisonExport compared = comparisonExport();
-    const auto cases = compared.comparison.noOfcasesPerMonth;
-    if (compared.missing() || cases <= 0) return {};
-    return Sensitivity::tornado(compared.current->figures, compared.future->figures,
-                                static_cast<double>(cases));
-}
-
-double CalculatorViewModel::exactSavingPerProcedure() const {
-    const ComparisonExport compared = comparisonExport();
-    const auto cases = compared.comparison.noOfcasesPerMonth;
-    if (compared.missing() || cases <= 0) return 0;
-    return Sensitivity::exactSaving(compared.current->figures, compared.future->figures,
-                                    static_cast<double>(cases));
-}
-
-ComparisonExport CalculatorViewModel::comparisonExport() const {
-    ComparisonExport out = ScenarioRecord::compared(currentRecord, futureRecord, currencySymbol);
-    if (const auto selected = country->countryModel()) out.country = selected->name;
-    if (lifeCycleEnabled()) {
-        if (out.current) out.current->lifeCycle = lifeCycleSettings(CalculationTab::current);
-        if (out.future) out.future->lifeCycle = lifeCycleSettings(CalculationTab::future);
-    }
-    return out;
+void CalculatorViewModel::setLifeCycleSettings(CalculationTab tab,
+                                               const LifeCycleSettings& settings) {
+    lifeCycleDefaults.setSettings(tab, settings);
+    madeAnew();
 }
 
 LifeCycleSettings CalculatorViewModel::lifeCycleSettings(CalculationTab tab) const {
@@ -388,7 +337,7 @@ LifeCycleSettings CalculatorViewModel::lifeCycleSettings(CalculationTab tab) con
 
 Result<std::string, std::string> CalculatorViewModel::exportedComparison(
     ExportFormat format) const {
-    const ComparisonExport comparison = comparisonExport();
+    const ComparisonExport& comparison = comparisonExport();
     // The workbook refuses a cost that is no finite number (ComparisonWorkbook): said here in
     // the words the saving line uses.
     const auto missing = comparison.missing();
@@ -400,7 +349,7 @@ Result<std::string, std::string> CalculatorViewModel::exportedComparison(
         case ExportFormat::csv:
             return comparison.csv();
         case ExportFormat::json:
-            return comparison.jsonText(2) + "\n";
+            return figuresText().json(comparison).dump(2) + "\n";
         case ExportFormat::workbook:
             break;
     }

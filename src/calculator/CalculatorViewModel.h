@@ -173,7 +173,7 @@ public:
 
     // Both costs per procedure and the cases per month as the charts draw them: from the
     // last records, the cases those of the later one.
-    ScenarioComparison comparison() const { return comparisonExport().comparison; }
+    const ScenarioComparison& comparison() const { return value->comparison; }
 
     // The last calculate action of each tab that has ended (finished or refused); none
     // before one. Every figure, text and file of the comparison is written from these two.
@@ -184,19 +184,12 @@ public:
     // or once the tab's calculate action has been refused.
     const std::optional<ComparisonExport::Scenario>& run(CalculationTab tab) const;
 
-    // What the future mix saves, once both tabs have a finite result.
-    std::optional<ScenarioComparison::Savings> savings() const;
-    // Where both mixes cost the same per procedure, over both tabs' last figures; none
-    // without both or when they do not meet within 1 to 1,000 cases a month.
-    std::optional<double> breakEvenCasesPerMonth() const;
-    // The saving per procedure as MTR and case volume move; empty without both results.
-    std::vector<Sensitivity::Row> sensitivity() const;
-    // Every input with weight moved alone by -25 % and +25 %, widest first, around
-    // exactSavingPerProcedure; empty without both results.
-    std::vector<Sensitivity::Bar> tornado() const;
-    double exactSavingPerProcedure() const;
-    // Everything the details view exports, from the two last records.
-    ComparisonExport comparisonExport() const;
+    // The one comparison value every face writes: made from the two last records when a
+    // calculate action of either tab ends (finished or refused) and when the life-cycle view's
+    // settings change, then only read.
+    const ComparisonExport& comparisonExport() const { return *value; }
+    // How many comparison values have been made so far: one per calculate action.
+    std::uint64_t comparisonsMade() const { return valuesMade; }
     // The comparison as a file of `format`: the CSV, the JSON, or the workbook (with the
     // catalogue's date and the texts in use); the error says why it could not be made.
     enum class ExportFormat { csv, json, workbook };
@@ -227,11 +220,9 @@ public:
     // on, comparisonExport() and a report saved carry the settings, and its figures come
     // from there; it changes none of the maker's figures.
     bool lifeCycleEnabled() const { return lifeCycleDefaults.enabled(); }
-    void setLifeCycleEnabled(bool on) { lifeCycleDefaults.setEnabled(on); }
+    void setLifeCycleEnabled(bool on);
     LifeCycleSettings lifeCycleSettings(CalculationTab tab) const;
-    void setLifeCycleSettings(CalculationTab tab, const LifeCycleSettings& settings) {
-        lifeCycleDefaults.setSettings(tab, settings);
-    }
+    void setLifeCycleSettings(CalculationTab tab, const LifeCycleSettings& settings);
 
     // What the report's assumptions page says, from the two last records.
     ReportAssumptions assumptions() const {
@@ -252,8 +243,10 @@ private:
     void reopenedNotes(CalculationTab tab, std::vector<std::string>& notes) const;
     void show(CalculationTab tab, const ScenarioCost& cost);
     void refuse(ScenarioRecord record);
-    void calculationFinished(ScenarioRecord record, const ScenarioCost& cost);
-    void chartsChanged();
+    void calculationFinished(ScenarioRecord record);
+    // Makes the comparison value anew from the two last records and writes what follows from
+    // it: the comparison figures, the report form and the charts.
+    void madeAnew();
     std::uint64_t& runsOf(CalculationTab tab);
 
     std::shared_ptr<ScenarioRunner> runner;
@@ -271,6 +264,8 @@ private:
     std::uint64_t actions = 0;
     std::optional<ScenarioRecord> currentRecord;
     std::optional<ScenarioRecord> futureRecord;
+    std::shared_ptr<const ComparisonExport> value = std::make_shared<ComparisonExport>();
+    std::uint64_t valuesMade = 0;
     // The case text as last confirmed, for its note after the fields show its count.
     std::string casesTyped;
     std::optional<ReopenedReport> reopened;

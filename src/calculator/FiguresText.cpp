@@ -1,5 +1,7 @@
 #include "calculator/FiguresText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "calculation/ComparisonExport.h"
@@ -205,4 +207,16 @@ std::vector<std::string> FiguresText::lifeCycleSection(const ComparisonExport& c
     }
     if (auto favours = lifeCycleFavours(compared)) lines.push_back(std::move(*favours));
     return lines;
+}
+
+nlohmann::json FiguresText::json(const ComparisonExport& compared) const {
+    nlohmann::json out = compared.json();
+    out["modelScope"] = modelScope();
+    if (out.contains("lifeCycle")) {
+        for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+            auto& view = out["lifeCycle"][tab == CalculationTab::current ? "current" : "future"];
+            if (view.contains("refused")) view["reason"] = lifeCycleScenario(compared, tab).front();
+        }
+    }
+    return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,6 +103,11 @@ public:
     // The life-cycle view of `compared` while it is on: its title, each scenario's name with
     // its lines, and which view favours the proposal; nothing while it is off.
     std::vector<std::string> lifeCycleSection(const ComparisonExport& compared) const;
+
+    // The comparison as JSON for a program, as velmora-cli and the screen's export write it:
+    // the value's JSON (ComparisonExport::json), what the model counts ("modelScope") and the
+    // plain reason beside each refused life-cycle view ("reason").
+    nlohmann::json json(const ComparisonExport& compared) const;
 
     std::string readAsZero(const std::string& caption, const std::string& suggestion) const;
     std::string mtrNote(double proceduresPerRepair) const;

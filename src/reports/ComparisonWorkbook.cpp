@@ -151,7 +151,7 @@ struct ScenarioColumn {
         if (scenario) {
             figures = scenario->figures;
             lifeCycle = scenario->lifeCycle;
-            lifeCycleCost = scenario->lifeCycleCost();
+            if (lifeCycle) lifeCycleCost = scenario->lifeCycleCost();
         }
         // Each cost per procedure at the count its own calculation used; a scenario not
         // calculated shows the shared one.

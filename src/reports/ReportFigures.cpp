@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/NumberText.h"
+
 namespace {
 
 struct Figure {
@@ -55,4 +57,35 @@ void ReportFigures::fill(SyncPDF& form, const std::optional<PDFCalculator>& curr
     for (const auto& figure : figures) {
         if (current) form.*figure.current = (*current).*figure.attribute;
     }
+}
+
+PDFCalculator ReportFigures::of(const ScenarioRecord& record) {
+    PDFCalculator part;
+    part.noOfCases = static_cast<double>(record.inputs.noOfCases);
+    if (!record.run) return part;
+    const ScenarioInputs& in = record.inputs;
+    const auto share = [](const std::string& text) { return NumberText::decimalOrZero(text); };
+    part.digitalQN = share(in.digitalQN);
+    part.fiber = share(in.fiber);
+    part.velmoraStoreSingleUse = share(in.velmoraStoreSingleUse);
+    part.compititorReuseable = share(in.compititorReuseable);
+    part.compititorSingleUse = share(in.compititorSingleUse);
+    const ScenarioCost& cost = record.run->cost;
+    part.avgCapital = cost.avgCapital;
+    part.avgCleaningCost = cost.avgCleaningCost;
+    part.avgSingleUse = cost.avgSingleUse;
+    part.avgCPP = cost.avgCPP;
+    part.avgServiceCost = cost.avgServiceCost;
+    return part;
+}
+
+void ReportFigures::write(SyncPDF& form, const std::optional<ScenarioRecord>& current,
+                          const std::optional<ScenarioRecord>& future, const ScenarioRecord& last) {
+    const auto part = [](const std::optional<ScenarioRecord>& record) {
+        return record ? std::optional(of(*record)) : std::nullopt;
+    };
+    fill(form, part(current), part(future));
+    if (current) form.currentServiceCostEnabled = current->inputs.serviceContract;
+    if (future) form.futureServiceCostEnabled = future->inputs.serviceContract;
+    form.cases_per_month = static_cast<double>(last.inputs.noOfCases);
 }

@@ -233,6 +233,21 @@ Decoded<ReportInputs::Scenario> decodeScenario(const json& value) {
 
 }  // namespace
 
+ReportInputs ReportInputs::of(const ComparisonExport& compared) {
+    ReportInputs inputs;
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        if (const auto& made =
+                tab == CalculationTab::current ? compared.current : compared.future) {
+            const ScenarioFigures& figures = made->figures;
+            inputs.scenario(tab) =
+                Scenario{figures.inputs,        figures.prices,          figures.form,   made->cost,
+                         figures.otherExchange, figures.lifeCyclePrices, made->lifeCycle};
+        }
+    }
+    inputs.casesPerMonth = compared.comparison.noOfcasesPerMonth;
+    return inputs;
+}
+
 void to_json(json& out, const ReportInputs& inputs) {
     out = {{"format", ReportInputs::format},
            {"appVersion", inputs.appVersion},

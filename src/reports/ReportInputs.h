@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculation/CalculationTab.h"
+#include "calculation/ComparisonExport.h"
 #include "calculation/EditPriceDataSource.h"
 #include "calculation/LifeCycleSettings.h"
 #include "calculation/ScenarioCost.h"
@@ -76,6 +77,11 @@ struct ReportInputs {
         const auto& calculated = scenario(tab);
         return calculated ? calculated->editedPrice : std::nullopt;
     }
+
+    // The scenarios and the shared count of the comparison value, each scenario with the
+    // inputs, prices and price form its run used, its results and its life-cycle settings;
+    // the version, country, language and catalogue date are the caller's to set.
+    static ReportInputs of(const ComparisonExport& compared);
 
     // The JSON text, indented by `indent` spaces a level (-1: on one line).
     std::string jsonText(int indent = -1) const;

@@ -60,7 +60,7 @@ Result<ComparisonExport, std::string> ReportWorkbook::comparison(const ReportInp
         out.comparison.noOfcasesPerMonth = saved->inputs.noOfCases;
     }
     if (report.casesPerMonth) out.comparison.noOfcasesPerMonth = *report.casesPerMonth;
-    out.findBreakEven();
+    out.complete();
     return out;
 }
 

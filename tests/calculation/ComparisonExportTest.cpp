@@ -217,7 +217,7 @@ class ComparisonExportMissingTest : public testing::TestWithParam<MissingCase> {
 TEST_P(ComparisonExportMissingTest, NoSavingButTheReason) {
     ComparisonExport out = workedExamples();
     GetParam().change(out);
-    out.findBreakEven();
+    out.complete();
     EXPECT_FALSE(out.savings());
     EXPECT_FALSE(out.breakEvenSingleUsePrice);
 

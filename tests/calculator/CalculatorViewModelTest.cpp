@@ -16,6 +16,7 @@
 #include "calculator/StoreScenarioRunner.h"
 #include "catalogue/SharedDB.h"
 #include "platform/MainQueue.h"
+#include "reports/ReportFigures.h"
 #include "reports/ReportInputs.h"
 #include "shell/AppDependencies.h"
 
@@ -243,7 +244,17 @@ TEST_P(CalculatorRefusedTest, RefusedCalculationShowsZerosAndTheToast) {
     EXPECT_EQ(chartCurrent, model->currentCPP);
     EXPECT_EQ(chartFuture, model->futureCPP);
     EXPECT_EQ(chartCases, model->noOfcasesPerMonth);
-    EXPECT_EQ(reportForm.read(), before);
+    // The upload carries what the report shows: the refused scenario's shares and results
+    // are 0, the other scenario's stay.
+    const SyncPDF after = reportForm.read();
+    const auto part = [](CalculationTab tab, const SyncPDF& form) {
+        PDFCalculator figures =
+            tab == current ? ReportFigures::current(form) : ReportFigures::future(form);
+        figures.noOfCases = 0;  // one count for both, the refused action's
+        return figures;
+    };
+    EXPECT_EQ(part(c.tab, after), PDFCalculator{});
+    EXPECT_EQ(part(other, after), part(other, before));
 }
 
 INSTANTIATE_TEST_SUITE_P(CalculatorViewModel, CalculatorRefusedTest,
@@ -432,23 +443,23 @@ TEST_F(CalculatorViewModelTest, TabButtonImagesFollowTheLanguageAndTheSelectedTa
 TEST_F(CalculatorViewModelTest, ComparisonFiguresFollowBothResults) {
     typeWorkedExamples();
     calculate(current);
-    EXPECT_FALSE(model->savings());
-    EXPECT_TRUE(model->sensitivity().empty());
+    EXPECT_FALSE(model->comparisonExport().savings());
+    EXPECT_TRUE(model->comparisonExport().sensitivity.empty());
     calculate(future);
 
-    const auto savings = model->savings();
+    const auto savings = model->comparisonExport().savings();
     ASSERT_TRUE(savings);
     EXPECT_EQ(savings->threeYear, 144720);
     EXPECT_EQ(savings->perProcedure, 201);
     const FiguresText texts = model->figuresText();
     EXPECT_EQ(texts.threeYearSaving(*savings), "3-year saving: €144,720 (35.5\u00A0%)");
     EXPECT_EQ(texts.perProcedureSaving(*savings), "Saving per procedure: €201 (35.5\u00A0%)");
-    EXPECT_EQ(model->breakEvenCasesPerMonth(), std::nullopt);
-    EXPECT_EQ(texts.breakEven(model->breakEvenCasesPerMonth()),
+    EXPECT_EQ(model->comparisonExport().breakEvenCasesPerMonth, std::nullopt);
+    EXPECT_EQ(texts.breakEven(model->comparisonExport().breakEvenCasesPerMonth),
               "Break-even volume: none in 1–1,000 cases a month");
     EXPECT_EQ(texts.breakEven(1500000.0 / 3136), "Break-even volume: 478.3\u00A0cases a month");
     EXPECT_EQ(texts.breakEven(100.0), "Break-even volume: 100\u00A0cases a month");
-    const auto rows = model->sensitivity();
+    const auto rows = model->comparisonExport().sensitivity;
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows.front().savingPerProcedure, 206);
     EXPECT_EQ(texts.sensitivityRow(rows.front()), "Repair interval (MTR) \u221250\u00A0%");
@@ -464,7 +475,7 @@ TEST_F(CalculatorViewModelTest, ComparisonFiguresFollowBothResults) {
 
     model->currentFields.digitalQN = "";
     model->calculateButtonPressed(current);
-    EXPECT_FALSE(model->savings());
+    EXPECT_FALSE(model->comparisonExport().savings());
     EXPECT_FALSE(model->comparisonExport().current);
     // No prices for the refused tab; the reason in place of the saving lines.
     const ReportAssumptions refused = model->assumptions();
@@ -480,7 +491,7 @@ TEST_F(CalculatorViewModelTest, NegativeSavingIsShownAsExtraCost) {
     model->futureFields = {"0", "0", "100", "", true};
     calculate(current);
     calculate(future);
-    const auto savings = model->savings();
+    const auto savings = model->comparisonExport().savings();
     ASSERT_TRUE(savings);
     ASSERT_TRUE(savings->isExtraCost());
     // Future: 30000 / 240 + 850 = 975 per procedure against 566.

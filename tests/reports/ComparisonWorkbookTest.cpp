@@ -103,7 +103,7 @@ ComparisonExport asCalculated(ComparisonExport out) {
         const double cpp = ScenarioComparison::truncatedCPP(scenario->cost.avgCPP);
         (tab == CalculationTab::current ? comparison.currentCPP : comparison.futureCPP) = cpp;
     }
-    out.findBreakEven();
+    out.complete();
     return out;
 }
 
@@ -746,6 +746,7 @@ TEST(ComparisonWorkbook, LifeCycleInputsFollowTheExchangePricesOnlyWhileTheViewI
     ComparisonExport on = lifeCycleExport([](ComparisonExport& out) { withSettings(out, 5, 3.5); });
     ComparisonExport off = on;
     off.current->lifeCycle = off.future->lifeCycle = std::nullopt;
+    off.complete();
     const auto onBook = written(on, TestSupport::home() / "view-on.xlsx");
     const auto offBook = written(off, TestSupport::home() / "view-off.xlsx");
     const auto inputs = XlsxCells::read(onBook, inputsSheet);
@@ -813,6 +814,7 @@ TEST(ComparisonWorkbook, LifeCycleInputsFollowTheExchangePricesOnlyWhileTheViewI
     // has no inputs or formulas of the view: its check says it was not calculated.
     ComparisonExport unpriced = on;
     unpriced.future->figures.lifeCyclePrices.clear();
+    unpriced.complete();
     const auto unpricedBook = written(unpriced, TestSupport::home() / "view-unpriced.xlsx");
     const auto unpricedInputs = XlsxCells::read(unpricedBook, inputsSheet);
     const auto unpricedSheet = XlsxCells::read(unpricedBook, lifeCycleSheet);

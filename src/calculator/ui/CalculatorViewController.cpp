@@ -647,7 +647,7 @@ void CalculatorViewController::showResult(CalculationTab tab) {
 
 void CalculatorViewController::showFigures() {
     const FiguresText texts = viewModel->figuresText();
-    const ComparisonExport compared = viewModel->comparisonExport();
+    const ComparisonExport& compared = viewModel->comparisonExport();
     const auto savings = compared.savings();
     const auto missing = compared.missing();
     // Without a saving, the reason once both tabs have been calculated or one refused.
@@ -666,8 +666,8 @@ void CalculatorViewController::showFigures() {
             setFigureText(*breakEvenLabel, breakEven);
         }
     }
-    sensitivityView->showFigures(texts, savings, viewModel->sensitivity(), viewModel->tornado(),
-                                 viewModel->exactSavingPerProcedure());
+    sensitivityView->showFigures(texts, savings, compared.sensitivity, compared.tornado,
+                                 compared.exactSavingPerProcedure);
     showLifeCycle(texts, compared);
 }
 

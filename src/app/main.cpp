@@ -2,6 +2,7 @@
 // coordinator for the whole run.
 
 #include <QApplication>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -30,7 +31,7 @@
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 #include "webcalculator/DownloadFolders.h"
-#include "webcalculator/ui/WebCalculatorModule.h"
+#include "webcalculator/ui/WebCalculatorProcess.h"
 
 int main(int argc, char** argv) {
     // Answered before the window system is opened, so that it works without a display.
@@ -38,17 +39,15 @@ int main(int argc, char** argv) {
         std::cout << "velmora " << Configuration::version() << '\n';
         return 0;
     }
-    // No OpenGL context is shared with Qt WebEngine, which would load the OpenGL stack at
-    // every start: the web calculator module has the engine composite in software
-    // (WebEngineRendering).
+    // Qt WebEngine, with the OpenGL context it shares, runs in the web calculator's page
+    // process (WebCalculatorProcess), never here.
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
-    // Loads every module as an installation must find it, and says from where.
+    // Loads every module as an installation must find it, and finds the web calculator's
+    // page program beside them; says from where.
     if (argc == 2 && std::string_view(argv[1]) == "--check-modules") {
         const std::pair<const char*, bool> modules[] = {
-            {WebCalculatorModule::moduleFile,
-             ModuleLibrary::load<WebCalculatorModule>() != nullptr},
             {HttpEngineModule::moduleFile, ModuleLibrary::load<HttpEngineModule>() != nullptr},
             {PDFFileModule::moduleFile, ModuleLibrary::load<PDFFileModule>() != nullptr},
             {PDFViewModule::moduleFile, ModuleLibrary::load<PDFViewModule>() != nullptr},
@@ -61,7 +60,11 @@ int main(int argc, char** argv) {
                       << ModuleLibrary::location(file).string() << '\n';
             loadedAll = loadedAll && loaded;
         }
-        return loadedAll ? 0 : 1;
+        const auto page = WebCalculatorProcess::location();
+        std::error_code unknown;
+        const bool found = std::filesystem::is_regular_file(page, unknown) && page.is_absolute();
+        std::cout << (found ? "found " : "cannot find ") << page.string() << '\n';
+        return loadedAll && found ? 0 : 1;
     }
     // The first frame shows the launch picture, which needs neither fonts, nor string
     // tables, nor the store; the first screen is built behind it, after that frame.

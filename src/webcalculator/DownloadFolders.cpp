@@ -53,6 +53,13 @@ DownloadFolders::~DownloadFolders() {
 }
 
 Result<fs::path, std::string> DownloadFolders::freshDestination(const std::string& fileName) {
+    VELMORA_TRY(folder, freshFolder());
+    // A page may suggest a name longer than a file system takes; shortened as report names
+    // are, it keeps its extension.
+    return folder / FileName::shortened(fileName);
+}
+
+Result<fs::path, std::string> DownloadFolders::freshFolder() {
     const fs::path temporary = FileLocations::temporary();
     // Only a clean-up racing the making can make an attempt fail; a few always suffice.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -68,9 +75,7 @@ Result<fs::path, std::string> DownloadFolders::freshDestination(const std::strin
         if (::flock(descriptor, LOCK_SH) == 0 && stillThere(descriptor, folder)) {
             std::lock_guard lock(mutex);
             held.push_back({folder, descriptor});
-            // A page may suggest a name longer than a file system takes; shortened as
-            // report names are, it keeps its extension.
-            return folder / FileName::shortened(fileName);
+            return folder;
         }
         ::close(descriptor);
     }

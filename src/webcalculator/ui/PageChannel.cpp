@@ -87,8 +87,13 @@ void PageChannel::readAvailable() {
     const QPointer<PageChannel> self = this;
     std::size_t start = 0;
     for (auto end = input.find('\n'); end != std::string::npos; end = input.find('\n', start)) {
-        auto message = PageMessage::fromLine(std::string_view(input).substr(start, end - start));
+        const std::string_view line = std::string_view(input).substr(start, end - start);
         start = end + 1;
+        if (skippingLine) {
+            skippingLine = false;
+            continue;
+        }
+        auto message = PageMessage::fromLine(line);
         if (!message) {
             Log::write("The web calculator's channel dropped a line: " + message.error());
             continue;
@@ -97,7 +102,13 @@ void PageChannel::readAvailable() {
         if (!self || !isOpen()) return;
     }
     input.erase(0, start);
-    if (input.size() > PageMessage::maximumLine) closeBroken("a line is too long");
+    // The rest of a line too long to be a message is not kept, up to its end.
+    if (input.size() > PageMessage::maximumLine) {
+        if (!skippingLine)
+            Log::write("The web calculator's channel dropped a line: it is too long");
+        skippingLine = true;
+        input.clear();
+    }
 }
 
 void PageChannel::closeBroken(const std::string& why) {

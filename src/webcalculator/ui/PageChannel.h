@@ -11,8 +11,8 @@ class QSocketNotifier;
 
 // One end of the local socket between the app and the web calculator's page process: sends
 // PageMessages in order and hears the other end's, a line each. What arrives is the other
-// process's word: a line that is no message is logged and dropped; a line longer than
-// PageMessage::maximumLine, like the other end going away, closes the channel.
+// process's word: a line that is no message, or longer than PageMessage::maximumLine, is
+// logged and dropped.
 //
 // Main thread only; `received` and `closed` are emitted from the event loop, and a receiver
 // may delete the channel in its slot.
@@ -39,7 +39,7 @@ public:
 
 signals:
     void received(const PageMessage& message);
-    // The other end has gone, or broke the channel; once.
+    // The other end has gone, or the socket failed; once.
     void closed();
 
 private:
@@ -51,5 +51,6 @@ private:
     QSocketNotifier* reading;
     QSocketNotifier* writing;
     std::string input;
+    bool skippingLine = false;
     std::string output;
 };

@@ -11,7 +11,7 @@ using Kind = PageMessage::Kind;
 
 namespace {
 
-constexpr std::array<std::pair<Kind, const char*>, 14> kindNames{{
+constexpr std::array<std::pair<Kind, const char*>, 15> kindNames{{
     {Kind::window, "window"},
     {Kind::loaded, "loaded"},
     {Kind::certificateRefused, "certificateRefused"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<Kind, const char*>, 14> kindNames{{
     {Kind::fetch, "fetch"},
     {Kind::log, "log"},
     {Kind::escape, "escape"},
+    {Kind::key, "key"},
     {Kind::focusLeft, "focusLeft"},
     {Kind::open, "open"},
     {Kind::folder, "folder"},
@@ -94,6 +95,12 @@ bool readMembers(JsonObjectReader& reader, PageMessage& message) {
         case Kind::focus:
             message.forward = reader.boolean("forward").value_or(false);
             break;
+        case Kind::key:
+            message.keyCode = reader.integer("keyCode").value_or(0);
+            message.modifiers = reader.integer("modifiers").value_or(0);
+            message.text = reader.string("text").value_or("");
+            message.ok = reader.boolean("pressed").value_or(false);
+            break;
         case Kind::open: {
             message.url = reader.string("url").value_or("");
             message.title = reader.string("title").value_or("");
@@ -144,6 +151,12 @@ std::string PageMessage::line() const {
         case Kind::focusLeft:
         case Kind::focus:
             message["forward"] = forward;
+            break;
+        case Kind::key:
+            message["keyCode"] = keyCode;
+            message["modifiers"] = modifiers;
+            message["text"] = text;
+            message["pressed"] = ok;
             break;
         case Kind::open: {
             message["url"] = url;

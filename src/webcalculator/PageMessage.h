@@ -29,7 +29,9 @@ struct PageMessage {
         fetch,               // `url`, `cookies`, `mimeType`: a download for the app to fetch
         log,                 // `text`: a line of the page process's log
         escape,              // Escape was pressed in the page
-        focusLeft,           // `forward`: Tab (or Shift+Tab) left the page's last (first) control
+        key,  // `keyCode`, `modifiers`, `text`, `ok` (pressed, else released): a key that the
+              // page's window had while the app had the keyboard (the pointer was over the page)
+        focusLeft,  // `forward`: Tab (or Shift+Tab) left the page's last (first) control
         // The app to the page process.
         open,    // `url`, `timeout`, `title`, `mimeTypes`: what to show, and how
         folder,  // `path`: the spare folder the next download is written into
@@ -43,6 +45,8 @@ struct PageMessage {
 
     Kind kind = Kind::log;
     std::uint64_t window = 0;
+    int keyCode = 0;
+    int modifiers = 0;
     bool ok = false;
     bool forward = false;
     std::string url;

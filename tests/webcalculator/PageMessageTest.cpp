@@ -53,6 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                  })},
         RoundTrip{"log", made(Kind::log, [](auto& m) { m.text = "refused \"x\""; })},
         RoundTrip{"escape", made(Kind::escape)},
+        RoundTrip{"key", made(Kind::key,
+                              [](auto& m) {
+                                  m.keyCode = 0x01000001;
+                                  m.modifiers = 0x02000000;
+                                  m.text = "\t";
+                                  m.ok = true;
+                              })},
         RoundTrip{"focusLeftBackwards", made(Kind::focusLeft)},
         RoundTrip{"open", made(Kind::open,
                                [](auto& m) {

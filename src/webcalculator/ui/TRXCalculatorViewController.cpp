@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -164,6 +166,9 @@ void TRXCalculatorViewController::receive(const PageMessage& message) {
         case Kind::focusLeft:
             moveFocusOut(message.forward);
             return;
+        case Kind::key:
+            typed(message);
+            return;
         case Kind::open:
         case Kind::folder:
         case Kind::show:
@@ -204,6 +209,7 @@ void TRXCalculatorViewController::embed(std::uint64_t window) {
 }
 
 void TRXCalculatorViewController::loaded(bool ok) {
+    lastLoadOk = ok;
     spinner->stopAnimating();
     if (!pageShown) {
         pageShown = true;
@@ -306,6 +312,17 @@ void TRXCalculatorViewController::moveFocusOut(bool forward) {
             return;
         }
     }
+}
+
+void TRXCalculatorViewController::typed(const PageMessage& message) {
+    // As the app's own key, to the control with the keyboard.
+    QWidget* receiver = QApplication::focusWidget();
+    if (!receiver || receiver->window() != window()) receiver = window()->focusWidget();
+    if (!receiver) receiver = window();
+    QKeyEvent key(message.ok ? QEvent::KeyPress : QEvent::KeyRelease, message.keyCode,
+                  Qt::KeyboardModifiers::fromInt(message.modifiers),
+                  QString::fromStdString(message.text));
+    QApplication::sendEvent(receiver, &key);
 }
 
 void TRXCalculatorViewController::send(PageMessage message) {

@@ -66,6 +66,9 @@ public:
     // The share menu of the last download, while it is open.
     QPointer<ShareMenu> shareMenu;
 
+    // Whether the page's last load that ended succeeded; nothing before one has.
+    std::optional<bool> lastLoad() const { return lastLoadOk; }
+
 signals:
     // Each page load that ended, and whether it succeeded.
     void pageLoaded(bool ok);
@@ -87,11 +90,13 @@ private:
     void fetch(const PageMessage& message);
     void offer(const std::filesystem::path& file);
     void moveFocusOut(bool forward);
+    void typed(const PageMessage& message);
     void send(PageMessage message);
     void removeContainer();
 
     QUrl home;
     std::optional<std::uint64_t> pageWindow;
+    std::optional<bool> lastLoadOk;
     bool pageShown = false;
     std::optional<std::filesystem::path> spareFolder;
     std::vector<std::filesystem::path> expectedFiles;

@@ -665,19 +665,37 @@ void TRXCalculatorViewControllerTest::escapeInThePageGoesBackAndTabLeavesItForTh
             deadline);
     };
 
+    auto pageHasTheKeyboard = [&] {
+        pageWindow.activateWindow();
+        return QTest::qWaitForWindowActive(&pageWindow, deadline);
+    };
+    QWidget* const back = calculator.screen->backButton;
+    QWidget* const profile = calculator.screen->profileButton;
+
+    // While the app has the keyboard, a key that reaches the page (on X the pointer's window
+    // has it) is the app's.
+    calculator.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator.window, deadline));
+    back->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTRY_COMPARE_WITH_TIMEOUT(calculator.window.focusWidget(), profile, deadline);
+
     // Tab past the page's last link: the app's first control; Shift+Tab before its first
     // link: the app's last control before the page.
-    evaluate(calculator.page(), "document.getElementById('unsafeReport').focus(); 'focused'");
-    QVERIFY(focusedIn("unsafeReport"));
+    QVERIFY(pageHasTheKeyboard());
+    evaluate(calculator.page(), "document.getElementById('plainHttp').focus(); 'focused'");
+    QVERIFY(focusedIn("plainHttp"));
     QTest::keyClick(view, Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(calculator.window.focusWidget(),
-                              static_cast<QWidget*>(calculator.screen->backButton), deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(calculator.window.focusWidget(), back, deadline);
+    QVERIFY(QTest::qWaitForWindowActive(&calculator.window, deadline));
+    QVERIFY(pageHasTheKeyboard());
     evaluate(calculator.page(), "document.getElementById('report').focus(); 'focused'");
     QVERIFY(focusedIn("report"));
     QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(calculator.window.focusWidget(),
-                              static_cast<QWidget*>(calculator.screen->profileButton), deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(calculator.window.focusWidget(), profile, deadline);
 
+    // Escape in the page goes back.
+    QVERIFY(pageHasTheKeyboard());
     QCOMPARE(calculator.backs, 0);
     QTest::keyClick(view, Qt::Key_Escape);
     QTRY_COMPARE_WITH_TIMEOUT(calculator.backs, 1, deadline);
@@ -806,6 +824,7 @@ void TRXCalculatorViewControllerTest::
     const qint64 pid = process->processId();
     QVERIFY(pid > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!calculator->spinner->isAnimating(), deadline);
+    QCOMPARE(calculator->lastLoad(), std::optional(true));
     QVERIFY(standin.output().find("GET /vl/trx-login 200") != std::string::npos);
 
     tap(*calculator->profileButton);

@@ -52,6 +52,8 @@ TRXCalculatorPageWindow::TRXCalculatorPageWindow(PageChannel& channel)
     before->installEventFilter(this);
     after->installEventFilter(this);
     qApp->installEventFilter(this);
+    // The keyboard stays where the person is, in the app, until the page is given it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     resize(430, 800);
 
     loadLimit.setSingleShot(true);
@@ -86,8 +88,13 @@ void TRXCalculatorPageWindow::receive(const PageMessage& message) {
             show();
             return;
         case Kind::focus:
-            activateWindow();
-            webview->setFocus(message.forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            // Given as the window becomes active, which the app asks of the display.
+            focusEntering = message.forward;
+            if (isActiveWindow()) {
+                enterFocus();
+            } else {
+                activateWindow();
+            }
             return;
         default:
             Log::write("The web calculator's page ignored a message that only the app takes");
@@ -193,23 +200,48 @@ void TRXCalculatorPageWindow::didFailDownloadingFile(const QString& error) {
     channel.send(failed);
 }
 
+void TRXCalculatorPageWindow::enterFocus() {
+    if (!focusEntering) return;
+    const Qt::FocusReason reason = *focusEntering ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    focusEntering.reset();
+    // Taken and given again for that reason: the page then focuses its first (or last)
+    // control.
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    webview->setFocus(reason);
+}
+
 bool TRXCalculatorPageWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::WindowActivate) enterFocus();
     if ((watched == before || watched == after) && event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            // Forwards or backwards as the key went: the engine's own widget joins the Tab
+            // order late, so the stop that Tab reaches says nothing of the direction.
             PageMessage left = messageOf(Kind::focusLeft);
-            left.forward = watched == after;
+            left.forward = reason == Qt::TabFocusReason;
             channel.send(left);
         }
         // The page keeps the focus it had, for when the keyboard comes back.
         webview->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (event->type() == QEvent::KeyPress) {
+    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (isKey && target && (target == this || isAncestorOf(target))) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        auto* target = qobject_cast<QWidget*>(watched);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && target &&
-            (target == this || isAncestorOf(target))) {
+        // On X a key goes to the window under the pointer, whoever has the keyboard: one the
+        // page has while the app has the keyboard is the app's.
+        if (!isActiveWindow()) {
+            PageMessage forwarded = messageOf(Kind::key);
+            forwarded.keyCode = key->key();
+            forwarded.modifiers = static_cast<int>(key->modifiers().toInt());
+            forwarded.text = key->text().toStdString();
+            forwarded.ok = event->type() == QEvent::KeyPress;
+            channel.send(forwarded);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape &&
+            key->modifiers() == Qt::NoModifier) {
             channel.send(messageOf(Kind::escape));
             return true;
         }

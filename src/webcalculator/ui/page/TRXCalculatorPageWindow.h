@@ -62,6 +62,9 @@ private:
     void loadFinished(bool ok);
     // Tells the app the native window, once, before the first load that ends.
     void tellWindow();
+    // Puts the keyboard on the page's first control (last, backwards) once the app has
+    // handed it the keyboard.
+    void enterFocus();
 
     PageChannel& channel;
     QWebEngineProfile* profile;
@@ -71,4 +74,6 @@ private:
     QTimer loadLimit;
     std::optional<std::filesystem::path> spareFolder;
     bool windowTold = false;
+    // The keyboard comes into the page, forwards or not.
+    std::optional<bool> focusEntering;
 };

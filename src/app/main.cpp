@@ -1,6 +1,8 @@
 // The Velmora calculator: one window holding the navigation stack, driven by the main
 // coordinator for the whole run.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <filesystem>
 #include <iostream>
@@ -62,7 +64,8 @@ int main(int argc, char** argv) {
         }
         const auto page = WebCalculatorProcess::location();
         std::error_code unknown;
-        const bool found = std::filesystem::is_regular_file(page, unknown) && page.is_absolute();
+        const bool found = page.is_absolute() && std::filesystem::is_regular_file(page, unknown) &&
+                           ::access(page.c_str(), X_OK) == 0;
         std::cout << (found ? "found " : "cannot find ") << page.string() << '\n';
         return loadedAll && found ? 0 : 1;
     }

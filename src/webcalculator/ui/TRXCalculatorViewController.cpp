@@ -231,11 +231,16 @@ void TRXCalculatorViewController::offerSpareFolder() {
 
 void TRXCalculatorViewController::destinationTaken(const fs::path& file) {
     const std::string name = file.filename().string();
+    // A file of a listed kind only: the share menu opens it in the desktop's viewer for its
+    // extension.
+    const bool ofAListedKind = std::any_of(
+        viewModel->mimeTypes.begin(), viewModel->mimeTypes.end(), [&name](const MimeType& entry) {
+            return DownloadPolicy::writtenFileName(name, entry) == name;
+        });
     const bool inSpareFolder = spareFolder && file == file.lexically_normal() &&
-                               file.parent_path() == *spareFolder &&
-                               DownloadPolicy::safeFileName(name, "") == name;
+                               file.parent_path() == *spareFolder && ofAListedKind;
     if (!inSpareFolder) {
-        Log::write("The web calculator's page named a download outside its folder: " +
+        Log::write("The web calculator's page named a download it was given no place for: " +
                    file.string());
         return;
     }
@@ -270,7 +275,9 @@ void TRXCalculatorViewController::fetch(const PageMessage& message) {
         return;
     }
     const QPointer<TRXCalculatorViewController> self = this;
-    viewModel->separateDownload.start(message.url, message.cookies, *entry,
+    // The address as it was checked, not as the page wrote it.
+    viewModel->separateDownload.start(url.toString(QUrl::FullyEncoded).toStdString(),
+                                      message.cookies, *entry,
                                       [self](Result<fs::path, std::string> file) {
                                           // A failure is logged by the download.
                                           if (file && self) self->offer(*file);

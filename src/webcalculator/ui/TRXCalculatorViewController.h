@@ -28,10 +28,10 @@ class WebCalculatorPageLink;
 // page to the app's controls and into the page from them.
 //
 // Downloads: the screen keeps the page process supplied with one spare fresh folder (the view
-// model's download folders, which go with the screen) and offers each file that arrives in
-// it in the share menu; a file the page names anywhere else is refused and logged, and so is
-// a download to fetch off the calculator's host. A page that goes without being asked
-// (crashed, killed, could not start) calls didFail.
+// model's download folders, which go with the screen) and offers each file of a listed kind
+// (a PDF) that arrives in it in the share menu; a file the page names anywhere else, or of
+// another kind, is refused and logged, and so is a download to fetch off the calculator's host. A
+// page that goes without being asked (crashed, killed, could not start) calls didFail.
 //
 // Main thread only.
 class TRXCalculatorViewController final : public BaseViewController {

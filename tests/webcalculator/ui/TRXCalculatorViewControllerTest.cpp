@@ -715,7 +715,11 @@ void TRXCalculatorViewControllerTest::whatThePageSaysIsCheckedBeforeTheAppActs_d
     QTest::newRow("aDestinationThatClimbsOutOfTheSpareFolderIsRefused")
         << R"({"kind":"destinationTaken","path":"{folder}/../TRX.pdf"}
 {"kind":"downloaded","path":"{folder}/../TRX.pdf"})"
-        << false << "named a download outside its folder";
+        << false << "named a download it was given no place for";
+    QTest::newRow("aFileOfAnotherKindIsRefused")
+        << R"({"kind":"destinationTaken","path":"{folder}/run.desktop"}
+{"kind":"downloaded","path":"{folder}/run.desktop"})"
+        << false << "named a download it was given no place for: ";
     QTest::newRow("aLinkInPlaceOfTheDownloadIsNotOffered")
         << R"({"kind":"destinationTaken","path":"{folder}/link.pdf"}
 {"kind":"downloaded","path":"{folder}/link.pdf"})"

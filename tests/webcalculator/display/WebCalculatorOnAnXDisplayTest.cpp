@@ -85,6 +85,15 @@ public:
         settle();
     }
 
+    // The window class of the window that has the keyboard.
+    std::string keyboardProgram() {
+        auto* focus =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const xcb_window_t window = focus ? focus->focus : XCB_NONE;
+        free(focus);
+        return programOf(window);
+    }
+
     // The mapped top-level windows of the program of that window class, each with whether it
     // is a popup (override-redirect: a menu) and where it is.
     struct Window {
@@ -101,25 +110,14 @@ public:
             const xcb_window_t window = children[i];
             auto* attributes = xcb_get_window_attributes_reply(
                 connection, xcb_get_window_attributes(connection, window), nullptr);
-            auto* property = xcb_get_property_reply(
-                connection,
-                xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
-                nullptr);
             auto* geometry =
                 xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-            const std::string instance =
-                property ? std::string(
-                               static_cast<const char*>(xcb_get_property_value(property)),
-                               strnlen(static_cast<const char*>(xcb_get_property_value(property)),
-                                       std::size_t(xcb_get_property_value_length(property))))
-                         : std::string();
             if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-                instance == program) {
+                programOf(window) == program) {
                 found.push_back({QRect(geometry->x, geometry->y, geometry->width, geometry->height),
                                  attributes->override_redirect != 0});
             }
             free(attributes);
-            free(property);
             free(geometry);
         }
         free(tree);
@@ -127,6 +125,20 @@ public:
     }
 
 private:
+    // The first part of the window's class: the program's name.
+    std::string programOf(xcb_window_t window) {
+        auto* property = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+            nullptr);
+        if (!property) return {};
+        const auto* value = static_cast<const char*>(xcb_get_property_value(property));
+        std::string name(value,
+                         strnlen(value, std::size_t(xcb_get_property_value_length(property))));
+        free(property);
+        return name;
+    }
+
     // Waits until the server has taken the input, as a person's hand takes its time.
     void settle() {
         xcb_flush(connection);
@@ -386,6 +398,8 @@ TEST(WebCalculatorOnAnXDisplay, OpensFollowsOnlyItsHostDownloadsToTheShareMenuAn
     ASSERT_TRUE(person.openWebCalculator()) << app.log();
     person.hands.press(tabKey);
     person.hands.press(tabKey);
+    EXPECT_TRUE(waitFor([&] { return person.hands.keyboardProgram() == "velmora-web-calculator"; }))
+        << "the keyboard is with " << person.hands.keyboardProgram();
     person.hands.press(returnKey);
     EXPECT_TRUE(waitFor([&] { return person.shareMenuIsShown(); })) << app.log();
     person.hands.press(escapeKey);

@@ -225,9 +225,11 @@ bool TRXCalculatorPageWindow::eventFilter(QObject* watched, QEvent* event) {
         webview->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    // Every event of the application passes here, also those of objects being made or
+    // destroyed: only a key event's receiver is looked at.
     const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (isKey && target && (target == this || isAncestorOf(target))) {
+    auto* target = isKey ? qobject_cast<QWidget*>(watched) : nullptr;
+    if (target && (target == this || isAncestorOf(target))) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // On X a key goes to the window under the pointer, whoever has the keyboard: one the
         // page has while the app has the keyboard is the app's.

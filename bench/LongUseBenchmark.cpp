@@ -2,9 +2,9 @@
 // over the stand-in: 1,000 calculations, 200 report saves through the share button's dialog,
 // 50 uploads of the unsent reports and 20 openings of the web calculator, in ten equal rounds. The
 // process's resident memory is read after each round ("rss_round_NN", MB); the first round holds
-// what is made once (the web engine, fonts, the catalogue, caches), so "growth_after_first_mb", the
-// last round's figure less the first's, is what every further use leaves behind. The web
-// engine's page processes are processes of their own and not counted.
+// what is made once (fonts, the catalogue, caches), so "growth_after_first_mb", the last round's
+// figure less the first's, is what every further use leaves behind. The web calculator's page
+// runs in a process of its own, which ends with each opening, and is not counted.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,7 +14,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -91,7 +90,7 @@ bool openWebCalculator(CalculatorScreens::Flow& flow) {
     if (!screen) return false;
     if (!QTest::qWaitFor([screen] { return !screen->spinner->isAnimating(); }, patienceMs))
         return false;
-    const bool loaded = screen->webview->url().path() == "/vl/trx-login";
+    const bool loaded = screen->lastLoad().value_or(false);
     flow.window.popViewController(false);
     return flow.waitForTop<CalculatorViewController>() != nullptr && loaded;
 }
@@ -104,7 +103,6 @@ void BM_LongUse(benchmark::State& state) {
     UiTestSupport::Home home;
     // As the web calculator's tests run the engine: as root it needs its sandbox off.
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 1);
     static int argc = 1;
     static char name[] = "LongUseBenchmark";
     static char* argv[] = {name, nullptr};

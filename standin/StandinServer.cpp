@@ -571,14 +571,27 @@ void StandinServer::routes() {
         const std::string country = htmlEscaped(request.get_param_value("country_id"));
         response.set_header("Set-Cookie", sessionCookie + "=" + startSession() +
                                               "; Path=/vl; Secure; HttpOnly; SameSite=Lax");
+        // The same page over plain HTTP: a link that a web calculator must not follow.
+        const std::string plain = "http://" + htmlEscaped(request.get_header_value("Host")) +
+                                  "/vl/trx-login?email=" + email + "&amp;country_id=de";
+        // Each link a block of a colour of its own, which a test on a display finds by its
+        // colour.
         response.set_content(
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Velmora TRX "
-            "calculator</title></head><body><h1>Velmora TRX calculator</h1><p id=\"user\">" +
+            "calculator</title><style>body{margin:8px;background:#fff;font-family:sans-serif}"
+            "a.block{display:block;margin:8px 0;padding:14px;color:#fff;font-weight:bold;"
+            "text-decoration:none}#report{background:#1b7f4c}#unsafeReport{background:#555}"
+            "#sameHost{background:#6a3fa0}#plainHttp{background:#c2571a}</style></head><body>"
+            "<h1>Velmora TRX calculator</h1><p id=\"user\">" +
                 email + "</p><p id=\"country\">" + country +
-                "</p><p><a id=\"report\" href=\"/vl/trx-report.pdf\">Download the "
-                "report</a></p><p><a id=\"unsafeReport\" href=\"/vl/trx-report-unsafe.pdf\">"
-                "Download the report under a name that climbs out of its folder</a></p>"
-                "</body></html>",
+                "</p><a class=\"block\" id=\"report\" href=\"/vl/trx-report.pdf\">Download "
+                "the report</a><a class=\"block\" id=\"unsafeReport\" "
+                "href=\"/vl/trx-report-unsafe.pdf\">Download the report under a name that "
+                "climbs out of its folder</a><a class=\"block\" id=\"sameHost\" "
+                "href=\"/vl/trx-login?email=" +
+                email + "&amp;country_id=de\">The calculator in German</a><a class=\"block\" "
+                        "id=\"plainHttp\" href=\"" +
+                plain + "\">The calculator over plain HTTP</a></body></html>",
             "text/html; charset=utf-8");
         cutShort("trx-login", response);
     });

@@ -1,9 +1,12 @@
 // The Velmora calculator: one window holding the navigation stack, driven by the main
 // coordinator for the whole run.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -36,7 +39,7 @@
 #include "shell/AppDependencies.h"
 #include "shell/ui/MainCoordinator.h"
 #include "webcalculator/DownloadFolders.h"
-#include "webcalculator/ui/WebCalculatorModule.h"
+#include "webcalculator/ui/WebCalculatorProcess.h"
 
 namespace {
 
@@ -61,17 +64,15 @@ int main(int argc, char** argv) {
         std::cout << "velmora " << Configuration::version() << '\n';
         return 0;
     }
-    // No OpenGL context is shared with Qt WebEngine, which would load the OpenGL stack at
-    // every start: the web calculator module has the engine composite in software
-    // (WebEngineRendering).
+    // Qt WebEngine, with the OpenGL context it shares, runs in the web calculator's page
+    // process (WebCalculatorProcess), never here.
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationVersion(QString::fromStdString(Configuration::version()));
-    // Loads every module as an installation must find it, and says from where.
+    // Loads every module as an installation must find it, and finds the web calculator's
+    // page program beside them; says from where.
     if (argc == 2 && std::string_view(argv[1]) == "--check-modules") {
         const std::pair<const char*, bool> modules[] = {
-            {WebCalculatorModule::moduleFile,
-             ModuleLibrary::load<WebCalculatorModule>() != nullptr},
             {HttpEngineModule::moduleFile, ModuleLibrary::load<HttpEngineModule>() != nullptr},
             {PDFFileModule::moduleFile, ModuleLibrary::load<PDFFileModule>() != nullptr},
             {PDFViewModule::moduleFile, ModuleLibrary::load<PDFViewModule>() != nullptr},
@@ -84,7 +85,12 @@ int main(int argc, char** argv) {
                       << ModuleLibrary::location(file).string() << '\n';
             loadedAll = loadedAll && loaded;
         }
-        return loadedAll ? 0 : 1;
+        const auto page = WebCalculatorProcess::location();
+        std::error_code unknown;
+        const bool found = page.is_absolute() && std::filesystem::is_regular_file(page, unknown) &&
+                           ::access(page.c_str(), X_OK) == 0;
+        std::cout << (found ? "found " : "cannot find ") << page.string() << '\n';
+        return loadedAll && found ? 0 : 1;
     }
     // No folder of the app's is used through a link in its place: its target is never made
     // private, written into or listed.

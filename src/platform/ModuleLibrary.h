@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <string>
 
-// The one way to load the app's optional parts that pull in large libraries (the web
-// calculator's Qt WebEngine, the HTTP engine's libcurl and TLS stack), so that none of
-// those libraries is loaded or relocated before the first frame.
+// The one way to load the app's optional parts that pull in large libraries (the HTTP
+// engine's libcurl and TLS stack, Qt Pdf, Qt Charts, libxlsxwriter), so that none of those
+// libraries is loaded or relocated before the first frame. The module folder also holds the
+// web calculator's page program, found by `location`.
 //
 // A module offers one object, which implements the interface the app knows it by, through
 // one entry point: an extern "C" function taking nothing and returning a pointer to that

@@ -53,6 +53,13 @@ DownloadFolders::~DownloadFolders() {
 }
 
 Result<fs::path, std::string> DownloadFolders::freshDestination(const std::string& fileName) {
+    VELMORA_TRY(folder, freshFolder());
+    // A page may suggest a name longer than a file system takes; shortened as report names
+    // are, it keeps its extension.
+    return folder / FileName::shortened(fileName);
+}
+
+Result<fs::path, std::string> DownloadFolders::freshFolder() {
     // Never through a link in the temporary folder's place (logged there).
     const auto checked = FileLocations::privateFolder(FileLocations::temporaryFolder);
     if (!checked) return checked.error().reason;
@@ -71,9 +78,7 @@ Result<fs::path, std::string> DownloadFolders::freshDestination(const std::strin
         if (::flock(descriptor, LOCK_SH) == 0 && stillThere(descriptor, folder)) {
             std::lock_guard lock(mutex);
             held.push_back({folder, descriptor});
-            // A page may suggest a name longer than a file system takes; shortened as
-            // report names are, it keeps its extension.
-            return folder / FileName::shortened(fileName);
+            return folder;
         }
         ::close(descriptor);
     }

@@ -28,6 +28,8 @@ public:
     // (DownloadPolicy::safeFileName); one too long for a file system is shortened
     // (FileName::shortened).
     Result<std::filesystem::path, std::string> freshDestination(const std::string& fileName);
+    // tmp/<fresh UUID>/, made and held as for freshDestination, for a file named later.
+    Result<std::filesystem::path, std::string> freshFolder();
 
     // Removes every download folder of the temporary directory that no owner holds.
     static void removeStale();

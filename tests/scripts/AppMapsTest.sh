@@ -2,11 +2,14 @@
 # The app on an X display, as a person starts it (a private Xvfb, the xcb platform), maps no
 # OpenGL implementation by its first frame nor by its first screen, signed out (sign-in) and
 # signed in (the tab bar): no vendor GLX library (libGLX_mesa), no DRI driver, no LLVM, no Qt
-# OpenGL. Those load with the web calculator's engine and the charts, on first use. The
-# OpenGL dispatch libraries (libGLX.so.0, libOpenGL, libEGL, libGLdispatch) are linked by Qt
-# Gui itself and stay. Skipped (77) where Xvfb is not installed.
+# OpenGL. The charts load Qt OpenGL on first use; the web calculator's engine and the OpenGL
+# stack it needs are its page process's, so that the app maps none of them once the web
+# calculator was opened and left either (DISPLAY_TESTS, the web calculator's display tests,
+# check that). The OpenGL dispatch libraries (libGLX.so.0, libOpenGL, libEGL, libGLdispatch)
+# are linked by Qt Gui itself and stay. Skipped (77) where Xvfb is not installed.
 set -euo pipefail
-app="${1:?usage: AppMapsTest.sh VELMORA_BINARY}"
+app="${1:?usage: AppMapsTest.sh VELMORA_BINARY DISPLAY_TESTS}"
+displayTests="${2:?usage: AppMapsTest.sh VELMORA_BINARY DISPLAY_TESTS}"
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 
 home="$(mktemp -d)"
@@ -63,3 +66,7 @@ for signedIn in false true; do
   done
 done
 echo "neither start mapped an OpenGL implementation by its first screen"
+
+# Opened and left, the web calculator leaves none of it behind in the app (the display tests
+# start their own Xvfb and stand-in).
+"$displayTests" --gtest_filter=WebCalculatorOnAnXDisplay.AfterTheWebCalculatorTheAppMapsNoOpenGL

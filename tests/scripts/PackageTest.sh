@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package of a build, unpacked into a folder of its own with dpkg -x: it holds
-# the programs, the modules (web calculator, transport), the string tables, the desktop
+# the programs, the modules and the web calculator's page program, the string tables, the desktop
 # entry (which desktop-file-validate passes) with its icon, the manual pages, the changelog
 # and the copyright file, not the stand-in; both programs answer --version with the
 # project's version, velmora-cli (which links the transport module) finds the module (ahead
 # of any in LD_LIBRARY_PATH) and the string tables in the unpacked tree, and the app, which
-# needs none of the libraries its modules bring (Qt WebEngine, Qt Pdf, libcurl and its TLS
-# libraries, qpdf, libxlsxwriter with minizip and libcrypto), loads every module from the
-# unpacked tree.
+# needs none of the libraries its modules and its page program bring (Qt WebEngine, Qt Pdf,
+# libcurl and its TLS libraries, qpdf, libxlsxwriter with minizip and libcrypto), loads every
+# module and finds the page program in the unpacked tree.
 set -euo pipefail
 cpack="${1:?usage: PackageTest.sh CPACK BUILD_DIR VERSION}"
 build="${2:?}"
@@ -26,9 +26,10 @@ grep -q libqt6widgets6 <<<"$(dpkg-deb -f "${deb[0]}" Depends)" || fail "no Qt de
 
 root="$folder/root"
 dpkg -x "${deb[0]}" "$root"
-modules=(libvelmora_webcalculator.so libvelmora_transport.so libvelmora_pdffile.so
-  libvelmora_pdfview.so libvelmora_charts.so libvelmora_workbook.so)
+modules=(libvelmora_transport.so libvelmora_pdffile.so libvelmora_pdfview.so
+  libvelmora_charts.so libvelmora_workbook.so)
 for file in usr/bin/velmora usr/bin/velmora-cli "${modules[@]/#/usr/lib/velmora/}" \
+  usr/lib/velmora/velmora-web-calculator \
   usr/share/velmora/{en,de,es,fr}.lproj/Localizable.strings \
   usr/share/applications/velmora.desktop usr/share/icons/hicolor/scalable/apps/velmora.svg \
   usr/share/man/man1/velmora.1.gz usr/share/man/man1/velmora-cli.1.gz \
@@ -58,7 +59,9 @@ needed="$(ldd "$root/usr/bin/velmora" | grep -E "$moved" || true)"
 [[ -z "$needed" ]] || fail "velmora needs a module's libraries: $needed"
 checked="$(QT_QPA_PLATFORM=offscreen run "$root/usr/bin/velmora" --check-modules 2>"$folder/modules.log")" ||
   true
-[[ "$checked" == "$(printf "loaded $root/usr/bin/../lib/velmora/%s\n" "${modules[@]}")" ]] ||
+expected="$(printf "loaded $root/usr/bin/../lib/velmora/%s\n" "${modules[@]}")
+found $root/usr/bin/../lib/velmora/velmora-web-calculator"
+[[ "$checked" == "$expected" ]] ||
   fail "velmora --check-modules: $checked $(cat "$folder/modules.log")"
 # velmora-cli takes the transport module from the unpacked tree, not from the build. (ldd's
 # whole output is read first: grep -q would end the pipe early, which pipefail counts as a

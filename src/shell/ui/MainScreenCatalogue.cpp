@@ -2,7 +2,6 @@
 
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
-#include "platform/ModuleLibrary.h"
 #include "reports/ui/PDFHistoryViewController.h"
 #include "reports/ui/PDFPreviewViewController.h"
 #include "session/ui/LoginViewController.h"
@@ -12,7 +11,7 @@
 #include "shell/ui/FlexibleUreteroscopyViewController.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/LogoutViewController.h"
-#include "webcalculator/ui/WebCalculatorModule.h"
+#include "webcalculator/ui/TRXCalculatorViewController.h"
 
 ScreenCatalogue MainScreenCatalogue::make(TextLookup texts) {
     ScreenCatalogue catalogue("Main", std::move(texts));
@@ -27,10 +26,6 @@ ScreenCatalogue MainScreenCatalogue::make(TextLookup texts) {
     catalogue.registerScreen<EditPriceViewController>();
     catalogue.registerScreen<PDFHistoryViewController>();
     catalogue.registerScreen<PDFPreviewViewController>();
-    // In a module of its own, loaded on first use.
-    catalogue.add("TRXCalculatorViewController", [](const ScreenCatalogue&) -> BaseViewController* {
-        auto* module = ModuleLibrary::load<WebCalculatorModule>();
-        return module ? module->makeScreen({}, {}, {}) : nullptr;
-    });
+    catalogue.registerScreen<TRXCalculatorViewController>();
     return catalogue;
 }

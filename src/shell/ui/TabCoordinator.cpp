@@ -1,11 +1,13 @@
 #include "shell/ui/TabCoordinator.h"
 
+#include <QPointer>
+
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
 #include "platform/Log.h"
-#include "platform/ModuleLibrary.h"
+#include "platform/ui/FontCatalogue.h"
 #include "reports/PDFPreviewViewModel.h"
 #include "reports/ReportHistory.h"
 #include "reports/SaveReportViewModel.h"
@@ -17,7 +19,7 @@
 #include "shell/ui/WebCalculatorUnavailableViewController.h"
 #include "webcalculator/TRXCalculatorViewModel.h"
 #include "webcalculator/WebEngineSandbox.h"
-#include "webcalculator/ui/WebCalculatorModule.h"
+#include "webcalculator/ui/TRXCalculatorViewController.h"
 
 void TabCoordinator::start() {
     auto* screen = makeTabScreen<CustomTabBarViewController>();
@@ -123,29 +125,43 @@ void TabCoordinator::showPDFPreview(const std::optional<std::filesystem::path>& 
 }
 
 void TabCoordinator::showTRXCalculator() {
-    // The screen comes from the web calculator module, loaded here the first time; without
-    // it (logged) the product screen stays. Where the engine would end the app as it
-    // starts, neither the module nor the engine is loaded: a screen says why instead.
-    BaseViewController* screen = nullptr;
+    // Where the engine would end its process as it starts, it is not started: a screen says
+    // why instead.
     if (WebEngineSandbox::refusesToStart(WebEngineSandbox::current())) {
         Log::write(
             "The web calculator's engine cannot start as root with its sandbox on; "
             "it was not started");
-        screen = new WebCalculatorUnavailableViewController;
-    } else if (auto* module = ModuleLibrary::load<WebCalculatorModule>()) {
-        const auto weak = weakSelf<TabCoordinator>();
-        screen = module->makeScreen(
-            std::make_unique<TRXCalculatorViewModel>(dependencies.defaults, dependencies.transport),
-            [weak] {
-                if (auto self = weak.lock()) self->navigationController->popViewController(true);
-            },
-            [weak] {
-                if (auto self = weak.lock()) self->showProfile();
-            });
+        auto* screen = new WebCalculatorUnavailableViewController;
+        screen->setTexts(screens.texts());
+        screen->coordinator = weak_from_this();
+        screen->tabBarCoordinator = weakSelf<TabCoordinatorProtocol>();
+        navigationController->pushViewController(screen, true);
+        return;
     }
-    if (!screen) return;
-    screen->setTexts(screens.texts());
-    screen->coordinator = weak_from_this();
-    screen->tabBarCoordinator = weakSelf<TabCoordinatorProtocol>();
+    auto* screen = makeTabScreen<TRXCalculatorViewController>();
+    screen->viewModel =
+        std::make_unique<TRXCalculatorViewModel>(dependencies.defaults, dependencies.transport);
+    const auto weak = weakSelf<TabCoordinator>();
+    const QPointer<TRXCalculatorViewController> shown = screen;
+    screen->didPressBack = [weak] {
+        if (auto self = weak.lock()) self->navigationController->popViewController(true);
+    };
+    screen->didPressProfile = [weak] {
+        if (auto self = weak.lock()) self->showProfile();
+    };
+    screen->didFail = [weak, shown] {
+        if (auto self = weak.lock()) self->webCalculatorFailed(shown);
+    };
     navigationController->pushViewController(screen, true);
+}
+
+void TabCoordinator::webCalculatorFailed(BaseViewController* screen) {
+    // Back to the screen it was opened from, over whatever was opened from it.
+    while (screen && navigationController->viewControllers().contains(screen))
+        navigationController->popViewController(navigationController->topViewController() ==
+                                                screen);
+    if (BaseViewController* revealed = navigationController->topViewController()) {
+        revealed->showToast(revealed->localized(TRXCalculatorViewController::pageFailedKey),
+                            FontCatalogue::boldSystemFont(14));
+    }
 }

@@ -27,9 +27,12 @@ public:
     void showEditPrice(CalculationTab activeCalculationTab, bool canUserEditPrice);
     void showPDFPreview(const std::optional<std::filesystem::path>& location,
                         const std::string& date) override;
+    // The web calculator in its page process; if the page goes without being asked, back to
+    // the screen it was opened from, which says why.
     void showTRXCalculator() override;
 
 private:
+    void webCalculatorFailed(BaseViewController* screen);
     void pushCalculator(std::optional<ReportInputs> report);
     // A screen of the main flow: this coordinator is its coordinator and its tab coordinator.
     template <class Screen>

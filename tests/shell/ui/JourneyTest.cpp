@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -71,7 +69,6 @@
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/LogoutViewController.h"
 #include "webcalculator/ui/TRXCalculatorViewController.h"
-#include "webcalculator/ui/WKDownloadHelper.h"
 
 // Whole journeys through the application as a sales engineer walks it, one per language,
 // against the stand-in over HTTPS: sign in, choose the country, calculate both worked
@@ -215,8 +212,6 @@ private:
     void previewAReport();
     void syncTheReports();
     void openTheWebCalculator();
-    void downloadInTheWebView();
-    void downloadSeparately();
     void openTheProfile();
     void changeCountry();
     void signOut();
@@ -228,7 +223,6 @@ private:
     void signInOnTheScreen();
     void chooseOnTheCountryScreen(int row);
     void waitForHome();
-    QString downloadFromTheWebCalculator();
     // The core's result for a scenario, over the store and the forms the app uses now, and
     // with the figures it multiplied.
     std::optional<ScenarioCost> coreCost(CalculationTab tab, const ScenarioInputs& inputs);
@@ -275,8 +269,6 @@ void Journey::walk() {
         {"preview a report", &Journey::previewAReport},
         {"sync the reports", &Journey::syncTheReports},
         {"open the web calculator", &Journey::openTheWebCalculator},
-        {"download in the web view", &Journey::downloadInTheWebView},
-        {"download separately", &Journey::downloadSeparately},
         {"open the profile", &Journey::openTheProfile},
         {"change country", &Journey::changeCountry},
         {"sign out", &Journey::signOut},
@@ -706,6 +698,8 @@ void Journey::syncTheReports() {
     JOURNEY_VERIFY2(received == 3, QString::number(received));
 }
 
+// Its page runs in the page process, which the tests of the web calculator look into; here it
+// loads from the stand-in, in a window of its own offscreen.
 void Journey::openTheWebCalculator() {
     tap(*tabs->homeButton);
     FlexibleUreteroscopyViewController* products =
@@ -716,44 +710,7 @@ void Journey::openTheWebCalculator() {
     JOURNEY_VERIFY(webCalculator);
     JOURNEY_VERIFY(QTest::qWaitFor(
         [this] { return webCalculator && !webCalculator->spinner->isAnimating(); }, patienceMs));
-    JOURNEY_VERIFY2(webCalculator->webview->url().query().contains(
-                        QString("country_id=%1").arg(country.catalogueCode)),
-                    webCalculator->webview->url().toString());
-}
-
-// Clicks the page's report link and waits for the share menu of what it downloads; the
-// file, or nothing.
-QString Journey::downloadFromTheWebCalculator() {
-    if (webCalculator->shareMenu) webCalculator->shareMenu->close();
-    if (!QTest::qWaitFor([this] { return !webCalculator->shareMenu; }, patienceMs)) return {};
-    webCalculator->webview->page()->runJavaScript("document.getElementById('report').click();");
-    const bool shown = QTest::qWaitFor(
-        [this] { return webCalculator->shareMenu && webCalculator->shareMenu->isVisible(); },
-        patienceMs);
-    return shown ? webCalculator->shareMenu->filePath() : QString();
-}
-
-void Journey::downloadInTheWebView() {
-    const QString file = downloadFromTheWebCalculator();
-    JOURNEY_VERIFY(!file.isEmpty());
-    JOURNEY_VERIFY(TestSupport::readFile(file.toStdString()).substr(0, 5) == "%PDF-");
-}
-
-void Journey::downloadSeparately() {
-    webCalculator->downloadHelper->webViewCanDownload = false;
-    // The page's session cookie, which the PDF needs, has reached the cookie store.
-    JOURNEY_VERIFY(QTest::qWaitFor(
-        [this] {
-            for (const auto& cookie : webCalculator->downloadHelper->cookies()) {
-                if (cookie.name() == "velmora_trx_session") return true;
-            }
-            return false;
-        },
-        patienceMs));
-    const QString file = downloadFromTheWebCalculator();
-    JOURNEY_VERIFY(!file.isEmpty());
-    JOURNEY_VERIFY(TestSupport::readFile(file.toStdString()).substr(0, 5) == "%PDF-");
-    webCalculator->shareMenu->close();
+    JOURNEY_VERIFY(webCalculator->lastLoad() == true);
 }
 
 void Journey::openTheProfile() {

@@ -12,7 +12,6 @@
 #include "platform/ModuleLibrary.h"
 #include "reports/ui/FilePreview.h"
 #include "reports/ui/PDFViewModule.h"
-#include "webcalculator/ui/WebCalculatorModule.h"
 
 // The app where its modules cannot be loaded: this program links none of them and does not
 // export the app's symbols they need, so their loads from the build's module folder fail,
@@ -22,19 +21,19 @@ class ModuleFallbackTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void theWebCalculatorIsNotLoadedHereAndIsTriedOnce();
+    void aModuleThatCannotBeLoadedIsTriedOnce();
     void aReportIsStillSharedWithoutThePDFViewModule();
     void aMissingReportIsUnavailableWithoutThePDFViewModule();
     void theCalculatorCalculatesWithoutTheChartsModule();
 };
 
-void ModuleFallbackTest::theWebCalculatorIsNotLoadedHereAndIsTriedOnce() {
+void ModuleFallbackTest::aModuleThatCannotBeLoadedIsTriedOnce() {
     const Log::Capture log;
-    QVERIFY(!ModuleLibrary::load<WebCalculatorModule>());
+    QVERIFY(!ModuleLibrary::load<PDFViewModule>());
     QVERIFY(log.contains("ModuleLibrary: cannot load " +
-                         ModuleLibrary::location(WebCalculatorModule::moduleFile).string()));
+                         ModuleLibrary::location(PDFViewModule::moduleFile).string()));
     const Log::Capture again;
-    QVERIFY(!ModuleLibrary::load<WebCalculatorModule>());
+    QVERIFY(!ModuleLibrary::load<PDFViewModule>());
     QVERIFY(!again.contains("ModuleLibrary"));
 }
 

@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
@@ -31,12 +34,18 @@
 #include "shell/ui/HomeTableViewCell.h"
 #include "shell/ui/HomeViewController.h"
 #include "shell/ui/LogoutViewController.h"
+#include "webcalculator/ui/PageChannel.h"
 #include "webcalculator/ui/TRXCalculatorViewController.h"
-#include "webcalculator/ui/WKDownloadHelper.h"
+#include "webcalculator/ui/WebCalculatorPageLink.h"
+#include "webcalculator/ui/WebCalculatorProcess.h"
+#include "webcalculator/ui/page/TRXCalculatorPageWindow.h"
+#include "webcalculator/ui/page/WKDownloadHelper.h"
 
-// The web calculator in Qt WebEngine, offscreen, against the stand-in's calculator page.
-// The engine is slow to start on a loaded machine: every wait is on a state or a signal,
-// with a generous deadline.
+// The web calculator screen over its page, offscreen, against the stand-in's calculator page.
+// Most tests run the page in this process, on one end of the same local socket that the page
+// process has (InProcessPage), so that they can look into the page; those of the page process
+// itself start it. The engine is slow to start on a loaded machine: every wait is on a state
+// or a signal, with a generous deadline.
 
 namespace fs = std::filesystem;
 using UiTestSupport::tap;
@@ -109,12 +118,32 @@ QStringList downloadsUnder(const fs::path& folder) {
     return files;
 }
 
+// The page as the page process runs it, in this process: its window on one end of a local
+// socket, the screen's link on the other.
+class InProcessPage final : public WebCalculatorPageLink {
+public:
+    InProcessPage() {
+        const auto ends = PageChannel::socketPair();
+        appEnd = new PageChannel(ends->first, this);
+        pageEnd = new PageChannel(ends->second, this);
+        window = std::make_unique<TRXCalculatorPageWindow>(*pageEnd);
+    }
+
+    PageChannel& channel() override { return *appEnd; }
+
+    PageChannel* appEnd;
+    PageChannel* pageEnd;
+    std::unique_ptr<TRXCalculatorPageWindow> window;
+};
+
 // The screen alone on a navigation stack without its bar, as the tab coordinator shows it,
-// given its texts and its view model over the stored values.
+// given its texts and its view model over the stored values, its page in this process.
 struct Calculator {
     NavigationController window;
     TRXCalculatorViewController* screen = new TRXCalculatorViewController;
-    QSignalSpy loaded{screen->webview->page(), &QWebEnginePage::loadFinished};
+    QPointer<InProcessPage> inProcess;
+    QSignalSpy loaded{screen, &TRXCalculatorViewController::pageLoaded};
+    int backs = 0;
     bool shown = false;
 
     explicit Calculator(
@@ -122,6 +151,12 @@ struct Calculator {
         screen->setTexts(UiTestSupport::standardTexts());
         screen->viewModel = std::make_unique<TRXCalculatorViewModel>(
             UserDefaults::standard(), HttpTransport::shared(), limit);
+        screen->startPage = [this] {
+            auto page = std::make_unique<InProcessPage>();
+            inProcess = page.get();
+            return page;
+        };
+        screen->didPressBack = [this] { ++backs; };
         window.setNavigationBarHidden(true);
         window.pushViewController(screen, false);
         shown = UiTestSupport::showPhoneSized(window);
@@ -133,7 +168,9 @@ struct Calculator {
         return loaded.first().first().toBool();
     }
 
-    QWebEnginePage* page() const { return screen->webview->page(); }
+    TRXCalculatorPageWindow& pageWindow() const { return *inProcess->window; }
+    QWebEnginePage* page() const { return pageWindow().webview->page(); }
+    WKDownloadHelper& downloadHelper() const { return *pageWindow().downloadHelper; }
 
     // Clicks a link of the page and waits for the share menu of what it downloads.
     QString download(const char* link) {
@@ -143,7 +180,7 @@ struct Calculator {
     // The file `link` downloads in the web view, then the one it downloads separately.
     std::pair<QString, QString> downloadBothWays(const char* link) {
         const QString inView = download(link);
-        screen->downloadHelper->webViewCanDownload = false;
+        downloadHelper().webViewCanDownload = false;
         return {inView, download(link)};
     }
 
@@ -165,7 +202,7 @@ struct Calculator {
                         .arg(href)
                         .arg(top));
         const QStringList xy = place.split(',');
-        QWidget* view = screen->webview->focusProxy();
+        QWidget* view = pageWindow().webview->focusProxy();
         if (xy.size() != 2 || !view) return false;
         QTest::mouseClick(view, Qt::LeftButton, {},
                           QPoint(int(xy[0].toDouble()), int(xy[1].toDouble())));
@@ -189,7 +226,7 @@ struct Calculator {
     }
 
     bool hasSessionCookie() const {
-        for (const auto& cookie : screen->downloadHelper->cookies()) {
+        for (const auto& cookie : downloadHelper().cookies()) {
             if (cookie.name() == "velmora_trx_session") return true;
         }
         return false;
@@ -244,7 +281,14 @@ private slots:
     void offlineThePageStaysEmptyAndTheSpinnerStops();
     void aLoadPastItsTimeLimitIsStopped();
     void aServiceHostThatFormsNoUrlLoadsNothing();
+    void escapeInThePageGoesBackAndTabLeavesItForTheAppsControls();
+    void whatThePageSaysIsCheckedBeforeTheAppActs_data();
+    void whatThePageSaysIsCheckedBeforeTheAppActs();
     void productSelectionOpensTheCalculatorWhichLeadsToTheProfileAndBack();
+    void aPageKilledWhileLoadingLeavesTheAppOnTheProductScreenSayingWhy_data();
+    void aPageKilledWhileLoadingLeavesTheAppOnTheProductScreenSayingWhy();
+    void aPageProcessThatCannotStartOrEndsUnaskedEndsTheScreen_data();
+    void aPageProcessThatCannotStartOrEndsUnaskedEndsTheScreen();
 };
 
 void TRXCalculatorViewControllerTest::
@@ -271,7 +315,7 @@ void TRXCalculatorViewControllerTest::
     const fs::path path = file.toStdString();
     QCOMPARE(QString::fromStdString(path.filename().string()), QString("TRX-Report.pdf"));
     QVERIFY(isFreshDownloadFolder(path.parent_path()));
-    QCOMPARE(calculator.screen->downloadHelper->fileDestinationURL, std::optional(file));
+    QCOMPARE(calculator.downloadHelper().fileDestinationURL, std::optional(file));
     QCOMPARE(TestSupport::readFile(path).substr(0, 5), std::string("%PDF-"));
     // For the user alone, whatever mode the engine gave the finished file.
     QVERIFY(fs::status(path).permissions() == (fs::perms::owner_read | fs::perms::owner_write));
@@ -289,7 +333,7 @@ void TRXCalculatorViewControllerTest::withoutWebViewDownloadsThePdfIsFetchedWith
     LoadedPage page;
     QVERIFY(page.loaded);
     Calculator& calculator = *page.calculator;
-    calculator.screen->downloadHelper->webViewCanDownload = false;
+    calculator.downloadHelper().webViewCanDownload = false;
     // The page's session cookie, which the stand-in's PDF needs, has reached the store.
     QTRY_VERIFY_WITH_TIMEOUT(calculator.hasSessionCookie(), deadline);
 
@@ -339,7 +383,7 @@ void TRXCalculatorViewControllerTest::aWebViewDownloadThatFailsIsOnlyLogged() {
     QTRY_VERIFY_WITH_TIMEOUT(log.contains("error while downloading file "), deadline);
     QVERIFY(!calculator.screen->shareMenu);
     // What had arrived of it is gone again.
-    QVERIFY(calculator.screen->downloadHelper->fileDestinationURL);
+    QVERIFY(calculator.downloadHelper().fileDestinationURL);
     QTRY_VERIFY2_WITH_TIMEOUT(downloadsUnder(FileLocations::temporary()).isEmpty(),
                               qPrintable(downloadsUnder(FileLocations::temporary()).join(", ")),
                               deadline);
@@ -597,8 +641,165 @@ void TRXCalculatorViewControllerTest::aServiceHostThatFormsNoUrlLoadsNothing() {
     Calculator calculator;
     QVERIFY(calculator.shown);
     QTRY_VERIFY_WITH_TIMEOUT(!calculator.screen->spinner->isAnimating(), deadline);
-    QVERIFY(calculator.screen->webview->url().isEmpty());
+    QVERIFY(!calculator.screen->pageLink);
+    QVERIFY(!calculator.inProcess);
     QVERIFY(calculator.loaded.isEmpty());
+}
+
+// Escape and Tab are the page's own keys while it has the keyboard; the page hands them to the
+// app, which goes back, or on to its controls.
+void TRXCalculatorViewControllerTest::escapeInThePageGoesBackAndTabLeavesItForTheAppsControls() {
+    LoadedPage page;
+    QVERIFY(page.loaded);
+    Calculator& calculator = *page.calculator;
+    TRXCalculatorPageWindow& pageWindow = calculator.pageWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(pageWindow.isVisible(), deadline);
+    QCOMPARE(pageWindow.windowTitle(),
+             QtText::of(UiTestSupport::standardTexts(), "Product.TRX.Calculator"));
+    QCOMPARE(pageWindow.webview->accessibleName(), pageWindow.windowTitle());
+    QWidget* view = pageWindow.webview->focusProxy();
+    QVERIFY(view);
+    auto focusedIn = [&](const char* id) {
+        return QTest::qWaitFor(
+            [&] { return evaluate(calculator.page(), "document.activeElement.id") == id; },
+            deadline);
+    };
+
+    auto pageHasTheKeyboard = [&] {
+        pageWindow.activateWindow();
+        return QTest::qWaitForWindowActive(&pageWindow, deadline);
+    };
+    QWidget* const back = calculator.screen->backButton;
+    QWidget* const profile = calculator.screen->profileButton;
+
+    // While the app has the keyboard, a key that reaches the page (on X the pointer's window
+    // has it) is the app's.
+    calculator.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator.window, deadline));
+    back->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTRY_COMPARE_WITH_TIMEOUT(calculator.window.focusWidget(), profile, deadline);
+
+    // Tab past the page's last link: the app's first control; Shift+Tab before its first
+    // link: the app's last control before the page.
+    QVERIFY(pageHasTheKeyboard());
+    evaluate(calculator.page(), "document.getElementById('plainHttp').focus(); 'focused'");
+    QVERIFY(focusedIn("plainHttp"));
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTRY_COMPARE_WITH_TIMEOUT(calculator.window.focusWidget(), back, deadline);
+    QVERIFY(QTest::qWaitForWindowActive(&calculator.window, deadline));
+    QVERIFY(pageHasTheKeyboard());
+    evaluate(calculator.page(), "document.getElementById('report').focus(); 'focused'");
+    QVERIFY(focusedIn("report"));
+    QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(calculator.window.focusWidget(), profile, deadline);
+
+    // Escape in the page goes back.
+    QVERIFY(pageHasTheKeyboard());
+    QCOMPARE(calculator.backs, 0);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(calculator.backs, 1, deadline);
+}
+
+void TRXCalculatorViewControllerTest::whatThePageSaysIsCheckedBeforeTheAppActs_data() {
+    QTest::addColumn<QString>("said");  // {folder}: the spare folder the screen gave
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("aFileWrittenInTheSpareFolderIsOffered")
+        << R"({"kind":"destinationTaken","path":"{folder}/TRX.pdf"}
+{"kind":"downloaded","path":"{folder}/TRX.pdf"})"
+        << true << "";
+    QTest::newRow("aFileOutsideTheDownloadFoldersIsNotOffered")
+        << R"({"kind":"downloaded","path":"{home}/secret.pdf"})" << false
+        << "offered a file that is not one of its downloads";
+    QTest::newRow("aDestinationThatClimbsOutOfTheSpareFolderIsRefused")
+        << R"({"kind":"destinationTaken","path":"{folder}/../TRX.pdf"}
+{"kind":"downloaded","path":"{folder}/../TRX.pdf"})"
+        << false << "named a download it was given no place for";
+    QTest::newRow("aFileOfAnotherKindIsRefused")
+        << R"({"kind":"destinationTaken","path":"{folder}/run.desktop"}
+{"kind":"downloaded","path":"{folder}/run.desktop"})"
+        << false << "named a download it was given no place for: ";
+    QTest::newRow("aLinkInPlaceOfTheDownloadIsNotOffered")
+        << R"({"kind":"destinationTaken","path":"{folder}/link.pdf"}
+{"kind":"downloaded","path":"{folder}/link.pdf"})"
+        << false << "offered a file that is not one of its downloads";
+    QTest::newRow("aFetchOffTheCalculatorsHostIsRefused")
+        << R"({"kind":"fetch","url":"https://elsewhere.test/x.pdf","mimeType":"application/pdf","cookies":[]})"
+        << false
+        << "asked for a download that is not the calculator's: https://elsewhere.test/x.pdf";
+    QTest::newRow("aLineThatIsNoMessageIsDropped")
+        << "downloaded {home}/secret.pdf" << false << "channel dropped a line: the line is no JSON";
+}
+
+// The page process is another program: the screen offers only files that arrived in the
+// folders it gave, fetches only from the calculator's host, and drops what is no message.
+void TRXCalculatorViewControllerTest::whatThePageSaysIsCheckedBeforeTheAppActs() {
+    QFETCH(QString, said);
+    QFETCH(bool, offered);
+    QFETCH(QString, logged);
+    signedInToFrance();
+    Log::Capture log;
+    // A page that says what the row says, over the same socket as the page process.
+    struct ScriptedPage final : WebCalculatorPageLink {
+        ScriptedPage() {
+            const auto ends = PageChannel::socketPair();
+            appEnd = new PageChannel(ends->first, this);
+            pageEnd = ends->second;
+        }
+        ~ScriptedPage() override { ::close(pageEnd); }
+        PageChannel& channel() override { return *appEnd; }
+        PageChannel* appEnd;
+        int pageEnd;
+    };
+    QPointer<ScriptedPage> scripted;
+    NavigationController window;
+    auto* screen = new TRXCalculatorViewController;
+    screen->setTexts(UiTestSupport::standardTexts());
+    screen->viewModel =
+        std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard(), HttpTransport::shared());
+    screen->startPage = [&scripted] {
+        auto page = std::make_unique<ScriptedPage>();
+        scripted = page.get();
+        return page;
+    };
+    window.pushViewController(screen, false);
+    QVERIFY(UiTestSupport::showPhoneSized(window));
+    QVERIFY(scripted);
+
+    // What the screen sent: the page to open, then the spare folder.
+    PageChannel page(::dup(scripted->pageEnd));
+    QList<PageMessage> heard;
+    connect(&page, &PageChannel::received, [&heard](const PageMessage& m) { heard << m; });
+    QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 2, deadline);
+    QCOMPARE(heard[0].kind, PageMessage::Kind::open);
+    QCOMPARE(heard[1].kind, PageMessage::Kind::folder);
+    const QString folder = QString::fromStdString(heard[1].path);
+    QVERIFY(isFreshDownloadFolder(heard[1].path));
+    const fs::path secret = TestSupport::home() / "secret.pdf";
+    TestSupport::writeFile(secret, "%PDF- secret");
+    TestSupport::writeFile(fs::path(folder.toStdString()) / "TRX.pdf", "%PDF-");
+    TestSupport::writeFile(fs::path(folder.toStdString()).parent_path() / "TRX.pdf", "%PDF-");
+    fs::create_symlink(secret, fs::path(folder.toStdString()) / "link.pdf");
+
+    said.replace("{folder}", folder)
+        .replace("{home}", QString::fromStdString(TestSupport::home().string()));
+    const QByteArray lines = said.toUtf8() + "\n";
+    QCOMPARE(::write(scripted->pageEnd, lines.data(), std::size_t(lines.size())),
+             ssize_t(lines.size()));
+    if (offered) {
+        QTRY_VERIFY_WITH_TIMEOUT(screen->shareMenu && screen->shareMenu->isVisible(), deadline);
+        QCOMPARE(screen->shareMenu->filePath(), folder + "/TRX.pdf");
+        QVERIFY(fs::status(folder.toStdString() + "/TRX.pdf").permissions() ==
+                (fs::perms::owner_read | fs::perms::owner_write));
+        // A fresh spare folder for the next download.
+        QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 3, deadline);
+        QCOMPARE(heard[2].kind, PageMessage::Kind::folder);
+        QVERIFY(heard[2].path != heard[1].path);
+        return;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(log.contains(logged.toStdString()), joined(log).c_str(), deadline);
+    QVERIFY(!screen->shareMenu);
 }
 
 void TRXCalculatorViewControllerTest::
@@ -621,18 +822,134 @@ void TRXCalculatorViewControllerTest::
     tap(*products->trxCalculatorButton);
     auto* calculator = app.waitForTop<TRXCalculatorViewController>();
     QVERIFY(calculator);
+    // The page in a process of its own.
+    auto* process = qobject_cast<WebCalculatorProcess*>(calculator->pageLink.get());
+    QVERIFY(process);
+    const qint64 pid = process->processId();
+    QVERIFY(pid > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!calculator->spinner->isAnimating(), deadline);
-    QCOMPARE(
-        evaluate(calculator->webview->page(), "document.getElementById('country').textContent"),
-        QString("fr"));
+    QCOMPARE(calculator->lastLoad(), std::optional(true));
+    QVERIFY(standin.output().find("GET /vl/trx-login 200") != std::string::npos);
 
     tap(*calculator->profileButton);
     auto* profile = app.waitForTop<LogoutViewController>();
     QVERIFY(profile);
     tap(*profile->backButton);
     QCOMPARE(app.waitForTop<TRXCalculatorViewController>(), calculator);
+    QCOMPARE(process->processId(), pid);
     tap(*calculator->backButton);
     QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);
+    // Leaving the screen ends its page process.
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(pid), 0) != 0, deadline);
+}
+
+void TRXCalculatorViewControllerTest::
+    aPageKilledWhileLoadingLeavesTheAppOnTheProductScreenSayingWhy_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* code : {"en", "fr", "de", "es"})
+        QTest::newRow(code) << QString(code);
+}
+
+// The page process dies while its page loads: the app stays, back on the product screen,
+// and says why in its language; the web calculator opens again.
+void TRXCalculatorViewControllerTest::
+    aPageKilledWhileLoadingLeavesTheAppOnTheProductScreenSayingWhy() {
+    QFETCH(QString, language);
+    const fs::path letGo = TestSupport::home() / "let-trx-login-go";
+    QVERIFY_STANDIN(standin, {"--fault", "trx-login=hold:" + letGo.string()});
+    signedInToFrance();
+    AppDependencies::standardLocalization().setLanguage(language.toStdString());
+    Log::Capture log;
+    UiTestSupport::App app;
+    QVERIFY(app.shown);
+    auto* tabs = app.waitForTop<CustomTabBarViewController>();
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs->homeViewController->homeTableView->cellForRow(0), Qt::LeftButton,
+                      Qt::NoModifier, QPoint(30, 30));
+    FlexibleUreteroscopyViewController* products =
+        tabs->homeViewController->flexibleUreteroscopyViewController;
+    QTRY_VERIFY(products->isVisible());
+
+    tap(*products->trxCalculatorButton);
+    auto* calculator = app.waitForTop<TRXCalculatorViewController>();
+    QVERIFY(calculator);
+    auto* process = qobject_cast<WebCalculatorProcess*>(calculator->pageLink.get());
+    QVERIFY(process && process->processId() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(standin.output().find("held trx-login") != std::string::npos,
+                             deadline);
+    QVERIFY(calculator->spinner->isAnimating());
+    QCOMPARE(::kill(pid_t(process->processId()), SIGKILL), 0);
+
+    QCOMPARE(app.waitForTop<CustomTabBarViewController>(), tabs);
+    QVERIFY(products->isVisible());
+    auto* toast = tabs->findChild<QLabel*>("toast");
+    QVERIFY(toast);
+    QCOMPARE(toast->text(),
+             text(language.toLatin1().constData(), TRXCalculatorViewController::pageFailedKey));
+    QVERIFY(log.contains("The web calculator's page process crashed"));
+    UiTestSupport::screenshot(app.window, "TRXCalculatorViewController-PageEnded-" + language);
+
+    // And it opens again, this time to its page.
+    TestSupport::writeFile(letGo, "");
+    tap(*products->trxCalculatorButton);
+    calculator = app.waitForTop<TRXCalculatorViewController>();
+    QVERIFY(calculator);
+    QTRY_VERIFY_WITH_TIMEOUT(!calculator->spinner->isAnimating(), deadline);
+    QCOMPARE(app.top<TRXCalculatorViewController>(), calculator);
+}
+
+void TRXCalculatorViewControllerTest::aPageProcessThatCannotStartOrEndsUnaskedEndsTheScreen_data() {
+    QTest::addColumn<QString>("program");  // {missing}: a program that is not there
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("aProgramThatIsNotThereFails")
+        << "{missing}" << true << "The web calculator's page process cannot start";
+    QTest::newRow("aProgramThatEndsInErrorFails")
+        << "/bin/false" << true << "The web calculator's page process ended with status 1";
+    QTest::newRow("aProgramThatCrashesFails")
+        << "/bin/sh -c 'kill -SEGV $$'" << true << "The web calculator's page process crashed";
+    QTest::newRow("aWindowItsUserClosedGoesBack")
+        << "/bin/true" << false << "The web calculator's window was closed";
+}
+
+// Whatever becomes of the page process, the screen hears of it once and the app goes on: an
+// end unasked is a failure, save the plain end of a page whose window its user closed.
+void TRXCalculatorViewControllerTest::aPageProcessThatCannotStartOrEndsUnaskedEndsTheScreen() {
+    QFETCH(QString, program);
+    QFETCH(bool, failed);
+    QFETCH(QString, logged);
+    QVERIFY_STANDIN(standin);
+    signedInToFrance();
+    Log::Capture log;
+    const fs::path script = TestSupport::home() / "page.sh";
+    if (program == "{missing}") {
+        program = QString::fromStdString((TestSupport::home() / "velmora-web-calculator").string());
+    } else {
+        TestSupport::writeFile(script, "#!/bin/sh\nexec " + program.toStdString() + "\n");
+        fs::permissions(script, fs::perms::owner_all);
+        program = QString::fromStdString(script.string());
+    }
+    NavigationController window;
+    auto* screen = new TRXCalculatorViewController;
+    screen->setTexts(UiTestSupport::standardTexts());
+    screen->viewModel =
+        std::make_unique<TRXCalculatorViewModel>(UserDefaults::standard(), HttpTransport::shared());
+    screen->startPage = [program] {
+        auto process = std::make_unique<WebCalculatorProcess>(program.toStdString());
+        process->start();
+        return process;
+    };
+    int fails = 0;
+    int backs = 0;
+    screen->didFail = [&fails] { ++fails; };
+    screen->didPressBack = [&backs] { ++backs; };
+    window.pushViewController(screen, false);
+    QVERIFY(UiTestSupport::showPhoneSized(window));
+
+    QTRY_COMPARE_WITH_TIMEOUT(fails + backs, 1, deadline);
+    QCOMPARE(fails, failed ? 1 : 0);
+    QVERIFY2(log.contains(logged.toStdString()), joined(log).c_str());
+    QVERIFY(!screen->spinner->isAnimating());
 }
 
 VELMORA_UI_TEST_MAIN(TRXCalculatorViewControllerTest)

@@ -57,7 +57,13 @@ std::string startServer() {
 const std::string& XvfbDisplay::name() {
     static const std::string display = [] {
         const char* given = std::getenv("DISPLAY");
-        if (given && *given) return std::string(given);
+        return given && *given ? std::string(given) : privateName();
+    }();
+    return display;
+}
+
+const std::string& XvfbDisplay::privateName() {
+    static const std::string display = [] {
         std::string started = startServer();
         if (started.empty()) std::fprintf(stderr, "no X display: Xvfb could not be started\n");
         return started;

@@ -1,4 +1,4 @@
-#include "webcalculator/ui/WKDownloadHelperDelegate.h"
+#include "webcalculator/ui/page/WKDownloadHelperDelegate.h"
 
 #include "webcalculator/DownloadFolders.h"
 

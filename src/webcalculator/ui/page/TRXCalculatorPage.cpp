@@ -1,13 +1,12 @@
-#include "webcalculator/ui/TRXCalculatorPage.h"
+#include "webcalculator/ui/page/TRXCalculatorPage.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
 
 #include "platform/Log.h"
+#include "webcalculator/ui/PageAddress.h"
 
 namespace {
-
-constexpr int httpsPort = 443;
 
 // A URL as it may be logged: the signed-in address travels in queries.
 std::string logged(const QUrl& url) {
@@ -36,9 +35,7 @@ void TRXCalculatorPage::setHome(const QUrl& url) {
 }
 
 bool TRXCalculatorPage::isOnHome(const QUrl& url) const {
-    if (url.scheme() == "blob") return isOnHome(QUrl(url.path()));
-    return home.isValid() && url.isValid() && url.scheme() == "https" && home.scheme() == "https" &&
-           url.host() == home.host() && url.port(httpsPort) == home.port(httpsPort);
+    return PageAddress::isOnHome(home, url);
 }
 
 bool TRXCalculatorPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {

@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "webcalculator/FileDownload.h"
+#include <functional>
+
+#include "platform/HttpCookie.h"
 #include "webcalculator/MimeType.h"
 
 class QWebEngineDownloadRequest;
@@ -18,9 +20,9 @@ class WKDownloadHelperDelegate;
 // Fetches the files that the web view's page offers for download. Qt WebEngine renders
 // what it can show and hands everything else to its profile as a download request: the
 // helper decides on those (DownloadPolicy) and takes the listed kinds of file, either as
-// a web-view download into a fresh folder of the temporary directory, or - when the web
-// view cannot download by itself - cancelled and fetched separately with every cookie
-// of the view's cookie store; any other download is refused and logged. A name the
+// a web-view download into the folder the delegate names, or - when the web view cannot
+// download by itself - cancelled and handed to `separateDownload` with every cookie of
+// the view's cookie store; any other download is refused and logged. A name the
 // server offers is only ever used as a file name inside that folder, and always with
 // the extension of the kind of file.
 //
@@ -29,10 +31,13 @@ class WKDownloadHelper final : public QObject {
     Q_OBJECT
 
 public:
-    // Watches the downloads of the web view's page, and its profile's cookies; fetches
-    // separately through `separateDownload`, which outlives the helper.
+    // Fetches `url` apart from the web view, with `cookies`, as a file of `mimeType`.
+    using SeparateDownload = std::function<void(const QUrl& url, std::vector<HttpCookie> cookies,
+                                                const MimeType& mimeType)>;
+
+    // Watches the downloads of the web view's page, and its profile's cookies.
     WKDownloadHelper(QWebEngineView* webView, std::vector<MimeType> mimeTypes,
-                     WKDownloadHelperDelegate* delegate, FileDownload& separateDownload);
+                     WKDownloadHelperDelegate* delegate, SeparateDownload separateDownload);
 
     QPointer<QWebEngineView> webView;
     WKDownloadHelperDelegate* delegate;  // may be null; outlives the helper
@@ -53,6 +58,6 @@ private:
     void downloadSeparately(const QUrl& url, const MimeType& mimeType);
     void finished(QWebEngineDownloadRequest* download);
 
-    FileDownload& separateDownload;
+    SeparateDownload separateDownload;
     QList<QNetworkCookie> viewCookies;
 };

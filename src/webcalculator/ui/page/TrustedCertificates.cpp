@@ -1,4 +1,4 @@
-#include "webcalculator/ui/TrustedCertificates.h"
+#include "webcalculator/ui/page/TrustedCertificates.h"
 
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>

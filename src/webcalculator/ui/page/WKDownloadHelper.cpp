@@ -1,4 +1,4 @@
-#include "webcalculator/ui/WKDownloadHelper.h"
+#include "webcalculator/ui/page/WKDownloadHelper.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 
 #include "platform/Log.h"
 #include "webcalculator/DownloadPolicy.h"
-#include "webcalculator/ui/WKDownloadHelperDelegate.h"
+#include "webcalculator/ui/page/WKDownloadHelperDelegate.h"
 
 namespace {
 
@@ -36,11 +36,11 @@ HttpCookie toHttpCookie(const QNetworkCookie& cookie, const QUrl& url) {
 
 WKDownloadHelper::WKDownloadHelper(QWebEngineView* webView, std::vector<MimeType> mimeTypes,
                                    WKDownloadHelperDelegate* delegate,
-                                   FileDownload& separateDownload)
+                                   SeparateDownload separateDownload)
     : webView(webView),
       delegate(delegate),
       mimeTypes(std::move(mimeTypes)),
-      separateDownload(separateDownload) {
+      separateDownload(std::move(separateDownload)) {
     QWebEngineProfile* profile = webView->page()->profile();
     connect(profile, &QWebEngineProfile::downloadRequested, this, &WKDownloadHelper::decide);
     QWebEngineCookieStore* store = profile->cookieStore();
@@ -133,13 +133,5 @@ void WKDownloadHelper::downloadSeparately(const QUrl& url, const MimeType& mimeT
     std::vector<HttpCookie> cookies;
     for (const auto& cookie : viewCookies)
         cookies.push_back(toHttpCookie(cookie, url));
-    QPointer<WKDownloadHelper> self = this;
-    separateDownload.start(
-        url.toString(QUrl::FullyEncoded).toStdString(), std::move(cookies), mimeType,
-        [self](Result<std::filesystem::path, std::string> file) {
-            // A separate download that fails is not reported: the download logged why.
-            if (file && self && self->delegate) {
-                self->delegate->didDownloadFile(QString::fromStdString(file->string()));
-            }
-        });
+    if (separateDownload) separateDownload(url, std::move(cookies), mimeType);
 }

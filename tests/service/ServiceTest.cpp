@@ -88,14 +88,14 @@ protected:
     }
 
     // The same under the setting `name` = `value`, both sent before it is taken back;
-    // true once each has heard something.
+    // true once the client holds neither completion: a call after the first (what arrived
+    // before an error) must not reach the logs once the test has let them go.
     bool sendSignInAndUploadWith(const char* name, const char* value, CallLog& request,
                                  CallLog& upload) {
         setenv(name, value, 1);
         sendSignInAndUpload(request, upload);
         unsetenv(name);
-        return loop.runUntil([&] { return request.count() > 0 && upload.count() > 0; },
-                             std::chrono::seconds(60));
+        return service.settle(loop) && request.count() > 0 && upload.count() > 0;
     }
 
     RunLoop loop;
@@ -281,7 +281,6 @@ TEST_F(ServiceTest, ARequestWithoutAUrlEndsWithAnErrorAndSendsNothing) {
     CallLog upload;
     ASSERT_TRUE(
         sendSignInAndUploadWith("VELMORA_SERVICE_HOST", "velmora service.test", request, upload));
-    ASSERT_TRUE(service.settle(loop));  // a second call would have come by then
     for (const auto& [rule, made] : {std::pair{"request", &request}, {"sendJSON", &upload}}) {
         SCOPED_TRACE(rule);
         std::lock_guard lock(made->mutex);

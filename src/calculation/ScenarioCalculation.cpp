@@ -366,15 +366,6 @@ void ScenarioCalculation::calculateFutureScenario(const ScenarioInputs& inputs,
                              ScenarioCost cost, const ScenarioFigures&) { completion(cost); });
 }
 
-void ScenarioCalculation::calculate(CalculationTab tab, const ScenarioInputs& inputs,
-                                    std::weak_ptr<const void> caller, Completion completion) const {
-    if (tab == CalculationTab::current) {
-        calculateCurrentScenario(inputs, std::move(caller), std::move(completion));
-    } else {
-        calculateFutureScenario(inputs, std::move(caller), std::move(completion));
-    }
-}
-
 void ScenarioCalculation::calculateWithFigures(CalculationTab tab, const ScenarioInputs& inputs,
                                                std::weak_ptr<const void> caller,
                                                FiguresCompletion completion) const {

@@ -34,9 +34,6 @@ public:
     // the future capital is half the new capital costs.
     void calculateFutureScenario(const ScenarioInputs& inputs, std::weak_ptr<const void> caller,
                                  Completion completion) const;
-    // The scenario named by `tab`.
-    void calculate(CalculationTab tab, const ScenarioInputs& inputs,
-                   std::weak_ptr<const void> caller, Completion completion) const;
     // The same run, delivering its figures with the costs.
     void calculateWithFigures(CalculationTab tab, const ScenarioInputs& inputs,
                               std::weak_ptr<const void> caller, FiguresCompletion completion) const;

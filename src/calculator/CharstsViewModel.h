@@ -12,8 +12,7 @@
 // The widget reads which of the two happened from the update's result. Main thread.
 class CharstsViewModel final {
 public:
-    // Each bar entry carries this image; the data set's label is empty.
-    static constexpr const char* entryImage = "icon";
+    // The data set's label is empty.
     static constexpr const char* dataSetLabel = "";
 
     // Captions of the chart area and of the details view, localised by the screen.

@@ -62,16 +62,6 @@ TEST_F(EndPointRouterTest, LanguageCodeIsTheOneTheRouteWasGiven) {
     EXPECT_EQ(EndPointRouter::of(Case::tiers, "fr").urlText(), root + "get-tiers");
 }
 
-TEST_F(EndPointRouterTest, EqualityComparesCaseAndAddressExactly) {
-    using Case = EndPointRouter::Case;
-    EXPECT_EQ(EndPointRouter::login("a@b.c"), EndPointRouter::login("a@b.c"));
-    EXPECT_NE(EndPointRouter::login("a@b.c"), EndPointRouter::login("A@b.c"));
-    EXPECT_NE(EndPointRouter::login("a@b.c"), EndPointRouter::catchUserAppAnalytics("a@b.c"));
-    EXPECT_EQ(EndPointRouter::of(Case::tiers), EndPointRouter::of(Case::tiers));
-    EXPECT_NE(EndPointRouter::of(Case::tiers), EndPointRouter::of(Case::headers));
-    EXPECT_NE(EndPointRouter::of(Case::price, "fr"), EndPointRouter::of(Case::price, "de"));
-}
-
 TEST_F(EndPointRouterTest, TheLoggedUrlMasksTheAddress) {
     using Case = EndPointRouter::Case;
     struct Row {

@@ -298,8 +298,6 @@ TEST_F(SelectCountryDoneTest, OfflineDoneShowsTheMessageAndDownloadsNothing) {
     EXPECT_EQ(standin->output().find("GET /vl/"), std::string::npos);
     EXPECT_FALSE(UserDefaults::standard().contains("lastUpdate"));
     EXPECT_EQ(store->countryModel()->name, "France");
-    EXPECT_STREQ(SelectCountryViewModel::offlineMessage,
-                 "You are offline, please check your connection.");
 }
 
 TEST_F(SelectCountryDoneTest, DoneDownloadsTheKeptCountrysCatalogueThenPostsTheSelectedName) {

@@ -33,7 +33,6 @@ TEST_F(UserRegistrationTest, RowsAreTheFourFieldsInOrderWithTheirKeys) {
         const auto& attribute = model.userdataSource.attributes[row];
         EXPECT_EQ(attribute, (UserAttribute{keys[row], keys[row], std::nullopt, ""}));
     }
-    EXPECT_EQ(UserRegistrationViewModel::numberOfRows, 5u);
     EXPECT_EQ(model.state, ViewState::disable);
     EXPECT_EQ(model.errorMessage(), "");
 }

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include "FreshWorld.h"
 #include "catalogue/SharedDB.h"
 #include "shell/AppDependencies.h"
 
 // Gives the process a fresh home folder before anything reads the environment,
-// and removes it afterwards. ctest runs each test in a process of its own.
+// and removes it afterwards; each test starts in a fresh world (FreshWorld), whether
+// ctest runs it in a process of its own or the program runs whole.
 int main(int argc, char** argv) {
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 2;
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
 
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(
+        new FreshWorld({root / "home", root / "cache", root / "runtime", root / "data"}));
     const int result = RUN_ALL_TESTS();
     // A test's main queue has gone with its RunLoop; what the store still holds queued
     // (a download's last writes) runs now, while the home folder is there.

@@ -260,14 +260,30 @@ struct OptionCase {
 
 class VelmoraCliOptionTest : public testing::TestWithParam<OptionCase> {};
 
+// Every path under the home with its size and time of change, but the file that
+// receives the command's errors.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> homeListing() {
+    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> listing;
+    std::error_code failed;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(TestSupport::home(), failed)) {
+        if (entry.path().filename() == "cli-errors.txt") continue;
+        listing[entry.path().string()] = {
+            entry.is_regular_file(failed) ? entry.file_size(failed) : 0,
+            entry.last_write_time(failed)};
+    }
+    return listing;
+}
+
 TEST_P(VelmoraCliOptionTest, RefusedBeforeAnythingRuns) {
+    const auto before = homeListing();
     const auto run = cli(GetParam().arguments);
     EXPECT_EQ(run.status, 2) << run.errors;
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_NE(run.errors.find(GetParam().error), std::string::npos) << run.errors;
-    // The store and the settings live under Library/: nothing was opened to be written.
-    EXPECT_FALSE(std::filesystem::exists(TestSupport::home() / "Library"));
+    // Neither the store nor the settings were opened to be written: the home is as it was.
+    EXPECT_EQ(homeListing(), before);
 }
 
 const OptionCase compareOptionCases[] = {
@@ -589,8 +605,10 @@ TEST_F(VelmoraCliInFrance, ReportsAreListedSearchedAndUploadedOnce) {
             form.average_cpp = 566.2;
             form.date_time = DateText::now(DateText::day);  // as the calculator fills it
         });
-        SaveReportViewModel save(ReportForm::shared(), AppDependencies::standardStore(),
-                                 UserDefaults::standard(), AppDependencies::standard().texts);
+        // The settings as the tool's sign-in left them, read now as an app starting would.
+        UserDefaults settings(UserDefaults::standard().file());
+        SaveReportViewModel save(ReportForm::shared(), AppDependencies::standardStore(), settings,
+                                 AppDependencies::standard().texts);
         const auto pdf = [] { return std::optional<std::string>("%PDF-1.4\n%%EOF\n"); };
         const auto at = std::chrono::system_clock::now();
         ASSERT_TRUE(save.save(

@@ -61,8 +61,8 @@ TEST(WorkbookFallback, AComparisonGivesNoWorkbookAndSaysWhy) {
     const auto bytes = ComparisonWorkbook(ComparisonExport{}, "2026-11-30", TextLookup()).bytes();
     ASSERT_FALSE(bytes);
     EXPECT_EQ(bytes.error(), moduleMissing);
-    EXPECT_TRUE(log.contains("ModuleLibrary: cannot load " +
-                             ModuleLibrary::location(WorkbookModule::moduleFile).string()));
+    // The module's absence is logged at the first attempt, which another test may have made.
+    EXPECT_EQ(ModuleLibrary::load<WorkbookModule>(), nullptr);
     EXPECT_TRUE(log.contains("Workbook: not written: " + moduleMissing));
     EXPECT_FALSE(hasTemporaryWorkbook());
 }

@@ -157,10 +157,17 @@ TEST_F(LocalizationSystemTest, WithoutAnyTableTextsShowTheirKeys) {
 }
 
 TEST_F(LocalizationSystemTest, AppTableStartsFromTheStandardDefaults) {
-    // Runs in a process of its own, so the application's table is created here.
-    UserDefaults::standard().setStringArray("AppleLanguages", {"xx", "de"});
-    EXPECT_EQ(AppDependencies::standardLocalization().localizedString("Login.heading"),
-              "Anmeldung");
+    // The application's table is made at its first use in a process: in a process of its own
+    // (the program started again for this test alone), it is made here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            UserDefaults::standard().setStringArray("AppleLanguages", {"xx", "de"});
+            const auto heading =
+                AppDependencies::standardLocalization().localizedString("Login.heading");
+            std::_Exit(heading == "Anmeldung" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // The look-up handed out at start-up reads through to the tables: a copy made before the

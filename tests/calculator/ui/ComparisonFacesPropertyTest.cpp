@@ -29,6 +29,7 @@
 #include "platform/NumberText.h"
 #include "platform/ui/Switch.h"
 #include "reports/ComparisonWorkbook.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportInputsFile.h"
 #include "reports/ReportWorkbook.h"
 #include "shell/AppDependencies.h"
@@ -193,8 +194,12 @@ private:
             case 7: {
                 showTab(current);
                 QSignalSpy shown(&screen, &CalculatorViewController::resultShown);
+                const auto made = screen.viewModel->comparisonsMade();
                 tap(current ? *screen.currentCalculateButton : *screen.futureCalculateButton);
                 if (!waitForSignals(shown, 1)) fail("no result shown");
+                if (screen.viewModel->comparisonsMade() != made + 1)
+                    fail(QString("%1 comparisons made by one calculate action")
+                             .arg(screen.viewModel->comparisonsMade() - made));
                 calculated();
                 done = current ? "calculated the current tab" : "calculated the future tab";
                 break;
@@ -255,6 +260,19 @@ private:
         if (compared.comparison.currentCPP != currentCPP ||
             compared.comparison.futureCPP != futureCPP)
             fail("the comparison is not what the labels show");
+        // The record a save uploads with the report: a scenario the report shows as not
+        // calculated (never, or refused) is sent as 0, its shares too.
+        const SyncPDF uploaded = ReportForm::shared().read();
+        const double noShare = 0;
+        if (uploaded.average_cpp != (compared.current ? compared.current->cost.avgCPP : 0) ||
+            uploaded.average_cpp_future != (compared.future ? compared.future->cost.avgCPP : 0) ||
+            (!compared.current && uploaded.velmora_digita_qn != noShare) ||
+            (!compared.future && uploaded.future_digita_qn != noShare))
+            fail(QString("the uploaded record says %1 and %2 (shares %3 and %4)")
+                     .arg(uploaded.average_cpp)
+                     .arg(uploaded.average_cpp_future)
+                     .arg(uploaded.velmora_digita_qn)
+                     .arg(uploaded.future_digita_qn));
         if (casesAtLastCalculation &&
             compared.comparison.noOfcasesPerMonth != *casesAtLastCalculation)
             fail(QString("the totals' count %1 is not the %2 handed over at the last "
@@ -493,7 +511,8 @@ void ComparisonFacesPropertyTest::everyFaceSaysTheSameFiguresAfterEachSave() {
         books.insert(books.end(), run.recalculated.begin() + qsizetype(from),
                      run.recalculated.end());
     }
-    if (!LibreOffice::installed()) return;
+    // scripts/setup installs LibreOffice: without it the recalculated figures go unchecked.
+    QVERIFY2(LibreOffice::installed(), "LibreOffice is not installed (scripts/setup)");
     const QString out = folder.filePath("recalculated");
     std::vector<std::filesystem::path> files;
     for (const auto& [book, cells] : books)

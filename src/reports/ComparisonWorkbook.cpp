@@ -24,6 +24,7 @@
 #include "platform/NumberText.h"
 #include "platform/NumberWriter.h"
 #include "platform/UnicodeText.h"
+#include "reports/EnvironmentSheet.h"
 #include "reports/WorkbookModule.h"
 
 namespace {
@@ -398,6 +399,8 @@ public:
                           {text("Workbook.Sheet.Sensitivity"), {}, {}}};
         const bool lifeCycle = comparison.lifeCycleShown();
         if (lifeCycle) content.sheets.push_back({text("Workbook.Sheet.LifeCycle"), {}, {}});
+        if (comparison.environmentShown())
+            content.sheets.push_back({text("Workbook.Sheet.Environment"), {}, {}});
         // Formulas name the Inputs sheet quoted, as any sheet name may be.
         std::string quoted = "'";
         for (const char c : inputsName) {
@@ -415,9 +418,11 @@ public:
             Sheet lifeCycleSheet(content.sheets[3]);
             writeLifeCycle(lifeCycleSheet);
         }
+        if (comparison.environmentShown()) writeEnvironment(content.sheets.back());
         // Printed for a committee's pack: each sheet one landscape page wide, its headings on
         // every page, the catalogue's date and the page number at the foot.
-        const WorkbookContent::RowRange headings[] = {{0, inputsHeaderRow}, {0, 0}, {0, 1}, {0, 0}};
+        const WorkbookContent::RowRange headings[] = {
+            {0, inputsHeaderRow}, {0, 0}, {0, 1}, {0, 0}, {0, 0}};
         for (std::size_t index = 0; index < content.sheets.size(); ++index) {
             WorkbookContent::PageSetup& page = content.sheets[index].page;
             page.paper = WorkbookContent::Paper::a4;
@@ -754,6 +759,22 @@ private:
         if (!savings) return std::nullopt;
         return LifeCycle::favours(text, NumberWriter(text.languageCode()), comparison.currency,
                                   savings->first, savings->second);
+    }
+
+    // The Environment sheet (EnvironmentSheet), its formulas reading the shares and cases here.
+    void writeEnvironment(WorkbookContent::Sheet& sheet) const {
+        EnvironmentSheet::Links links;
+        links.shares[0] = {input(digitalShareRow, 1), input(fibreShareRow, 1),
+                           input(competitorReusableShareRow, 1), input(singleUseShareRow, 1),
+                           input(competitorSingleUseShareRow, 1)};
+        links.shares[1] = {input(digitalShareRow, 2), input(fibreShareRow, 2), "",
+                           input(singleUseShareRow, 2), ""};
+        links.casesPerMonth = {casesPerMonth(CalculationTab::current),
+                               casesPerMonth(CalculationTab::future)};
+        links.monthsInYear = inputsPrefix + "$B$" + std::to_string(monthsRow + 1);
+        EnvironmentSheet::write(
+            comparison, text, links,
+            {formats.heading, formats.note, formats.number, formats.editableNumber}, sheet);
     }
 
     void writeLifeCycle(Sheet& sheet) {

@@ -274,7 +274,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
     // no format gives a figure for it (the JSON names it; nothing else is written).
     const auto missing = compared->missing();
     const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
-    const auto scope = ModelScope::lines(dependencies.texts);
+    const auto scope = ModelScope::lines(dependencies.texts, compared->environmentShown());
     if (line.has("json")) {
         std::cout << FiguresText(dependencies.texts, currency()).json(*compared).dump() << '\n';
     } else if (line.has("csv")) {

@@ -75,8 +75,8 @@ std::string FiguresText::tornadoLabel(const Sensitivity::Bar& bar) const {
     return Sensitivity::barLabel(bar, texts);
 }
 
-std::vector<std::string> FiguresText::modelScope() const {
-    return ModelScope::lines(texts);
+std::vector<std::string> FiguresText::modelScope(bool environmentShown) const {
+    return ModelScope::lines(texts, environmentShown);
 }
 
 std::string FiguresText::sensitivityRow(const Sensitivity::Row& row) const {
@@ -274,7 +274,7 @@ std::vector<std::string> FiguresText::environmentSection(const ComparisonExport&
 
 nlohmann::json FiguresText::json(const ComparisonExport& compared) const {
     nlohmann::json out = compared.json();
-    out["modelScope"] = modelScope();
+    out["modelScope"] = modelScope(compared.environmentShown());
     if (out.contains("lifeCycle")) {
         for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
             auto& view = out["lifeCycle"][tab == CalculationTab::current ? "current" : "future"];

@@ -81,7 +81,8 @@ public:
     // "Capital (Current)", "Cases per month": what a tornado bar moved.
     std::string tornadoLabel(const Sensitivity::Bar& bar) const;
     // What the model counts, how, and what it leaves out, a line each (ModelScope).
-    std::vector<std::string> modelScope() const;
+    // While the environmental view is on, waste and carbon are said to be counted there.
+    std::vector<std::string> modelScope(bool environmentShown = false) const;
     // "Repair interval (MTR) −50 %".
     std::string sensitivityRow(const Sensitivity::Row& row) const;
     // The saving of a sensitivity row or the base, an extra cost with a minus sign.

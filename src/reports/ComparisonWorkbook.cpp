@@ -742,7 +742,7 @@ private:
         // What the figures above count and how, as the report's assumptions page says it.
         Row row = static_cast<Row>(ModelRow::exchangeFixedNote) + 2;
         sheet.text(row++, labelColumn, text(ModelScope::titleKey));
-        for (const auto& line : ModelScope::lines(text))
+        for (const auto& line : ModelScope::lines(text, comparison.environmentShown()))
             sheet.text(row++, labelColumn, line);
         for (const auto& column : columns)
             writeScenarioModel(sheet, column);

@@ -25,6 +25,7 @@
 #include "platform/NumberWriter.h"
 #include "platform/UnicodeText.h"
 #include "reports/EnvironmentSheet.h"
+#include "reports/WorkbookCell.h"
 #include "reports/WorkbookModule.h"
 
 namespace {
@@ -96,25 +97,19 @@ size_t side(CalculationTab tab) {
 }
 
 std::string columnLetter(Column column) {
-    return std::string(1, static_cast<char>('A' + column));
+    return WorkbookCell::column(column);
 }
 
 std::string cellName(Row row, Column column) {
-    return columnLetter(column) + std::to_string(row + 1);
+    return WorkbookCell::name(row, column);
 }
 
 Row priceRow(Figure figure) {
     return firstPriceRow + static_cast<Row>(figure);
 }
 
-// A text inside a formula: quoted, its quotes doubled.
 std::string formulaText(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    return WorkbookCell::quoted(text);
 }
 
 // A figure as a cell stores it: one that is not finite is stored as the 0 the screen shows.

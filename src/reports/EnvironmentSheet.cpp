@@ -9,6 +9,7 @@
 #include "calculation/EnvironmentParameter.h"
 #include "calculation/EnvironmentPreset.h"
 #include "calculation/ScenarioValidation.h"
+#include "reports/WorkbookCell.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ constexpr Row firstInputRow = 2;
 
 Column scenarioColumn(CalculationTab tab) {
     return tab == CalculationTab::current ? 1 : 2;
-}
-
-std::string cellName(Row row, Column column) {
-    return std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 1);
 }
 
 Row inputRow(std::size_t index) {
@@ -77,16 +74,6 @@ std::string inputsOf(Scope scope) {
     }
     return "$B$" + std::to_string(inputRow(first) + 1) + ":$B$" +
            std::to_string(inputRow(last) + 1);
-}
-
-// A text inside a formula: quoted, its quotes doubled.
-std::string formulaText(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
 }
 
 // `format` with its "%@" replaced by `value`.
@@ -246,14 +233,16 @@ private:
     }
 
     std::string own(FigureRow row, CalculationTab tab) const {
-        return cellName(figureRow(row), scenarioColumn(tab));
+        return WorkbookCell::name(figureRow(row), scenarioColumn(tab));
     }
 
     // Environment::footprint's checks in its order, the first failing one giving its reason.
     std::string check(CalculationTab tab) const {
         const Column at = scenarioColumn(tab);
-        const auto shareOf = [&](std::size_t scope) { return cellName(shareRow(scope), at); };
-        const std::string cases = cellName(casesRow(), at);
+        const auto shareOf = [&](std::size_t scope) {
+            return WorkbookCell::name(shareRow(scope), at);
+        };
+        const std::string cases = WorkbookCell::name(casesRow(), at);
         const std::string months = "$B$" + std::to_string(monthsRow() + 1);
         std::string negative = "OR(" + input(Scope::site, Quantity::gridFactor) + "<0";
         std::string noUses = "OR(FALSE";
@@ -280,9 +269,10 @@ private:
             {noInterval, Refusal::noRepairInterval}};
         std::string formula = "\"\"";
         for (auto it = std::rbegin(checks); it != std::rend(checks); ++it)
-            formula = "IF(" + it->first + "," +
-                      formulaText(text.text(std::string(Environment::reasonKey(it->second)))) +
-                      "," + formula + ")";
+            formula =
+                "IF(" + it->first + "," +
+                WorkbookCell::quoted(text.text(std::string(Environment::reasonKey(it->second)))) +
+                "," + formula + ")";
         return formula;
     }
 
@@ -297,7 +287,7 @@ private:
         for (std::size_t scope = 0; scope < 3; ++scope) {
             const Scope which = reusableScopes[scope];
             const auto in = [&](Quantity quantity) { return input(which, quantity); };
-            const std::string share = cellName(shareRow(scope), at);
+            const std::string share = WorkbookCell::name(shareRow(scope), at);
             const std::string perUse = in(Quantity::usesPerLife);
             plus(carbon,
                  weighted(share, in(Quantity::mass) + "*" + in(Quantity::manufacturingFactor) +
@@ -313,7 +303,7 @@ private:
         for (std::size_t scope = 0; scope < 2; ++scope) {
             const Scope which = singleUseScopes[scope];
             const auto in = [&](Quantity quantity) { return input(which, quantity); };
-            const std::string share = cellName(shareRow(3 + scope), at);
+            const std::string share = WorkbookCell::name(shareRow(3 + scope), at);
             plus(carbon,
                  weighted(share, in(Quantity::mass) + "*" + in(Quantity::manufacturingFactor) +
                                      "+" + in(Quantity::disposalPerUse) + "+" +
@@ -354,7 +344,7 @@ private:
         const auto& figures = made ? made->figures : none;
         const auto [carbon, waste] = perProcedure(tab);
         figure(FigureRow::procedures,
-               cellName(casesRow(), at) + "*$B$" + std::to_string(monthsRow() + 1),
+               WorkbookCell::name(casesRow(), at) + "*$B$" + std::to_string(monthsRow() + 1),
                made ? made->proceduresPerYear : 0);
         figure(FigureRow::co2ePerProcedure, carbon, figures.co2ePerProcedure);
         figure(FigureRow::wastePerProcedure, waste, figures.wastePerProcedure);
@@ -417,15 +407,15 @@ void EnvironmentSheet::write(const ComparisonExport& comparison, const TextLooku
 }
 
 std::string EnvironmentSheet::cell(FigureRow row, CalculationTab tab) {
-    return cellName(figureRow(row), scenarioColumn(tab));
+    return WorkbookCell::name(figureRow(row), scenarioColumn(tab));
 }
 
 std::string EnvironmentSheet::differenceCell(FigureRow row) {
-    return cellName(figureRow(row), differenceColumn);
+    return WorkbookCell::name(figureRow(row), differenceColumn);
 }
 
 std::string EnvironmentSheet::inputCell(const EnvironmentParameter& parameter) {
     const auto& all = EnvironmentParameter::all();
     const auto at = std::find(all.begin(), all.end(), parameter);
-    return cellName(inputRow(static_cast<std::size_t>(at - all.begin())), valueColumn);
+    return WorkbookCell::name(inputRow(static_cast<std::size_t>(at - all.begin())), valueColumn);
 }

@@ -540,16 +540,8 @@ struct EnvironmentCase {
     std::vector<std::string> changed;  // the inputs named as changed
 };
 
-class VelmoraCliEnvironmentTest : public testing::TestWithParam<EnvironmentCase> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(standin.running()) << standin.startFailure();
-        ASSERT_EQ(cli("sign-in anna.berger@velmora-demo.com").status, 0);
-        ASSERT_EQ(cli("select-country France").status, 0);
-    }
-
-    StandinProcess standin;
-};
+class VelmoraCliEnvironmentTest : public VelmoraCliInFrance,
+                                  public testing::WithParamInterface<EnvironmentCase> {};
 
 const std::string allReusable =
     "--digital 100 --fiber 0 --competitor-reusable 0 --single-use 0 --competitor-single-use 0 "

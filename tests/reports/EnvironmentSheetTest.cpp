@@ -14,8 +14,9 @@
 #include "XlsxCells.h"
 #include "calculation/EnvironmentParameter.h"
 #include "calculation/EnvironmentPreset.h"
-#include "platform/StringTable.h"
+#include "platform/UserDefaults.h"
 #include "reports/ComparisonWorkbook.h"
+#include "session/LocalizationSystem.h"
 
 namespace {
 
@@ -28,22 +29,20 @@ constexpr int inputsSheet = 0;
 // After Inputs, Model and Sensitivity, with the life-cycle view off.
 constexpr int environmentSheet = 3;
 
-const StringTable& germanTexts() {
-    static const StringTable table = [] {
-        const char* source = std::getenv("VELMORA_SOURCE_DIR");
-        return StringTable::load(fs::path(source ? source : ".") / "resources" / "de.lproj" /
-                                 "Localizable.strings")
-            .value_or(StringTable());
+// The workbook's labels in German: its sheet names are not plain ASCII.
+const TextLookup& inGerman() {
+    static UserDefaults defaults(TestSupport::home() / "environment-sheet-language.json");
+    static LocalizationSystem localization(defaults);
+    static const TextLookup lookup = [] {
+        localization.setLanguage("de");
+        return localization.lookup();
     }();
-    return table;
+    return lookup;
 }
 
 std::string german(const std::string& key) {
-    const std::string* text = germanTexts().find(key);
-    return text ? *text : key;
+    return inGerman().text(key);
 }
-
-const TextLookup inGerman(german, [] { return std::string("de"); });
 
 EnvironmentParameter parameter(Scope scope, Quantity quantity) {
     for (const auto& each : EnvironmentParameter::all()) {
@@ -75,7 +74,7 @@ void set(ComparisonExport& out, Scope scope, Quantity quantity, double value) {
 }
 
 fs::path written(const ComparisonExport& out, const fs::path& file) {
-    const auto bytes = ComparisonWorkbook(out, "2026-11-30", inGerman).bytes();
+    const auto bytes = ComparisonWorkbook(out, "2026-11-30", inGerman()).bytes();
     EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error());
     if (bytes) TestSupport::writeFile(file, *bytes);
     return file;

@@ -1,7 +1,5 @@
 #include "calculator/ui/CalculatorViewController.h"
 
-#include "calculation/EnvironmentPreset.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -22,6 +20,7 @@
 #include <memory>
 #include <utility>
 
+#include "calculation/EnvironmentPreset.h"
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ui/CalculationTabImage.h"
 #include "calculator/ui/CalculatorShareMenu.h"

@@ -78,8 +78,8 @@ commands:
   reports sync             upload the figures of the signed-in user's unsent reports
   report inputs FILE.pdf [--json]
                            what a saved report was calculated from (shares, cases,
-                           switches, every price and its origin, the life-cycle view's
-                           settings, the catalogue's date)
+                           switches, every price and its origin, the life-cycle and
+                           environmental views' settings, the catalogue's date)
   sign-out                 sign out; the catalogue and the reports stay
   help                     this text
   --version                the version, and the resources folder with its languages

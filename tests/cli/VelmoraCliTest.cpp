@@ -24,6 +24,7 @@
 #include "TestSupport.h"
 #include "TypedNumbers.h"
 #include "XlsxCells.h"
+#include "calculation/EnvironmentPreset.h"
 #include "calculation/ModelScope.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/EditPriceViewModel.h"
@@ -1098,7 +1099,9 @@ TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
 }
 
 TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
-    const ReportInputs inputs = sampleReportInputs();
+    ReportInputs inputs = sampleReportInputs();
+    inputs.environment = EnvironmentPreset::settings(EnvironmentSettings::Preset::thone2024);
+    inputs.environment->gridFactor = 0.4;
     const auto report = TestSupport::home() / "Ward 4_Q3_05dot12dot2026_02_07_09_u.pdf";
     TestSupport::writeFile(report, ReportInputsFile::embed(smallPdf("report"), inputs).value());
     const auto old = TestSupport::home() / "old.pdf";
@@ -1117,7 +1120,8 @@ TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
           "  single use: 170\n  life-cycle view: off\nfuture:",
           "  life-cycle view: service life 10 years, contract fee 0 a year, equipment cost 6053 "
           "a year, discount rate 3.5 %\n  life-cycle prices:\n"
-          "    Dodadir AZ new capital: 30000 (catalogue, no weight)\n"}) {
+          "    Dodadir AZ new capital: 30000 (catalogue, no weight)\n",
+          "environmental view: preset thone-2024, changed: gridFactor 0.4\n"}) {
         EXPECT_NE(lines.output.find(line), std::string::npos) << line << "\nin\n" << lines.output;
     }
 

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "calculation/ComparisonExport.h"
+#include "calculation/EnvironmentParameter.h"
+#include "calculation/EnvironmentPreset.h"
 #include "platform/TerminalText.h"
 #include "reports/ReportHistory.h"
 #include "reports/ReportInputsFile.h"
@@ -34,12 +36,29 @@ void printLifeCycle(const ReportInputs::Scenario& scenario) {
     std::cout << "  life-cycle view: service life " << settings.serviceLifeYears
               << " years, contract fee "
               << (settings.contractFee ? number(*settings.contractFee) + " a year" : "not entered")
-              << ", equipment cost " << number(settings.equipmentCost)
-              << " a year, discount rate " << number(settings.discountRatePercent) << " %\n";
+              << ", equipment cost " << number(settings.equipmentCost) << " a year, discount rate "
+              << number(settings.discountRatePercent) << " %\n";
     if (scenario.lifeCyclePrices.empty()) return;
     std::cout << "  life-cycle prices:\n";
     for (const UsedPrice& price : scenario.lifeCyclePrices)
         printPrice(price);
+}
+
+// The environmental view as the report was saved with it: off, or the study its inputs start
+// from and each input changed from that study's, in the plain form.
+void printEnvironment(const std::optional<EnvironmentSettings>& settings) {
+    if (!settings) {
+        std::cout << "environmental view: off\n";
+        return;
+    }
+    std::cout << "environmental view: preset " << EnvironmentPreset::code(settings->preset);
+    const auto changed = EnvironmentPreset::changed(*settings);
+    for (std::size_t at = 0; at < changed.size(); ++at) {
+        const std::string_view scope = changed[at].scopeKey();
+        std::cout << (at == 0 ? ", changed: " : ", ") << scope << (scope.empty() ? "" : ".")
+                  << changed[at].key() << " " << number(changed[at].value(*settings));
+    }
+    std::cout << '\n';
 }
 
 void printScenario(const char* name, const std::optional<ReportInputs::Scenario>& scenario) {
@@ -117,6 +136,7 @@ int ReportCommands::inputs(const std::vector<std::string>& words, bool json) {
               << '\n';
     printScenario("current", report.current);
     printScenario("future", report.future);
+    printEnvironment(report.environment);
     return 0;
 }
 

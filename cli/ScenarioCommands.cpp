@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calculation/BreakEven.h"
+#include "calculation/EnvironmentPreset.h"
 #include "calculation/LifeCycle.h"
 #include "calculation/LifeCycleInputs.h"
 #include "calculation/ModelScope.h"
@@ -158,6 +159,7 @@ std::optional<ComparisonExport> ScenarioCommands::both(const CommandLine& line) 
         setting.currentLifeCycle = lifeCycleSettings(line, CalculationTab::current);
         setting.futureLifeCycle = lifeCycleSettings(line, CalculationTab::future);
     }
+    if (line.has("environment")) setting.environment = environmentSettings(line);
     // One count for both, handed over with the later (future) record.
     return ScenarioRecord::compared(run(CalculationTab::current, currentInputs, 1),
                                     run(CalculationTab::future, futureInputs, 2),
@@ -176,6 +178,37 @@ std::optional<std::string> refusedShares(const CommandLine& line, const std::str
             return "velmora-cli " + command + ": --" + option +
                    " takes a share in percent, such as 40 (or nothing)";
         }
+    }
+    return std::nullopt;
+}
+
+// The environmental view's options: each goes with --environment; the preset is one of the
+// studies; the inputs are finite numbers of 0 or more, and uses per life above 0 (a reusable
+// scope lasts at least one use).
+std::optional<std::string> refusedEnvironment(const CommandLine& line) {
+    for (const char* option : {"preset", "grid-factor", "reprocessing-kwh", "uses-per-life"}) {
+        if (line.has(option) && !line.has("environment"))
+            return std::string("velmora-cli compare: --") + option + " goes with --environment";
+    }
+    if (const auto preset = line.option("preset"); preset && !EnvironmentPreset::named(*preset)) {
+        std::string known;
+        for (const auto id : EnvironmentPreset::all())
+            known +=
+                std::string(known.empty() ? "" : " or ") + std::string(EnvironmentPreset::code(id));
+        return "velmora-cli compare: --preset takes " + known;
+    }
+    const std::pair<const char*, const char*> inputs[] = {
+        {"grid-factor", "kg CO2e per kWh, 0 or more, such as 0.3"},
+        {"reprocessing-kwh", "kWh per cycle, 0 or more, such as 1.2"},
+        {"uses-per-life", "uses above 0, such as 180"}};
+    for (const auto& [option, takes] : inputs) {
+        const auto value = line.option(option);
+        if (!value) continue;
+        const auto number = NumberText::decimal(*value);
+        const bool usesPerLife = std::string_view(option) == "uses-per-life";
+        if (!number || !std::isfinite(*number) || *number < 0 || (usesPerLife && *number == 0))
+            return std::string("velmora-cli compare: --") + option + " takes " + takes +
+                   ", given " + *value;
     }
     return std::nullopt;
 }
@@ -225,7 +258,7 @@ std::optional<std::string> ScenarioCommands::refusedComparison(const CommandLine
         if (!years && !(number && std::isfinite(*number)))
             return named + " takes a number, such as 1200";
     }
-    return std::nullopt;
+    return refusedEnvironment(line);
 }
 
 int ScenarioCommands::compare(const CommandLine& line) {
@@ -241,7 +274,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
     // no format gives a figure for it (the JSON names it; nothing else is written).
     const auto missing = compared->missing();
     const auto [threeYearCurrent, threeYearFuture] = compared->comparison.threeYearTotals();
-    const auto scope = ModelScope::lines(dependencies.texts);
+    const auto scope = ModelScope::lines(dependencies.texts, compared->environmentShown());
     if (line.has("json")) {
         std::cout << FiguresText(dependencies.texts, currency()).json(*compared).dump() << '\n';
     } else if (line.has("csv")) {
@@ -277,10 +310,12 @@ int ScenarioCommands::compare(const CommandLine& line) {
         std::cout << '\n' << dependencies.texts(ModelScope::titleKey) << '\n';
         for (const auto& statement : scope)
             std::cout << statement << '\n';
-        const auto lifeCycle = figuresText.lifeCycleSection(*compared);
-        if (!lifeCycle.empty()) std::cout << '\n';
-        for (const auto& saying : lifeCycle)
-            std::cout << saying << '\n';
+        for (const auto& section :
+             {figuresText.lifeCycleSection(*compared), figuresText.environmentSection(*compared)}) {
+            if (!section.empty()) std::cout << '\n';
+            for (const auto& saying : section)
+                std::cout << saying << '\n';
+        }
     }
     if (missing) {
         // Nothing is written for a refused comparison.
@@ -310,6 +345,23 @@ LifeCycleSettings ScenarioCommands::lifeCycleSettings(const CommandLine& line, C
     settings.contractFee = number(prefix + "contract-fee");
     settings.equipmentCost = number(prefix + "equipment-cost").value_or(0);
     settings.discountRatePercent = number("discount-rate").value_or(0);
+    return settings;
+}
+
+EnvironmentSettings ScenarioCommands::environmentSettings(const CommandLine& line) {
+    // Options checked before anything ran (refusedComparison).
+    const auto preset = EnvironmentPreset::named(line.option("preset").value_or("davis-2018"));
+    EnvironmentSettings settings = EnvironmentPreset::settings(*preset);
+    const auto number = [&](const char* option) -> std::optional<double> {
+        const auto value = line.option(option);
+        if (!value) return std::nullopt;
+        return NumberText::decimalOrZero(*value);
+    };
+    if (const auto grid = number("grid-factor")) settings.gridFactor = *grid;
+    for (auto& scope : settings.reusable) {
+        if (const auto kwh = number("reprocessing-kwh")) scope.reprocessingKwh = *kwh;
+        if (const auto uses = number("uses-per-life")) scope.usesPerLife = *uses;
+    }
     return settings;
 }
 

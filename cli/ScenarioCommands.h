@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "calculation/ComparisonExport.h"
+#include "calculation/EnvironmentSettings.h"
 #include "calculation/LifeCycleSettings.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
@@ -44,6 +45,10 @@ private:
     // A scenario's life-cycle settings from compare's options (--life-cycle); no contract fee
     // unless one is given.
     static LifeCycleSettings lifeCycleSettings(const CommandLine& line, CalculationTab tab);
+    // The environmental view's settings from compare's options (--environment): the preset's
+    // (Davis 2018 unless --preset names another), then each input an option gives, for every
+    // reusable scope where the input is a scope's.
+    static EnvironmentSettings environmentSettings(const CommandLine& line);
     // The comparison as a workbook in `file`; says on standard error when it cannot.
     bool writeWorkbook(const ComparisonExport& compared, const std::string& file) const;
     // An amount as the screens show it: the currency text, then the whole number.

@@ -53,6 +53,14 @@ commands:
            while the contract switch is on (none given: none counted, and said so),
            the reprocessing equipment's yearly cost (default 0), and the exact cost of
            each use; it never changes the maker's figures
+           [--environment [--preset davis-2018|thone-2024] [--grid-factor X]
+           [--reprocessing-kwh X] [--uses-per-life N]]
+           adds the environmental view (JSON: environment): each scenario's kg CO2e
+           and kg of waste per procedure, per year and over three years, and the
+           difference future - current, from a published study's figures (default
+           Davis 2018); --reprocessing-kwh and --uses-per-life apply to every reusable
+           scope; the preset and every changed input are named, and what the view
+           counts and leaves out is said beside it; it never changes the maker's figures
   sensitivity (the compare options) [--json]
            the saving per procedure as MTR and the cases per month move by
            -50 %, -25 %, +25 % and +50 %; then each price used, repair interval
@@ -70,8 +78,8 @@ commands:
   reports sync             upload the figures of the signed-in user's unsent reports
   report inputs FILE.pdf [--json]
                            what a saved report was calculated from (shares, cases,
-                           switches, every price and its origin, the life-cycle view's
-                           settings, the catalogue's date)
+                           switches, every price and its origin, the life-cycle and
+                           environmental views' settings, the catalogue's date)
   sign-out                 sign out; the catalogue and the reports stay
   help                     this text
   --version                the version, and the resources folder with its languages
@@ -147,6 +155,13 @@ std::vector<std::string> lifeCycleOptions(std::vector<std::string> options) {
     return options;
 }
 
+// compare's environmental view: the study it starts from and the inputs most often changed.
+std::vector<std::string> environmentOptions(std::vector<std::string> options) {
+    for (const char* option : {"preset", "grid-factor", "reprocessing-kwh", "uses-per-life"})
+        options.push_back(option);
+    return options;
+}
+
 // Every command with what it accepts; an option it does not name is refused before
 // anything runs.
 const std::vector<Command>& commands() {
@@ -177,9 +192,9 @@ const std::vector<Command>& commands() {
          },
          ScenarioCommands::refusedCalculation},
         {{"compare",
-          lifeCycleOptions(withOption(comparedOptions(), "xlsx")),
+          environmentOptions(lifeCycleOptions(withOption(comparedOptions(), "xlsx"))),
           {},
-          {"json", "csv", "csv-locale", "life-cycle"},
+          {"json", "csv", "csv-locale", "life-cycle", "environment"},
           0},
          [](const CommandLine& line, RunLoop& loop, const AppDependencies& dependencies) {
              return ScenarioCommands(loop, dependencies).compare(line);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "calculation/BreakEven.h"
+#include "calculation/EnvironmentInputs.h"
+#include "calculation/EnvironmentPreset.h"
 #include "calculation/LifeCycleInputs.h"
 #include "platform/NumberText.h"
 #include "platform/NumberWriter.h"
@@ -144,6 +146,24 @@ void ComparisonExport::complete() {
         if (const auto inputs = LifeCycleInputs::of(made.figures, *made.lifeCycle))
             made.lifeCycleResult = LifeCycle::cost(*inputs);
     }
+    environmentDifference.reset();
+    for (auto* scenario : {&current, &future}) {
+        if (!*scenario) continue;
+        auto& made = **scenario;
+        made.environmentResult.reset();
+        if (environment)
+            made.environmentResult =
+                Environment::footprint(EnvironmentInputs::of(made.figures, *environment));
+    }
+    const auto footprintOf =
+        [](const std::optional<Scenario>& scenario) -> const EnvironmentFootprint* {
+        if (!scenario || !scenario->environmentResult || !*scenario->environmentResult)
+            return nullptr;
+        return &**scenario->environmentResult;
+    };
+    if (const auto* today = footprintOf(current), *proposed = footprintOf(future);
+        today && proposed)
+        environmentDifference = Environment::difference(*today, *proposed);
     breakEvenCasesPerMonth = breakEvenSingleUsePrice = breakEvenProceduresPerRepair = std::nullopt;
     sensitivity.clear();
     tornado.clear();
@@ -251,6 +271,43 @@ json lifeCycleJson(const std::optional<ComparisonExport::Scenario>& scenario) {
     return out;
 }
 
+json figuresJson(const EnvironmentFootprint::Figures& figures) {
+    return {{"co2ePerProcedure", number(figures.co2ePerProcedure)},
+            {"wastePerProcedure", number(figures.wastePerProcedure)},
+            {"co2ePerYear", number(figures.co2ePerYear)},
+            {"wastePerYear", number(figures.wastePerYear)},
+            {"co2eOverThreeYears", number(figures.co2eOverThreeYears)},
+            {"wasteOverThreeYears", number(figures.wasteOverThreeYears)}};
+}
+
+// A scenario's footprint, or the refusal's code ("notCalculated" for a scenario the maker's
+// figures refused or do not have).
+json environmentJson(const std::optional<ComparisonExport::Scenario>& scenario) {
+    const auto* result =
+        scenario && scenario->environmentResult ? &*scenario->environmentResult : nullptr;
+    if (!result || !*result)
+        return {{"refused", result ? std::string(Environment::code(result->error()))
+                                   : std::string("notCalculated")}};
+    return figuresJson((*result)->figures);
+}
+
+json environmentJson(const ComparisonExport& out) {
+    const EnvironmentSettings& settings = *out.environment;
+    json changed = json::array();
+    for (const auto& parameter : EnvironmentPreset::changed(settings)) {
+        const std::string_view scope = parameter.scopeKey();
+        changed.push_back({{"scope", scope.empty() ? "site" : scope},
+                           {"input", parameter.key()},
+                           {"value", number(parameter.value(settings))}});
+    }
+    return {{"preset", EnvironmentPreset::code(settings.preset)},
+            {"changed", changed},
+            {"current", environmentJson(out.current)},
+            {"future", environmentJson(out.future)},
+            {"difference",
+             out.environmentDifference ? figuresJson(*out.environmentDifference) : json(nullptr)}};
+}
+
 }  // namespace
 
 json ComparisonExport::json() const {
@@ -306,6 +363,7 @@ json ComparisonExport::json() const {
     }
     if (lifeCycleShown())
         out["lifeCycle"] = {{"current", lifeCycleJson(current)}, {"future", lifeCycleJson(future)}};
+    if (environmentShown()) out["environment"] = environmentJson(*this);
     return out;
 }
 

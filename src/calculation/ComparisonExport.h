@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "calculation/CsvStyle.h"
+#include "calculation/Environment.h"
+#include "calculation/EnvironmentSettings.h"
 #include "calculation/LifeCycle.h"
 #include "calculation/LifeCycleSettings.h"
 #include "calculation/ScenarioComparison.h"
@@ -36,6 +38,11 @@ struct ComparisonExport {
         using LifeCycleResult = Result<LifeCycleCost, LifeCycle::Refusal>;
         std::optional<LifeCycleResult> lifeCycleResult = {};
         const std::optional<LifeCycleResult>& lifeCycleCost() const { return lifeCycleResult; }
+
+        // The environmental view's footprint, or why it has none; none while the view is off.
+        // Worked out by complete().
+        using EnvironmentResult = Result<EnvironmentFootprint, Environment::Refusal>;
+        std::optional<EnvironmentResult> environmentResult = {};
     };
 
     std::optional<Scenario> current;
@@ -51,6 +58,11 @@ struct ComparisonExport {
     std::string currency;
     // The country's name, for the workbook's reader; not in the CSV or JSON.
     std::string country;
+    // The environmental view's settings while it is on (one record for both scenarios: it
+    // describes the scopes and the site); none while it is off.
+    std::optional<EnvironmentSettings> environment;
+    // Future minus current, once both scenarios have a footprint. Worked out by complete().
+    std::optional<EnvironmentFootprint::Figures> environmentDifference;
 
     // Why the comparison has no saving, break-even or percent: the first scenario (current
     // first) that was not calculated, was refused, or has a cost that is not finite.
@@ -74,6 +86,9 @@ struct ComparisonExport {
     // scenarios a life-cycle cost: what the sentence saying which view favours it compares.
     std::optional<std::pair<double, double>> lifeCycleSavings() const;
 
+    // Whether the environmental view is on.
+    bool environmentShown() const { return environment.has_value(); }
+
     // The five results of one scenario as JSON names them ("avgCapital", …); a figure that
     // is not finite is null.
     static nlohmann::json resultsJson(const ScenarioCost& cost);
@@ -89,13 +104,16 @@ struct ComparisonExport {
 
     // Everything past the runs, worked out from them once: the three break-even points at
     // the comparison's cases per month, the sensitivity and tornado (none without a saving),
-    // and each scenario's life-cycle view while its settings are set. The one who makes the
+    // each scenario's life-cycle view while its settings are set, and each scenario's
+    // footprint with their difference while the environmental view is on. The one who makes the
     // value calls it after setting the runs, refusals, counts and settings.
     void complete();
 
     std::string csv(CsvStyle style = {}) const;
     // While the life-cycle view is on, "lifeCycle" holds each scenario's view: its cost and
-    // parts, or "refused" with the refusal's code.
+    // parts, or "refused" with the refusal's code. While the environmental view is on,
+    // "environment" holds its preset, the inputs changed from it, each scenario's figures (or
+    // "refused") and their difference (null without both).
     nlohmann::json json() const;
     // The JSON as text, indented by `indent` spaces a level (-1: on one line).
     std::string jsonText(int indent = -1) const;

@@ -145,3 +145,9 @@ std::string_view EnvironmentParameter::nameKey() const {
 std::string_view EnvironmentParameter::scopeNameKey() const {
     return scopeNames[static_cast<std::size_t>(where)].nameKey;
 }
+
+std::string EnvironmentParameter::name(const TextLookup& texts) const {
+    std::string name = texts.text(std::string(nameKey()));
+    if (!scopeNameKey().empty()) name += " (" + texts.text(std::string(scopeNameKey())) + ")";
+    return name;
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calculation/EnvironmentSettings.h"
+#include "platform/TextLookup.h"
 
 // One input of the environmental view: which scope it belongs to (the site's for the grid
 // factor) and what it measures. It names the input for JSON and the string tables and reaches
@@ -56,6 +57,8 @@ public:
     std::string_view nameKey() const;
     // "Edit.Input.Digital.QN": the key of its scope's name; empty for the site.
     std::string_view scopeNameKey() const;
+    // "Uses per life (Dodadir AZ Digital Scope)": its name with its scope's, the site's alone.
+    std::string name(const TextLookup& texts) const;
 
     Scope scope() const { return where; }
     Quantity quantity() const { return what; }

@@ -8,12 +8,15 @@
 // What the maker's figures count and how, as every face states it beside them (the report's
 // assumptions page, the workbook's Model sheet, velmora-cli compare): what is counted, what
 // the contract switch does, what the "Service contract" row holds, how capital is spread, that
-// the cost per procedure is truncated before the three-year total, and what is left out. Keys
-// of the string tables; no state; any thread.
+// the cost per procedure is truncated before the three-year total, and what is left out (while
+// the environmental view is on, waste and carbon are no longer left out but counted there,
+// within its boundary). Keys of the string tables; no state; any thread.
 struct ModelScope final {
     static constexpr const char* titleKey = "PDF.Assumptions.Scope.Title";
+    static constexpr const char* notCountedWithEnvironmentKey =
+        "PDF.Assumptions.Environment.NotCounted";
 
-    static const std::vector<std::string>& keys();
+    static std::vector<std::string> keys(bool environmentShown = false);
     // The statements in the language of `text`, in the order of keys().
-    static std::vector<std::string> lines(const TextLookup& text);
+    static std::vector<std::string> lines(const TextLookup& text, bool environmentShown = false);
 };

@@ -8,6 +8,7 @@ ComparisonExport ScenarioRecord::compared(const std::optional<ScenarioRecord>& c
     ComparisonExport out;
     out.currency = std::move(setting.currency);
     out.country = std::move(setting.country);
+    out.environment = setting.environment;
     const ScenarioRecord* later = nullptr;
     for (const auto* record : {&current, &future}) {
         if (!*record) continue;

@@ -27,12 +27,14 @@ struct ScenarioRecord {
     std::optional<ComparisonExport::Scenario> run;
 
     // What a comparison is made with beside the two records: the country's currency text and
-    // name, and each scenario's life-cycle settings while the view is on.
+    // name, each scenario's life-cycle settings while that view is on, and the environmental
+    // view's settings while it is on.
     struct Setting {
         std::string currency;
         std::string country = {};
         std::optional<LifeCycleSettings> currentLifeCycle = {};
         std::optional<LifeCycleSettings> futureLifeCycle = {};
+        std::optional<EnvironmentSettings> environment = {};
     };
 
     // The one comparison value of the last record of each tab (either may be missing): each

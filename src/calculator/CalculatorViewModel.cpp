@@ -48,7 +48,8 @@ CalculatorViewModel::CalculatorViewModel(std::shared_ptr<ScenarioRunner> runner,
       notificationCenter(notificationCenter),
       reportForm(reportForm),
       lookup(lookup),
-      lifeCycleDefaults(userDefaults) {}
+      lifeCycleDefaults(userDefaults),
+      environmentDefaults(userDefaults) {}
 
 CalculatorViewModel::~CalculatorViewModel() {
     if (reCalculateToken) notificationCenter.removeObserver(*reCalculateToken);
@@ -83,6 +84,11 @@ void CalculatorViewModel::reopen(const ReportInputs& report) {
             lifeCycleDefaults.setEnabled(true);
             lifeCycleDefaults.setSettings(tab, *scenario->lifeCycle);
         }
+    }
+    // Likewise the environmental view, with the report's settings.
+    if (report.environment) {
+        environmentDefaults.setEnabled(true);
+        environmentDefaults.setSettings(*report.environment);
     }
     if (const auto& current = report.current) {
         const ScenarioInputs& in = current->inputs;
@@ -265,6 +271,7 @@ void CalculatorViewModel::madeAnew() {
         setting.currentLifeCycle = lifeCycleSettings(CalculationTab::current);
         setting.futureLifeCycle = lifeCycleSettings(CalculationTab::future);
     }
+    if (environmentEnabled()) setting.environment = environmentSettings();
     value = std::make_shared<const ComparisonExport>(
         ScenarioRecord::compared(currentRecord, futureRecord, std::move(setting)));
     ++valuesMade;
@@ -322,6 +329,16 @@ void CalculatorViewModel::setLifeCycleEnabled(bool on) {
 void CalculatorViewModel::setLifeCycleSettings(CalculationTab tab,
                                                const LifeCycleSettings& settings) {
     lifeCycleDefaults.setSettings(tab, settings);
+    madeAnew();
+}
+
+void CalculatorViewModel::setEnvironmentEnabled(bool on) {
+    environmentDefaults.setEnabled(on);
+    madeAnew();
+}
+
+void CalculatorViewModel::setEnvironmentSettings(const EnvironmentSettings& settings) {
+    environmentDefaults.setSettings(settings);
     madeAnew();
 }
 

@@ -10,6 +10,7 @@
 
 #include "calculation/CalculationTab.h"
 #include "calculation/ComparisonExport.h"
+#include "calculation/EnvironmentDefaults.h"
 #include "calculation/LifeCycleDefaults.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioCost.h"
@@ -224,6 +225,15 @@ public:
     LifeCycleSettings lifeCycleSettings(CalculationTab tab) const;
     void setLifeCycleSettings(CalculationTab tab, const LifeCycleSettings& settings);
 
+    // The environmental view beside the cost, independent of the life-cycle view: whether it is
+    // on (off until it is turned on) and its settings (a preset's, or as edited), kept in the
+    // user defaults (EnvironmentDefaults). While it is on, comparisonExport() and a report saved
+    // carry the settings and its figures; it changes none of the maker's figures.
+    bool environmentEnabled() const { return environmentDefaults.enabled(); }
+    void setEnvironmentEnabled(bool on);
+    EnvironmentSettings environmentSettings() const { return environmentDefaults.settings(); }
+    void setEnvironmentSettings(const EnvironmentSettings& settings);
+
     // What the report's assumptions page says, from the two last records.
     ReportAssumptions assumptions() const {
         return ReportAssumptions::of(comparisonExport(), figuresText(), lookup);
@@ -270,4 +280,5 @@ private:
     std::string casesTyped;
     std::optional<ReopenedReport> reopened;
     LifeCycleDefaults lifeCycleDefaults;
+    EnvironmentDefaults environmentDefaults;
 };

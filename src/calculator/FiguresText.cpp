@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "calculation/ComparisonExport.h"
+#include "calculation/EnvironmentParameter.h"
+#include "calculation/EnvironmentPreset.h"
 #include "platform/NumberFormatter.h"
 #include "platform/UnicodeText.h"
 
@@ -73,8 +75,8 @@ std::string FiguresText::tornadoLabel(const Sensitivity::Bar& bar) const {
     return Sensitivity::barLabel(bar, texts);
 }
 
-std::vector<std::string> FiguresText::modelScope() const {
-    return ModelScope::lines(texts);
+std::vector<std::string> FiguresText::modelScope(bool environmentShown) const {
+    return ModelScope::lines(texts, environmentShown);
 }
 
 std::string FiguresText::sensitivityRow(const Sensitivity::Row& row) const {
@@ -209,14 +211,90 @@ std::vector<std::string> FiguresText::lifeCycleSection(const ComparisonExport& c
     return lines;
 }
 
+std::vector<std::string> FiguresText::environmentFigures(
+    const EnvironmentFootprint::Figures& figures) const {
+    const std::string co2e = text("Calculator.Environment.Unit.Co2e");
+    const std::string kg = text("Calculator.Environment.Unit.Waste");
+    const auto line = [&](const char* key, double value, int decimals, const std::string& unit) {
+        return text(key) + ": " + NumberWriter::withUnit(numbers.decimal(value, decimals), unit);
+    };
+    return {line("Calculator.Environment.Co2ePerProcedure", figures.co2ePerProcedure, 3, co2e),
+            line("Calculator.Environment.WastePerProcedure", figures.wastePerProcedure, 3, kg),
+            line("Calculator.Environment.Co2ePerYear", figures.co2ePerYear, 1, co2e),
+            line("Calculator.Environment.WastePerYear", figures.wastePerYear, 1, kg),
+            line("Calculator.Environment.Co2eThreeYears", figures.co2eOverThreeYears, 1, co2e),
+            line("Calculator.Environment.WasteThreeYears", figures.wasteOverThreeYears, 1, kg)};
+}
+
+std::vector<std::string> FiguresText::environmentInputs(const EnvironmentSettings& settings) const {
+    std::vector<std::string> lines = {
+        filled(text("Calculator.Environment.PresetLine"),
+               texts.text(std::string(EnvironmentPreset::nameKey(settings.preset))))};
+    const auto changed = EnvironmentPreset::changed(settings);
+    if (changed.empty()) lines.push_back(text("Calculator.Environment.Unchanged"));
+    for (const auto& parameter : changed)
+        lines.push_back(
+            filled(text("Calculator.Environment.ChangedInput"),
+                   parameter.name(texts) + ": " + numbers.decimal(parameter.value(settings), 6)));
+    return lines;
+}
+
+std::vector<std::string> FiguresText::environmentScenario(const ComparisonExport& compared,
+                                                          CalculationTab tab) const {
+    const bool isCurrent = tab == CalculationTab::current;
+    const auto& scenario = isCurrent ? compared.current : compared.future;
+    const auto& refused = isCurrent ? compared.currentRefused : compared.futureRefused;
+    const auto* result =
+        scenario && scenario->environmentResult ? &*scenario->environmentResult : nullptr;
+    if (result && *result) return environmentFigures((*result)->figures);
+    if (result) return {texts.text(std::string(Environment::reasonKey(result->error())))};
+    return {text(refused ? ScenarioValidation::key(*refused) : notCalculatedKey)};
+}
+
+std::vector<std::string> FiguresText::environmentSection(const ComparisonExport& compared) const {
+    if (!compared.environmentShown()) return {};
+    std::vector<std::string> lines = {text("Calculator.Environment.Title")};
+    for (auto& line : environmentInputs(*compared.environment))
+        lines.push_back(std::move(line));
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        lines.push_back(text(tab == CalculationTab::current ? "Calculator.Current.Usage"
+                                                            : "Calculator.Future.Usage"));
+        for (auto& line : environmentScenario(compared, tab))
+            lines.push_back(std::move(line));
+    }
+    if (compared.environmentDifference) {
+        lines.push_back(text("Calculator.Environment.Difference"));
+        for (auto& line : environmentFigures(*compared.environmentDifference))
+            lines.push_back(std::move(line));
+    }
+    lines.push_back(text(Environment::boundaryKey));
+    lines.push_back(text(Environment::wasteFromMassesKey));
+    return lines;
+}
+
 nlohmann::json FiguresText::json(const ComparisonExport& compared) const {
     nlohmann::json out = compared.json();
-    out["modelScope"] = modelScope();
+    out["modelScope"] = modelScope(compared.environmentShown());
     if (out.contains("lifeCycle")) {
         for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
             auto& view = out["lifeCycle"][tab == CalculationTab::current ? "current" : "future"];
             if (view.contains("refused")) view["reason"] = lifeCycleScenario(compared, tab).front();
         }
+    }
+    if (out.contains("environment")) {
+        auto& view = out["environment"];
+        view["presetName"] =
+            texts.text(std::string(EnvironmentPreset::nameKey(compared.environment->preset)));
+        const auto changed = EnvironmentPreset::changed(*compared.environment);
+        for (std::size_t at = 0; at < changed.size(); ++at)
+            view["changed"][at]["name"] = changed[at].name(texts);
+        for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+            auto& scenario = view[tab == CalculationTab::current ? "current" : "future"];
+            if (scenario.contains("refused"))
+                scenario["reason"] = environmentScenario(compared, tab).front();
+        }
+        view["boundary"] = text(Environment::boundaryKey);
+        view["wasteNote"] = text(Environment::wasteFromMassesKey);
     }
     return out;
 }

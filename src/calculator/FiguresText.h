@@ -81,7 +81,8 @@ public:
     // "Capital (Current)", "Cases per month": what a tornado bar moved.
     std::string tornadoLabel(const Sensitivity::Bar& bar) const;
     // What the model counts, how, and what it leaves out, a line each (ModelScope).
-    std::vector<std::string> modelScope() const;
+    // While the environmental view is on, waste and carbon are said to be counted there.
+    std::vector<std::string> modelScope(bool environmentShown = false) const;
     // "Repair interval (MTR) −50 %".
     std::string sensitivityRow(const Sensitivity::Row& row) const;
     // The saving of a sensitivity row or the base, an extra cost with a minus sign.
@@ -104,9 +105,25 @@ public:
     // its lines, and which view favours the proposal; nothing while it is off.
     std::vector<std::string> lifeCycleSection(const ComparisonExport& compared) const;
 
+    // The environmental view's figures of one scenario (or a difference), a line each: carbon
+    // and waste per procedure to the gram, per year and over three years to a tenth.
+    std::vector<std::string> environmentFigures(const EnvironmentFootprint::Figures& figures) const;
+    // The preset the view starts from, then each input changed from it with its value, a line
+    // each ("Uses per life (Dodadir AZ): 100").
+    std::vector<std::string> environmentInputs(const EnvironmentSettings& settings) const;
+    // A scenario's environmental figures in `compared`, or the one line saying why it has none.
+    std::vector<std::string> environmentScenario(const ComparisonExport& compared,
+                                                 CalculationTab tab) const;
+    // The environmental view of `compared` while it is on: its title, the preset and changed
+    // inputs, each scenario's name with its figures, the difference, then what it counts and
+    // leaves out; nothing while it is off.
+    std::vector<std::string> environmentSection(const ComparisonExport& compared) const;
+
     // The comparison as JSON for a program, as velmora-cli and the screen's export write it:
     // the value's JSON (ComparisonExport::json), what the model counts ("modelScope") and the
-    // plain reason beside each refused life-cycle view ("reason").
+    // plain reason beside each refused life-cycle or environmental view ("reason"); with the
+    // environmental view, its preset's name, each changed input's name, the boundary
+    // statement ("boundary") and where the waste comes from ("wasteNote").
     nlohmann::json json(const ComparisonExport& compared) const;
 
     std::string readAsZero(const std::string& caption, const std::string& suggestion) const;

@@ -10,7 +10,9 @@
 // What a report's assumptions page says, from the comparison of the two last records: the
 // comparison's saving lines (or why there are none), every price each scenario's run used,
 // what the model counts and, while the life-cycle view is on, which view favours the
-// proposal under the saving and the view's figures and rules after the rest. Texts only, in the language in use; the composer lays them
+// proposal under the saving and the view's figures and rules after the rest; while the
+// environmental view is on, its figures with their boundary last (and waste and carbon no longer
+// said to be left out). Texts only, in the language in use; the composer lays them
 // out. No I/O; main thread (the string tables).
 struct ReportAssumptions {
     struct Section {

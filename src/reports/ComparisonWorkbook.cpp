@@ -24,6 +24,8 @@
 #include "platform/NumberText.h"
 #include "platform/NumberWriter.h"
 #include "platform/UnicodeText.h"
+#include "reports/EnvironmentSheet.h"
+#include "reports/WorkbookCell.h"
 #include "reports/WorkbookModule.h"
 
 namespace {
@@ -95,25 +97,19 @@ size_t side(CalculationTab tab) {
 }
 
 std::string columnLetter(Column column) {
-    return std::string(1, static_cast<char>('A' + column));
+    return WorkbookCell::column(column);
 }
 
 std::string cellName(Row row, Column column) {
-    return columnLetter(column) + std::to_string(row + 1);
+    return WorkbookCell::name(row, column);
 }
 
 Row priceRow(Figure figure) {
     return firstPriceRow + static_cast<Row>(figure);
 }
 
-// A text inside a formula: quoted, its quotes doubled.
 std::string formulaText(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    return WorkbookCell::quoted(text);
 }
 
 // A figure as a cell stores it: one that is not finite is stored as the 0 the screen shows.
@@ -398,6 +394,8 @@ public:
                           {text("Workbook.Sheet.Sensitivity"), {}, {}}};
         const bool lifeCycle = comparison.lifeCycleShown();
         if (lifeCycle) content.sheets.push_back({text("Workbook.Sheet.LifeCycle"), {}, {}});
+        if (comparison.environmentShown())
+            content.sheets.push_back({text("Workbook.Sheet.Environment"), {}, {}});
         // Formulas name the Inputs sheet quoted, as any sheet name may be.
         std::string quoted = "'";
         for (const char c : inputsName) {
@@ -415,9 +413,11 @@ public:
             Sheet lifeCycleSheet(content.sheets[3]);
             writeLifeCycle(lifeCycleSheet);
         }
+        if (comparison.environmentShown()) writeEnvironment(content.sheets.back());
         // Printed for a committee's pack: each sheet one landscape page wide, its headings on
         // every page, the catalogue's date and the page number at the foot.
-        const WorkbookContent::RowRange headings[] = {{0, inputsHeaderRow}, {0, 0}, {0, 1}, {0, 0}};
+        const WorkbookContent::RowRange headings[] = {
+            {0, inputsHeaderRow}, {0, 0}, {0, 1}, {0, 0}, {0, 0}};
         for (std::size_t index = 0; index < content.sheets.size(); ++index) {
             WorkbookContent::PageSetup& page = content.sheets[index].page;
             page.paper = WorkbookContent::Paper::a4;
@@ -737,7 +737,7 @@ private:
         // What the figures above count and how, as the report's assumptions page says it.
         Row row = static_cast<Row>(ModelRow::exchangeFixedNote) + 2;
         sheet.text(row++, labelColumn, text(ModelScope::titleKey));
-        for (const auto& line : ModelScope::lines(text))
+        for (const auto& line : ModelScope::lines(text, comparison.environmentShown()))
             sheet.text(row++, labelColumn, line);
         for (const auto& column : columns)
             writeScenarioModel(sheet, column);
@@ -754,6 +754,22 @@ private:
         if (!savings) return std::nullopt;
         return LifeCycle::favours(text, NumberWriter(text.languageCode()), comparison.currency,
                                   savings->first, savings->second);
+    }
+
+    // The Environment sheet (EnvironmentSheet), its formulas reading the shares and cases here.
+    void writeEnvironment(WorkbookContent::Sheet& sheet) const {
+        EnvironmentSheet::Links links;
+        links.shares[0] = {input(digitalShareRow, 1), input(fibreShareRow, 1),
+                           input(competitorReusableShareRow, 1), input(singleUseShareRow, 1),
+                           input(competitorSingleUseShareRow, 1)};
+        links.shares[1] = {input(digitalShareRow, 2), input(fibreShareRow, 2), "",
+                           input(singleUseShareRow, 2), ""};
+        links.casesPerMonth = {casesPerMonth(CalculationTab::current),
+                               casesPerMonth(CalculationTab::future)};
+        links.monthsInYear = inputsPrefix + "$B$" + std::to_string(monthsRow + 1);
+        EnvironmentSheet::write(
+            comparison, text, links,
+            {formats.heading, formats.note, formats.number, formats.editableNumber}, sheet);
     }
 
     void writeLifeCycle(Sheet& sheet) {

@@ -245,6 +245,7 @@ ReportInputs ReportInputs::of(const ComparisonExport& compared) {
         }
     }
     inputs.casesPerMonth = compared.comparison.noOfcasesPerMonth;
+    inputs.environment = compared.environment;
     return inputs;
 }
 
@@ -260,6 +261,7 @@ void to_json(json& out, const ReportInputs& inputs) {
            {"current", inputs.current ? scenarioJson(*inputs.current) : json(nullptr)},
            {"future", inputs.future ? scenarioJson(*inputs.future) : json(nullptr)}};
     if (inputs.casesPerMonth) out["casesPerMonth"] = *inputs.casesPerMonth;
+    out["environment"] = inputs.environment ? json(*inputs.environment) : json(nullptr);
 }
 
 std::string ReportInputs::jsonText(int indent) const {
@@ -308,6 +310,10 @@ Decoded<ReportInputs> ReportInputs::decode(std::string_view text) {
             reader.fail("casesPerMonth", "Out of range 0 to " + std::to_string(maxCases));
         inputs.casesPerMonth = cases;
     }
+    // Null while the view was off; reports of older formats have none.
+    if (version && *version >= environmentFormat)
+        inputs.environment =
+            requiredObjectOrNull(reader, value, "environment", decodeEnvironmentSettings);
     if (reader.failed()) return reader.error();
     return inputs;
 }

@@ -11,6 +11,7 @@
 #include "calculation/CalculationTab.h"
 #include "calculation/ComparisonExport.h"
 #include "calculation/EditPriceDataSource.h"
+#include "calculation/EnvironmentSettings.h"
 #include "calculation/LifeCycleSettings.h"
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioInputs.h"
@@ -23,12 +24,15 @@
 // country, the language and the version of the program that saved it. A scenario not
 // calculated when the report was saved is absent. A plain record; no I/O, any thread.
 //
-// Its JSON (format 2; format 1, written before the life-cycle settings were kept, still reads)
+// Its JSON (format 3; format 2, written before the environmental view's settings were kept,
+// and format 1, before the life-cycle settings were kept, still read)
 // is read strictly: every member is required, of its type, within
 // bounds (maxBytes in all, maxPrices prices a scenario, texts of at most maxTextLength
 // bytes), and a broken or hostile text gives a DecodingError, never an exception.
 struct ReportInputs {
-    static constexpr int format = 2;
+    static constexpr int format = 3;
+    // The first format that keeps the environmental view's settings.
+    static constexpr int environmentFormat = 3;
     static constexpr int oldestFormat = 1;
     static constexpr std::size_t maxBytes = 256 * 1024;
     static constexpr std::size_t maxPrices = 200;
@@ -64,6 +68,9 @@ struct ReportInputs {
     // The shared cases per month of the three-year totals (the later calculation's); none
     // in a report saved before it was kept, whose totals take the future's count.
     std::optional<std::int64_t> casesPerMonth;
+    // The environmental view's settings, when the view was on as the report was saved; none in
+    // a report saved before they were kept.
+    std::optional<EnvironmentSettings> environment = {};
 
     const std::optional<Scenario>& scenario(CalculationTab tab) const {
         return tab == CalculationTab::current ? current : future;
@@ -79,7 +86,8 @@ struct ReportInputs {
     }
 
     // The scenarios and the shared count of the comparison value, each scenario with the
-    // inputs, prices and price form its run used, its results and its life-cycle settings;
+    // inputs, prices and price form its run used, its results and its life-cycle settings,
+    // and the environmental view's settings;
     // the version, country, language and catalogue date are the caller's to set.
     static ReportInputs of(const ComparisonExport& compared);
 

@@ -43,6 +43,7 @@ Result<ComparisonExport, std::string> ReportWorkbook::comparison(const ReportInp
     ComparisonExport out;
     out.currency = report.currency;
     out.country = report.countryName;
+    out.environment = report.environment;
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
         const auto& saved = report.scenario(tab);
         if (!saved) continue;

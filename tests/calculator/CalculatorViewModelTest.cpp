@@ -10,6 +10,7 @@
 #include "CatalogueFixture.h"
 #include "NamedCase.h"
 #include "WorkedExamples.h"
+#include "calculation/EnvironmentPreset.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/StoreDefaultPriceLookup.h"
@@ -868,4 +869,46 @@ TEST_F(CalculatorViewModelTest, LifeCycleViewStandsBesideTheMakersFigures) {
     EXPECT_TRUE(model->lifeCycleEnabled());
     EXPECT_EQ(model->lifeCycleSettings(current), (LifeCycleSettings{3, 12000, 2400, 3.5}));
     EXPECT_EQ(model->reportInputs(), saved);
+}
+
+// The environmental view: off until turned on, independent of the life-cycle view, from the
+// Davis 2018 preset until edited; its settings kept in the user defaults, carried by a report
+// saved while it is on and restored when that report is opened again.
+TEST_F(CalculatorViewModelTest, EnvironmentalViewIsKeptAndTravelsWithTheReport) {
+    typeWorkedExamples();
+    calculate(current);
+    calculate(future);
+    EXPECT_FALSE(model->environmentEnabled());
+    EXPECT_FALSE(model->comparisonExport().environmentShown());
+    EXPECT_FALSE(model->reportInputs().environment);
+
+    model->setEnvironmentEnabled(true);
+    EXPECT_FALSE(model->lifeCycleEnabled());
+    EXPECT_EQ(model->environmentSettings(),
+              EnvironmentPreset::settings(EnvironmentSettings::Preset::davis2018));
+    EnvironmentSettings edited =
+        EnvironmentPreset::settings(EnvironmentSettings::Preset::thone2024);
+    edited.gridFactor = 0.4;
+    edited.reusable[0].reprocessingKwh = 2;
+    model->setEnvironmentSettings(edited);
+    const ComparisonExport compared = model->comparisonExport();
+    ASSERT_TRUE(compared.environmentDifference);
+    // The proposal: 60 % digital at 1.24 + 2 × 0.4, 20 % fibre at 1.24, 20 % single use at 4.93.
+    ASSERT_TRUE(compared.future->environmentResult && *compared.future->environmentResult);
+    EXPECT_NEAR((*compared.future->environmentResult)->figures.co2ePerProcedure,
+                0.6 * 2.04 + 0.2 * 1.24 + 0.2 * 4.93, 1e-9);
+    // Kept in the user defaults for the next screen.
+    EXPECT_EQ(make()->environmentSettings(), edited);
+
+    const ReportInputs saved = model->reportInputs();
+    ASSERT_EQ(saved.environment, edited);
+    model->setEnvironmentEnabled(false);
+    model->setEnvironmentSettings(
+        EnvironmentPreset::settings(EnvironmentSettings::Preset::davis2018));
+    const size_t before = screen.results.size();
+    model = make(*ReportInputs::decode(saved.jsonText()));
+    waitForResults(before + 2);
+    EXPECT_TRUE(model->environmentEnabled());
+    EXPECT_EQ(model->environmentSettings(), edited);
+    EXPECT_EQ(model->comparisonExport().environmentDifference, compared.environmentDifference);
 }

@@ -24,6 +24,7 @@
 #include "TestSupport.h"
 #include "TypedNumbers.h"
 #include "XlsxCells.h"
+#include "calculation/EnvironmentPreset.h"
 #include "calculation/ModelScope.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/EditPriceViewModel.h"
@@ -313,6 +314,24 @@ const OptionCase compareOptionCases[] = {
      "velmora-cli compare: --csv-locale goes with --csv"},
     {"WorkbookWithoutAFileName", "compare --xlsx= " + currentFlags + " " + futureFlags,
      "velmora-cli compare: --xlsx takes a file name"},
+    {"EnvironmentalInputWithoutTheView",
+     "compare --grid-factor 0.3 " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: --grid-factor goes with --environment"},
+    {"PresetThatIsNoStudy",
+     "compare --environment --preset davis " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: --preset takes davis-2018 or thone-2024"},
+    {"NegativeGridFactor",
+     "compare --environment --grid-factor=-0.1 " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: --grid-factor takes kg CO2e per kWh, 0 or more, such as 0.3, given "
+     "-0.1"},
+    {"ReprocessingEnergyPastEveryNumber",
+     "compare --environment --reprocessing-kwh 1e999 " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: --reprocessing-kwh takes kWh per cycle"},
+    {"ReprocessingEnergyThatIsNoNumber",
+     "compare --environment --reprocessing-kwh nan " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: --reprocessing-kwh takes kWh per cycle"},
+    {"NoUsesPerLife", "compare --environment --uses-per-life 0 " + currentFlags + " " + futureFlags,
+     "velmora-cli compare: --uses-per-life takes uses above 0, such as 180, given 0"},
 };
 INSTANTIATE_TEST_SUITE_P(Compare, VelmoraCliOptionTest, testing::ValuesIn(compareOptionCases),
                          NamedCase());
@@ -526,6 +545,109 @@ TEST_F(VelmoraCliInFrance, CompareAddsTheLifeCycleViewBesideTheMakersFigures) {
                   .status,
               2);
 }
+
+// compare --environment: a mix of 100 % reusable scopes today against 100 % single-use ones
+// proposed, 20 cases a month (240 procedures a year), gives each study's own totals with its
+// preset's inputs; an input changed from the preset changes the figure and is named.
+struct EnvironmentCase {
+    const char* rule;
+    std::string options;
+    double currentCo2e, futureCo2e;    // kg CO2e per procedure
+    double currentWaste, futureWaste;  // kg per procedure
+    std::vector<std::string> changed;  // the inputs named as changed
+};
+
+class VelmoraCliEnvironmentTest : public VelmoraCliInFrance,
+                                  public testing::WithParamInterface<EnvironmentCase> {};
+
+const std::string allReusable =
+    "--digital 100 --fiber 0 --competitor-reusable 0 --single-use 0 --competitor-single-use 0 "
+    "--cases 20 --contract on --future-digital 0 --future-fiber 0 --future-single-use 100 "
+    "--future-contract on";
+
+TEST_P(VelmoraCliEnvironmentTest, CompareCarriesTheEnvironmentalView) {
+    const EnvironmentCase& row = GetParam();
+    const auto run = cli("compare --json " + allReusable + " " + row.options);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto out = nlohmann::json::parse(run.output);
+    const auto& view = out["environment"];
+    const auto near = [](const nlohmann::json& figure, double expected) {
+        EXPECT_NEAR(figure.get<double>(), expected, 1e-3) << figure;
+    };
+    near(view["current"]["co2ePerProcedure"], row.currentCo2e);
+    near(view["future"]["co2ePerProcedure"], row.futureCo2e);
+    near(view["current"]["wastePerProcedure"], row.currentWaste);
+    near(view["future"]["wastePerProcedure"], row.futureWaste);
+    near(view["current"]["co2ePerYear"], 240 * row.currentCo2e);
+    near(view["future"]["wasteOverThreeYears"], 720 * row.futureWaste);
+    near(view["difference"]["co2ePerProcedure"], row.futureCo2e - row.currentCo2e);
+    near(view["difference"]["co2eOverThreeYears"], 720 * (row.futureCo2e - row.currentCo2e));
+    std::vector<std::string> changed;
+    for (const auto& input : view["changed"])
+        changed.push_back(input["scope"].get<std::string>() + "." +
+                          input["input"].get<std::string>());
+    EXPECT_EQ(changed, row.changed);
+    const auto table = StringTable::forLanguage("fr");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(view["boundary"], *table->find("Calculator.Environment.Boundary"));
+
+    // The maker's figures stay as they are.
+    const auto without = nlohmann::json::parse(cli("compare --json " + allReusable).output);
+    EXPECT_FALSE(without.contains("environment"));
+    EXPECT_EQ(out["currentCPP"], without["currentCPP"]);
+    EXPECT_EQ(out["futureCPP"], without["futureCPP"]);
+
+    // The text gives the same figures in the language's form, and what the view leaves out.
+    const auto shown = cli("compare " + allReusable + " " + row.options);
+    ASSERT_EQ(shown.status, 0) << shown.errors;
+    const NumberWriter writer("fr");
+    for (const double co2e : {row.currentCo2e, row.futureCo2e}) {
+        const std::string line = *table->find("Calculator.Environment.Co2ePerProcedure") + ": " +
+                                 NumberWriter::withUnit(writer.decimal(co2e, 3), "kg CO2e");
+        EXPECT_NE(shown.output.find(line + "\n"), std::string::npos) << shown.output;
+    }
+    EXPECT_NE(shown.output.find(*table->find("Calculator.Environment.Boundary")),
+              std::string::npos);
+    EXPECT_EQ(
+        shown.output.find(*table->find("Calculator.Environment.Unchanged")) == std::string::npos,
+        !row.changed.empty());
+}
+
+const EnvironmentCase environmentCases[] = {
+    {"DavisPresetGivesTheStudysTotals", "--environment", 4.47, 4.43, 1.0 / 180, 0.3, {}},
+    {"ThonePresetGivesTheStudysTotals",
+     "--environment --preset thone-2024",
+     1.24,
+     4.93,
+     1.0 / 133,
+     0.3,
+     {}},
+    {"ReprocessingEnergyTimesTheGridFactorAddsToEachReusableUse",
+     "--environment --grid-factor 0.5 --reprocessing-kwh 2",
+     5.47,
+     4.43,
+     1.0 / 180,
+     0.3,
+     {"site.gridFactor", "digital.reprocessingKwh", "fibre.reprocessingKwh",
+      "competitorReusable.reprocessingKwh"}},
+    {"FewerUsesPerLifeSpreadTheScopeOverFewerProcedures",
+     "--environment --uses-per-life 90",
+     4.47 + 11.49 / 90 - 11.49 / 180,
+     4.43,
+     1.0 / 90,
+     0.3,
+     {"digital.usesPerLife", "fibre.usesPerLife", "competitorReusable.usesPerLife"}},
+    {"EnoughGridCarbonTurnsTheReusableScopeWorse",
+     "--environment --preset thone-2024 --grid-factor 1 --reprocessing-kwh 4",
+     5.24,
+     4.93,
+     1.0 / 133,
+     0.3,
+     {"site.gridFactor", "digital.reprocessingKwh", "fibre.reprocessingKwh",
+      "competitorReusable.reprocessingKwh"}},
+};
+INSTANTIATE_TEST_SUITE_P(VelmoraCli, VelmoraCliEnvironmentTest, testing::ValuesIn(environmentCases),
+                         NamedCase());
 
 TEST_F(VelmoraCliInFrance, OfflineDownloadSaysSoAndFails) {
     setenv("VELMORA_PROBE_URL", "http://127.0.0.1:1/", 1);  // nothing listens there
@@ -995,7 +1117,9 @@ TEST_F(VelmoraCliInFrance, CompareAndSensitivityCarryTheComparisonFigures) {
 }
 
 TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
-    const ReportInputs inputs = sampleReportInputs();
+    ReportInputs inputs = sampleReportInputs();
+    inputs.environment = EnvironmentPreset::settings(EnvironmentSettings::Preset::thone2024);
+    inputs.environment->gridFactor = 0.4;
     const auto report = TestSupport::home() / "Ward 4_Q3_05dot12dot2026_02_07_09_u.pdf";
     TestSupport::writeFile(report, ReportInputsFile::embed(smallPdf("report"), inputs).value());
     const auto old = TestSupport::home() / "old.pdf";
@@ -1014,7 +1138,8 @@ TEST(VelmoraCli, ReportInputsArePrintedAsLinesOrJsonAndAnOldReportHasNone) {
           "  single use: 170\n  life-cycle view: off\nfuture:",
           "  life-cycle view: service life 10 years, contract fee 0 a year, equipment cost 6053 "
           "a year, discount rate 3.5 %\n  life-cycle prices:\n"
-          "    Dodadir AZ new capital: 30000 (catalogue, no weight)\n"}) {
+          "    Dodadir AZ new capital: 30000 (catalogue, no weight)\n",
+          "environmental view: preset thone-2024, changed: gridFactor 0.4\n"}) {
         EXPECT_NE(lines.output.find(line), std::string::npos) << line << "\nin\n" << lines.output;
     }
 

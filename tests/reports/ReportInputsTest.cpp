@@ -10,6 +10,7 @@
 #include "SampleReportInputs.h"
 #include "SmallPdf.h"
 #include "TestSupport.h"
+#include "calculation/EnvironmentPreset.h"
 #include "platform/Log.h"
 #include "reports/PDFEmbeddedFile.h"
 #include "reports/ReportInputsFile.h"
@@ -30,7 +31,7 @@ std::filesystem::path written(const std::string& name, const std::string& bytes)
 TEST(ReportInputs, JsonKeepsEveryInputPriceOriginFormAndResult) {
     const ReportInputs inputs = sampleReportInputs();
     const json value = json::parse(inputs.jsonText(2));
-    EXPECT_EQ(value["format"], 2);
+    EXPECT_EQ(value["format"], 3);
     EXPECT_EQ(value["country"]["countryCode"], "fr");
     EXPECT_EQ(value["current"]["prices"][0]["origin"], "catalogue");
     EXPECT_EQ(value["future"]["prices"][0]["origin"], "edited");
@@ -69,6 +70,29 @@ TEST(ReportInputs, JsonKeepsEveryInputPriceOriginFormAndResult) {
     ReportInputs onlyFuture = inputs;
     onlyFuture.current.reset();
     EXPECT_EQ(ReportInputs::decode(onlyFuture.jsonText()).value(), onlyFuture);
+}
+
+// The environmental view's settings travel while it was on (null while off); a report of
+// format 2, saved before they were kept, reads with none.
+TEST(ReportInputs, TheEnvironmentalSettingsTravelAndOlderReportsHaveNone) {
+    ReportInputs inputs = sampleReportInputs();
+    EXPECT_TRUE(json::parse(inputs.jsonText())["environment"].is_null());
+    inputs.environment = EnvironmentPreset::settings(EnvironmentSettings::Preset::thone2024);
+    inputs.environment->gridFactor = 0.31;
+    inputs.environment->reusable[1].usesPerLife = 95;
+    const json value = json::parse(inputs.jsonText());
+    EXPECT_EQ(value["environment"]["preset"], "thone-2024");
+    EXPECT_EQ(value["environment"]["fibre"]["usesPerLife"], 95);
+    const auto decoded = ReportInputs::decode(inputs.jsonText());
+    ASSERT_TRUE(decoded) << decoded.error().describe();
+    EXPECT_EQ(*decoded, inputs);
+
+    json formatTwo = value;
+    formatTwo["format"] = 2;
+    formatTwo.erase("environment");
+    const auto older = ReportInputs::decode(formatTwo.dump());
+    ASSERT_TRUE(older) << older.error().describe();
+    EXPECT_FALSE(older->environment);
 }
 
 TEST(ReportInputs, AFigureThatIsNotFiniteTravelsAsNull) {
@@ -128,7 +152,15 @@ using BrokenCase = BrokenInputsCase;
 class ReportInputsRefuses : public testing::TestWithParam<BrokenCase> {};
 
 const BrokenCase brokenCases[] = {
-    {"a_later_format", [](json& v) { v["format"] = 3; }, "format: Format 3 is not known"},
+    {"a_later_format", [](json& v) { v["format"] = 4; }, "format: Format 4 is not known"},
+    {"no_environment_in_a_format_that_keeps_it", [](json& v) { v.erase("environment"); },
+     "environment: No value associated with key \"environment\""},
+    {"environment_of_no_known_preset",
+     [](json& v) {
+         v["environment"] = EnvironmentPreset::settings(EnvironmentSettings::Preset::davis2018);
+         v["environment"]["preset"] = "davis-2019";
+     },
+     "environment.preset: Not a known preset"},
     {"no_format", [](json& v) { v["format"] = 0; }, "format: Format 0 is not known"},
     {"life_cycle_settings_without_a_fee",
      [](json& v) { v["future"]["lifeCycle"].erase("contractFee"); },

@@ -20,6 +20,7 @@
 #include <memory>
 #include <utility>
 
+#include "calculation/EnvironmentPreset.h"
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ui/CalculationTabImage.h"
 #include "calculator/ui/CalculatorShareMenu.h"
@@ -228,6 +229,8 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
     charts->addWidget(figuresView);
     charts->addSpacing(10);
     charts->addWidget(lifeCycleView);
+    charts->addSpacing(10);
+    charts->addWidget(environmentView);
     charts->addStretch(1);
     placeScenarios(false);
 
@@ -340,6 +343,23 @@ void CalculatorViewController::buildFigures(QWidget* parent) {
     });
     connect(lifeCycleView, &LifeCyclePanel::settingsEdited, this,
             &CalculatorViewController::lifeCycleEdited);
+
+    environmentView = new EnvironmentPanel(parent);
+    connect(environmentView, &EnvironmentPanel::enabledToggled, this, [this](bool on) {
+        viewModel->setEnvironmentEnabled(on);
+        showFigures();
+        layOutNow();
+    });
+    connect(environmentView, &EnvironmentPanel::presetChosen, this,
+            [this](EnvironmentSettings::Preset preset) {
+                viewModel->setEnvironmentSettings(EnvironmentPreset::settings(preset));
+                showFigures();
+            });
+    connect(environmentView, &EnvironmentPanel::settingsEdited, this, [this] {
+        viewModel->setEnvironmentSettings(
+            environmentView->editedSettings(viewModel->environmentSettings()));
+        showFigures();
+    });
 }
 
 void CalculatorViewController::lifeCycleEdited(CalculationTab tab) {
@@ -475,6 +495,7 @@ void CalculatorViewController::viewWillAppear() {
     sensitivityButton->setAccessibleName(sensitivityButton->text());
     sensitivityView->updateTexts(texts, viewModel->currencySymbol);
     lifeCycleView->updateTexts(texts);
+    environmentView->updateTexts(texts);
     showFigures();
     showNotes();
     nameControls();
@@ -669,6 +690,20 @@ void CalculatorViewController::showFigures() {
     sensitivityView->showFigures(texts, savings, compared.sensitivity, compared.tornado,
                                  compared.exactSavingPerProcedure);
     showLifeCycle(texts, compared);
+    showEnvironment(texts, compared);
+}
+
+void CalculatorViewController::showEnvironment(const FiguresText& texts,
+                                               const ComparisonExport& compared) {
+    const bool on = viewModel->environmentEnabled();
+    const QSignalBlocker quiet(environmentView);
+    environmentView->showEnabled(on);
+    if (!on) return;
+    environmentView->showSettings(viewModel->environmentSettings());
+    const auto lines = texts.environmentSection(compared);
+    // The title is the check box's; the rest are the view's lines.
+    environmentView->showFigures(lines.empty() ? lines
+                                               : std::vector(lines.begin() + 1, lines.end()));
 }
 
 void CalculatorViewController::showLifeCycle(const FiguresText& texts,

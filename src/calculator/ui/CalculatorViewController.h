@@ -9,6 +9,7 @@
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorEvent.h"
 #include "calculator/ui/DetailsPanel.h"
+#include "calculator/ui/EnvironmentPanel.h"
 #include "calculator/ui/LifeCyclePanel.h"
 #include "calculator/ui/ScenarioPanel.h"
 #include "calculator/ui/SensitivityPanel.h"
@@ -149,6 +150,8 @@ public:
 
     // Under the saving: the life-cycle view, off until its check box is ticked.
     LifeCyclePanel* lifeCycleView = nullptr;  // made with the figures under the charts
+    // Under the life-cycle view: the environmental view, off until its check box is ticked.
+    EnvironmentPanel* environmentView = nullptr;  // made with the figures under the charts
 
     // Asks where to write an export of the comparison: the suggested file name and the
     // dialog's filter in, the chosen path out (empty: cancelled). A file dialog unless set.
@@ -205,6 +208,8 @@ private:
     // The life-cycle view's settings and figures, and which view favours the proposal.
     void showLifeCycle(const FiguresText& texts, const ComparisonExport& compared);
     void lifeCycleEdited(CalculationTab tab);
+    // The environmental view's settings and figures.
+    void showEnvironment(const FiguresText& texts, const ComparisonExport& compared);
     void showNotes();
     void placeScenarios(bool wide);
     void nameControls();

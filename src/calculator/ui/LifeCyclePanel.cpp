@@ -6,10 +6,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "platform/NumberReader.h"
-#include "platform/NumberText.h"
 #include "calculator/FiguresText.h"
 #include "calculator/ui/CalculatorStyle.h"
+#include "calculator/ui/FigureLines.h"
+#include "platform/NumberReader.h"
+#include "platform/NumberText.h"
 #include "platform/ui/PlainText.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/RefusedField.h"
@@ -194,39 +195,15 @@ LifeCycleSettings LifeCyclePanel::editedSettings(CalculationTab tab,
     // An emptied fee is a fee not entered; an emptied cost or rate is none.
     settings.contractFee = readBack(*contractFeeFields[at], previous.contractFee, std::nullopt);
     settings.equipmentCost = *readBack(*equipmentFields[at], previous.equipmentCost, 0.0);
-    settings.discountRatePercent =
-        *readBack(*discountRateField, previous.discountRatePercent, 0.0);
-    // One line for each field still marked, so mending one leaves the others' reasons.
-    QStringList lines;
-    for (const auto& [field, line] : refusals)
-        lines << line;
-    refusalLabel->setText(lines.join('\n'));
-    refusalLabel->setVisible(!lines.isEmpty());
+    settings.discountRatePercent = *readBack(*discountRateField, previous.discountRatePercent, 0.0);
+    FigureLines::showRefusals(*refusalLabel, refusals);
     return settings;
 }
 
 void LifeCyclePanel::showFigures(CalculationTab tab, const std::vector<std::string>& lines) {
-    QWidget* area = figureAreas[side(tab)];
-    auto* layout = static_cast<QVBoxLayout*>(area->layout());
-    const QList<QLabel*> shown = area->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-    for (size_t line = 0; line < lines.size(); ++line) {
-        QLabel* label = line < size_t(shown.size()) ? shown[int(line)] : nullptr;
-        if (!label) {
-            label = caption(area);
-            layout->addWidget(label);
-        }
-        setFigureText(*label, lines[line]);
-        label->show();
-    }
-    for (qsizetype extra = qsizetype(lines.size()); extra < shown.size(); ++extra)
-        shown[extra]->hide();
+    FigureLines::show(*figureAreas[side(tab)], lines);
 }
 
 QStringList LifeCyclePanel::figureLines(CalculationTab tab) const {
-    QStringList lines;
-    for (const QLabel* label :
-         figureAreas[side(tab)]->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (!label->isHidden()) lines << label->text();
-    }
-    return lines;
+    return FigureLines::of(*figureAreas[side(tab)]);
 }

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,12 +25,16 @@
 #include "ReportPage.h"
 #include "UiTestSupport.h"
 #include "XlsxCells.h"
+#include "calculation/EnvironmentPreset.h"
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/EnvironmentPanel.h"
 #include "calculator/ui/charts/ChartMainView.h"
+#include "platform/NumberReader.h"
 #include "platform/NumberText.h"
 #include "platform/ui/Switch.h"
 #include "reports/ComparisonWorkbook.h"
+#include "reports/EnvironmentSheet.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportInputsFile.h"
 #include "reports/ReportWorkbook.h"
@@ -37,7 +43,9 @@
 // Random inputs and random actions on the real calculator screen; after each save, every face
 // of the comparison says the same figures: the screen's charts and saving line, the report's
 // pages, the inputs it embeds, the workbooks made from the screen and from those inputs (as
-// stored, and as LibreOffice recalculates them), the JSON export and velmora-cli compare.
+// stored, and as LibreOffice recalculates them), the JSON export and velmora-cli compare; and
+// while the environmental view is on (ticked, a study chosen, a grid factor and reprocessing
+// energy typed on its panel), its figures on each of them.
 // The seed is fixed (VELMORA_PROPERTY_SEEDS="1 2 3" runs others) and named in every failure.
 
 using CalculatorScreens::FlowOverStandin;
@@ -54,6 +62,9 @@ constexpr int steps = 48;
 const char* const shares[] = {"",   "0",   "10",   "20",   "30",  "40", "50",
                               "60", "100", "50.5", "19.5", "abc", "1,5"};
 const char* const counts[] = {"0", "1", "5", "20", "21", "30"};
+// The environmental inputs typed: a grid factor, and each reusable scope's reprocessing energy.
+const double gridFactors[] = {0, 0.05, 0.35, 1.2};
+const double reprocessingKwh[] = {0, 0.8, 2.5};
 // Mixes that pass or nearly pass the check, so that most saves have a saving to compare.
 const std::vector<std::vector<const char*>> currentMixes = {{"40", "30", "10", "10", "10"},
                                                             {"0", "0", "0", "100", "0"},
@@ -66,10 +77,12 @@ const std::vector<std::vector<const char*>> futureMixes = {{"60", "20", "20"},
                                                            {"50", "50", ""},
                                                            {"60.5", "20", "19.5"}};
 
-// The text of a report's page as poppler reads it, on one line.
-QString pageText(const QString& pdf, int page) {
+// The text of a report's page (and with `through` the pages up to it) as poppler reads it,
+// on one line.
+QString pageText(const QString& pdf, int page, int through = 0) {
     QProcess text;
-    text.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    text.start("pdftotext", {"-f", QString::number(page), "-l",
+                             QString::number(through ? through : page), pdf, "-"});
     text.waitForFinished(UiTestSupport::patienceMs);
     return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
@@ -91,12 +104,13 @@ std::optional<double> number(const nlohmann::json& value) {
 class Run final {
 public:
     Run(unsigned seed, CalculatorViewController& screen, const QString& folder)
-        : seed(seed), random(seed), screen(screen), folder(folder) {}
+        : seed(seed), random(seed), environmentRandom(seed + 1), screen(screen), folder(folder) {}
 
     // The first failure, with the seed and the step; empty when every face agreed.
     QString failure;
     int saves = 0;
     int withSaving = 0;
+    int withEnvironment = 0;
     std::vector<std::string> workbooks;
     std::vector<std::pair<std::string, nlohmann::json>> recalculated;
 
@@ -114,12 +128,21 @@ public:
             this->step = step;
             act();
             history << done;
+            // The environmental panel's actions draw on a sequence of their own, so that the
+            // seeds' sequences of the other actions stay as they were.
+            if (pickEnvironment(5) == 0) {
+                environment();
+                history << done;
+            }
         }
         if (failure.isEmpty()) save();
     }
 
 private:
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+    int pickEnvironment(int count) {
+        return std::uniform_int_distribution<int>(0, count - 1)(environmentRandom);
+    }
 
     void fail(const QString& what) {
         if (failure.isEmpty())
@@ -230,6 +253,43 @@ private:
         }
     }
 
+    // What a person does on the environmental panel: tick it on or off, choose a study, type a
+    // grid factor, or type one reprocessing energy into each reusable scope's field.
+    void environment() {
+        EnvironmentPanel& view = *screen.environmentView;
+        const NumberReader reader(screen.viewModel->texts().languageCode());
+        const auto typed = [&](QLineEdit* field, double value) {
+            type(*field, QString::fromStdString(reader.fieldText(value)));
+            QTest::keyClick(field, Qt::Key_Return);
+        };
+        if (!view.enabledBox->isChecked() || pickEnvironment(4) == 0) {
+            tap(*view.enabledBox);
+            done =
+                view.enabledBox->isChecked() ? "ticked the environmental view on" : "ticked it off";
+            return;
+        }
+        switch (pickEnvironment(3)) {
+            case 0:
+                view.presetBox->setFocus();
+                QTest::keyClick(view.presetBox, pickEnvironment(2) ? Qt::Key_Down : Qt::Key_Up);
+                done = "chose " + view.presetBox->currentText();
+                break;
+            case 1: {
+                const double grid = gridFactors[pickEnvironment(std::size(gridFactors))];
+                typed(view.field("", "gridFactor"), grid);
+                done = QString("typed a grid factor of %1").arg(grid);
+                break;
+            }
+            default: {
+                const double kwh = reprocessingKwh[pickEnvironment(std::size(reprocessingKwh))];
+                for (const char* scope : {"digital", "fibre", "competitorReusable"})
+                    typed(view.field(scope, "reprocessingKwh"), kwh);
+                done = QString("typed %1 kWh a reprocessing cycle").arg(kwh);
+                break;
+            }
+        }
+    }
+
     // The fields show the shared count once a calculate action has ended their editing: the
     // count that action handed over.
     void calculated() {
@@ -311,6 +371,23 @@ private:
             if (!assumptions.contains(CalculatorScreens::wordsOf(QString::fromStdString(line))))
                 fail("the report's page 2 lacks " + QString::fromStdString(line));
         }
+        const std::vector<std::string> environment = texts.environmentSection(compared);
+        if (!environment.empty()) {
+            ++withEnvironment;
+            // The screen's panel: the view's lines under its check box.
+            QStringList shown;
+            for (auto line = environment.begin() + 1; line != environment.end(); ++line)
+                shown << QString::fromStdString(*line);
+            if (screen.environmentView->figureLines() != shown)
+                fail("the environmental panel shows " +
+                     screen.environmentView->figureLines().join(" / "));
+            // The report's assumptions, on the pages after the first.
+            const QString after = CalculatorScreens::wordsOf(pageText(file, 2, 9));
+            for (const auto& line : environment) {
+                if (!after.contains(CalculatorScreens::wordsOf(QString::fromStdString(line))))
+                    fail("the report's assumptions lack " + QString::fromStdString(line));
+            }
+        }
         const QImage page = ReportPage::render(pdf);
         if (!calculatedSinceSave && !lastPage.isNull() &&
             ReportPage::differingShare(lastPage, page, page.rect()) > 0)
@@ -327,6 +404,8 @@ private:
             return;
         }
         lastInputs = *inputs;
+        if (inputs->environment != compared.environment)
+            fail("the embedded inputs carry other environmental settings");
         if (inputs->current || inputs->future) {
             const auto fromReport = ReportWorkbook::comparison(*inputs);
             if (!fromReport) {
@@ -352,6 +431,7 @@ private:
         if (number(json["savings"]["threeYear"]) !=
             (savings ? std::optional(savings->threeYear) : std::nullopt))
             fail("the JSON's saving differs");
+        checkEnvironmentJson(json, compared, "the JSON export");
         checkWorkbook(model.exportedComparison(CalculatorViewModel::ExportFormat::workbook),
                       "screen", compared);
         if (inputs->current && inputs->future) {
@@ -379,20 +459,58 @@ private:
         if (!out.open(QIODevice::WriteOnly)) return fail("cannot keep the workbook");
         out.write(bytes->data(), qint64(bytes->size()));
         out.close();
-        const auto model = XlsxCells::read(file, 1);
-        if (!model) return fail("the workbook from the " + from + " cannot be read");
         const auto expected = expectedCells(compared);
-        for (const auto& [cell, value] : expected.items()) {
-            if (number(model->number(cell) ? nlohmann::json(*model->number(cell))
-                                           : nlohmann::json()) != number(value))
-                fail("the workbook from the " + from + " holds another " +
-                     QString::fromStdString(cell));
+        for (const auto& [sheet, cells] : expected.items()) {
+            const auto held = XlsxCells::read(file, std::stoi(sheet));
+            if (!held)
+                return fail("the workbook from the " + from + " has no sheet " +
+                            QString::fromStdString(sheet));
+            for (const auto& [cell, value] : cells.items()) {
+                if (!near(held->number(cell), value))
+                    fail("the workbook from the " + from + " holds another " +
+                         QString::fromStdString(sheet + "!" + cell));
+            }
         }
         workbooks.push_back(file);
         recalculated.emplace_back(file, expected);
     }
 
-    // The Model cells every workbook must hold: both costs per procedure and the saving.
+    // A workbook's number as the value's: equal, to the digits a workbook stores.
+    static bool near(std::optional<double> held, const nlohmann::json& value) {
+        if (!held || !value.is_number()) return !held && !value.is_number();
+        const double expected = value.get<double>();
+        return std::fabs(*held - expected) <= 1e-9 * std::max(1.0, std::fabs(expected));
+    }
+
+    // While the environmental view is on, each scenario's carbon and waste per procedure (or
+    // "refused"), as `json` (the export's or the command line's) gives them.
+    void checkEnvironmentJson(const nlohmann::json& json, const ComparisonExport& compared,
+                              const QString& from) {
+        if (!compared.environmentShown()) {
+            if (json.contains("environment")) fail(from + " has an environmental view");
+            return;
+        }
+        for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+            const bool isCurrent = tab == CalculationTab::current;
+            const auto& scenario = isCurrent ? compared.current : compared.future;
+            const auto& view = json["environment"][isCurrent ? "current" : "future"];
+            const auto* result =
+                scenario && scenario->environmentResult ? &*scenario->environmentResult : nullptr;
+            if (!result || !*result) {
+                if (!view.contains("refused")) fail(from + " gives figures for a refused view");
+                continue;
+            }
+            const auto& figures = (**result).figures;
+            if (!near(number(view["co2ePerProcedure"]), figures.co2ePerProcedure) ||
+                !near(number(view["wastePerProcedure"]), figures.wastePerProcedure) ||
+                !near(number(view["co2eOverThreeYears"]), figures.co2eOverThreeYears))
+                fail(from +
+                     " gives other environmental figures: " + QString::fromStdString(view.dump()));
+        }
+    }
+
+    // The cells every workbook must hold, by sheet: on Model both costs per procedure and the
+    // saving; on Environment, while the view is on, each scenario's carbon and waste.
     static nlohmann::json expectedCells(const ComparisonExport& compared) {
         const auto savings = compared.savings();
         const auto cell = [](ModelRow row, CalculationTab tab) {
@@ -405,7 +523,26 @@ private:
             compared.future ? nlohmann::json(compared.comparison.futureCPP) : nlohmann::json(0);
         cells[cell(ModelRow::savingThreeYears, CalculationTab::current)] =
             savings ? nlohmann::json(savings->threeYear) : nlohmann::json();
-        return cells;
+        nlohmann::json sheets = {{"1", cells}};
+        if (!compared.environmentShown()) return sheets;
+        const std::string environmentSheet = compared.lifeCycleShown() ? "4" : "3";
+        using Row = EnvironmentSheet::FigureRow;
+        for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+            const auto& scenario =
+                tab == CalculationTab::current ? compared.current : compared.future;
+            // A scenario the maker's figures refused has no formulas to hold its figures.
+            if (!scenario || !scenario->environmentResult) continue;
+            const auto& result = *scenario->environmentResult;
+            const EnvironmentFootprint::Figures none;
+            const auto& figures = result ? result->figures : none;
+            sheets[environmentSheet][EnvironmentSheet::cell(Row::co2ePerProcedure, tab)] =
+                figures.co2ePerProcedure;
+            sheets[environmentSheet][EnvironmentSheet::cell(Row::wastePerProcedure, tab)] =
+                figures.wastePerProcedure;
+            sheets[environmentSheet][EnvironmentSheet::cell(Row::co2eOverThreeYears, tab)] =
+                figures.co2eOverThreeYears;
+        }
+        return sheets;
     }
 
     // The command line, when both tabs were calculated at one count (it takes one --cases).
@@ -425,31 +562,45 @@ private:
               &c.compititorSingleUse, &f.digitalQN, &f.fiber, &f.velmoraStoreSingleUse}) {
             if (!share->empty() && !NumberText::decimal(*share)) return;
         }
+        QStringList arguments = {"compare",
+                                 "--json",
+                                 "--digital",
+                                 QString::fromStdString(c.digitalQN),
+                                 "--fiber",
+                                 QString::fromStdString(c.fiber),
+                                 "--competitor-reusable",
+                                 QString::fromStdString(c.compititorReuseable),
+                                 "--single-use",
+                                 QString::fromStdString(c.velmoraStoreSingleUse),
+                                 "--competitor-single-use",
+                                 QString::fromStdString(c.compititorSingleUse),
+                                 "--cases",
+                                 QString::number(c.noOfCases),
+                                 "--contract",
+                                 c.serviceContract ? "on" : "off",
+                                 "--future-digital",
+                                 QString::fromStdString(f.digitalQN),
+                                 "--future-fiber",
+                                 QString::fromStdString(f.fiber),
+                                 "--future-single-use",
+                                 QString::fromStdString(f.velmoraStoreSingleUse),
+                                 "--future-contract",
+                                 f.serviceContract ? "on" : "off"};
+        // The command line gives one reprocessing energy to every reusable scope, as the
+        // panel's actions type it.
+        if (const auto& settings = compared.environment) {
+            arguments << "--environment"
+                      << "--preset"
+                      << QString::fromStdString(
+                             std::string(EnvironmentPreset::code(settings->preset)))
+                      << "--grid-factor"
+                      << QString::fromStdString(NumberWriter::cellNumber(settings->gridFactor))
+                      << "--reprocessing-kwh"
+                      << QString::fromStdString(
+                             NumberWriter::cellNumber(settings->reusable[0].reprocessingKwh));
+        }
         QProcess cli;
-        cli.start(VELMORA_CLI_BINARY, {"compare",
-                                       "--json",
-                                       "--digital",
-                                       QString::fromStdString(c.digitalQN),
-                                       "--fiber",
-                                       QString::fromStdString(c.fiber),
-                                       "--competitor-reusable",
-                                       QString::fromStdString(c.compititorReuseable),
-                                       "--single-use",
-                                       QString::fromStdString(c.velmoraStoreSingleUse),
-                                       "--competitor-single-use",
-                                       QString::fromStdString(c.compititorSingleUse),
-                                       "--cases",
-                                       QString::number(c.noOfCases),
-                                       "--contract",
-                                       c.serviceContract ? "on" : "off",
-                                       "--future-digital",
-                                       QString::fromStdString(f.digitalQN),
-                                       "--future-fiber",
-                                       QString::fromStdString(f.fiber),
-                                       "--future-single-use",
-                                       QString::fromStdString(f.velmoraStoreSingleUse),
-                                       "--future-contract",
-                                       f.serviceContract ? "on" : "off"});
+        cli.start(VELMORA_CLI_BINARY, arguments);
         if (!cli.waitForFinished(UiTestSupport::patienceMs)) return fail("velmora-cli hangs");
         const auto json =
             nlohmann::json::parse(cli.readAllStandardOutput().toStdString(), nullptr, false);
@@ -459,11 +610,13 @@ private:
             number(json["savings"]["threeYear"]) !=
                 (savings ? std::optional(savings->threeYear) : std::nullopt))
             fail("velmora-cli compare says " + QString::fromStdString(json.dump()));
+        checkEnvironmentJson(json, compared, "velmora-cli compare");
     }
 #endif
 
     const unsigned seed;
     std::mt19937 random;
+    std::mt19937 environmentRandom;
     CalculatorViewController& screen;
     const QString folder;
     int step = 0;
@@ -505,7 +658,8 @@ void ComparisonFacesPropertyTest::everyFaceSaysTheSameFiguresAfterEachSave() {
         Run run(seed, *screen, folder.path());
         run.go();
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
-        qInfo("seed %u: %d saves, %d with a saving", seed, run.saves, run.withSaving);
+        qInfo("seed %u: %d saves, %d with a saving, %d with the environmental view", seed,
+              run.saves, run.withSaving, run.withEnvironment);
         // LibreOffice recalculates the last few, in one start.
         const size_t from = run.recalculated.size() > 4 ? run.recalculated.size() - 4 : 0;
         books.insert(books.end(), run.recalculated.begin() + qsizetype(from),
@@ -519,15 +673,20 @@ void ComparisonFacesPropertyTest::everyFaceSaysTheSameFiguresAfterEachSave() {
         files.push_back(book);
     QVERIFY(LibreOffice::recalculate(files, out.toStdString(),
                                      folder.filePath("libreoffice").toStdString()));
-    for (const auto& [book, cells] : books) {
-        const auto model = XlsxCells::read(
-            (out + "/" + QFileInfo(QString::fromStdString(book)).fileName()).toStdString(), 1);
-        QVERIFY2(model, book.c_str());
-        for (const auto& [cell, value] : cells.items()) {
-            const auto held = model->number(cell);
-            QVERIFY2(held ? value.is_number() && std::fabs(*held - value.get<double>()) < 1e-6
-                          : !value.is_number(),
-                     qPrintable(QString::fromStdString(book + " " + cell)));
+    for (const auto& [book, sheets] : books) {
+        for (const auto& [sheet, cells] : sheets.items()) {
+            const auto held = XlsxCells::read(
+                (out + "/" + QFileInfo(QString::fromStdString(book)).fileName()).toStdString(),
+                std::stoi(sheet));
+            QVERIFY2(held, qPrintable(QString::fromStdString(book + " " + sheet)));
+            for (const auto& [cell, value] : cells.items()) {
+                const auto figure = held->number(cell);
+                QVERIFY2(figure ? value.is_number() &&
+                                      std::fabs(*figure - value.get<double>()) <
+                                          1e-6 * std::max(1.0, std::fabs(value.get<double>()))
+                                : !value.is_number(),
+                         qPrintable(QString::fromStdString(book + " " + sheet + "!" + cell)));
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -27,6 +28,9 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "XlsxCells.h"
+#include "calculation/Environment.h"
+#include "calculation/EnvironmentInputs.h"
+#include "calculation/EnvironmentPreset.h"
 #include "calculation/LifeCycle.h"
 #include "calculation/ScenarioCalculation.h"
 #include "calculation/ScenarioComparison.h"
@@ -34,6 +38,7 @@
 #include "calculator/ui/CalculatorScreens.h"
 #include "calculator/ui/CalculatorViewController.h"
 #include "calculator/ui/EditPriceViewController.h"
+#include "calculator/ui/EnvironmentPanel.h"
 #include "calculator/ui/InputSaveButtonTableViewCell.h"
 #include "calculator/ui/InputTableViewCell.h"
 #include "calculator/ui/LifeCyclePanel.h"
@@ -45,6 +50,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/RefusedField.h"
 #include "platform/ui/ShareMenu.h"
 #include "platform/ui/TableView.h"
 #include "reports/ComparisonWorkbook.h"
@@ -202,6 +208,7 @@ private:
     void calculateTheFutureExample();
     void editAPrice();
     void showTheLifeCycleView();
+    void showTheEnvironmentalView();
     void saveReportFromCharts() { saveReportFrom(Panel::charts); }
     void saveReportFromDetails() { saveReportFrom(Panel::details); }
     void saveReportFromSensitivity() { saveReportFrom(Panel::sensitivity); }
@@ -259,6 +266,7 @@ void Journey::walk() {
         {"calculate the future example", &Journey::calculateTheFutureExample},
         {"edit a price", &Journey::editAPrice},
         {"show the life-cycle view", &Journey::showTheLifeCycleView},
+        {"show the environmental view", &Journey::showTheEnvironmentalView},
         {"save report from charts", &Journey::saveReportFromCharts},
         {"save report from details", &Journey::saveReportFromDetails},
         {"save report from sensitivity", &Journey::saveReportFromSensitivity},
@@ -552,6 +560,66 @@ void Journey::showTheLifeCycleView() {
                         favours + " lacks " + QString::fromStdString(figure));
     calculator->scrollView->ensureWidgetVisible(&view);
     UiTestSupport::screenshot(app->window, QString("Journey-%1-life-cycle").arg(country.textCode));
+}
+
+// The environmental view under the life-cycle view: ticked on, started from the Thöne 2024
+// study, a grid factor and a reprocessing energy typed as the language writes them, a text
+// that is no number refused where it was typed and then mended; the view's figures are the
+// core's for the same mixes, and the settings stay for the report saved next.
+void Journey::showTheEnvironmentalView() {
+    EnvironmentPanel& view = *calculator->environmentView;
+    QLineEdit* grid = view.field("", "gridFactor");
+    QLineEdit* energy = view.field("digital", "reprocessingKwh");
+    QLineEdit* uses = view.field("fibre", "usesPerLife");
+    JOURNEY_VERIFY(grid && energy && uses);
+    JOURNEY_VERIFY(!view.enabledBox->isChecked() && !grid->isVisible());
+    tap(*view.enabledBox);
+    JOURNEY_VERIFY(grid->isVisible());
+    JOURNEY_VERIFY(calculator->lifeCycleView->enabledBox->isChecked());
+    view.presetBox->setFocus();
+    QTest::keyClick(view.presetBox, Qt::Key_Down);
+    JOURNEY_VERIFY2(view.presetBox->currentText() ==
+                        text(country.textCode, "Calculator.Environment.Preset.Thone2024"),
+                    view.presetBox->currentText());
+    const NumberReader reader(country.textCode);
+    const std::pair<QLineEdit*, QString> entries[] = {
+        {grid, QString::fromStdString(reader.fieldText(0.4))}, {energy, "2"}, {uses, "x7"}};
+    for (const auto& [field, entry] : entries) {
+        type(*field, entry);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    // The refused text stays, marked, with its reason; the uses keep the study's value.
+    JOURNEY_VERIFY(RefusedField::isMarked(*uses));
+    JOURNEY_VERIFY(CalculatorScreens::part<QLabel>(*calculator, "environmentRefusals").isVisible());
+    EnvironmentSettings expected =
+        EnvironmentPreset::settings(EnvironmentSettings::Preset::thone2024);
+    expected.gridFactor = 0.4;
+    expected.reusable[0].reprocessingKwh = 2;
+    JOURNEY_VERIFY(calculator->viewModel->environmentSettings() == expected);
+    type(*uses, "133");
+    QTest::keyClick(uses, Qt::Key_Return);
+    JOURNEY_VERIFY(!RefusedField::isMarked(*uses));
+    JOURNEY_VERIFY(calculator->viewModel->environmentSettings() == expected);
+
+    const NumberWriter writer(country.textCode);
+    const QString shown = view.figureLines().join("\n");
+    for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
+        const auto run =
+            coreRun(tab, tab == CalculationTab::current ? currentInputs : futureInputs);
+        JOURNEY_VERIFY(run);
+        const auto footprint = Environment::footprint(EnvironmentInputs::of(run->second, expected));
+        JOURNEY_VERIFY(footprint);
+        const QString line =
+            text(country.textCode, "Calculator.Environment.Co2ePerProcedure") + ": " +
+            QString::fromStdString(NumberWriter::withUnit(
+                writer.decimal(footprint->figures.co2ePerProcedure, 3),
+                text(country.textCode, "Calculator.Environment.Unit.Co2e").toStdString()));
+        JOURNEY_VERIFY2(shown.contains(line), shown + " lacks " + line);
+    }
+    JOURNEY_VERIFY(shown.contains(text(country.textCode, "Calculator.Environment.Boundary")));
+    JOURNEY_VERIFY(calculator->viewModel->reportInputs().environment == expected);
+    calculator->scrollView->ensureWidgetVisible(&view);
+    UiTestSupport::screenshot(app->window, QString("Journey-%1-environment").arg(country.textCode));
 }
 
 AlertController* Journey::openAlert() {

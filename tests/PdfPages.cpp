@@ -1,6 +1,7 @@
 #include "PdfPages.h"
 
 #include <regex>
+#include <sstream>
 
 #include "CommandOutput.h"
 
@@ -28,6 +29,21 @@ std::string PdfPages::text(const std::filesystem::path& pdf, int page) {
     return CommandOutput::of("pdftotext -f " + number + " -l " + number + " " +
                              quoted(pdf.string()) + " -")
         .value_or("");
+}
+
+std::vector<std::pair<std::string, bool>> PdfPages::fonts(const std::filesystem::path& pdf) {
+    std::vector<std::pair<std::string, bool>> listed;
+    const auto table = CommandOutput::of("pdffonts " + quoted(pdf.string()));
+    if (!table) return listed;
+    // name, type (one or two words), encoding, then the emb, sub, uni columns and the object
+    static const std::regex row("^(\\S+) .* (yes|no) +(yes|no) +(yes|no) +\\d+ +\\d+$");
+    std::istringstream lines(*table);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch found;
+        if (std::regex_match(line, found, row)) listed.emplace_back(found[1], found[2] == "yes");
+    }
+    return listed;
 }
 
 bool PdfPages::showsPageNumber(const std::string& text, int page, int pages) {

@@ -1,10 +1,13 @@
 #include <QAbstractBarSeries>
 #include <QApplication>
-#include <QCheckBox>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
@@ -116,6 +120,7 @@ private slots:
     void savingsBreakEvenSensitivityAndNotes();
     void detailsExportTheComparisonAsCsvAndJson();
     void shareMenuExportsTheWorkbook();
+    void aFreshHomesFirstExportDialogOpensInTheReportsFolder();
     void reportPictureIsTheSameWhicheverPanelIsShown();
     void reportIsTheLastCalculationsNotTheFieldsEditedSince();
     void lifeCycleViewSaysItsFiguresOrWhyNot();
@@ -562,6 +567,40 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
     QVERIFY(exported.at(2).at(0).toString().isEmpty());
 }
 
+// Before any report is saved, the export dialog (the real one) opens in the reports folder,
+// made for the user alone, not in the folder the app was started from.
+void CalculatorViewControllerTest::aFreshHomesFirstExportDialogOpensInTheReportsFolder() {
+    AppDependencies::standardLocalization().setLanguage("de");
+    QVERIFY(QDir(UiTestSupport::reportsFolder()).removeRecursively());
+    FlowOverStandin setup;
+    QVERIFY(setup.downloaded);
+    CalculatorViewController* screen = setup.flow.calculator();
+    QVERIFY(screen);
+    QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
+    tap(*screen->detailsButton);
+    screen->chooseExportFile = nullptr;
+
+    QString shownFolder = "no dialog";
+    QString offeredName;
+    // Runs in the dialog's own event loop, once it shows.
+    QTimer::singleShot(0, screen, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shownFolder = dialog->directory().absolutePath();
+        offeredName = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    QSignalSpy exported(screen, &CalculatorViewController::comparisonExported);
+    tap(part<QPushButton>(*screen, "exportCsvButton"));
+    QCOMPARE(shownFolder, UiTestSupport::reportsFolder());
+    QVERIFY2(UiTestSupport::isDatedIn(offeredName, UiTestSupport::reportsFolder(),
+                                      text("de", CalculatorViewModel::exportNameKey), ".csv"),
+             qPrintable(offeredName));
+    QCOMPARE(std::filesystem::status(UiTestSupport::reportsFolder().toStdString()).permissions(),
+             std::filesystem::perms::owner_all);
+    QCOMPARE(exported.count(), 0);
+}
+
 // The share button's click saves the report; its menu exports the comparison as a workbook
 // through the same save dialog as the other exports.
 void CalculatorViewControllerTest::shareMenuExportsTheWorkbook() {
@@ -626,7 +665,8 @@ void CalculatorViewControllerTest::lifeCycleFieldsReadTypedNumbersInEachLanguage
             QTest::keyClick(&field, Qt::Key_Return);
             type(field, QString::fromStdString(row.typed));
             QTest::keyClick(&field, Qt::Key_Return);
-            const auto fee = screen->viewModel->lifeCycleSettings(CalculationTab::current).contractFee;
+            const auto fee =
+                screen->viewModel->lifeCycleSettings(CalculationTab::current).contractFee;
             if (const auto* value = std::get_if<double>(&row.readings[at])) {
                 QVERIFY2(!RefusedField::isMarked(field), qPrintable(where));
                 QCOMPARE(fee, std::optional<double>(*value));
@@ -687,9 +727,8 @@ QString reportPageText(const QByteArray& pdf, int page, int last = 0) {
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
     file.close();
     QProcess text;
-    text.start("pdftotext",
-               {"-f", QString::number(page), "-l", QString::number(std::max(page, last)),
-                file.fileName(), "-"});
+    text.start("pdftotext", {"-f", QString::number(page), "-l",
+                             QString::number(std::max(page, last)), file.fileName(), "-"});
     text.waitForFinished(UiTestSupport::patienceMs);
     return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
@@ -822,7 +861,8 @@ void CalculatorViewControllerTest::lifeCycleViewSaysItsFiguresOrWhyNot() {
 
     // The report's assumptions pages: the sentence under the saving, then the view's section
     // with its rules and the source it was checked against.
-    const QString pages = CalculatorScreens::wordsOf(reportPageText(screen->makeReport(true), 2, 9));
+    const QString pages =
+        CalculatorScreens::wordsOf(reportPageText(screen->makeReport(true), 2, 9));
     for (const char* key : ReportAssumptions::lifeCycleRuleKeys) {
         const QString rule = CalculatorScreens::wordsOf(
             QString::fromStdString(screen->viewModel->texts().text(key)));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -329,6 +330,8 @@ struct Formats {
 
     FormatIndex heading;
     FormatIndex note;
+    // Any other text: wrapped within its column.
+    FormatIndex text;
     FormatIndex amount;
     FormatIndex number;
     FormatIndex percent;
@@ -351,8 +354,10 @@ struct Formats {
         const std::string amountFormat = symbol.empty() ? "#,##0.00" : "\"" + symbol + "\"#,##0.00";
         heading = make(book, "", false);
         book.formats[heading].bold = true;
+        book.formats[heading].wrap = true;
         note = make(book, "", false);
         book.formats[note].italic = true;
+        book.formats[note].wrap = true;
         amount = make(book, amountFormat, false);
         number = make(book, "#,##0.####", false);
         percent = make(book, "0.00\" %\"", false);
@@ -362,6 +367,8 @@ struct Formats {
         editableWhole = make(book, "0", true);
         editableFlag = make(book, "", true);
         editablePercent = lifeCycle ? make(book, "0.00\" %\"", true) : percent;
+        text = make(book, "", false);
+        book.formats[text].wrap = true;
     }
 
     // The fill and the unlocked flag mark what a reader may change.
@@ -419,6 +426,7 @@ public:
         // every page, the catalogue's date and the page number at the foot.
         const WorkbookContent::RowRange headings[] = {{0, inputsHeaderRow}, {0, 0}, {0, 1}, {0, 0}};
         for (std::size_t index = 0; index < content.sheets.size(); ++index) {
+            wrapTexts(content.sheets[index]);
             WorkbookContent::PageSetup& page = content.sheets[index].page;
             page.paper = WorkbookContent::Paper::a4;
             page.landscape = true;
@@ -432,6 +440,37 @@ public:
     }
 
 private:
+    // A text left to overflow its column widens the printed page by its length (and shrinks
+    // the whole page to fit): each one wraps in its column instead, its row made as tall as
+    // its lines, counted at a character of the column's width each.
+    void wrapTexts(WorkbookContent::Sheet& sheet) const {
+        constexpr double lineHeight = 15;  // points, for the default 11-point text
+        constexpr double defaultWidth = 8.43;
+        std::map<Row, int> lines;
+        for (WorkbookContent::Cell& cell : sheet.cells) {
+            const auto* formula = std::get_if<WorkbookContent::Formula>(&cell.value);
+            const std::string* text = std::get_if<std::string>(&cell.value);
+            if (!text && formula) text = std::get_if<std::string>(&formula->result);
+            if (!text) continue;
+            if (!cell.format) cell.format = formats.text;
+            double width = defaultWidth;
+            for (const auto& column : sheet.widths) {
+                if (cell.column >= column.first && cell.column <= column.last)
+                    width = column.characters;
+            }
+            // Code points, not bytes: a UTF-8 continuation byte starts no character.
+            const auto characters = std::count_if(text->begin(), text->end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+            // Words break at spaces, so a line holds less than the column's width.
+            const int needed = std::max(1, int(std::ceil(double(characters) / (0.85 * width))));
+            lines[cell.row] = std::max(lines[cell.row], needed);
+        }
+        for (const auto& [row, count] : lines) {
+            if (count > 1) sheet.heights.push_back({row, count * lineHeight});
+        }
+    }
+
     std::string scenarioHeading(CalculationTab tab) const {
         return text(tab == CalculationTab::current ? "Calculator.Current.Usage"
                                                    : "Calculator.Future.Usage");
@@ -444,10 +483,12 @@ private:
     }
 
     void writeInputs(Sheet& sheet) {
-        sheet.width(0, 0, 58);
-        sheet.width(1, 2, 16);
-        sheet.width(3, 4, 22);
-        sheet.width(5, 6, 70);
+        // Narrow enough to print on a landscape page at a readable size: the long texts
+        // (labels, sources, the titles the figures were looked up by) wrap.
+        sheet.width(0, 0, 40);
+        sheet.width(1, 2, 13);
+        sheet.width(3, 4, 14);
+        sheet.width(5, 6, 26);
         sheet.text(noteRow, labelColumn, text("Workbook.Inputs.Note"), formats.note);
         sheet.text(lastUpdateRow, labelColumn, text("Workbook.Catalogue.LastUpdate"));
         sheet.text(lastUpdateRow, 1, lastUpdate);

@@ -1021,7 +1021,8 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
     const fs::path pdf = out / "worked.pdf";
     const int pages = PdfPages::count(pdf);
     ASSERT_GE(pages, 4);
-    EXPECT_LE(pages, 6);
+    // Long texts wrap, so the sheets run longer, never wider.
+    EXPECT_LE(pages, 10);
     const std::string footer =
         "Frankreich · " + german("Workbook.Catalogue.LastUpdate") + " 2026-11-30";
     for (int page = 1; page <= pages; ++page) {
@@ -1033,16 +1034,39 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
         EXPECT_NE(text.find(footer), std::string::npos) << text;
         EXPECT_TRUE(PdfPages::showsPageNumber(text, page, pages)) << text;
     }
-    // The Inputs sheet's widest column, the titles the future's figures were looked up by,
-    // is on its first page beside the labels.
-    const std::string inputs = PdfPages::text(pdf, 1);
+    // The Inputs sheet's widest column, the titles the future's figures were looked up by, is
+    // on one of the Inputs sheet's pages, under the scenarios' headings repeated there.
+    std::string inputs;
+    for (int page = 1; page <= 3 && inputs.find("looked up as, \"figure\" 10") == std::string::npos;
+         ++page)
+        inputs = PdfPages::text(pdf, page);
     EXPECT_NE(inputs.find(german("Calculator.Future.Usage")), std::string::npos) << inputs;
     EXPECT_NE(inputs.find("looked up as, \"figure\" 10"), std::string::npos) << inputs;
     // The Life cycle sheet is the last, its future column on the page of its labels.
-    const std::string lifeCycle = PdfPages::text(pdf, pages);
+    std::string lifeCycle;
+    for (int page = pages;
+         page > 0 &&
+         lifeCycle.find(german("Calculator.LifeCycle.ThreeYearCost")) == std::string::npos;
+         --page)
+        lifeCycle = PdfPages::text(pdf, page);
     EXPECT_NE(lifeCycle.find(german("Calculator.LifeCycle.ThreeYearCost")), std::string::npos)
         << lifeCycle;
     EXPECT_NE(lifeCycle.find(german("Calculator.Future.Usage")), std::string::npos) << lifeCycle;
+}
+
+// Printed through LibreOffice, no sheet shrinks its text below 8 points to fit the page's width:
+// long labels, notes, rules and looked-up titles wrap in their columns (the worked example with
+// the life-cycle view printed three of its five pages at 3 to 4 points).
+TEST(ComparisonWorkbook, PrintsNoTextSmallerThanEightPoints) {
+    if (!LibreOffice::installed()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const fs::path book = written(lifeCycleExport([](ComparisonExport&) {}),
+                                  TestSupport::home() / "legible" / "worked.xlsx");
+    const fs::path out = TestSupport::home() / "legible-printed";
+    ASSERT_TRUE(LibreOffice::print({book}, out, TestSupport::home() / "libreoffice-legible"));
+    const auto sizes = PdfPages::fontSizes(out / "worked.pdf");
+    ASSERT_FALSE(sizes.empty());
+    for (const auto& [page, size] : sizes)
+        EXPECT_GE(size, 8) << "page " << page;
 }
 
 // The file's numbers are a spreadsheet's, whatever the desktop's locale: under a German or

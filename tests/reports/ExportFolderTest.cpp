@@ -53,6 +53,7 @@ TEST(ExportFolder, MakesTheReportsFolderButNeverThroughALink) {
     EXPECT_TRUE(fs::is_symlink(reports));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::all);
     fs::remove(reports);
+    fs::remove_all(target);
 }
 
 // A dialog over /proc, /sys or /dev reads files there that never end (/proc/kmsg) on the

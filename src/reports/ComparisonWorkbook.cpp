@@ -340,10 +340,13 @@ struct Formats {
     FormatIndex editableNumber;
     FormatIndex editableWhole;
     FormatIndex editableFlag;
+    // A switch that is not offered for change, shown as the editable one is.
+    FormatIndex flag;
     // Made only for the life-cycle view, so that a workbook without it keeps its styles.
     FormatIndex editablePercent;
 
-    Formats(WorkbookContent& book, const std::string& currency, bool lifeCycle) {
+    Formats(WorkbookContent& book, const std::string& currency, bool lifeCycle,
+            const std::string& trueText, const std::string& falseText) {
         // The currency before the figure, as the calculator shows amounts: quoted, so
         // without the quotation mark that would end the quote and the controls that no XML
         // holds, and short enough that the whole format fits the 127 bytes the workbook
@@ -365,10 +368,24 @@ struct Formats {
         editableAmount = make(book, amountFormat, true);
         editableNumber = make(book, "#,##0.####", true);
         editableWhole = make(book, "0", true);
-        editableFlag = make(book, "", true);
+        // A switch reads as the language's TRUE or FALSE in either column, whether the
+        // reader shows a formatted truth value as a number (LibreOffice: "1") or as its own
+        // language's word.
+        const std::string flagFormat =
+            quotedText(trueText) + ";" + quotedText(trueText) + ";" + quotedText(falseText);
+        editableFlag = make(book, flagFormat, true);
+        flag = make(book, flagFormat, false);
         editablePercent = lifeCycle ? make(book, "0.00\" %\"", true) : percent;
         text = make(book, "", false);
         book.formats[text].wrap = true;
+    }
+
+    // A text shown as it is by a number format: quoted, without the quotation mark that would
+    // end the quote.
+    static std::string quotedText(std::string text) {
+        text = UnicodeText::withoutControls(text);
+        std::erase(text, '"');
+        return "\"" + text + "\"";
     }
 
     // The fill and the unlocked flag mark what a reader may change.
@@ -392,7 +409,8 @@ public:
         : comparison(comparison),
           lastUpdate(lastUpdate),
           text(text),
-          formats(content, comparison.currency, comparison.lifeCycleShown()),
+          formats(content, comparison.currency, comparison.lifeCycleShown(), text("Workbook.True"),
+                  text("Workbook.False")),
           columns{ScenarioColumn(CalculationTab::current, comparison.current,
                                  comparison.comparison.noOfcasesPerMonth),
                   ScenarioColumn(CalculationTab::future, comparison.future,
@@ -522,7 +540,7 @@ private:
                 sheet.number(row, at, NumberText::decimalOrZero(*share), formats.editableWhole);
             // Offered for change only where a formula reads it: with both exchange prices.
             sheet.boolean(contractRow, at, in.serviceContract,
-                          column.switchable() ? std::optional(formats.editableFlag) : std::nullopt);
+                          column.switchable() ? formats.editableFlag : formats.flag);
         }
         sheet.text(casesRow, labelColumn, text("Calculator.Cases.Per.Month"));
         for (const auto& column : columns) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <tuple>
 
 #include "LibreOffice.h"
@@ -1056,17 +1057,31 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
 
 // Printed through LibreOffice, no sheet shrinks its text below 8 points to fit the page's width:
 // long labels, notes, rules and looked-up titles wrap in their columns (the worked example with
-// the life-cycle view printed three of its five pages at 3 to 4 points).
-TEST(ComparisonWorkbook, PrintsNoTextSmallerThanEightPoints) {
+// the life-cycle view printed three of its five pages at 3 to 4 points). The contract switches
+// read alike in the language, whether offered for change or not (they printed "TRUE" and "1"
+// in LibreOffice's own language and form).
+TEST(ComparisonWorkbook, PrintsLegiblyWithTheSwitchesAlike) {
     if (!LibreOffice::installed()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    const fs::path book = written(lifeCycleExport([](ComparisonExport&) {}),
-                                  TestSupport::home() / "legible" / "worked.xlsx");
+    ComparisonExport examples = lifeCycleExport([](ComparisonExport&) {});
+    // The current scenario's figures lack the other contract's exchange prices: its switch is
+    // not offered for change.
+    examples.current->figures.otherExchange.clear();
+    const fs::path book = written(examples, TestSupport::home() / "legible" / "worked.xlsx");
     const fs::path out = TestSupport::home() / "legible-printed";
     ASSERT_TRUE(LibreOffice::print({book}, out, TestSupport::home() / "libreoffice-legible"));
-    const auto sizes = PdfPages::fontSizes(out / "worked.pdf");
+    const fs::path pdf = out / "worked.pdf";
+    const auto sizes = PdfPages::fontSizes(pdf);
     ASSERT_FALSE(sizes.empty());
     for (const auto& [page, size] : sizes)
         EXPECT_GE(size, 8) << "page " << page;
+
+    const std::string inputs = PdfPages::text(pdf, 1);
+    const std::regex word("\\b" + german("Workbook.True") + "\\b");
+    const auto shown = std::distance(std::sregex_iterator(inputs.begin(), inputs.end(), word),
+                                     std::sregex_iterator());
+    // The label names the word once, each scenario's switch shows it.
+    EXPECT_EQ(shown, 3) << inputs;
+    EXPECT_EQ(inputs.find("TRUE"), std::string::npos) << inputs;
 }
 
 // The file's numbers are a spreadsheet's, whatever the desktop's locale: under a German or

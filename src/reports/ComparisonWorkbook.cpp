@@ -19,6 +19,7 @@
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"
+#include "platform/DateText.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
@@ -407,7 +408,10 @@ public:
     Writer(const ComparisonExport& comparison, const std::string& lastUpdate,
            const TextLookup& text)
         : comparison(comparison),
-          lastUpdate(lastUpdate),
+          // Written anew in the language's form, 24-hour where it counts so; a text of another
+          // form is shown as it is.
+          lastUpdate(
+              DateText::localDayAndTime(lastUpdate, text.languageCode()).value_or(lastUpdate)),
           text(text),
           formats(content, comparison.currency, comparison.lifeCycleShown(), text("Workbook.True"),
                   text("Workbook.False")),
@@ -1239,7 +1243,7 @@ private:
 
     WorkbookContent content;
     const ComparisonExport& comparison;
-    const std::string& lastUpdate;
+    const std::string lastUpdate;
     const TextLookup& text;
     Formats formats;
     const std::array<ScenarioColumn, 2> columns;

@@ -1059,14 +1059,16 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
 // long labels, notes, rules and looked-up titles wrap in their columns (the worked example with
 // the life-cycle view printed three of its five pages at 3 to 4 points). The contract switches
 // read alike in the language, whether offered for change or not (they printed "TRUE" and "1"
-// in LibreOffice's own language and form).
+// in LibreOffice's own language and form), and the dates are written in the language's form.
 TEST(ComparisonWorkbook, PrintsLegiblyWithTheSwitchesAlike) {
     if (!LibreOffice::installed()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     ComparisonExport examples = lifeCycleExport([](ComparisonExport&) {});
     // The current scenario's figures lack the other contract's exchange prices: its switch is
     // not offered for change.
     examples.current->figures.otherExchange.clear();
-    const fs::path book = written(examples, TestSupport::home() / "legible" / "worked.xlsx");
+    // The download time as the app stores it.
+    const fs::path book =
+        written(examples, TestSupport::home() / "legible" / "worked.xlsx", "14.12.2026, 07:23 AM");
     const fs::path out = TestSupport::home() / "legible-printed";
     ASSERT_TRUE(LibreOffice::print({book}, out, TestSupport::home() / "libreoffice-legible"));
     const fs::path pdf = out / "worked.pdf";
@@ -1082,6 +1084,12 @@ TEST(ComparisonWorkbook, PrintsLegiblyWithTheSwitchesAlike) {
     // The label names the word once, each scenario's switch shows it.
     EXPECT_EQ(shown, 3) << inputs;
     EXPECT_EQ(inputs.find("TRUE"), std::string::npos) << inputs;
+    // The download time in German, on the clock of 24 hours (it printed "07:23 AM").
+    EXPECT_NE(inputs.find("14.12.2026, 07:23"), std::string::npos) << inputs;
+    for (int page = 1; page <= PdfPages::count(pdf); ++page) {
+        const std::string text = PdfPages::text(pdf, page);
+        EXPECT_FALSE(std::regex_search(text, std::regex("\\b(AM|PM)\\b"))) << text;
+    }
 }
 
 // The file's numbers are a spreadsheet's, whatever the desktop's locale: under a German or

@@ -506,13 +506,24 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     QVERIFY(!futureNotes.isVisible());
 }
 
+namespace {
+
+// The calculator with both worked examples calculated and its details shown; none when it does
+// not get there.
+CalculatorViewController* detailsOfBothExamples(FlowOverStandin& setup) {
+    if (!setup.downloaded) return nullptr;
+    CalculatorViewController* screen = setup.flow.calculator();
+    if (!screen || !CalculatorScreens::calculateBothExamples(*screen)) return nullptr;
+    UiTestSupport::tap(*screen->detailsButton);
+    return screen;
+}
+
+}  // namespace
+
 void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
     FlowOverStandin setup;
-    QVERIFY(setup.downloaded);
-    CalculatorViewController* screen = setup.flow.calculator();
+    CalculatorViewController* screen = detailsOfBothExamples(setup);
     QVERIFY(screen);
-    QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
-    tap(*screen->detailsButton);
     QPushButton& exportCsv = part<QPushButton>(*screen, "exportCsvButton");
     QPushButton& exportJson = part<QPushButton>(*screen, "exportJsonButton");
     QVERIFY(exportCsv.isVisible());
@@ -573,11 +584,8 @@ void CalculatorViewControllerTest::aFreshHomesFirstExportDialogOpensInTheReports
     AppDependencies::standardLocalization().setLanguage("de");
     QVERIFY(QDir(UiTestSupport::reportsFolder()).removeRecursively());
     FlowOverStandin setup;
-    QVERIFY(setup.downloaded);
-    CalculatorViewController* screen = setup.flow.calculator();
+    CalculatorViewController* screen = detailsOfBothExamples(setup);
     QVERIFY(screen);
-    QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
-    tap(*screen->detailsButton);
     screen->chooseExportFile = nullptr;
 
     QString shownFolder = "no dialog";

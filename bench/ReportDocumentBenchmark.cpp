@@ -55,8 +55,8 @@ void BM_ComposeAndWriteReport(benchmark::State& state) {
     const TextLookup texts = AppDependencies::standard().texts;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const QImage details = ContentView::picture(390, texts, current, future);
-        const QImage picture = PDFCreator::snapshot(chart);
+        const QPicture details = ContentView::picture(390, texts, current, future);
+        const QPicture picture = PDFCreator::recording(chart);
         const QByteArray pdf = PDFCreator(texts, picture, QString(), details).makePDFData();
         const auto locations = VelmoraFileManager::reportLocations("Ward", "Q3 review", "bench");
         VelmoraFileManager::writeReport(pdf.toStdString(), locations.value());

@@ -19,7 +19,8 @@ QByteArray composed(const TextLookup& texts) {
     painter.fillRect(120, 160, 200, 400, QColor(38, 166, 154));
     painter.fillRect(400, 300, 200, 260, QColor(92, 107, 192));
     painter.end();
-    return PDFCreator(texts, chart, QString(), ContentView::picture(390, texts, current, future))
+    return PDFCreator(texts, PDFCreator::pictureOf(chart), QString(),
+                      ContentView::picture(390, texts, current, future))
         .makePDFData();
 }
 

@@ -1,9 +1,15 @@
 #include "platform/DateText.h"
 
+#include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
+#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 #include <ctime>
+#include <memory>
+#include <regex>
 
 namespace {
 
@@ -82,4 +88,38 @@ std::string DateText::format(std::chrono::system_clock::time_point time, std::st
 
 std::string DateText::now(std::string_view pattern, std::string_view locale) {
     return format(std::chrono::system_clock::now(), pattern, locale);
+}
+
+std::optional<std::string> DateText::localDayAndTime(std::string_view stored,
+                                                     std::string_view locale) {
+    static const std::regex form("^(\\d{2})\\.(\\d{2})\\.(\\d{4}), (\\d{2}):(\\d{2})(\\D.*)?$");
+    const std::string text(stored);
+    std::smatch found;
+    if (!std::regex_match(text, found, form)) return std::nullopt;
+    const int day = std::stoi(found[1]), month = std::stoi(found[2]), year = std::stoi(found[3]);
+    const int hour = std::stoi(found[4]), minute = std::stoi(found[5]);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59)
+        return std::nullopt;
+
+    const icu::Locale where(std::string(locale).c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    // The fields as stored, in a zone without offsets, so that they are written unchanged.
+    const std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), where, status));
+    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
+        icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status)) return std::nullopt;
+    calendar->clear();
+    calendar->set(year, month - 1, day, hour, minute);
+    const UDate when = calendar->getTime(status);
+    // "j": the hour as the language counts it, to 23 or to 12 with its AM/PM.
+    const icu::UnicodeString pattern = patterns->getBestPattern("yMdjm", status);
+    icu::SimpleDateFormat writer(pattern, where, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    writer.setTimeZone(*icu::TimeZone::getGMT());
+    icu::UnicodeString written;
+    writer.format(when, written);
+    std::string out;
+    written.toUTF8String(out);
+    return out;
 }

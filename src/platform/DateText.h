@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,4 +19,10 @@ public:
     static std::string format(std::chrono::system_clock::time_point time, std::string_view pattern,
                               std::string_view locale = "en");
     static std::string now(std::string_view pattern, std::string_view locale = "en");
+    // A day and time stored as dayAndTime ("14.12.2026, 07:23 AM", its hours counted to 23)
+    // written as the language writes a date and a time, by ICU's locale data: "14.12.2026,
+    // 07:23" in German, "12/14/2026, 7:23 AM" in English. Nothing when the text is not of
+    // that form.
+    static std::optional<std::string> localDayAndTime(std::string_view stored,
+                                                      std::string_view locale);
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"
+#include "platform/DateText.h"
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
@@ -325,6 +327,8 @@ struct Formats {
 
     FormatIndex heading;
     FormatIndex note;
+    // Any other text: wrapped within its column.
+    FormatIndex text;
     FormatIndex amount;
     FormatIndex number;
     FormatIndex percent;
@@ -333,10 +337,13 @@ struct Formats {
     FormatIndex editableNumber;
     FormatIndex editableWhole;
     FormatIndex editableFlag;
+    // A switch that is not offered for change, shown as the editable one is.
+    FormatIndex flag;
     // Made only for the life-cycle view, so that a workbook without it keeps its styles.
     FormatIndex editablePercent;
 
-    Formats(WorkbookContent& book, const std::string& currency, bool lifeCycle) {
+    Formats(WorkbookContent& book, const std::string& currency, bool lifeCycle,
+            const std::string& trueText, const std::string& falseText) {
         // The currency before the figure, as the calculator shows amounts: quoted, so
         // without the quotation mark that would end the quote and the controls that no XML
         // holds, and short enough that the whole format fits the 127 bytes the workbook
@@ -347,8 +354,10 @@ struct Formats {
         const std::string amountFormat = symbol.empty() ? "#,##0.00" : "\"" + symbol + "\"#,##0.00";
         heading = make(book, "", false);
         book.formats[heading].bold = true;
+        book.formats[heading].wrap = true;
         note = make(book, "", false);
         book.formats[note].italic = true;
+        book.formats[note].wrap = true;
         amount = make(book, amountFormat, false);
         number = make(book, "#,##0.####", false);
         percent = make(book, "0.00\" %\"", false);
@@ -356,8 +365,24 @@ struct Formats {
         editableAmount = make(book, amountFormat, true);
         editableNumber = make(book, "#,##0.####", true);
         editableWhole = make(book, "0", true);
-        editableFlag = make(book, "", true);
+        // A switch reads as the language's TRUE or FALSE in either column, whether the
+        // reader shows a formatted truth value as a number (LibreOffice: "1") or as its own
+        // language's word.
+        const std::string flagFormat =
+            quotedText(trueText) + ";" + quotedText(trueText) + ";" + quotedText(falseText);
+        editableFlag = make(book, flagFormat, true);
+        flag = make(book, flagFormat, false);
         editablePercent = lifeCycle ? make(book, "0.00\" %\"", true) : percent;
+        text = make(book, "", false);
+        book.formats[text].wrap = true;
+    }
+
+    // A text shown as it is by a number format: quoted, without the quotation mark that would
+    // end the quote.
+    static std::string quotedText(std::string text) {
+        text = UnicodeText::withoutControls(text);
+        std::erase(text, '"');
+        return "\"" + text + "\"";
     }
 
     // The fill and the unlocked flag mark what a reader may change.
@@ -379,9 +404,13 @@ public:
     Writer(const ComparisonExport& comparison, const std::string& lastUpdate,
            const TextLookup& text)
         : comparison(comparison),
-          lastUpdate(lastUpdate),
+          // Written anew in the language's form, 24-hour where it counts so; a text of another
+          // form is shown as it is.
+          lastUpdate(
+              DateText::localDayAndTime(lastUpdate, text.languageCode()).value_or(lastUpdate)),
           text(text),
-          formats(content, comparison.currency, comparison.lifeCycleShown()),
+          formats(content, comparison.currency, comparison.lifeCycleShown(), text("Workbook.True"),
+                  text("Workbook.False")),
           columns{ScenarioColumn(CalculationTab::current, comparison.current,
                                  comparison.comparison.noOfcasesPerMonth),
                   ScenarioColumn(CalculationTab::future, comparison.future,
@@ -419,6 +448,7 @@ public:
         const WorkbookContent::RowRange headings[] = {
             {0, inputsHeaderRow}, {0, 0}, {0, 1}, {0, 0}, {0, 0}};
         for (std::size_t index = 0; index < content.sheets.size(); ++index) {
+            wrapTexts(content.sheets[index]);
             WorkbookContent::PageSetup& page = content.sheets[index].page;
             page.paper = WorkbookContent::Paper::a4;
             page.landscape = true;
@@ -432,6 +462,37 @@ public:
     }
 
 private:
+    // A text left to overflow its column widens the printed page by its length (and shrinks
+    // the whole page to fit): each one wraps in its column instead, its row made as tall as
+    // its lines, counted at a character of the column's width each.
+    void wrapTexts(WorkbookContent::Sheet& sheet) const {
+        constexpr double lineHeight = 15;  // points, for the default 11-point text
+        constexpr double defaultWidth = 8.43;
+        std::map<Row, int> lines;
+        for (WorkbookContent::Cell& cell : sheet.cells) {
+            const auto* formula = std::get_if<WorkbookContent::Formula>(&cell.value);
+            const std::string* text = std::get_if<std::string>(&cell.value);
+            if (!text && formula) text = std::get_if<std::string>(&formula->result);
+            if (!text) continue;
+            if (!cell.format) cell.format = formats.text;
+            double width = defaultWidth;
+            for (const auto& column : sheet.widths) {
+                if (cell.column >= column.first && cell.column <= column.last)
+                    width = column.characters;
+            }
+            // Code points, not bytes: a UTF-8 continuation byte starts no character.
+            const auto characters = std::count_if(text->begin(), text->end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+            // Words break at spaces, so a line holds less than the column's width.
+            const int needed = std::max(1, int(std::ceil(double(characters) / (0.85 * width))));
+            lines[cell.row] = std::max(lines[cell.row], needed);
+        }
+        for (const auto& [row, count] : lines) {
+            if (count > 1) sheet.heights.push_back({row, count * lineHeight});
+        }
+    }
+
     std::string scenarioHeading(CalculationTab tab) const {
         return text(tab == CalculationTab::current ? "Calculator.Current.Usage"
                                                    : "Calculator.Future.Usage");
@@ -444,10 +505,12 @@ private:
     }
 
     void writeInputs(Sheet& sheet) {
-        sheet.width(0, 0, 58);
-        sheet.width(1, 2, 16);
-        sheet.width(3, 4, 22);
-        sheet.width(5, 6, 70);
+        // Narrow enough to print on a landscape page at a readable size: the long texts
+        // (labels, sources, the titles the figures were looked up by) wrap.
+        sheet.width(0, 0, 40);
+        sheet.width(1, 2, 13);
+        sheet.width(3, 4, 14);
+        sheet.width(5, 6, 26);
         sheet.text(noteRow, labelColumn, text("Workbook.Inputs.Note"), formats.note);
         sheet.text(lastUpdateRow, labelColumn, text("Workbook.Catalogue.LastUpdate"));
         sheet.text(lastUpdateRow, 1, lastUpdate);
@@ -481,7 +544,7 @@ private:
                 sheet.number(row, at, NumberText::decimalOrZero(*share), formats.editableWhole);
             // Offered for change only where a formula reads it: with both exchange prices.
             sheet.boolean(contractRow, at, in.serviceContract,
-                          column.switchable() ? std::optional(formats.editableFlag) : std::nullopt);
+                          column.switchable() ? formats.editableFlag : formats.flag);
         }
         sheet.text(casesRow, labelColumn, text("Calculator.Cases.Per.Month"));
         for (const auto& column : columns) {
@@ -1196,7 +1259,7 @@ private:
 
     WorkbookContent content;
     const ComparisonExport& comparison;
-    const std::string& lastUpdate;
+    const std::string lastUpdate;
     const TextLookup& text;
     Formats formats;
     const std::array<ScenarioColumn, 2> columns;

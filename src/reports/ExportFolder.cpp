@@ -28,7 +28,11 @@ std::filesystem::path ExportFolder::folder() const {
             !isSystemFolder(*last))
             return *last;
     }
-    return FileLocations::documents() / VelmoraFileManager::folderName;
+    // Made now when missing, for the user alone, so that the dialog can open in it before the
+    // first report; where it cannot be had (a link in its place), it names the folder only and
+    // the dialog falls back as it would for any folder that is not there.
+    const auto reports = FileLocations::privateFolder(VelmoraFileManager::reportFolder());
+    return reports ? *reports : FileLocations::documents() / VelmoraFileManager::folderName;
 }
 
 void ExportFolder::used(const std::filesystem::path& file) const {

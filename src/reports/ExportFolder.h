@@ -17,8 +17,9 @@ public:
     explicit ExportFolder(UserDefaults& defaults, std::string key = lastFolderKey)
         : defaults(defaults), key(std::move(key)) {}
 
-    // The folder last exported to while it is still a folder, else the reports folder; never
-    // one under /proc, /sys or /dev, whose files a dialog would read without end.
+    // The folder last exported to while it is still a folder, else the reports folder (made
+    // when missing, as privateFolder makes it); never one under /proc, /sys or /dev, whose
+    // files a dialog would read without end.
     std::filesystem::path folder() const;
     // A file was exported to `file`: the next dialog opens in its folder (but for one under
     // /proc, /sys or /dev, which is not kept).

@@ -21,6 +21,9 @@ struct WorkbookContent final {
         std::string numberFormat;  // empty: the general format
         bool bold = false;
         bool italic = false;
+        // Long text breaks into lines within its column (the row grows), so that a printed
+        // sheet is as wide as its columns, not as its longest text.
+        bool wrap = false;
         // Colours as 0xRRGGBB; a border is thin, all round.
         std::optional<std::uint32_t> fill;
         std::optional<std::uint32_t> border;
@@ -46,6 +49,13 @@ struct WorkbookContent final {
         Column first = 0;
         Column last = 0;
         double characters = 0;
+    };
+
+    // A row's height, where its wrapped text needs more than one line: a reader such as
+    // LibreOffice keeps the stored height rather than fitting the row to its text.
+    struct RowHeight final {
+        Row row = 0;
+        double points = 0;
     };
 
     struct RowRange final {
@@ -81,6 +91,7 @@ struct WorkbookContent final {
         std::string name;
         std::vector<ColumnWidth> widths;
         std::vector<Cell> cells;
+        std::vector<RowHeight> heights;
         PageSetup page;
     };
 

@@ -70,3 +70,28 @@ const AmPmCase amPmCases[] = {
     {"ACodeWithoutLocaleDataGetsTheRootMark", "au", 14, "PM"},
 };
 INSTANTIATE_TEST_SUITE_P(DateText, DateTextAmPmTest, testing::ValuesIn(amPmCases), NamedCase());
+
+// A stored day and time (hours to 23, whatever mark follows) is written as each language writes
+// a date and a time: 24-hour in German, French and Spanish, with AM/PM in English; a text of
+// another form is left to the caller.
+TEST(DateText, StoredDayAndTimeInEachLanguagesForm) {
+    const struct {
+        const char* rule;
+        const char* stored;
+        const char* locale;
+        std::optional<std::string> written;
+    } cases[] = {
+        {"German: day first, 24 hours", "14.12.2026, 19:05 PM", "de", "14.12.2026, 19:05"},
+        {"French: slashes, 24 hours", "14.12.2026, 07:23 AM", "fr", "14/12/2026 07:23"},
+        {"Spanish: slashes, 24 hours", "14.12.2026, 19:05 PM", "es", "14/12/2026, 19:05"},
+        {"English: month first, 12 hours", "14.12.2026, 19:05 PM", "en",
+         "12/14/2026, 7:05\u202fPM"},
+        {"without a mark", "01.02.2026, 00:00", "de", "1.2.2026, 00:00"},
+        {"another form", "2026-11-30", "de", std::nullopt},
+        {"no such month", "14.13.2026, 07:23 AM", "de", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(DateText::localDayAndTime(c.stored, c.locale), c.written);
+    }
+}

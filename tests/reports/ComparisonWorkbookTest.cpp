@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <tuple>
 
 #include "LibreOffice.h"
@@ -1021,7 +1022,8 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
     const fs::path pdf = out / "worked.pdf";
     const int pages = PdfPages::count(pdf);
     ASSERT_GE(pages, 4);
-    EXPECT_LE(pages, 6);
+    // Long texts wrap, so the sheets run longer, never wider.
+    EXPECT_LE(pages, 10);
     const std::string footer =
         "Frankreich · " + german("Workbook.Catalogue.LastUpdate") + " 2026-11-30";
     for (int page = 1; page <= pages; ++page) {
@@ -1033,16 +1035,61 @@ TEST(ComparisonWorkbook, PrintsEachSheetOneLandscapePageWide) {
         EXPECT_NE(text.find(footer), std::string::npos) << text;
         EXPECT_TRUE(PdfPages::showsPageNumber(text, page, pages)) << text;
     }
-    // The Inputs sheet's widest column, the titles the future's figures were looked up by,
-    // is on its first page beside the labels.
-    const std::string inputs = PdfPages::text(pdf, 1);
+    // The Inputs sheet's widest column, the titles the future's figures were looked up by, is
+    // on one of the Inputs sheet's pages, under the scenarios' headings repeated there.
+    std::string inputs;
+    for (int page = 1; page <= 3 && inputs.find("looked up as, \"figure\" 10") == std::string::npos;
+         ++page)
+        inputs = PdfPages::text(pdf, page);
     EXPECT_NE(inputs.find(german("Calculator.Future.Usage")), std::string::npos) << inputs;
     EXPECT_NE(inputs.find("looked up as, \"figure\" 10"), std::string::npos) << inputs;
     // The Life cycle sheet is the last, its future column on the page of its labels.
-    const std::string lifeCycle = PdfPages::text(pdf, pages);
+    std::string lifeCycle;
+    for (int page = pages;
+         page > 0 &&
+         lifeCycle.find(german("Calculator.LifeCycle.ThreeYearCost")) == std::string::npos;
+         --page)
+        lifeCycle = PdfPages::text(pdf, page);
     EXPECT_NE(lifeCycle.find(german("Calculator.LifeCycle.ThreeYearCost")), std::string::npos)
         << lifeCycle;
     EXPECT_NE(lifeCycle.find(german("Calculator.Future.Usage")), std::string::npos) << lifeCycle;
+}
+
+// Printed through LibreOffice, no sheet shrinks its text below 8 points to fit the page's width:
+// long labels, notes, rules and looked-up titles wrap in their columns (the worked example with
+// the life-cycle view printed three of its five pages at 3 to 4 points). The contract switches
+// read alike in the language, whether offered for change or not (they printed "TRUE" and "1"
+// in LibreOffice's own language and form), and the dates are written in the language's form.
+TEST(ComparisonWorkbook, PrintsLegiblyWithTheSwitchesAlike) {
+    if (!LibreOffice::installed()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ComparisonExport examples = lifeCycleExport([](ComparisonExport&) {});
+    // The current scenario's figures lack the other contract's exchange prices: its switch is
+    // not offered for change.
+    examples.current->figures.otherExchange.clear();
+    // The download time as the app stores it.
+    const fs::path book =
+        written(examples, TestSupport::home() / "legible" / "worked.xlsx", "14.12.2026, 07:23 AM");
+    const fs::path out = TestSupport::home() / "legible-printed";
+    ASSERT_TRUE(LibreOffice::print({book}, out, TestSupport::home() / "libreoffice-legible"));
+    const fs::path pdf = out / "worked.pdf";
+    const auto sizes = PdfPages::fontSizes(pdf);
+    ASSERT_FALSE(sizes.empty());
+    for (const auto& [page, size] : sizes)
+        EXPECT_GE(size, 8) << "page " << page;
+
+    const std::string inputs = PdfPages::text(pdf, 1);
+    const std::regex word("\\b" + german("Workbook.True") + "\\b");
+    const auto shown = std::distance(std::sregex_iterator(inputs.begin(), inputs.end(), word),
+                                     std::sregex_iterator());
+    // The label names the word once, each scenario's switch shows it.
+    EXPECT_EQ(shown, 3) << inputs;
+    EXPECT_EQ(inputs.find("TRUE"), std::string::npos) << inputs;
+    // The download time in German, on the clock of 24 hours (it printed "07:23 AM").
+    EXPECT_NE(inputs.find("14.12.2026, 07:23"), std::string::npos) << inputs;
+    for (int page = 1; page <= PdfPages::count(pdf); ++page) {
+        const std::string text = PdfPages::text(pdf, page);
+        EXPECT_FALSE(std::regex_search(text, std::regex("\\b(AM|PM)\\b"))) << text;
+    }
 }
 
 // The file's numbers are a spreadsheet's, whatever the desktop's locale: under a German or

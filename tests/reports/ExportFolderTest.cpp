@@ -34,6 +34,28 @@ TEST(ExportFolder, OpensWhereTheLastExportWentWhileThatFolderIsThere) {
     EXPECT_EQ(ExportFolder(defaults).folder(), reports);
 }
 
+// Before the first report the reports folder is made for the dialog, for the user alone; a link
+// put in its place is neither followed nor has its target narrowed.
+TEST(ExportFolder, MakesTheReportsFolderButNeverThroughALink) {
+    UserDefaults defaults(TestSupport::home() / "defaults.json");
+    const fs::path reports = FileLocations::documents() / VelmoraFileManager::folderName;
+    fs::remove_all(reports);
+    EXPECT_EQ(ExportFolder(defaults).folder(), reports);
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(reports)));
+    EXPECT_EQ(fs::status(reports).permissions(), fs::perms::owner_all);
+
+    fs::remove_all(reports);
+    const fs::path target = TestSupport::home() / "elsewhere";
+    fs::create_directories(target);
+    fs::permissions(target, fs::perms::all);
+    fs::create_directory_symlink(target, reports);
+    EXPECT_EQ(ExportFolder(defaults).folder(), reports);
+    EXPECT_TRUE(fs::is_symlink(reports));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::all);
+    fs::remove(reports);
+    fs::remove_all(target);
+}
+
 // A dialog over /proc, /sys or /dev reads files there that never end (/proc/kmsg) on the
 // window's thread: no dialog opens in such a folder, reached directly or through a link, and
 // none is kept as the last one, whatever the user chose.

@@ -765,7 +765,7 @@ ChartAreaView* CalculatorViewController::makeChartArea(QWidget* parent) const {
 // The chart area is drawn anew for the report, with the figures of the last calculations:
 // the one on screen may be hidden behind the details or the sensitivity, and a hidden
 // widget keeps the layout of when it was last shown.
-QImage CalculatorViewController::chartPicture(int screenWidth) const {
+QPicture CalculatorViewController::chartPicture(int screenWidth) const {
     const std::unique_ptr<ChartAreaView> area(makeChartArea(nullptr));
     area->updateTexts();
     const ScenarioComparison figures = viewModel->comparison();
@@ -775,7 +775,7 @@ QImage CalculatorViewController::chartPicture(int screenWidth) const {
     const int width = screenWidth - 2 * margin;
     const int height =
         area->hasHeightForWidth() ? area->heightForWidth(width) : area->sizeHint().height();
-    return PDFCreator::snapshotLaidOut(*area, QSize(width, height));
+    return PDFCreator::recordingLaidOut(*area, QSize(width, height));
 }
 
 void CalculatorViewController::sendEvent(CalculatorEvent::Calculator event) {
@@ -812,10 +812,10 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
     const QSizeF screen = window()->size().isEmpty() || wideLayout ? PDFCreator::defaultScreenSize
                                                                    : QSizeF(window()->size());
     const TextLookup& texts = viewModel->texts();
-    const QImage details =
+    const QPicture details =
         ContentView::picture(int(screen.width()), texts, inOrder(viewModel->currentResult),
                              inOrder(viewModel->futureResult));
-    const QImage chart = chartPicture(int(screen.width()));
+    const QPicture chart = chartPicture(int(screen.width()));
     PDFCreator creator(texts, chart, QString(), details, screen);
     if (assumptionsPage) {
         const ReportAssumptions page = viewModel->assumptions();

@@ -19,7 +19,7 @@
 class ChartAreaView;
 class QByteArray;
 class QGridLayout;
-class QImage;
+class QPicture;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -230,7 +230,7 @@ private:
     // The chart area in the screen's look.
     ChartAreaView* makeChartArea(QWidget* parent) const;
     // The report's chart picture, whatever the screen shows below its tabs.
-    QImage chartPicture(int screenWidth) const;
+    QPicture chartPicture(int screenWidth) const;
     void endEditing();
     void sendEvent(CalculatorEvent::Calculator event);
 

@@ -34,10 +34,10 @@ void ContentView::configure(const TextLookup& texts, const ContentTableViewCell:
     }
 }
 
-QImage ContentView::picture(int width, const TextLookup& texts,
-                            const ContentTableViewCell::Values& current,
-                            const ContentTableViewCell::Values& future, qreal scale) {
+QPicture ContentView::picture(int width, const TextLookup& texts,
+                              const ContentTableViewCell::Values& current,
+                              const ContentTableViewCell::Values& future) {
     ContentView view(width);
     view.configure(texts, current, future);
-    return PDFCreator::snapshotLaidOut(view, view.size(), scale);
+    return PDFCreator::recordingLaidOut(view, view.size());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include <QPicture>
 #include <QWidget>
 #include <array>
 
@@ -28,8 +28,8 @@ public:
                    const ContentTableViewCell::Values& future);
 
     // The report's details picture: a table of the screen's width with these texts,
-    // laid out off screen and taken at `scale` pixels per point.
-    static QImage picture(int width, const TextLookup& texts,
-                          const ContentTableViewCell::Values& current,
-                          const ContentTableViewCell::Values& future, qreal scale = 2);
+    // laid out off screen and recorded with its text.
+    static QPicture picture(int width, const TextLookup& texts,
+                            const ContentTableViewCell::Values& current,
+                            const ContentTableViewCell::Values& future);
 };

@@ -25,10 +25,25 @@ namespace {
 constexpr const char* documentAuthor = "Velmora";
 constexpr qreal pictureScale = 2;  // pixels per point of the logo
 
+// Replays `picture` scaled into `target`. A picture is replayed at the ratio of the page's
+// resolution to its own (a point of the page against a pixel of the screen); its pixels are
+// the page's points, so that ratio is undone.
+void drawPicture(QPainter& painter, const QPicture& picture, const QRectF& target) {
+    const QRectF natural = picture.boundingRect();
+    const qreal dpiX = qreal(picture.logicalDpiX()) / painter.device()->logicalDpiX();
+    const qreal dpiY = qreal(picture.logicalDpiY()) / painter.device()->logicalDpiY();
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(dpiX * target.width() / natural.width(),
+                  dpiY * target.height() / natural.height());
+    painter.drawPicture(-natural.topLeft(), picture);
+    painter.restore();
+}
+
 }  // namespace
 
-PDFCreator::PDFCreator(const TextLookup& texts, QImage image, QString contactInfo,
-                       QImage contentView, QSizeF screenSize)
+PDFCreator::PDFCreator(const TextLookup& texts, QPicture image, QString contactInfo,
+                       QPicture contentView, QSizeF screenSize)
     : title(QtText::of(texts, "Calculator.Chart.Button")),
       image(std::move(image)),
       contactInfo(std::move(contactInfo)),
@@ -43,6 +58,11 @@ QFont PDFCreator::titleFont() const {
     QFont font = FontCatalogue::namedOrSystem("SFProText-Regular", int(headingFontSize));
     // A pixel of the page's painter is a point.
     font.setPixelSize(int(headingFontSize));
+    return forPage(font);
+}
+
+QFont PDFCreator::forPage(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     return font;
 }
 
@@ -83,22 +103,22 @@ QByteArray PDFCreator::makePDFData() const {
         painter.drawText(QRectF(25, 86, W, B - 86), Qt::AlignLeft | Qt::AlignTop, title);
 
         qreal pictureBottom = B + 18;
-        const QSizeF chart = image.deviceIndependentSize();
+        const QSizeF chart = image.boundingRect().size();
         if (!chart.isEmpty()) {
             const qreal s = std::min(0.8 * W / chart.width(), 0.4 * H / chart.height());
             const QSizeF drawn = chart * s;
-            painter.drawImage(
-                QRectF((W - drawn.width()) / 2, B + 18, drawn.width(), drawn.height()), image);
+            drawPicture(painter, image,
+                        QRectF((W - drawn.width()) / 2, B + 18, drawn.width(), drawn.height()));
             pictureBottom += drawn.height();
         }
 
-        const QSizeF details = contentView.deviceIndependentSize();
+        const QSizeF details = contentView.boundingRect().size();
         if (!details.isEmpty()) {
-            painter.drawImage(QRectF(QPointF(0, pictureBottom + 18), details), contentView);
+            drawPicture(painter, contentView, QRectF(QPointF(0, pictureBottom + 18), details));
         }
 
         if (!contactInfo.isEmpty()) {
-            QFont contactFont = FontCatalogue::systemFont(10);
+            QFont contactFont = forPage(FontCatalogue::systemFont(10));
             contactFont.setPixelSize(10);
             painter.setFont(contactFont);
             painter.setPen(Qt::black);
@@ -124,9 +144,9 @@ void PDFCreator::drawAssumptions(QPdfWriter& writer, QPainter& painter) const {
     const qreal W = pageSize().width();
     const qreal H = pageSize().height();
     constexpr qreal margin = 25;
-    QFont heading = FontCatalogue::boldSystemFont(12);
+    QFont heading = forPage(FontCatalogue::boldSystemFont(12));
     heading.setPixelSize(12);
-    QFont body = FontCatalogue::systemFont(9);
+    QFont body = forPage(FontCatalogue::systemFont(9));
     body.setPixelSize(9);
     qreal y = H;  // starts a page at the first line
     const auto draw = [&](const QString& text, const QFont& font, qreal gapBefore) {
@@ -183,9 +203,26 @@ void sendPostedEventsWithin(QWidget& view) {
         QCoreApplication::sendPostedEvents(receiver);
 }
 
+// Records `view` and its visible descendants, each into a picture of its own drawn at its
+// place: a graphics view recorded under a painter that is moved sets the clips of its items
+// after the first moved twice, which hides those items (the bars' labels).
+void renderEachWidget(QPainter& painter, QWidget& view, QPoint at) {
+    QPicture own;
+    {
+        QPainter ownPainter(&own);
+        view.render(&ownPainter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    }
+    painter.drawPicture(at, own);
+    for (QObject* child : view.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow() || !widget->isVisibleTo(&view)) continue;
+        renderEachWidget(painter, *widget, at + widget->pos());
+    }
+}
+
 }  // namespace
 
-QImage PDFCreator::snapshotLaidOut(QWidget& view, QSize size, qreal scale) {
+void PDFCreator::layOutOffScreen(QWidget& view, QSize size) {
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
     view.show();
@@ -194,7 +231,45 @@ QImage PDFCreator::snapshotLaidOut(QWidget& view, QSize size, qreal scale) {
     // charts' scene layout) is done before the picture; the rest of the app's queued work
     // waits for the event loop, as it would without a report.
     sendPostedEventsWithin(view);
+}
+
+QImage PDFCreator::snapshotLaidOut(QWidget& view, QSize size, qreal scale) {
+    layOutOffScreen(view, size);
     QImage taken = snapshot(view, scale);
     view.hide();
     return taken;
+}
+
+QPicture PDFCreator::recording(QWidget& view) {
+    QPicture picture;
+    if (view.size().isEmpty()) return picture;
+    QPainter painter(&picture);
+    renderEachWidget(painter, view, QPoint(0, 0));
+    painter.end();
+    // The widget's own rectangle, whatever it leaves unpainted at its edges.
+    picture.setBoundingRect(QRect(QPoint(0, 0), view.size()));
+    return picture;
+}
+
+QPicture PDFCreator::recordingLaidOut(QWidget& view, QSize size) {
+    // Laid out in the fonts the page writes, so that the text keeps its places.
+    view.setFont(forPage(view.font()));
+    for (QWidget* part : view.findChildren<QWidget*>())
+        part->setFont(forPage(part->font()));
+    layOutOffScreen(view, size);
+    QPicture taken = recording(view);
+    view.hide();
+    return taken;
+}
+
+QPicture PDFCreator::pictureOf(const QImage& image) {
+    QPicture picture;
+    const QSizeF size = image.deviceIndependentSize();
+    if (size.isEmpty()) return picture;
+    QPainter painter(&picture);
+    painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
+    painter.drawImage(QRectF(QPointF(0, 0), size), image);
+    painter.end();
+    picture.setBoundingRect(QRect(QPoint(0, 0), size.toSize()));
+    return picture;
 }

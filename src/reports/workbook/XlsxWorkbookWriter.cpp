@@ -144,6 +144,8 @@ public:
         writePage(content.page);
         for (const auto& width : content.widths)
             keep(worksheet_set_column(sheet, width.first, width.last, width.characters, nullptr));
+        for (const auto& height : content.heights)
+            keep(worksheet_set_row(sheet, height.row, height.points, nullptr));
         for (const auto& cell : content.cells) {
             if (cell.format && *cell.format >= formats.size())
                 return LXW_ERROR_PARAMETER_VALIDATION;
@@ -206,6 +208,10 @@ lxw_format* added(lxw_workbook* book, const WorkbookContent::Format& content) {
         format_set_num_format(format, xmlText(content.numberFormat, Unwritable::replaced).c_str());
     if (content.bold) format_set_bold(format);
     if (content.italic) format_set_italic(format);
+    if (content.wrap) {
+        format_set_text_wrap(format);
+        format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+    }
     if (content.fill) format_set_bg_color(format, *content.fill);
     if (content.border) {
         format_set_border(format, LXW_BORDER_THIN);

@@ -1,10 +1,13 @@
 #include <QAbstractBarSeries>
 #include <QApplication>
-#include <QCheckBox>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
@@ -116,6 +120,7 @@ private slots:
     void savingsBreakEvenSensitivityAndNotes();
     void detailsExportTheComparisonAsCsvAndJson();
     void shareMenuExportsTheWorkbook();
+    void aFreshHomesFirstExportDialogOpensInTheReportsFolder();
     void reportPictureIsTheSameWhicheverPanelIsShown();
     void reportIsTheLastCalculationsNotTheFieldsEditedSince();
     void lifeCycleViewSaysItsFiguresOrWhyNot();
@@ -501,13 +506,24 @@ void CalculatorViewControllerTest::savingsBreakEvenSensitivityAndNotes() {
     QVERIFY(!futureNotes.isVisible());
 }
 
+namespace {
+
+// The calculator with both worked examples calculated and its details shown; none when it does
+// not get there.
+CalculatorViewController* detailsOfBothExamples(FlowOverStandin& setup) {
+    if (!setup.downloaded) return nullptr;
+    CalculatorViewController* screen = setup.flow.calculator();
+    if (!screen || !CalculatorScreens::calculateBothExamples(*screen)) return nullptr;
+    UiTestSupport::tap(*screen->detailsButton);
+    return screen;
+}
+
+}  // namespace
+
 void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
     FlowOverStandin setup;
-    QVERIFY(setup.downloaded);
-    CalculatorViewController* screen = setup.flow.calculator();
+    CalculatorViewController* screen = detailsOfBothExamples(setup);
     QVERIFY(screen);
-    QVERIFY(CalculatorScreens::calculateBothExamples(*screen));
-    tap(*screen->detailsButton);
     QPushButton& exportCsv = part<QPushButton>(*screen, "exportCsvButton");
     QPushButton& exportJson = part<QPushButton>(*screen, "exportJsonButton");
     QVERIFY(exportCsv.isVisible());
@@ -560,6 +576,37 @@ void CalculatorViewControllerTest::detailsExportTheComparisonAsCsvAndJson() {
     tap(exportCsv);
     QCOMPARE(exported.count(), 3);
     QVERIFY(exported.at(2).at(0).toString().isEmpty());
+}
+
+// Before any report is saved, the export dialog (the real one) opens in the reports folder,
+// made for the user alone, not in the folder the app was started from.
+void CalculatorViewControllerTest::aFreshHomesFirstExportDialogOpensInTheReportsFolder() {
+    AppDependencies::standardLocalization().setLanguage("de");
+    QVERIFY(QDir(UiTestSupport::reportsFolder()).removeRecursively());
+    FlowOverStandin setup;
+    CalculatorViewController* screen = detailsOfBothExamples(setup);
+    QVERIFY(screen);
+    screen->chooseExportFile = nullptr;
+
+    QString shownFolder = "no dialog";
+    QString offeredName;
+    // Runs in the dialog's own event loop, once it shows.
+    QTimer::singleShot(0, screen, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shownFolder = dialog->directory().absolutePath();
+        offeredName = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    QSignalSpy exported(screen, &CalculatorViewController::comparisonExported);
+    tap(part<QPushButton>(*screen, "exportCsvButton"));
+    QCOMPARE(shownFolder, UiTestSupport::reportsFolder());
+    QVERIFY2(UiTestSupport::isDatedIn(offeredName, UiTestSupport::reportsFolder(),
+                                      text("de", CalculatorViewModel::exportNameKey), ".csv"),
+             qPrintable(offeredName));
+    QCOMPARE(std::filesystem::status(UiTestSupport::reportsFolder().toStdString()).permissions(),
+             std::filesystem::perms::owner_all);
+    QCOMPARE(exported.count(), 0);
 }
 
 // The share button's click saves the report; its menu exports the comparison as a workbook
@@ -626,7 +673,8 @@ void CalculatorViewControllerTest::lifeCycleFieldsReadTypedNumbersInEachLanguage
             QTest::keyClick(&field, Qt::Key_Return);
             type(field, QString::fromStdString(row.typed));
             QTest::keyClick(&field, Qt::Key_Return);
-            const auto fee = screen->viewModel->lifeCycleSettings(CalculationTab::current).contractFee;
+            const auto fee =
+                screen->viewModel->lifeCycleSettings(CalculationTab::current).contractFee;
             if (const auto* value = std::get_if<double>(&row.readings[at])) {
                 QVERIFY2(!RefusedField::isMarked(field), qPrintable(where));
                 QCOMPARE(fee, std::optional<double>(*value));
@@ -687,9 +735,8 @@ QString reportPageText(const QByteArray& pdf, int page, int last = 0) {
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
     file.close();
     QProcess text;
-    text.start("pdftotext",
-               {"-f", QString::number(page), "-l", QString::number(std::max(page, last)),
-                file.fileName(), "-"});
+    text.start("pdftotext", {"-f", QString::number(page), "-l",
+                             QString::number(std::max(page, last)), file.fileName(), "-"});
     text.waitForFinished(UiTestSupport::patienceMs);
     return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
@@ -822,7 +869,8 @@ void CalculatorViewControllerTest::lifeCycleViewSaysItsFiguresOrWhyNot() {
 
     // The report's assumptions pages: the sentence under the saving, then the view's section
     // with its rules and the source it was checked against.
-    const QString pages = CalculatorScreens::wordsOf(reportPageText(screen->makeReport(true), 2, 9));
+    const QString pages =
+        CalculatorScreens::wordsOf(reportPageText(screen->makeReport(true), 2, 9));
     for (const char* key : ReportAssumptions::lifeCycleRuleKeys) {
         const QString rule = CalculatorScreens::wordsOf(
             QString::fromStdString(screen->viewModel->texts().text(key)));

@@ -23,11 +23,11 @@ namespace {
 constexpr qreal pixelsPerPoint = 2;
 
 // A picture of one colour whose natural size is `size` points, taken at 2 pixels a point.
-QImage picture(QSizeF size, QColor color) {
+QPicture picture(QSizeF size, QColor color) {
     QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(color);
     image.setDevicePixelRatio(2);
-    return image;
+    return PDFCreator::pictureOf(image);
 }
 
 QImage rendered(const QByteArray& pdf, QSizeF* pointSize = nullptr, int* pages = nullptr) {
@@ -134,7 +134,7 @@ private slots:
     void bandLogoAndTitleKeepTheirPlaces();
     void contactTextIsDrawnInEightStripsOnlyWhenThereIsOne();
     void documentInformationNamesVelmoraAndTheLocalisedTitle();
-    void picturesAreTakenAtTwiceTheirSize();
+    void detailsAreRecordedAtTheirLaidOutSize();
     void takingAPictureLeavesTheAppsQueuedWorkQueued();
 
 private:
@@ -180,7 +180,7 @@ void PDFCreatorTest::bandLogoAndTitleKeepTheirPlaces_data() {
 
 void PDFCreatorTest::bandLogoAndTitleKeepTheirPlaces() {
     QFETCH(QString, logoName);
-    PDFCreator creator{texts, QImage(), QString(), QImage()};
+    PDFCreator creator{texts, QPicture(), QString(), QPicture()};
     creator.logoName = logoName.toStdString();
     const QImage page = rendered(creator.makePDFData());
     const QColor blue = ColorCatalogue::named("blueColor", Qt::blue);
@@ -207,10 +207,10 @@ void PDFCreatorTest::bandLogoAndTitleKeepTheirPlaces() {
 
 void PDFCreatorTest::contactTextIsDrawnInEightStripsOnlyWhenThereIsOne() {
     const QRectF belowTheBand(0, 120, 390, 1266 - 120);
-    PDFCreator empty{texts, QImage(), QString(), QImage()};
+    PDFCreator empty{texts, QPicture(), QString(), QPicture()};
     QVERIFY(!inked(rendered(empty.makePDFData()), belowTheBand));
 
-    PDFCreator contact(texts, QImage(), "Velmora sales: +49 40 1234 5678", QImage());
+    PDFCreator contact(texts, QPicture(), "Velmora sales: +49 40 1234 5678", QPicture());
     const QImage page = rendered(contact.makePDFData());
     const qreal strip = 390.0 / 8;
     for (int i = 0; i < 8; ++i) {
@@ -223,7 +223,7 @@ void PDFCreatorTest::contactTextIsDrawnInEightStripsOnlyWhenThereIsOne() {
 }
 
 void PDFCreatorTest::documentInformationNamesVelmoraAndTheLocalisedTitle() {
-    PDFCreator creator(texts, picture({100, 50}, Qt::red), QString(), QImage(), QSizeF(320, 568));
+    PDFCreator creator(texts, picture({100, 50}, Qt::red), QString(), QPicture(), QSizeF(320, 568));
     QCOMPARE(creator.title, QString("Charts"));
     creator.title = "Report";  // the caller's title is ignored on creation, not after
     const QString info = pdfinfo(creator.makePDFData());
@@ -234,12 +234,11 @@ void PDFCreatorTest::documentInformationNamesVelmoraAndTheLocalisedTitle() {
     QVERIFY2(info.contains(QRegularExpression("Page size: +320 x 852 pts")), qPrintable(info));
 }
 
-void PDFCreatorTest::picturesAreTakenAtTwiceTheirSize() {
+void PDFCreatorTest::detailsAreRecordedAtTheirLaidOutSize() {
     const ContentTableViewCell::Values current = {"€566", "€312", "€38", "€44", "€170"};
     const ContentTableViewCell::Values future = {"€365", "€125", "€31", "€38", "€170"};
-    const QImage details = ContentView::picture(390, texts, current, future);
-    QCOMPARE(details.deviceIndependentSize(), QSizeF(390, 900));
-    QCOMPARE(details.size(), QSize(780, 1800));
+    const QPicture details = ContentView::picture(390, texts, current, future);
+    QCOMPARE(details.boundingRect(), QRect(0, 0, 390, 900));
 
     // Laid out as the picture takes it.
     ContentView view(390);

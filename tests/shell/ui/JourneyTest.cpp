@@ -23,6 +23,7 @@
 #include <optional>
 #include <utility>
 
+#include "PdfPages.h"
 #include "ReportPage.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
@@ -149,18 +150,6 @@ QStringList labelTexts(const std::array<QLabel*, 5>& labels) {
 
 QStringList valueTexts(const ContentTableViewCell::Values& values) {
     return QStringList(values.begin(), values.end());
-}
-
-// The pictures embedded in a PDF, as poppler extracts them.
-QList<QImage> embeddedPictures(const QString& pdf) {
-    QTemporaryDir folder;
-    QProcess extract;
-    extract.start("pdfimages", {"-png", pdf, folder.filePath("picture")});
-    if (!extract.waitForFinished(patienceMs) || extract.exitCode() != 0) return {};
-    QList<QImage> pictures;
-    for (const QString& file : QDir(folder.path()).entryList({"*.png"}, QDir::Files, QDir::Name))
-        pictures << QImage(folder.filePath(file)).convertToFormat(QImage::Format_RGB32);
-    return pictures;
 }
 
 // The chart's texts that Qt Charts had to cut ("...") for want of room.
@@ -678,31 +667,28 @@ void Journey::compareTheReportsChartPictures() {
     }
 }
 
-// The details picture on each page is the table of the core's figures: the embedded
-// picture, pixel for pixel, is the one drawn from the expected texts.
+// The details on each page are the table of the core's figures: the page's text reads each
+// figure after its caption (whose lines a wrapped caption may share with its figure), the
+// current scenario's rows before the future's.
 void Journey::checkTheReportsFigures() {
     ContentView expectedView(int(PDFCreator::defaultScreenSize.width()));
     expectedView.configure(AppDependencies::standard().texts, currentExpected, futureExpected);
-    const QImage expected = PDFCreator::snapshotLaidOut(expectedView, expectedView.size())
-                                .convertToFormat(QImage::Format_RGB32);
-    JOURNEY_VERIFY(!expected.isNull());
     for (const Panel panel : panels) {
-        const QList<QImage> pictures = embeddedPictures(reports[panel]);
-        const auto details = std::find_if(pictures.begin(), pictures.end(), [&](const QImage& p) {
-            return p.size() == expected.size();
-        });
-        JOURNEY_VERIFY2(details != pictures.end(), panelName(panel) + ": no details picture");
+        const QString page =
+            QString::fromStdString(PdfPages::text(reports[panel].toStdString(), 1)).simplified();
+        qsizetype from = 0;
         for (int row = 0; row < 2; ++row) {
             ContentTableViewCell* cell = expectedView.cells[std::size_t(row)];
             for (std::size_t value = 0; value < 5; ++value) {
-                const QLabel* label = cell->valueLabels[value];
-                const QRect area(label->mapTo(&expectedView, QPoint(0, 0)) * 2, label->size() * 2);
-                const double share = ReportPage::differingShare(expected, *details, area, 0.08);
-                JOURNEY_VERIFY2(share == 0, QString("%1: the page's %2 \"%3\" is not %4")
-                                                .arg(panelName(panel))
-                                                .arg(row == 0 ? "current" : "future")
-                                                .arg(cell->captionLabels[value]->text())
-                                                .arg(label->text()));
+                const QString caption = cell->captionLabels[value]->text().simplified();
+                const QString figure = cell->valueLabels[value]->text();
+                const qsizetype captionAt = page.indexOf(caption.section(' ', 0, 0), from);
+                const qsizetype at = captionAt < 0 ? -1 : page.indexOf(" " + figure, captionAt);
+                JOURNEY_VERIFY2(at >= 0, QString("%1: the page's %2 \"%3\" is not %4 in %5")
+                                             .arg(panelName(panel))
+                                             .arg(row == 0 ? "current" : "future")
+                                             .arg(caption, figure, page));
+                from = at + figure.size() + 1;
             }
         }
     }

@@ -21,6 +21,7 @@
 #include "platform/NumberText.h"
 #include "platform/NumberWriter.h"
 #include "platform/TerminalText.h"
+#include "platform/TextKey.h"
 #include "reports/ComparisonWorkbook.h"
 #include "session/UserSelectedCountry.h"
 
@@ -61,14 +62,15 @@ std::string ScenarioCommands::amount(double value) const {
 }
 
 void ScenarioCommands::print(const ScenarioCost& cost) const {
-    std::cout << dependencies.texts("Calcualtro.Capital") << ": " << amount(cost.avgCapital) << '\n'
-              << dependencies.texts("Calcualtro.Cleaning.And.Reprocessing") << ": "
+    std::cout << dependencies.texts(TextKey::calcualtroCapital) << ": " << amount(cost.avgCapital)
+              << '\n'
+              << dependencies.texts(TextKey::calcualtroCleaningAndReprocessing) << ": "
               << amount(cost.avgCleaningCost) << '\n'
-              << dependencies.texts("Calcualtro.Single.Use") << ": " << amount(cost.avgSingleUse)
-              << '\n'
-              << dependencies.texts("Calcualtro.Service") << ": " << amount(cost.avgServiceCost)
-              << '\n'
-              << dependencies.texts("Calcualtro.AVG.Total.CPP") << ": " << amount(cost.avgCPP)
+              << dependencies.texts(TextKey::calcualtroSingleUse) << ": "
+              << amount(cost.avgSingleUse) << '\n'
+              << dependencies.texts(TextKey::calcualtroService) << ": "
+              << amount(cost.avgServiceCost) << '\n'
+              << dependencies.texts(TextKey::calcualtroAVGTotalCPP) << ": " << amount(cost.avgCPP)
               << '\n';
 }
 
@@ -124,7 +126,7 @@ int ScenarioCommands::calculate(const CommandLine& line) {
         printUnmatched(FiguresText(dependencies.texts, currency()), *result.run);
     }
     if (!cost) {
-        std::cerr << dependencies.texts("TextField.Invalid.Entry") << '\n';
+        std::cerr << dependencies.texts(TextKey::textFieldInvalidEntry) << '\n';
         if (result.refused)
             std::cerr << dependencies.texts(ScenarioValidation::key(*result.refused)) << '\n';
         return 1;
@@ -284,8 +286,8 @@ int ScenarioCommands::compare(const CommandLine& line) {
     } else {
         const FiguresText figuresText(dependencies.texts, TerminalText::escaped(currency()));
         const std::pair<const char*, CalculationTab> scenarios[] = {
-            {"Calculator.Current.Usage", CalculationTab::current},
-            {"Calculator.Future.Usage", CalculationTab::future}};
+            {TextKey::calculatorCurrentUsage, CalculationTab::current},
+            {TextKey::calculatorFutureUsage, CalculationTab::future}};
         for (const auto& [title, tab] : scenarios) {
             const bool isCurrent = tab == CalculationTab::current;
             const auto& scenarioCost = isCurrent ? current : future;
@@ -295,15 +297,15 @@ int ScenarioCommands::compare(const CommandLine& line) {
                 print(*scenarioCost);
                 printUnmatched(figuresText, *(isCurrent ? compared->current : compared->future));
             } else {
-                std::cout << dependencies.texts("TextField.Invalid.Entry") << '\n';
+                std::cout << dependencies.texts(TextKey::textFieldInvalidEntry) << '\n';
                 if (why) std::cout << dependencies.texts(ScenarioValidation::key(*why)) << '\n';
             }
             std::cout << '\n';
         }
-        std::cout << dependencies.texts("Calculator.Cost.Per.Procedure") << ": "
+        std::cout << dependencies.texts(TextKey::calculatorCostPerProcedure) << ": "
                   << amount(compared->comparison.currentCPP) << " / "
                   << amount(compared->comparison.futureCPP) << '\n'
-                  << dependencies.texts("Calculator.3.Years.Savings") << ": "
+                  << dependencies.texts(TextKey::calculator3YearsSavings) << ": "
                   << amount(threeYearCurrent) << " / " << amount(threeYearFuture) << '\n';
         for (const auto& saying : figuresText.comparisonLines(*compared))
             std::cout << saying << '\n';
@@ -319,7 +321,7 @@ int ScenarioCommands::compare(const CommandLine& line) {
     }
     if (missing) {
         // Nothing is written for a refused comparison.
-        if (refused) std::cerr << dependencies.texts("TextField.Invalid.Entry") << '\n';
+        if (refused) std::cerr << dependencies.texts(TextKey::textFieldInvalidEntry) << '\n';
         std::cerr
             << FiguresText(dependencies.texts, TerminalText::escaped(currency())).noSaving(*missing)
             << '\n';

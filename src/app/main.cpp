@@ -22,6 +22,7 @@
 #include "platform/MainQueue.h"
 #include "platform/ModuleLibrary.h"
 #include "platform/StringTable.h"
+#include "platform/TextKey.h"
 #include "platform/ui/AfterFirstFrame.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -50,7 +51,7 @@ void sayFolderRefused(const FileLocations::Refused& refused) {
     Log::write(refused.reason);
     auto table = StringTable::forLanguage(QLocale::system().name().left(2).toStdString());
     if (!table) table = StringTable::forLanguage("en");
-    const std::string* format = table ? table->find("Folders.Refused") : nullptr;
+    const std::string* format = table ? table->find(TextKey::foldersRefused) : nullptr;
     QString text = format ? QString::fromStdString(*format) : QString("%@");
     text.replace("%@", QString::fromStdString(refused.folder.string()));
     QMessageBox::critical(nullptr, "Velmora", text);
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
         dependencies.store.persistentContainer();
         if (!PersistentContainer::takeMovedAsideNotice(dependencies.defaults)) return;
         if (auto* screen = navigation->topViewController())
-            screen->showToast(screen->localized("Store.MovedAside.Message"),
+            screen->showToast(screen->localized(TextKey::storeMovedAsideMessage),
                               FontCatalogue::boldSystemFont(14));
     });
     // Last, so that its first line comes before the work queued on the same expose.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calculation/EnvironmentParameter.h"
+#include "platform/TextKey.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ struct RefusalName {
 
 // In the order of Environment::Refusal.
 constexpr RefusalName refusalNames[] = {
-    {"noCases", "Calculator.Environment.Refused.NoCases"},
-    {"notFinite", "Calculator.Environment.Refused.NotFinite"},
-    {"negativeInput", "Calculator.Environment.Refused.NegativeInput"},
-    {"noUsesPerLife", "Calculator.Environment.Refused.NoUsesPerLife"},
-    {"noRepairInterval", "Calculator.Environment.Refused.NoRepairInterval"},
+    {"noCases", TextKey::calculatorEnvironmentRefusedNoCases},
+    {"notFinite", TextKey::calculatorEnvironmentRefusedNotFinite},
+    {"negativeInput", TextKey::calculatorEnvironmentRefusedNegativeInput},
+    {"noUsesPerLife", TextKey::calculatorEnvironmentRefusedNoUsesPerLife},
+    {"noRepairInterval", TextKey::calculatorEnvironmentRefusedNoRepairInterval},
 };
 
 void add(Carbon& sum, const Carbon& part, double weight) {

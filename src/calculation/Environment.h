@@ -6,6 +6,7 @@
 #include "calculation/EnvironmentFootprint.h"
 #include "calculation/EnvironmentInputs.h"
 #include "platform/Result.h"
+#include "platform/TextKey.h"
 
 // The carbon and the waste of one scenario's procedures, beside its cost and never changing
 // it. Each scope with a share adds what one use of it comes to, weighted by its share:
@@ -18,9 +19,9 @@
 // What it counts and leaves out is said by boundaryKey. Pure arithmetic; no I/O; any thread.
 class Environment final {
 public:
-    static constexpr const char* boundaryKey = "Calculator.Environment.Boundary";
+    static constexpr const char* boundaryKey = TextKey::calculatorEnvironmentBoundary;
     // The presets' waste is the scopes' masses alone: no study publishes a waste total.
-    static constexpr const char* wasteFromMassesKey = "Calculator.Environment.WasteFromMasses";
+    static constexpr const char* wasteFromMassesKey = TextKey::calculatorEnvironmentWasteFromMasses;
 
     // Why a scenario has no footprint. The order is the order of the checks; a figure that
     // comes out no finite number is checked last, as notFinite.
@@ -53,11 +54,11 @@ public:
     // The keys of the names of Carbon's parts, in its order; "other" reads "other, as
     // published, not itemised".
     static constexpr std::array<std::string_view, 6> partKeys = {
-        "Calculator.Environment.Part.Manufacturing",
-        "Calculator.Environment.Part.ReprocessingEnergy",
-        "Calculator.Environment.Part.Consumables",
-        "Calculator.Environment.Part.Repairs",
-        "Calculator.Environment.Part.Disposal",
-        "Calculator.Environment.Part.Other",
+        TextKey::calculatorEnvironmentPartManufacturing,
+        TextKey::calculatorEnvironmentPartReprocessingEnergy,
+        TextKey::calculatorEnvironmentPartConsumables,
+        TextKey::calculatorEnvironmentPartRepairs,
+        TextKey::calculatorEnvironmentPartDisposal,
+        TextKey::calculatorEnvironmentPartOther,
     };
 };

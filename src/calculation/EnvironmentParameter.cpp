@@ -1,4 +1,5 @@
 #include "calculation/EnvironmentParameter.h"
+#include "platform/TextKey.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -17,29 +18,29 @@ struct Names {
 
 // In the order of EnvironmentParameter::Quantity.
 constexpr Names quantityNames[] = {
-    {"gridFactor", "Calculator.Environment.Input.GridFactor"},
-    {"mass", "Calculator.Environment.Input.Mass"},
-    {"manufacturingFactor", "Calculator.Environment.Input.ManufacturingFactor"},
-    {"usesPerLife", "Calculator.Environment.Input.UsesPerLife"},
-    {"reprocessingKwh", "Calculator.Environment.Input.ReprocessingKwh"},
-    {"consumables", "Calculator.Environment.Input.Consumables"},
-    {"emissionsPerRepair", "Calculator.Environment.Input.EmissionsPerRepair"},
-    {"usesBetweenRepairs", "Calculator.Environment.Input.UsesBetweenRepairs"},
-    {"otherPerUse", "Calculator.Environment.Input.OtherPerUse"},
-    {"wastePerCycle", "Calculator.Environment.Input.WastePerCycle"},
-    {"disposalPerUse", "Calculator.Environment.Input.DisposalPerUse"},
-    {"packagingMass", "Calculator.Environment.Input.PackagingMass"},
+    {"gridFactor", TextKey::calculatorEnvironmentInputGridFactor},
+    {"mass", TextKey::calculatorEnvironmentInputMass},
+    {"manufacturingFactor", TextKey::calculatorEnvironmentInputManufacturingFactor},
+    {"usesPerLife", TextKey::calculatorEnvironmentInputUsesPerLife},
+    {"reprocessingKwh", TextKey::calculatorEnvironmentInputReprocessingKwh},
+    {"consumables", TextKey::calculatorEnvironmentInputConsumables},
+    {"emissionsPerRepair", TextKey::calculatorEnvironmentInputEmissionsPerRepair},
+    {"usesBetweenRepairs", TextKey::calculatorEnvironmentInputUsesBetweenRepairs},
+    {"otherPerUse", TextKey::calculatorEnvironmentInputOtherPerUse},
+    {"wastePerCycle", TextKey::calculatorEnvironmentInputWastePerCycle},
+    {"disposalPerUse", TextKey::calculatorEnvironmentInputDisposalPerUse},
+    {"packagingMass", TextKey::calculatorEnvironmentInputPackagingMass},
 };
 
 // In the order of EnvironmentParameter::Scope; the scopes are named as the price form names
 // them.
 constexpr Names scopeNames[] = {
     {"", ""},
-    {"digital", "Edit.Input.Digital.QN"},
-    {"fibre", "Edit.Input.Fiber.Z4S"},
-    {"competitorReusable", "Edit.Input.Competitor"},
-    {"velmoraSingleUse", "Edit.Input.SingleUse.Velmora"},
-    {"competitorSingleUse", "Edit.Input.Single.Use.Competitor"},
+    {"digital", TextKey::editInputDigitalQN},
+    {"fibre", TextKey::editInputFiberZ4S},
+    {"competitorReusable", TextKey::editInputCompetitor},
+    {"velmoraSingleUse", TextKey::editInputSingleUseVelmora},
+    {"competitorSingleUse", TextKey::editInputSingleUseCompetitor},
 };
 
 template <typename Record>

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "calculation/Environment.h"
+#include "platform/TextKey.h"
 
 namespace {
 
@@ -76,19 +77,21 @@ constexpr Given thone2024[] = {
 
 // In the order of EnvironmentSettings::Preset.
 constexpr Study studies[] = {
-    {"davis-2018", "Calculator.Environment.Preset.Davis2018",
-     "Calculator.Environment.Preset.Davis2018.Citation",
-     "Calculator.Environment.Preset.Davis2018.Notes", 4.47, 4.43, davis2018},
-    {"thone-2024", "Calculator.Environment.Preset.Thone2024",
-     "Calculator.Environment.Preset.Thone2024.Citation",
-     "Calculator.Environment.Preset.Thone2024.Notes", 1.24, 4.93, thone2024},
+    {"davis-2018", TextKey::calculatorEnvironmentPresetDavis2018,
+     TextKey::calculatorEnvironmentPresetDavis2018Citation,
+     TextKey::calculatorEnvironmentPresetDavis2018Notes, 4.47, 4.43, davis2018},
+    {"thone-2024", TextKey::calculatorEnvironmentPresetThone2024,
+     TextKey::calculatorEnvironmentPresetThone2024Citation,
+     TextKey::calculatorEnvironmentPresetThone2024Notes, 1.24, 4.93, thone2024},
 };
 
 // In the order of EnvironmentPreset::Source.
 constexpr std::string_view sourceKeys[] = {
-    "Calculator.Environment.Source.Study",     "Calculator.Environment.Source.SecondarySource",
-    "Calculator.Environment.Source.Assumed",   "Calculator.Environment.Source.NotItemised",
-    "Calculator.Environment.Source.Remainder",
+    TextKey::calculatorEnvironmentSourceStudy,
+    TextKey::calculatorEnvironmentSourceSecondarySource,
+    TextKey::calculatorEnvironmentSourceAssumed,
+    TextKey::calculatorEnvironmentSourceNotItemised,
+    TextKey::calculatorEnvironmentSourceRemainder,
 };
 
 const Study& study(Id preset) {

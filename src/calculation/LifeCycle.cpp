@@ -1,4 +1,5 @@
 #include "calculation/LifeCycle.h"
+#include "platform/TextKey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +29,12 @@ struct RefusalName {
 
 // In the order of LifeCycle::Refusal.
 constexpr RefusalName refusalNames[] = {
-    {"noCases", "Calculator.LifeCycle.Refused.NoCases"},
-    {"serviceLifeOutOfRange", "Calculator.LifeCycle.Refused.ServiceLife"},
-    {"discountRateOutOfRange", "Calculator.LifeCycle.Refused.DiscountRate"},
-    {"negativeYearlyCost", "Calculator.LifeCycle.Refused.NegativeCost"},
-    {"noRepairInterval", "Calculator.LifeCycle.Refused.NoRepairInterval"},
-    {"notFinite", "Calculator.LifeCycle.Refused.NotFinite"},
+    {"noCases", TextKey::calculatorLifeCycleRefusedNoCases},
+    {"serviceLifeOutOfRange", TextKey::calculatorLifeCycleRefusedServiceLife},
+    {"discountRateOutOfRange", TextKey::calculatorLifeCycleRefusedDiscountRate},
+    {"negativeYearlyCost", TextKey::calculatorLifeCycleRefusedNegativeCost},
+    {"noRepairInterval", TextKey::calculatorLifeCycleRefusedNoRepairInterval},
+    {"notFinite", TextKey::calculatorLifeCycleRefusedNotFinite},
 };
 
 }  // namespace
@@ -125,10 +126,10 @@ std::string_view LifeCycle::reasonKey(Refusal refusal) {
 std::string_view LifeCycle::favoursKey(double makersSaving, double lifeCycleSaving) {
     const bool makers = makersSaving > 0;
     const bool lifeCycle = lifeCycleSaving > 0;
-    if (makers && lifeCycle) return "Calculator.LifeCycle.Favours.Both";
-    if (makers) return "Calculator.LifeCycle.Favours.MakersOnly";
-    if (lifeCycle) return "Calculator.LifeCycle.Favours.LifeCycleOnly";
-    return "Calculator.LifeCycle.Favours.Neither";
+    if (makers && lifeCycle) return TextKey::calculatorLifeCycleFavoursBoth;
+    if (makers) return TextKey::calculatorLifeCycleFavoursMakersOnly;
+    if (lifeCycle) return TextKey::calculatorLifeCycleFavoursLifeCycleOnly;
+    return TextKey::calculatorLifeCycleFavoursNeither;
 }
 
 std::string LifeCycle::favours(const TextLookup& texts, const NumberWriter& numbers,

@@ -1,12 +1,14 @@
 #include "calculation/ModelScope.h"
+#include "platform/TextKey.h"
 
 std::vector<std::string> ModelScope::keys(bool environmentShown) {
-    return {"PDF.Assumptions.Scope.Counted",
-            "PDF.Assumptions.Scope.ContractSwitch",
-            "PDF.Assumptions.Scope.ServiceRow",
-            "PDF.Assumptions.Scope.Capital",
-            "PDF.Assumptions.Scope.Truncation",
-            environmentShown ? notCountedWithEnvironmentKey : "PDF.Assumptions.Scope.NotCounted"};
+    return {
+        TextKey::pDFAssumptionsScopeCounted,
+        TextKey::pDFAssumptionsScopeContractSwitch,
+        TextKey::pDFAssumptionsScopeServiceRow,
+        TextKey::pDFAssumptionsScopeCapital,
+        TextKey::pDFAssumptionsScopeTruncation,
+        environmentShown ? notCountedWithEnvironmentKey : TextKey::pDFAssumptionsScopeNotCounted};
 }
 
 std::vector<std::string> ModelScope::lines(const TextLookup& text, bool environmentShown) {

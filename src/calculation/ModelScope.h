@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextKey.h"
 #include "platform/TextLookup.h"
 
 // What the maker's figures count and how, as every face states it beside them (the report's
@@ -12,9 +13,9 @@
 // the environmental view is on, waste and carbon are no longer left out but counted there,
 // within its boundary). Keys of the string tables; no state; any thread.
 struct ModelScope final {
-    static constexpr const char* titleKey = "PDF.Assumptions.Scope.Title";
+    static constexpr const char* titleKey = TextKey::pDFAssumptionsScopeTitle;
     static constexpr const char* notCountedWithEnvironmentKey =
-        "PDF.Assumptions.Environment.NotCounted";
+        TextKey::pDFAssumptionsEnvironmentNotCounted;
 
     static std::vector<std::string> keys(bool environmentShown = false);
     // The statements in the language of `text`, in the order of keys().

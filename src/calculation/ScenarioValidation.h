@@ -8,6 +8,7 @@
 
 #include "calculation/CalculationTab.h"
 #include "calculation/ScenarioInputs.h"
+#include "platform/TextKey.h"
 
 // The checks made before a calculation starts. Shares are read as integers here
 // while the calculation reads them as decimals, so 50.5 counts as 0 in the check.
@@ -15,9 +16,9 @@ class ScenarioValidation final {
 public:
     // Why a calculate action was refused; each face says it through the same text.
     enum class Refusal { cases, shareRange, shares };
-    static constexpr const char* casesKey = "Workbook.Model.Check.Cases";
-    static constexpr const char* shareRangeKey = "Workbook.Model.Check.ShareRange";
-    static constexpr const char* sharesKey = "Workbook.Model.Check.Shares";
+    static constexpr const char* casesKey = TextKey::workbookModelCheckCases;
+    static constexpr const char* shareRangeKey = TextKey::workbookModelCheckShareRange;
+    static constexpr const char* sharesKey = TextKey::workbookModelCheckShares;
     static const char* key(Refusal refusal);
     // "cases", "shareRange", "shares": the reason as JSON and CSV name it.
     static const char* name(Refusal refusal);

@@ -1,4 +1,5 @@
 #include "calculation/Sensitivity.h"
+#include "platform/TextKey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,20 +102,20 @@ std::vector<Sensitivity::Bar> Sensitivity::tornado(const ScenarioFigures& curren
 std::string Sensitivity::barLabel(const Bar& bar,
                                   const std::function<std::string(const std::string& key)>& text) {
     using Figure = ScenarioFigures::Figure;
-    if (!bar.figure) return text("Calculator.Sensitivity.Cases");
+    if (!bar.figure) return text(TextKey::calculatorSensitivityCases);
     static constexpr std::pair<Figure, const char*> keys[] = {
-        {Figure::capital, "Calculator.Tornado.Capital"},
-        {Figure::cleaningDigital, "Calculator.Tornado.Cleaning.Digital"},
-        {Figure::cleaningFibre, "Calculator.Tornado.Cleaning.Fibre"},
-        {Figure::cleaningCompetitor, "Calculator.Tornado.Cleaning.Competitor"},
-        {Figure::singleUseVelmora, "Calculator.Tornado.SingleUse"},
-        {Figure::singleUseCompetitor, "Calculator.Tornado.SingleUse.Competitor"},
-        {Figure::mtrDigital, "Calculator.Tornado.MTR.Digital"},
-        {Figure::mtrFibre, "Calculator.Tornado.MTR.Fibre"},
-        {Figure::exchangeDigital, "Calculator.Tornado.Exchange.Digital"},
-        {Figure::exchangeFibre, "Calculator.Tornado.Exchange.Fibre"},
-        {Figure::transactionalDigital, "Calculator.Tornado.Transactional.Digital"},
-        {Figure::transactionalFibre, "Calculator.Tornado.Transactional.Fibre"},
+        {Figure::capital, TextKey::calculatorTornadoCapital},
+        {Figure::cleaningDigital, TextKey::calculatorTornadoCleaningDigital},
+        {Figure::cleaningFibre, TextKey::calculatorTornadoCleaningFibre},
+        {Figure::cleaningCompetitor, TextKey::calculatorTornadoCleaningCompetitor},
+        {Figure::singleUseVelmora, TextKey::calculatorTornadoSingleUse},
+        {Figure::singleUseCompetitor, TextKey::calculatorTornadoSingleUseCompetitor},
+        {Figure::mtrDigital, TextKey::calculatorTornadoMTRDigital},
+        {Figure::mtrFibre, TextKey::calculatorTornadoMTRFibre},
+        {Figure::exchangeDigital, TextKey::calculatorTornadoExchangeDigital},
+        {Figure::exchangeFibre, TextKey::calculatorTornadoExchangeFibre},
+        {Figure::transactionalDigital, TextKey::calculatorTornadoTransactionalDigital},
+        {Figure::transactionalFibre, TextKey::calculatorTornadoTransactionalFibre},
     };
     std::string label;
     for (const auto& [figure, key] : keys) {
@@ -123,7 +124,8 @@ std::string Sensitivity::barLabel(const Bar& bar,
     // A price both scenarios share needs no scenario named.
     if (bar.inCurrent != bar.inFuture) {
         label += " (" +
-                 text(bar.inCurrent ? "Calculator.Current.Button" : "Calculator.Future.Button") +
+                 text(bar.inCurrent ? TextKey::calculatorCurrentButton
+                                    : TextKey::calculatorFutureButton) +
                  ")";
     }
     return label;

@@ -15,6 +15,7 @@
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
 #include "platform/NumberText.h"
+#include "platform/TextKey.h"
 #include "platform/UnicodeText.h"
 #include "reports/ComparisonWorkbook.h"
 #include "reports/ExportFolder.h"
@@ -404,8 +405,8 @@ Result<void, std::string> CalculatorViewModel::exportComparison(ExportFormat for
 }
 
 std::string CalculatorViewModel::exportOutcome(const Result<void, std::string>& written) const {
-    if (written) return lookup.text("Calculator.Export.Saved");
-    return lookup.text("Calculator.Export.Failed") + " " + written.error();
+    if (written) return lookup.text(TextKey::calculatorExportSaved);
+    return lookup.text(TextKey::calculatorExportFailed) + " " + written.error();
 }
 
 std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) const {
@@ -413,12 +414,12 @@ std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) con
     std::vector<std::string> notes;
     const bool current = tab == CalculationTab::current;
     const std::pair<const char*, const std::string*> fields[] = {
-        {"Edit.Input.Digital.QN", current ? &currentFields.digitalQN : &futureFields.digitalQN},
-        {"Edit.Input.Fiber.Z4S", current ? &currentFields.fiber : &futureFields.fiber},
-        {"Edit.Input.SingleUse.Velmora",
+        {TextKey::editInputDigitalQN, current ? &currentFields.digitalQN : &futureFields.digitalQN},
+        {TextKey::editInputFiberZ4S, current ? &currentFields.fiber : &futureFields.fiber},
+        {TextKey::editInputSingleUseVelmora,
          current ? &currentFields.velmoraStoreSingleUse : &futureFields.velmoraStoreSingleUse},
-        {"Edit.Input.Competitor", current ? &currentFields.compititorReuseable : nullptr},
-        {"Edit.Input.Single.Use.Competitor",
+        {TextKey::editInputCompetitor, current ? &currentFields.compititorReuseable : nullptr},
+        {TextKey::editInputSingleUseCompetitor,
          current ? &currentFields.compititorSingleUse : nullptr},
         {CharstsViewModel::casesPerMonthKey,
          current ? &currentFields.noOfCases : &futureFields.noOfCases},

@@ -23,6 +23,7 @@
 #include "calculator/ScenarioRunner.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Result.h"
+#include "platform/TextKey.h"
 #include "platform/TextLookup.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
@@ -44,15 +45,16 @@ class CalculatorViewModel final : public std::enable_shared_from_this<Calculator
 public:
     // Posted by the price form's save.
     static constexpr const char* reCalculate = EditPriceViewModel::reCalculate;
-    static constexpr const char* invalidEntryKey = "TextField.Invalid.Entry";
+    static constexpr const char* invalidEntryKey = TextKey::textFieldInvalidEntry;
     // When the catalogue was last downloaded, as the download writes it.
     static constexpr const char* lastUpdateKey = "lastUpdate";
     // Notes of a reopened report whose catalogue differs from today's.
-    static constexpr const char* catalogueChangedKey = "Calculator.Note.Reopened.CatalogueChanged";
-    static constexpr const char* priceChangedKey = "Calculator.Note.Reopened.PriceChanged";
-    static constexpr const char* reportFigureKey = "Calculator.Note.Reopened.ReportFigure";
+    static constexpr const char* catalogueChangedKey =
+        TextKey::calculatorNoteReopenedCatalogueChanged;
+    static constexpr const char* priceChangedKey = TextKey::calculatorNoteReopenedPriceChanged;
+    static constexpr const char* reportFigureKey = TextKey::calculatorNoteReopenedReportFigure;
     // The name an exported comparison is offered under, before its date.
-    static constexpr const char* exportNameKey = "Calculator.Export.FileName";
+    static constexpr const char* exportNameKey = TextKey::calculatorExportFileName;
 
     // The texts of the current tab's fields as typed, and its switch.
     struct CurrentFields {

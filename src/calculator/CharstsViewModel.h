@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calculator/ChartBars.h"
+#include "platform/TextKey.h"
 
 // The data of the calculator screen's two bar charts: the cost per procedure of each
 // scenario, and each scenario's cost over three years. A chart has no data before its
@@ -16,10 +17,10 @@ public:
     static constexpr const char* dataSetLabel = "";
 
     // Captions of the chart area and of the details view, localised by the screen.
-    static constexpr const char* costPerProcedureChartKey = "Calculator.Cost.Per.Procedure";
-    static constexpr const char* costPerProcedureDetailKey = "Calculator.Calculate.Button";
-    static constexpr const char* threeYearsSavingChartKey = "Calculator.3.Years.Savings";
-    static constexpr const char* casesPerMonthKey = "Calculator.Cases.Per.Month";
+    static constexpr const char* costPerProcedureChartKey = TextKey::calculatorCostPerProcedure;
+    static constexpr const char* costPerProcedureDetailKey = TextKey::calculatorCalculateButton;
+    static constexpr const char* threeYearsSavingChartKey = TextKey::calculator3YearsSavings;
+    static constexpr const char* casesPerMonthKey = TextKey::calculatorCasesPerMonth;
 
     enum class Update { created, replaced };
 

@@ -8,6 +8,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NumberText.h"
 #include "platform/NumberWriter.h"
+#include "platform/TextKey.h"
 
 namespace {
 
@@ -23,27 +24,28 @@ struct SectionLayout {
     std::vector<RowLayout> rows;
 };
 
-const char* const cleaning = "Edit.Input.Cleaning.CCP";
-const char* const reprocessing = "Edit.Input.Reprocessing.CCP";
-const char* const mtr = "Edit.Input.MTR";
-const char* const newCapital = "Edit.Input.New.Capital.Cost.Needed";
-const char* const pricePerScope = "Edit.Input.Price.Per.Scope";
-const char* const redBag = "Edit.Input.Red.Bag.Disposal.Cost";
-const char* const saveKey = "Edit.Input.Save";
+const char* const cleaning = TextKey::editInputCleaningCCP;
+const char* const reprocessing = TextKey::editInputReprocessingCCP;
+const char* const mtr = TextKey::editInputMTR;
+const char* const newCapital = TextKey::editInputNewCapitalCostNeeded;
+const char* const pricePerScope = TextKey::editInputPricePerScope;
+const char* const redBag = TextKey::editInputRedBagDisposalCost;
+const char* const saveKey = TextKey::editInputSave;
 
 // The five price groups; the save row's section follows them.
 const SectionLayout inputSections[] = {
-    {"Edit.Input.Digital.QN",
+    {TextKey::editInputDigitalQN,
      {{cleaning, true}, {reprocessing, false}, {mtr, false}, {newCapital, true}}},
-    {"Edit.Input.Fiber.Z4S",
+    {TextKey::editInputFiberZ4S,
      {{cleaning, true}, {reprocessing, false}, {mtr, false}, {newCapital, true}}},
-    {"Edit.Input.SingleUse.Velmora", {{pricePerScope, false}, {redBag, true}, {newCapital, true}}},
-    {"Edit.Input.Competitor",
+    {TextKey::editInputSingleUseVelmora,
+     {{pricePerScope, false}, {redBag, true}, {newCapital, true}}},
+    {TextKey::editInputCompetitor,
      {{cleaning, true},
       {reprocessing, false},
-      {"Edit.Input.Annual.Service.Cost", true},
+      {TextKey::editInputAnnualServiceCost, true},
       {newCapital, true}}},
-    {"Edit.Input.Single.Use.Competitor",
+    {TextKey::editInputSingleUseCompetitor,
      {{pricePerScope, false}, {redBag, true}, {newCapital, true}}},
 };
 
@@ -90,7 +92,7 @@ const DefaultKey defaultKeys[EditPriceViewModel::inputRowCount] = {
 
 constexpr int futureFibreCapital = 7;
 constexpr int competitorNewCapital = 14;
-const char* const leftOutKey = "Edit.Input.Note.CompetitorCapital";
+const char* const leftOutKey = TextKey::editInputNoteCompetitorCapital;
 
 PriceKey defaultKey(CalculationTab tab, int index) {
     const auto& key = defaultKeys[index];

@@ -8,6 +8,7 @@
 #include "calculation/EnvironmentParameter.h"
 #include "calculation/EnvironmentPreset.h"
 #include "platform/NumberFormatter.h"
+#include "platform/TextKey.h"
 #include "platform/UnicodeText.h"
 
 std::string FiguresText::decimal(double value, int decimals) {
@@ -144,8 +145,8 @@ std::string FiguresText::noSaving(const ComparisonExport::Missing& missing) cons
             reason = notFiniteKey;
             break;
     }
-    const char* scenario = missing.tab == CalculationTab::current ? "Calculator.Current.Usage"
-                                                                  : "Calculator.Future.Usage";
+    const char* scenario = missing.tab == CalculationTab::current ? TextKey::calculatorCurrentUsage
+                                                                  : TextKey::calculatorFutureUsage;
     return filled(text(noSavingKey), text(scenario) + ": " + text(reason));
 }
 
@@ -164,17 +165,18 @@ std::vector<std::string> FiguresText::lifeCycleLines(const LifeCycleCost& cost) 
     };
     const auto& part = cost.perProcedure;
     // The contract's part, or why it counts nothing though its switch is on.
-    const std::string contract = cost.contractFeeNotEntered
-                                     ? text("Calculator.LifeCycle.Part.Contract") + ": " +
-                                           text("Calculator.LifeCycle.ContractFee.NotEntered")
-                                     : cents("Calculator.LifeCycle.Part.Contract", part.contract);
-    return {cents("Calculator.LifeCycle.CostPerProcedure", cost.costPerProcedure),
-            cents("Calculator.LifeCycle.Part.Capital", part.capital),
-            contract,
-            cents("Calculator.LifeCycle.Part.ReprocessingEquipment", part.reprocessingEquipment),
-            cents("Calculator.LifeCycle.Part.PerUse", part.perUse),
-            text("Calculator.LifeCycle.YearlyCost") + ": " + amount(cost.yearlyCost),
-            text("Calculator.LifeCycle.ThreeYearCost") + ": " + amount(cost.threeYearCost)};
+    const std::string contract =
+        cost.contractFeeNotEntered ? text(TextKey::calculatorLifeCyclePartContract) + ": " +
+                                         text(TextKey::calculatorLifeCycleContractFeeNotEntered)
+                                   : cents(TextKey::calculatorLifeCyclePartContract, part.contract);
+    return {
+        cents(TextKey::calculatorLifeCycleCostPerProcedure, cost.costPerProcedure),
+        cents(TextKey::calculatorLifeCyclePartCapital, part.capital),
+        contract,
+        cents(TextKey::calculatorLifeCyclePartReprocessingEquipment, part.reprocessingEquipment),
+        cents(TextKey::calculatorLifeCyclePartPerUse, part.perUse),
+        text(TextKey::calculatorLifeCycleYearlyCost) + ": " + amount(cost.yearlyCost),
+        text(TextKey::calculatorLifeCycleThreeYearCost) + ": " + amount(cost.threeYearCost)};
 }
 
 std::string FiguresText::lifeCycleFavours(double makersSaving, double lifeCycleSaving) const {
@@ -200,10 +202,10 @@ std::optional<std::string> FiguresText::lifeCycleFavours(const ComparisonExport&
 
 std::vector<std::string> FiguresText::lifeCycleSection(const ComparisonExport& compared) const {
     if (!compared.lifeCycleShown()) return {};
-    std::vector<std::string> lines = {text("Calculator.LifeCycle.Title")};
+    std::vector<std::string> lines = {text(TextKey::calculatorLifeCycleTitle)};
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
-        lines.push_back(text(tab == CalculationTab::current ? "Calculator.Current.Usage"
-                                                            : "Calculator.Future.Usage"));
+        lines.push_back(text(tab == CalculationTab::current ? TextKey::calculatorCurrentUsage
+                                                            : TextKey::calculatorFutureUsage));
         for (auto& line : lifeCycleScenario(compared, tab))
             lines.push_back(std::move(line));
     }
@@ -213,28 +215,29 @@ std::vector<std::string> FiguresText::lifeCycleSection(const ComparisonExport& c
 
 std::vector<std::string> FiguresText::environmentFigures(
     const EnvironmentFootprint::Figures& figures) const {
-    const std::string co2e = text("Calculator.Environment.Unit.Co2e");
-    const std::string kg = text("Calculator.Environment.Unit.Waste");
+    const std::string co2e = text(TextKey::calculatorEnvironmentUnitCo2e);
+    const std::string kg = text(TextKey::calculatorEnvironmentUnitWaste);
     const auto line = [&](const char* key, double value, int decimals, const std::string& unit) {
         return text(key) + ": " + NumberWriter::withUnit(numbers.decimal(value, decimals), unit);
     };
-    return {line("Calculator.Environment.Co2ePerProcedure", figures.co2ePerProcedure, 3, co2e),
-            line("Calculator.Environment.WastePerProcedure", figures.wastePerProcedure, 3, kg),
-            line("Calculator.Environment.Co2ePerYear", figures.co2ePerYear, 1, co2e),
-            line("Calculator.Environment.WastePerYear", figures.wastePerYear, 1, kg),
-            line("Calculator.Environment.Co2eThreeYears", figures.co2eOverThreeYears, 1, co2e),
-            line("Calculator.Environment.WasteThreeYears", figures.wasteOverThreeYears, 1, kg)};
+    return {
+        line(TextKey::calculatorEnvironmentCo2ePerProcedure, figures.co2ePerProcedure, 3, co2e),
+        line(TextKey::calculatorEnvironmentWastePerProcedure, figures.wastePerProcedure, 3, kg),
+        line(TextKey::calculatorEnvironmentCo2ePerYear, figures.co2ePerYear, 1, co2e),
+        line(TextKey::calculatorEnvironmentWastePerYear, figures.wastePerYear, 1, kg),
+        line(TextKey::calculatorEnvironmentCo2eThreeYears, figures.co2eOverThreeYears, 1, co2e),
+        line(TextKey::calculatorEnvironmentWasteThreeYears, figures.wasteOverThreeYears, 1, kg)};
 }
 
 std::vector<std::string> FiguresText::environmentInputs(const EnvironmentSettings& settings) const {
     std::vector<std::string> lines = {
-        filled(text("Calculator.Environment.PresetLine"),
+        filled(text(TextKey::calculatorEnvironmentPresetLine),
                texts.text(std::string(EnvironmentPreset::nameKey(settings.preset))))};
     const auto changed = EnvironmentPreset::changed(settings);
-    if (changed.empty()) lines.push_back(text("Calculator.Environment.Unchanged"));
+    if (changed.empty()) lines.push_back(text(TextKey::calculatorEnvironmentUnchanged));
     for (const auto& parameter : changed)
         lines.push_back(
-            filled(text("Calculator.Environment.ChangedInput"),
+            filled(text(TextKey::calculatorEnvironmentChangedInput),
                    parameter.name(texts) + ": " + numbers.decimal(parameter.value(settings), 6)));
     return lines;
 }
@@ -253,17 +256,17 @@ std::vector<std::string> FiguresText::environmentScenario(const ComparisonExport
 
 std::vector<std::string> FiguresText::environmentSection(const ComparisonExport& compared) const {
     if (!compared.environmentShown()) return {};
-    std::vector<std::string> lines = {text("Calculator.Environment.Title")};
+    std::vector<std::string> lines = {text(TextKey::calculatorEnvironmentTitle)};
     for (auto& line : environmentInputs(*compared.environment))
         lines.push_back(std::move(line));
     for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
-        lines.push_back(text(tab == CalculationTab::current ? "Calculator.Current.Usage"
-                                                            : "Calculator.Future.Usage"));
+        lines.push_back(text(tab == CalculationTab::current ? TextKey::calculatorCurrentUsage
+                                                            : TextKey::calculatorFutureUsage));
         for (auto& line : environmentScenario(compared, tab))
             lines.push_back(std::move(line));
     }
     if (compared.environmentDifference) {
-        lines.push_back(text("Calculator.Environment.Difference"));
+        lines.push_back(text(TextKey::calculatorEnvironmentDifference));
         for (auto& line : environmentFigures(*compared.environmentDifference))
             lines.push_back(std::move(line));
     }

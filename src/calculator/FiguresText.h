@@ -11,6 +11,7 @@
 #include "calculation/Sensitivity.h"
 #include "calculation/UsedPrice.h"
 #include "platform/NumberWriter.h"
+#include "platform/TextKey.h"
 #include "platform/TextLookup.h"
 
 // The comparison figures beyond the five results, as the calculator, the report and
@@ -19,36 +20,39 @@
 // notes, in the language in use. Texts only; no arithmetic of its own.
 class FiguresText final {
 public:
-    static constexpr const char* threeYearSavingKey = "Calculator.Figures.Saving.ThreeYears";
-    static constexpr const char* threeYearExtraCostKey = "Calculator.Figures.ExtraCost.ThreeYears";
-    static constexpr const char* perProcedureSavingKey = "Calculator.Figures.Saving.PerProcedure";
+    static constexpr const char* threeYearSavingKey = TextKey::calculatorFiguresSavingThreeYears;
+    static constexpr const char* threeYearExtraCostKey =
+        TextKey::calculatorFiguresExtraCostThreeYears;
+    static constexpr const char* perProcedureSavingKey =
+        TextKey::calculatorFiguresSavingPerProcedure;
     static constexpr const char* perProcedureExtraCostKey =
-        "Calculator.Figures.ExtraCost.PerProcedure";
-    static constexpr const char* breakEvenKey = "Calculator.Figures.BreakEven";
-    static constexpr const char* breakEvenValueKey = "Calculator.Figures.BreakEven.Value";
-    static constexpr const char* breakEvenNoneKey = "Calculator.Figures.BreakEven.None";
-    static constexpr const char* breakEvenPriceKey = "Calculator.Figures.BreakEven.Price";
-    static constexpr const char* breakEvenPriceNoneKey = "Calculator.Figures.BreakEven.Price.None";
-    static constexpr const char* breakEvenMtrKey = "Calculator.Figures.BreakEven.MTR";
-    static constexpr const char* breakEvenMtrValueKey = "Calculator.Figures.BreakEven.MTR.Value";
-    static constexpr const char* breakEvenMtrNoneKey = "Calculator.Figures.BreakEven.MTR.None";
-    static constexpr const char* noSavingKey = "Calculator.Figures.NoSaving";
-    static constexpr const char* notCalculatedKey = "Calculator.Figures.NotCalculated";
-    static constexpr const char* notFiniteKey = "Calculator.Figures.NotFinite";
-    static constexpr const char* tornadoTitleKey = "Calculator.Tornado.Title";
-    static constexpr const char* tornadoAxisKey = "Calculator.Tornado.Axis";
+        TextKey::calculatorFiguresExtraCostPerProcedure;
+    static constexpr const char* breakEvenKey = TextKey::calculatorFiguresBreakEven;
+    static constexpr const char* breakEvenValueKey = TextKey::calculatorFiguresBreakEvenValue;
+    static constexpr const char* breakEvenNoneKey = TextKey::calculatorFiguresBreakEvenNone;
+    static constexpr const char* breakEvenPriceKey = TextKey::calculatorFiguresBreakEvenPrice;
+    static constexpr const char* breakEvenPriceNoneKey =
+        TextKey::calculatorFiguresBreakEvenPriceNone;
+    static constexpr const char* breakEvenMtrKey = TextKey::calculatorFiguresBreakEvenMTR;
+    static constexpr const char* breakEvenMtrValueKey = TextKey::calculatorFiguresBreakEvenMTRValue;
+    static constexpr const char* breakEvenMtrNoneKey = TextKey::calculatorFiguresBreakEvenMTRNone;
+    static constexpr const char* noSavingKey = TextKey::calculatorFiguresNoSaving;
+    static constexpr const char* notCalculatedKey = TextKey::calculatorFiguresNotCalculated;
+    static constexpr const char* notFiniteKey = TextKey::calculatorFiguresNotFinite;
+    static constexpr const char* tornadoTitleKey = TextKey::calculatorTornadoTitle;
+    static constexpr const char* tornadoAxisKey = TextKey::calculatorTornadoAxis;
     static constexpr const char* scopeTitleKey = ModelScope::titleKey;
-    static constexpr const char* sensitivityTitleKey = "Calculator.Sensitivity.Title";
-    static constexpr const char* sensitivityMtrKey = "Calculator.Sensitivity.MTR";
-    static constexpr const char* sensitivityCasesKey = "Calculator.Sensitivity.Cases";
-    static constexpr const char* sensitivityBaseKey = "Calculator.Sensitivity.Base";
-    static constexpr const char* readAsZeroKey = "Calculator.Note.ReadAsZero";
-    static constexpr const char* mtrNoteKey = "Calculator.Note.MTR";
-    static constexpr const char* zeroPriceNoteKey = "Calculator.Note.ZeroPrice";
-    static constexpr const char* unmatchedPriceKey = "Calculator.Note.UnmatchedPrice";
-    static constexpr const char* oldCatalogueNoteKey = "Calculator.Note.OldCatalogue";
-    static constexpr const char* editedKey = "PDF.Assumptions.Edited";
-    static constexpr const char* catalogueKey = "PDF.Assumptions.Catalogue";
+    static constexpr const char* sensitivityTitleKey = TextKey::calculatorSensitivityTitle;
+    static constexpr const char* sensitivityMtrKey = TextKey::calculatorSensitivityMTR;
+    static constexpr const char* sensitivityCasesKey = TextKey::calculatorSensitivityCases;
+    static constexpr const char* sensitivityBaseKey = TextKey::calculatorSensitivityBase;
+    static constexpr const char* readAsZeroKey = TextKey::calculatorNoteReadAsZero;
+    static constexpr const char* mtrNoteKey = TextKey::calculatorNoteMTR;
+    static constexpr const char* zeroPriceNoteKey = TextKey::calculatorNoteZeroPrice;
+    static constexpr const char* unmatchedPriceKey = TextKey::calculatorNoteUnmatchedPrice;
+    static constexpr const char* oldCatalogueNoteKey = TextKey::calculatorNoteOldCatalogue;
+    static constexpr const char* editedKey = TextKey::pDFAssumptionsEdited;
+    static constexpr const char* catalogueKey = TextKey::pDFAssumptionsCatalogue;
 
     // How a text from outside (a catalogue title, a date read from a report, what a person
     // typed) goes into these sentences: as it is (a terminal's writer escapes it first), or

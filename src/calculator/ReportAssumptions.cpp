@@ -1,13 +1,14 @@
 #include "calculator/ReportAssumptions.h"
 
 #include "calculation/EnvironmentPreset.h"
+#include "platform/TextKey.h"
 
 ReportAssumptions ReportAssumptions::of(const ComparisonExport& compared,
                                         const FiguresText& figures, const TextLookup& text) {
     ReportAssumptions page;
-    page.title = text("PDF.Assumptions.Title");
+    page.title = text(TextKey::pDFAssumptionsTitle);
     // The first page stays as it is; the comparison's figures lead the pages after it.
-    Section comparison{text("PDF.Assumptions.Comparison"), figures.comparisonLines(compared)};
+    Section comparison{text(TextKey::pDFAssumptionsComparison), figures.comparisonLines(compared)};
     if (compared.lifeCycleShown()) {
         if (auto favours = figures.lifeCycleFavours(compared))
             comparison.lines.push_back(std::move(*favours));
@@ -15,8 +16,8 @@ ReportAssumptions ReportAssumptions::of(const ComparisonExport& compared,
     page.sections.push_back(std::move(comparison));
     for (const auto* scenario : {&compared.current, &compared.future}) {
         if (!*scenario) continue;
-        Section prices{text(scenario == &compared.current ? "Calculator.Current.Usage"
-                                                          : "Calculator.Future.Usage"),
+        Section prices{text(scenario == &compared.current ? TextKey::calculatorCurrentUsage
+                                                          : TextKey::calculatorFutureUsage),
                        {}};
         for (const auto& price : (*scenario)->figures.prices) {
             if (price.used) prices.lines.push_back(figures.usedPrice(price));

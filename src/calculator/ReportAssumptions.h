@@ -5,6 +5,7 @@
 
 #include "calculation/ComparisonExport.h"
 #include "calculator/FiguresText.h"
+#include "platform/TextKey.h"
 #include "platform/TextLookup.h"
 
 // What a report's assumptions page says, from the comparison of the two last records: the
@@ -25,9 +26,9 @@ struct ReportAssumptions {
     // Under the life-cycle view's figures: how they are made, and the source they were
     // checked against.
     static constexpr const char* lifeCycleRuleKeys[] = {
-        "Calculator.LifeCycle.Note",        "Calculator.LifeCycle.Rule.Capital",
-        "Calculator.LifeCycle.Rule.Fixed",  "Calculator.LifeCycle.Rule.PerUse",
-        "Calculator.LifeCycle.Rule.Budget", "Calculator.LifeCycle.Source"};
+        TextKey::calculatorLifeCycleNote,       TextKey::calculatorLifeCycleRuleCapital,
+        TextKey::calculatorLifeCycleRuleFixed,  TextKey::calculatorLifeCycleRulePerUse,
+        TextKey::calculatorLifeCycleRuleBudget, TextKey::calculatorLifeCycleSource};
 
     std::string title;
     std::vector<Section> sections;

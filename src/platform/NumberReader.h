@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Result.h"
+#include "platform/TextKey.h"
 #include "platform/TextLookup.h"
 
 // Numbers as a person types them into a field, read back the way NumberWriter writes them
@@ -37,11 +38,11 @@ public:
         bool operator==(const Refusal&) const = default;
     };
 
-    static constexpr const char* emptyKey = "Number.Refused.Empty";
-    static constexpr const char* notANumberKey = "Number.Refused.NotANumber";
-    static constexpr const char* ambiguousKey = "Number.Refused.Ambiguous";
-    static constexpr const char* currencyKey = "Number.Refused.Currency";
-    static constexpr const char* tooLargeKey = "Number.Refused.TooLarge";
+    static constexpr const char* emptyKey = TextKey::numberRefusedEmpty;
+    static constexpr const char* notANumberKey = TextKey::numberRefusedNotANumber;
+    static constexpr const char* ambiguousKey = TextKey::numberRefusedAmbiguous;
+    static constexpr const char* currencyKey = TextKey::numberRefusedCurrency;
+    static constexpr const char* tooLargeKey = TextKey::numberRefusedTooLarge;
 
     explicit NumberReader(std::string languageCode);
 

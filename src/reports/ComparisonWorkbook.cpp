@@ -25,6 +25,7 @@
 #include "platform/ModuleLibrary.h"
 #include "platform/NumberText.h"
 #include "platform/NumberWriter.h"
+#include "platform/TextKey.h"
 #include "platform/UnicodeText.h"
 #include "reports/EnvironmentSheet.h"
 #include "reports/WorkbookCell.h"
@@ -409,22 +410,22 @@ public:
           lastUpdate(
               DateText::localDayAndTime(lastUpdate, text.languageCode()).value_or(lastUpdate)),
           text(text),
-          formats(content, comparison.currency, comparison.lifeCycleShown(), text("Workbook.True"),
-                  text("Workbook.False")),
+          formats(content, comparison.currency, comparison.lifeCycleShown(),
+                  text(TextKey::workbookTrue), text(TextKey::workbookFalse)),
           columns{ScenarioColumn(CalculationTab::current, comparison.current,
                                  comparison.comparison.noOfcasesPerMonth),
                   ScenarioColumn(CalculationTab::future, comparison.future,
                                  comparison.comparison.noOfcasesPerMonth)} {}
 
     WorkbookContent written() && {
-        const std::string inputsName = text("Workbook.Sheet.Inputs");
+        const std::string inputsName = text(TextKey::workbookSheetInputs);
         content.sheets = {{inputsName, {}, {}},
-                          {text("Workbook.Sheet.Model"), {}, {}},
-                          {text("Workbook.Sheet.Sensitivity"), {}, {}}};
+                          {text(TextKey::workbookSheetModel), {}, {}},
+                          {text(TextKey::workbookSheetSensitivity), {}, {}}};
         const bool lifeCycle = comparison.lifeCycleShown();
-        if (lifeCycle) content.sheets.push_back({text("Workbook.Sheet.LifeCycle"), {}, {}});
+        if (lifeCycle) content.sheets.push_back({text(TextKey::workbookSheetLifeCycle), {}, {}});
         if (comparison.environmentShown())
-            content.sheets.push_back({text("Workbook.Sheet.Environment"), {}, {}});
+            content.sheets.push_back({text(TextKey::workbookSheetEnvironment), {}, {}});
         // Formulas name the Inputs sheet quoted, as any sheet name may be.
         std::string quoted = "'";
         for (const char c : inputsName) {
@@ -455,7 +456,7 @@ public:
             page.onePageWide = true;
             page.repeatedRows = headings[index];
             page.footer = (comparison.country.empty() ? "" : comparison.country + " · ") +
-                          text("Workbook.Catalogue.LastUpdate") + " " + lastUpdate;
+                          text(TextKey::workbookCatalogueLastUpdate) + " " + lastUpdate;
             page.pageNumbers = true;
         }
         return std::move(content);
@@ -494,8 +495,8 @@ private:
     }
 
     std::string scenarioHeading(CalculationTab tab) const {
-        return text(tab == CalculationTab::current ? "Calculator.Current.Usage"
-                                                   : "Calculator.Future.Usage");
+        return text(tab == CalculationTab::current ? TextKey::calculatorCurrentUsage
+                                                   : TextKey::calculatorFutureUsage);
     }
 
     void writeScenarioHeadings(Sheet& sheet, Row row) const {
@@ -511,22 +512,22 @@ private:
         sheet.width(1, 2, 13);
         sheet.width(3, 4, 14);
         sheet.width(5, 6, 26);
-        sheet.text(noteRow, labelColumn, text("Workbook.Inputs.Note"), formats.note);
-        sheet.text(lastUpdateRow, labelColumn, text("Workbook.Catalogue.LastUpdate"));
+        sheet.text(noteRow, labelColumn, text(TextKey::workbookInputsNote), formats.note);
+        sheet.text(lastUpdateRow, labelColumn, text(TextKey::workbookCatalogueLastUpdate));
         sheet.text(lastUpdateRow, 1, lastUpdate);
-        sheet.text(currencyRow, labelColumn, text("Workbook.Currency"));
+        sheet.text(currencyRow, labelColumn, text(TextKey::workbookCurrency));
         sheet.text(currencyRow, 1, comparison.currency);
-        sheet.text(countryRow, labelColumn, text("Workbook.Country"));
+        sheet.text(countryRow, labelColumn, text(TextKey::workbookCountry));
         sheet.text(countryRow, 1, comparison.country);
         writeScenarioHeadings(sheet, inputsHeaderRow);
 
         const std::string percent = " (%)";
         const std::pair<Row, const char*> shareLabels[] = {
-            {digitalShareRow, "Edit.Input.Digital.QN"},
-            {fibreShareRow, "Edit.Input.Fiber.Z4S"},
-            {singleUseShareRow, "Edit.Input.SingleUse.Velmora"},
-            {competitorReusableShareRow, "Edit.Input.Competitor"},
-            {competitorSingleUseShareRow, "Edit.Input.Single.Use.Competitor"}};
+            {digitalShareRow, TextKey::editInputDigitalQN},
+            {fibreShareRow, TextKey::editInputFiberZ4S},
+            {singleUseShareRow, TextKey::editInputSingleUseVelmora},
+            {competitorReusableShareRow, TextKey::editInputCompetitor},
+            {competitorSingleUseShareRow, TextKey::editInputSingleUseCompetitor}};
         for (const auto& [row, key] : shareLabels)
             sheet.text(row, labelColumn, text(key) + percent);
         for (const auto& column : columns) {
@@ -546,24 +547,25 @@ private:
             sheet.boolean(contractRow, at, in.serviceContract,
                           column.switchable() ? formats.editableFlag : formats.flag);
         }
-        sheet.text(casesRow, labelColumn, text("Calculator.Cases.Per.Month"));
+        sheet.text(casesRow, labelColumn, text(TextKey::calculatorCasesPerMonth));
         for (const auto& column : columns) {
             sheet.number(casesRow, scenarioColumn(column.tab),
                          static_cast<double>(column.figures.inputs.noOfCases),
                          formats.editableWhole);
         }
         // The three-year totals take the count of the later calculation of either tab.
-        sheet.text(
-            totalsCasesRow, labelColumn,
-            text("Workbook.Model.ThreeYearTotal") + ": " + text("Calculator.Cases.Per.Month"));
+        sheet.text(totalsCasesRow, labelColumn,
+                   text(TextKey::workbookModelThreeYearTotal) + ": " +
+                       text(TextKey::calculatorCasesPerMonth));
         sheet.number(totalsCasesRow, 1,
                      static_cast<double>(comparison.comparison.noOfcasesPerMonth),
                      formats.editableWhole);
-        sheet.text(contractRow, labelColumn, text("Workbook.ServiceContract"));
-        sheet.text(monthsRow, labelColumn, text("Workbook.MonthsPerYear"));
+        sheet.text(contractRow, labelColumn, text(TextKey::workbookServiceContract));
+        sheet.text(monthsRow, labelColumn, text(TextKey::workbookMonthsPerYear));
         sheet.number(monthsRow, 1, columns[0].figures.monthsInYear);
 
-        sheet.text(pricesHeaderRow, labelColumn, text("PDF.Assumptions.Title"), formats.heading);
+        sheet.text(pricesHeaderRow, labelColumn, text(TextKey::pDFAssumptionsTitle),
+                   formats.heading);
         writePriceHeadings(sheet, pricesHeaderRow);
         for (size_t i = 0; i < ComparisonWorkbook::figureCount; ++i) {
             const auto figure = static_cast<Figure>(i);
@@ -597,9 +599,9 @@ private:
                     writeOrigin(sheet, priceRow(figure), column.tab, *price);
             }
         }
-        sheet.text(threeYearMonthsRow, labelColumn, text("Workbook.MonthsInThreeYears"));
+        sheet.text(threeYearMonthsRow, labelColumn, text(TextKey::workbookMonthsInThreeYears));
         sheet.number(threeYearMonthsRow, 1, monthsInThreeYears);
-        sheet.text(capitalFactorRow, labelColumn, text("Workbook.FutureCapitalFactor"));
+        sheet.text(capitalFactorRow, labelColumn, text(TextKey::workbookFutureCapitalFactor));
         sheet.number(capitalFactorRow, scenarioColumn(CalculationTab::future), futureCapitalFactor);
         writeExchangePrices(sheet);
         if (comparison.lifeCycleShown()) writeLifeCycleInputs(sheet);
@@ -610,27 +612,27 @@ private:
         writeScenarioHeadings(sheet, row);
         for (const auto& column : columns) {
             const std::string heading = scenarioHeading(column.tab) + ": ";
-            sheet.text(row, sourceColumn[side(column.tab)], heading + text("Workbook.Source"),
+            sheet.text(row, sourceColumn[side(column.tab)], heading + text(TextKey::workbookSource),
                        formats.heading);
-            sheet.text(row, titleColumn[side(column.tab)], heading + text("Workbook.Title"),
+            sheet.text(row, titleColumn[side(column.tab)], heading + text(TextKey::workbookTitle),
                        formats.heading);
         }
     }
 
     void writeLifeCycleInputs(Sheet& sheet) const {
-        sheet.text(lifeCycleHeaderRow, labelColumn, text("Calculator.LifeCycle.Title"),
+        sheet.text(lifeCycleHeaderRow, labelColumn, text(TextKey::calculatorLifeCycleTitle),
                    formats.heading);
         writePriceHeadings(sheet, lifeCycleHeaderRow);
-        const char* scopes[] = {"Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S",
-                                "Edit.Input.Competitor"};
+        const char* scopes[] = {TextKey::editInputDigitalQN, TextKey::editInputFiberZ4S,
+                                TextKey::editInputCompetitor};
         for (size_t scope = 0; scope < reusableScopeCount; ++scope) {
             sheet.text(lifeCycleCapitalRow(scope), labelColumn,
-                       text(scopes[scope]) + ": " + text("Workbook.LifeCycle.Capital"));
+                       text(scopes[scope]) + ": " + text(TextKey::workbookLifeCycleCapital));
         }
-        sheet.text(serviceLifeRow, labelColumn, text("Calculator.LifeCycle.ServiceLife"));
-        sheet.text(contractFeeRow, labelColumn, text("Calculator.LifeCycle.ContractFee"));
-        sheet.text(equipmentCostRow, labelColumn, text("Calculator.LifeCycle.EquipmentCost"));
-        sheet.text(discountRateRow, labelColumn, text("Calculator.LifeCycle.DiscountRate"));
+        sheet.text(serviceLifeRow, labelColumn, text(TextKey::calculatorLifeCycleServiceLife));
+        sheet.text(contractFeeRow, labelColumn, text(TextKey::calculatorLifeCycleContractFee));
+        sheet.text(equipmentCostRow, labelColumn, text(TextKey::calculatorLifeCycleEquipmentCost));
+        sheet.text(discountRateRow, labelColumn, text(TextKey::calculatorLifeCycleDiscountRate));
         const ScenarioColumn* rated = nullptr;
         for (const auto& column : columns) {
             if (!column.lifeCycleCost) continue;
@@ -655,7 +657,7 @@ private:
                 // Left blank for the reader's own fee; until then none is counted.
                 sheet.text(contractFeeRow, at, "", formats.editableAmount);
                 sheet.text(contractFeeRow, sourceColumn[side(column.tab)],
-                           text("Calculator.LifeCycle.ContractFee.NotEntered"));
+                           text(TextKey::calculatorLifeCycleContractFeeNotEntered));
             }
             sheet.number(equipmentCostRow, at, shown(settings.equipmentCost),
                          formats.editableAmount);
@@ -669,24 +671,25 @@ private:
 
     void writeOrigin(Sheet& sheet, Row row, CalculationTab tab, const UsedPrice& price) const {
         sheet.text(row, sourceColumn[side(tab)],
-                   text(price.modified() ? "PDF.Assumptions.Edited"
-                        : price.matched  ? "PDF.Assumptions.Catalogue"
-                                         : "Calculator.Note.UnmatchedPrice"));
+                   text(price.modified() ? TextKey::pDFAssumptionsEdited
+                        : price.matched  ? TextKey::pDFAssumptionsCatalogue
+                                         : TextKey::calculatorNoteUnmatchedPrice));
         sheet.text(row, titleColumn[side(tab)], price.title);
     }
 
     void writeExchangePrices(Sheet& sheet) const {
-        sheet.text(exchangeHeaderRow, labelColumn, text("Workbook.Exchange.Title"),
+        sheet.text(exchangeHeaderRow, labelColumn, text(TextKey::workbookExchangeTitle),
                    formats.heading);
         writeScenarioHeadings(sheet, exchangeHeaderRow);
-        const char* scopes[] = {"Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S"};
+        const char* scopes[] = {TextKey::editInputDigitalQN, TextKey::editInputFiberZ4S};
         for (size_t scope = 0; scope < 2; ++scope) {
             for (const bool contract : {true, false}) {
                 const Row row = exchangeRow(scope, contract);
                 sheet.text(row, labelColumn,
-                           text(scopes[scope]) + ": " + text("Workbook.Figure.Exchange") + ", " +
-                               text(contract ? "Workbook.Exchange.WithContract"
-                                             : "Workbook.Exchange.WithoutContract"));
+                           text(scopes[scope]) + ": " + text(TextKey::workbookFigureExchange) +
+                               ", " +
+                               text(contract ? TextKey::workbookExchangeWithContract
+                                             : TextKey::workbookExchangeWithoutContract));
                 for (const auto& column : columns) {
                     if (!column.switchable()) continue;
                     const UsedPrice price = column.exchangePrice(scope, contract);
@@ -708,29 +711,29 @@ private:
     }
 
     std::string figureLabel(Figure figure) const {
-        const char* digital = "Edit.Input.Digital.QN";
-        const char* fibre = "Edit.Input.Fiber.Z4S";
+        const char* digital = TextKey::editInputDigitalQN;
+        const char* fibre = TextKey::editInputFiberZ4S;
         const auto of = [&](const char* scope, const std::string& item) {
             return text(scope) + ": " + item;
         };
-        const std::string cleaning = text("Calcualtro.Cleaning.And.Reprocessing");
-        const std::string pricePerScope = text("Edit.Input.Price.Per.Scope");
-        const std::string mtr = text("Workbook.Figure.MTR");
-        const std::string exchange = text("Workbook.Figure.Exchange");
-        const std::string transactional = text("Workbook.Figure.Transactional");
+        const std::string cleaning = text(TextKey::calcualtroCleaningAndReprocessing);
+        const std::string pricePerScope = text(TextKey::editInputPricePerScope);
+        const std::string mtr = text(TextKey::workbookFigureMTR);
+        const std::string exchange = text(TextKey::workbookFigureExchange);
+        const std::string transactional = text(TextKey::workbookFigureTransactional);
         switch (figure) {
             case Figure::capital:
-                return text("Workbook.Figure.Capital");
+                return text(TextKey::workbookFigureCapital);
             case Figure::cleaningDigital:
                 return of(digital, cleaning);
             case Figure::cleaningFibre:
                 return of(fibre, cleaning);
             case Figure::cleaningCompetitor:
-                return of("Edit.Input.Competitor", cleaning);
+                return of(TextKey::editInputCompetitor, cleaning);
             case Figure::singleUseVelmora:
-                return of("Edit.Input.SingleUse.Velmora", pricePerScope);
+                return of(TextKey::editInputSingleUseVelmora, pricePerScope);
             case Figure::singleUseCompetitor:
-                return of("Edit.Input.Single.Use.Competitor", pricePerScope);
+                return of(TextKey::editInputSingleUseCompetitor, pricePerScope);
             case Figure::mtrDigital:
                 return of(digital, mtr);
             case Figure::mtrFibre:
@@ -764,30 +767,30 @@ private:
     void writeModel(Sheet& sheet) {
         sheet.width(0, 0, 58);
         sheet.width(1, 2, 18);
-        sheet.text(0, labelColumn, text("Workbook.Model.Note"), formats.note);
+        sheet.text(0, labelColumn, text(TextKey::workbookModelNote), formats.note);
         writeScenarioHeadings(sheet, 0);
         const std::pair<ModelRow, const char*> labels[] = {
-            {ModelRow::check, "Workbook.Model.Check"},
-            {ModelRow::annualCases, "Workbook.Model.AnnualCases"},
-            {ModelRow::annualCapital, "Workbook.Model.AnnualCapital"},
-            {ModelRow::annualCleaning, "Workbook.Model.AnnualCleaning"},
-            {ModelRow::annualSingleUse, "Workbook.Model.AnnualSingleUse"},
-            {ModelRow::digitalExchanges, "Workbook.Model.DigitalExchanges"},
-            {ModelRow::fibreExchanges, "Workbook.Model.FibreExchanges"},
-            {ModelRow::exchangeCost, "Workbook.Model.ExchangeCost"},
-            {ModelRow::transactionalCost, "Workbook.Model.TransactionalCost"},
-            {ModelRow::avgCapital, "Calcualtro.Capital"},
-            {ModelRow::avgCleaningCost, "Calcualtro.Cleaning.And.Reprocessing"},
-            {ModelRow::avgSingleUse, "Calcualtro.Single.Use"},
-            {ModelRow::avgServiceCost, "Calcualtro.Service"},
-            {ModelRow::avgTransactionalCost, "Workbook.Model.TransactionalPerProcedure"},
-            {ModelRow::avgCPP, "Calcualtro.AVG.Total.CPP"},
-            {ModelRow::costPerProcedure, "Calculator.Cost.Per.Procedure"},
-            {ModelRow::threeYearTotal, "Workbook.Model.ThreeYearTotal"},
-            {ModelRow::savingPerProcedure, "Calculator.Figures.Saving.PerProcedure"},
-            {ModelRow::savingThreeYears, "Calculator.Figures.Saving.ThreeYears"},
-            {ModelRow::savingPercent, "Workbook.Model.SavingPercent"},
-            {ModelRow::futureFormNote, "Workbook.Model.Note.FutureForm"}};
+            {ModelRow::check, TextKey::workbookModelCheck},
+            {ModelRow::annualCases, TextKey::workbookModelAnnualCases},
+            {ModelRow::annualCapital, TextKey::workbookModelAnnualCapital},
+            {ModelRow::annualCleaning, TextKey::workbookModelAnnualCleaning},
+            {ModelRow::annualSingleUse, TextKey::workbookModelAnnualSingleUse},
+            {ModelRow::digitalExchanges, TextKey::workbookModelDigitalExchanges},
+            {ModelRow::fibreExchanges, TextKey::workbookModelFibreExchanges},
+            {ModelRow::exchangeCost, TextKey::workbookModelExchangeCost},
+            {ModelRow::transactionalCost, TextKey::workbookModelTransactionalCost},
+            {ModelRow::avgCapital, TextKey::calcualtroCapital},
+            {ModelRow::avgCleaningCost, TextKey::calcualtroCleaningAndReprocessing},
+            {ModelRow::avgSingleUse, TextKey::calcualtroSingleUse},
+            {ModelRow::avgServiceCost, TextKey::calcualtroService},
+            {ModelRow::avgTransactionalCost, TextKey::workbookModelTransactionalPerProcedure},
+            {ModelRow::avgCPP, TextKey::calcualtroAVGTotalCPP},
+            {ModelRow::costPerProcedure, TextKey::calculatorCostPerProcedure},
+            {ModelRow::threeYearTotal, TextKey::workbookModelThreeYearTotal},
+            {ModelRow::savingPerProcedure, TextKey::calculatorFiguresSavingPerProcedure},
+            {ModelRow::savingThreeYears, TextKey::calculatorFiguresSavingThreeYears},
+            {ModelRow::savingPercent, TextKey::workbookModelSavingPercent},
+            {ModelRow::futureFormNote, TextKey::workbookModelNoteFutureForm}};
         for (const auto& [row, key] : labels)
             sheet.text(static_cast<Row>(row), labelColumn, text(key));
         const bool fixedExchange = std::any_of(columns.begin(), columns.end(), [](const auto& c) {
@@ -795,7 +798,7 @@ private:
         });
         if (fixedExchange) {
             sheet.text(static_cast<Row>(ModelRow::exchangeFixedNote), labelColumn,
-                       text("Workbook.Model.Note.ExchangeFixed"), formats.note);
+                       text(TextKey::workbookModelNoteExchangeFixed), formats.note);
         }
         // What the figures above count and how, as the report's assumptions page says it.
         Row row = static_cast<Row>(ModelRow::exchangeFixedNote) + 2;
@@ -838,37 +841,37 @@ private:
     void writeLifeCycle(Sheet& sheet) {
         sheet.width(0, 0, 58);
         sheet.width(1, 2, 18);
-        sheet.text(0, labelColumn, text("Calculator.LifeCycle.Title"), formats.heading);
+        sheet.text(0, labelColumn, text(TextKey::calculatorLifeCycleTitle), formats.heading);
         writeScenarioHeadings(sheet, 0);
         const std::pair<LifeCycleRow, const char*> labels[] = {
-            {LifeCycleRow::check, "Workbook.Model.Check"},
-            {LifeCycleRow::procedures, "Workbook.Model.AnnualCases"},
-            {LifeCycleRow::capitalPerYear, "Calculator.LifeCycle.Part.Capital"},
-            {LifeCycleRow::contractPerYear, "Calculator.LifeCycle.Part.Contract"},
-            {LifeCycleRow::equipmentPerYear, "Calculator.LifeCycle.Part.ReprocessingEquipment"},
-            {LifeCycleRow::perUsePerYear, "Calculator.LifeCycle.Part.PerUse"},
-            {LifeCycleRow::capitalPerProcedure, "Calculator.LifeCycle.Part.Capital"},
-            {LifeCycleRow::contractPerProcedure, "Calculator.LifeCycle.Part.Contract"},
+            {LifeCycleRow::check, TextKey::workbookModelCheck},
+            {LifeCycleRow::procedures, TextKey::workbookModelAnnualCases},
+            {LifeCycleRow::capitalPerYear, TextKey::calculatorLifeCyclePartCapital},
+            {LifeCycleRow::contractPerYear, TextKey::calculatorLifeCyclePartContract},
+            {LifeCycleRow::equipmentPerYear, TextKey::calculatorLifeCyclePartReprocessingEquipment},
+            {LifeCycleRow::perUsePerYear, TextKey::calculatorLifeCyclePartPerUse},
+            {LifeCycleRow::capitalPerProcedure, TextKey::calculatorLifeCyclePartCapital},
+            {LifeCycleRow::contractPerProcedure, TextKey::calculatorLifeCyclePartContract},
             {LifeCycleRow::equipmentPerProcedure,
-             "Calculator.LifeCycle.Part.ReprocessingEquipment"},
-            {LifeCycleRow::perUsePerProcedure, "Calculator.LifeCycle.Part.PerUse"},
-            {LifeCycleRow::costPerProcedure, "Calculator.LifeCycle.CostPerProcedure"},
-            {LifeCycleRow::yearlyCost, "Calculator.LifeCycle.YearlyCost"},
-            {LifeCycleRow::threeYearCost, "Calculator.LifeCycle.ThreeYearCost"}};
+             TextKey::calculatorLifeCyclePartReprocessingEquipment},
+            {LifeCycleRow::perUsePerProcedure, TextKey::calculatorLifeCyclePartPerUse},
+            {LifeCycleRow::costPerProcedure, TextKey::calculatorLifeCycleCostPerProcedure},
+            {LifeCycleRow::yearlyCost, TextKey::calculatorLifeCycleYearlyCost},
+            {LifeCycleRow::threeYearCost, TextKey::calculatorLifeCycleThreeYearCost}};
         for (const auto& [row, key] : labels)
             sheet.text(static_cast<Row>(row), labelColumn, text(key));
         sheet.text(static_cast<Row>(LifeCycleRow::perYearHeading), labelColumn,
-                   text("Workbook.LifeCycle.PerYear"), formats.heading);
+                   text(TextKey::workbookLifeCyclePerYear), formats.heading);
         sheet.text(static_cast<Row>(LifeCycleRow::perProcedureHeading), labelColumn,
-                   text("Workbook.LifeCycle.PerProcedure"), formats.heading);
+                   text(TextKey::workbookLifeCyclePerProcedure), formats.heading);
         for (const auto& column : columns)
             writeScenarioLifeCycle(sheet, column);
         if (const auto favours = lifeCycleFavours())
             sheet.text(static_cast<Row>(LifeCycleRow::favours), labelColumn, *favours);
         Row row = static_cast<Row>(LifeCycleRow::firstRule);
         for (const char* rule :
-             {"Calculator.LifeCycle.Rule.Capital", "Calculator.LifeCycle.Rule.Fixed",
-              "Calculator.LifeCycle.Rule.PerUse", "Calculator.LifeCycle.Rule.Budget"}) {
+             {TextKey::calculatorLifeCycleRuleCapital, TextKey::calculatorLifeCycleRuleFixed,
+              TextKey::calculatorLifeCycleRulePerUse, TextKey::calculatorLifeCycleRuleBudget}) {
             sheet.text(row++, labelColumn, text(rule), formats.note);
         }
     }
@@ -885,7 +888,7 @@ private:
                                                                  : comparison.futureRefused;
             sheet.text(checkRow, at,
                        text(refused ? ScenarioValidation::key(*refused)
-                                    : "Calculator.Figures.NotCalculated"),
+                                    : TextKey::calculatorFiguresNotCalculated),
                        formats.note);
             return;
         }
@@ -1187,52 +1190,52 @@ private:
     void writeSensitivity(Sheet& sheet) {
         sheet.width(0, 0, 40);
         sheet.width(1, 2, 24);
-        sheet.text(0, labelColumn, text("Calculator.Sensitivity.Title"), formats.heading);
-        sheet.text(1, labelColumn, text("Workbook.Sensitivity.Note"), formats.note);
+        sheet.text(0, labelColumn, text(TextKey::calculatorSensitivityTitle), formats.heading);
+        sheet.text(1, labelColumn, text(TextKey::workbookSensitivityNote), formats.note);
         if (comparison.missing()) {
-            sheet.text(3, labelColumn, text("Calculator.Sensitivity.Empty"));
+            sheet.text(3, labelColumn, text(TextKey::calculatorSensitivityEmpty));
             return;
         }
         const ScenarioFigures& current = comparison.current->figures;
         const ScenarioFigures& future = comparison.future->figures;
         const double cases = static_cast<double>(comparison.comparison.noOfcasesPerMonth);
         Row row = 3;
-        sheet.text(row, 1, text("Workbook.Sensitivity.Change"), formats.heading);
-        sheet.text(row, 2, text("Calculator.Figures.Saving.PerProcedure"), formats.heading);
+        sheet.text(row, 1, text(TextKey::workbookSensitivityChange), formats.heading);
+        sheet.text(row, 2, text(TextKey::calculatorFiguresSavingPerProcedure), formats.heading);
         ++row;
-        sheet.text(row, labelColumn, text("Calculator.Sensitivity.Base"));
+        sheet.text(row, labelColumn, text(TextKey::calculatorSensitivityBase));
         sheet.number(row, 1, 0, formats.change);
         sheet.number(row, 2, shown(Sensitivity::saving(current, future, cases)), formats.amount);
         for (const auto& entry : Sensitivity::table(current, future, cases)) {
             ++row;
-            sheet.text(
-                row, labelColumn,
-                text(entry.factor == Sensitivity::Factor::mtr ? "Calculator.Sensitivity.MTR"
-                                                              : "Calculator.Sensitivity.Cases"));
+            sheet.text(row, labelColumn,
+                       text(entry.factor == Sensitivity::Factor::mtr
+                                ? TextKey::calculatorSensitivityMTR
+                                : TextKey::calculatorSensitivityCases));
             sheet.number(row, 1, entry.change, formats.change);
             sheet.number(row, 2, shown(entry.savingPerProcedure), formats.amount);
         }
         row += 2;
-        sheet.text(row, labelColumn, text("Calculator.Figures.BreakEven"));
+        sheet.text(row, labelColumn, text(TextKey::calculatorFiguresBreakEven));
         if (comparison.breakEvenCasesPerMonth) {
             sheet.number(row, 1, *comparison.breakEvenCasesPerMonth, formats.number);
-            sheet.text(row, 2, text("Calculator.Cases.Per.Month"));
+            sheet.text(row, 2, text(TextKey::calculatorCasesPerMonth));
         } else {
-            sheet.text(row, 1, text("Calculator.Figures.BreakEven.None"));
+            sheet.text(row, 1, text(TextKey::calculatorFiguresBreakEvenNone));
         }
         ++row;
-        sheet.text(row, labelColumn, text("Calculator.Figures.BreakEven.Price"));
+        sheet.text(row, labelColumn, text(TextKey::calculatorFiguresBreakEvenPrice));
         if (comparison.breakEvenSingleUsePrice) {
             sheet.number(row, 1, *comparison.breakEvenSingleUsePrice, formats.amount);
         } else {
-            sheet.text(row, 1, text("Calculator.Figures.BreakEven.Price.None"));
+            sheet.text(row, 1, text(TextKey::calculatorFiguresBreakEvenPriceNone));
         }
         ++row;
-        sheet.text(row, labelColumn, text("Calculator.Figures.BreakEven.MTR"));
+        sheet.text(row, labelColumn, text(TextKey::calculatorFiguresBreakEvenMTR));
         if (comparison.breakEvenProceduresPerRepair) {
             sheet.number(row, 1, *comparison.breakEvenProceduresPerRepair, formats.number);
         } else {
-            sheet.text(row, 1, text("Calculator.Figures.BreakEven.MTR.None"));
+            sheet.text(row, 1, text(TextKey::calculatorFiguresBreakEvenMTRNone));
         }
         writeTornado(sheet, row + 2, current, future, cases);
     }
@@ -1241,9 +1244,9 @@ private:
     // Inputs sheet lists it, with the scenario it belongs to (none when both share it).
     void writeTornado(Sheet& sheet, Row row, const ScenarioFigures& current,
                       const ScenarioFigures& future, double cases) {
-        sheet.text(row, labelColumn, text("Calculator.Tornado.Title"), formats.heading);
+        sheet.text(row, labelColumn, text(TextKey::calculatorTornadoTitle), formats.heading);
         // The bars' ends beside the saving they move from, as exact as they are.
-        sheet.text(row, 1, text("Calculator.Sensitivity.Base"));
+        sheet.text(row, 1, text(TextKey::calculatorSensitivityBase));
         sheet.number(row, 2, shown(Sensitivity::exactSaving(current, future, cases)),
                      formats.amount);
         ++row;

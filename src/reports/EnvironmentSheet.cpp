@@ -9,6 +9,7 @@
 #include "calculation/EnvironmentParameter.h"
 #include "calculation/EnvironmentPreset.h"
 #include "calculation/ScenarioValidation.h"
+#include "platform/TextKey.h"
 #include "reports/WorkbookCell.h"
 
 namespace {
@@ -107,13 +108,13 @@ public:
     }
     void note(Row row, const std::string& value) { add(row, labelColumn, value, formats.note); }
     std::string scenarioHeading(CalculationTab tab) const {
-        return text.text(tab == CalculationTab::current ? "Calculator.Current.Usage"
-                                                        : "Calculator.Future.Usage");
+        return text.text(tab == CalculationTab::current ? TextKey::calculatorCurrentUsage
+                                                        : TextKey::calculatorFutureUsage);
     }
 
     void inputs() {
         const EnvironmentSettings& settings = *comparison.environment;
-        heading(0, labelColumn, text.text("Calculator.Environment.Title"));
+        heading(0, labelColumn, text.text(TextKey::calculatorEnvironmentTitle));
         const auto& all = EnvironmentParameter::all();
         for (std::size_t at = 0; at < all.size(); ++at) {
             label(inputRow(at), all[at].name(text));
@@ -125,9 +126,9 @@ public:
     }
 
     void shares(const EnvironmentSheet::Links& links) {
-        const char* names[] = {"Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S",
-                               "Edit.Input.Competitor", "Edit.Input.SingleUse.Velmora",
-                               "Edit.Input.Single.Use.Competitor"};
+        const char* names[] = {TextKey::editInputDigitalQN, TextKey::editInputFiberZ4S,
+                               TextKey::editInputCompetitor, TextKey::editInputSingleUseVelmora,
+                               TextKey::editInputSingleUseCompetitor};
         for (const CalculationTab tab : {CalculationTab::current, CalculationTab::future}) {
             const Column at = scenarioColumn(tab);
             const std::size_t side = tab == CalculationTab::current ? 0 : 1;
@@ -147,8 +148,8 @@ public:
         }
         for (std::size_t scope = 0; scope < 5; ++scope)
             label(shareRow(scope), text.text(names[scope]) + " (%)");
-        label(casesRow(), text.text("Calculator.Cases.Per.Month"));
-        label(monthsRow(), text.text("Workbook.MonthsPerYear"));
+        label(casesRow(), text.text(TextKey::calculatorCasesPerMonth));
+        label(monthsRow(), text.text(TextKey::workbookMonthsPerYear));
         add(monthsRow(), valueColumn, WorkbookContent::Formula{"=" + links.monthsInYear, months()},
             formats.number);
     }
@@ -159,16 +160,16 @@ public:
         heading(figuresHeaderRow(), scenarioColumn(CalculationTab::future),
                 scenarioHeading(CalculationTab::future));
         heading(figuresHeaderRow(), differenceColumn,
-                text.text("Calculator.Environment.Difference"));
+                text.text(TextKey::calculatorEnvironmentDifference));
         const std::pair<FigureRow, const char*> labels[] = {
-            {FigureRow::check, "Workbook.Model.Check"},
-            {FigureRow::procedures, "Workbook.Model.AnnualCases"},
-            {FigureRow::co2ePerProcedure, "Calculator.Environment.Co2ePerProcedure"},
-            {FigureRow::wastePerProcedure, "Calculator.Environment.WastePerProcedure"},
-            {FigureRow::co2ePerYear, "Calculator.Environment.Co2ePerYear"},
-            {FigureRow::wastePerYear, "Calculator.Environment.WastePerYear"},
-            {FigureRow::co2eOverThreeYears, "Calculator.Environment.Co2eThreeYears"},
-            {FigureRow::wasteOverThreeYears, "Calculator.Environment.WasteThreeYears"}};
+            {FigureRow::check, TextKey::workbookModelCheck},
+            {FigureRow::procedures, TextKey::workbookModelAnnualCases},
+            {FigureRow::co2ePerProcedure, TextKey::calculatorEnvironmentCo2ePerProcedure},
+            {FigureRow::wastePerProcedure, TextKey::calculatorEnvironmentWastePerProcedure},
+            {FigureRow::co2ePerYear, TextKey::calculatorEnvironmentCo2ePerYear},
+            {FigureRow::wastePerYear, TextKey::calculatorEnvironmentWastePerYear},
+            {FigureRow::co2eOverThreeYears, TextKey::calculatorEnvironmentCo2eThreeYears},
+            {FigureRow::wasteOverThreeYears, TextKey::calculatorEnvironmentWasteThreeYears}};
         for (const auto& [row, key] : labels) {
             std::string name = text.text(key);
             if (row >= FigureRow::co2ePerProcedure)
@@ -176,8 +177,8 @@ public:
                     " (" +
                     text.text(row == FigureRow::co2ePerProcedure || row == FigureRow::co2ePerYear ||
                                       row == FigureRow::co2eOverThreeYears
-                                  ? "Calculator.Environment.Unit.Co2e"
-                                  : "Calculator.Environment.Unit.Waste") +
+                                  ? TextKey::calculatorEnvironmentUnitCo2e
+                                  : TextKey::calculatorEnvironmentUnitWaste) +
                     ")";
             label(figureRow(row), name);
         }
@@ -189,14 +190,14 @@ public:
     void notes() {
         const EnvironmentSettings& settings = *comparison.environment;
         Row row = firstNoteRow();
-        note(row++, filled(text.text("Calculator.Environment.PresetLine"),
+        note(row++, filled(text.text(TextKey::calculatorEnvironmentPresetLine),
                            text.text(std::string(EnvironmentPreset::nameKey(settings.preset)))));
         note(row++, text.text(std::string(EnvironmentPreset::citationKey(settings.preset))));
         const auto changed = EnvironmentPreset::changed(settings);
-        if (changed.empty()) note(row++, text.text("Calculator.Environment.Unchanged"));
+        if (changed.empty()) note(row++, text.text(TextKey::calculatorEnvironmentUnchanged));
         for (const auto& parameter : changed)
-            note(row++,
-                 filled(text.text("Calculator.Environment.ChangedInput"), parameter.name(text)));
+            note(row++, filled(text.text(TextKey::calculatorEnvironmentChangedInput),
+                               parameter.name(text)));
         note(row++, text.text(Environment::boundaryKey));
         note(row++, text.text(Environment::wasteFromMassesKey));
     }
@@ -323,7 +324,7 @@ private:
                                                                  : comparison.futureRefused;
             add(checkRow, at,
                 text.text(refused ? ScenarioValidation::key(*refused)
-                                  : "Calculator.Figures.NotCalculated"),
+                                  : TextKey::calculatorFiguresNotCalculated),
                 formats.note);
             return;
         }

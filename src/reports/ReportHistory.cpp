@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/TextKey.h"
 #include "reports/ExportFolder.h"
 #include "reports/ReportUpload.h"
 #include "reports/ReportWorkbook.h"
@@ -238,6 +239,6 @@ std::filesystem::path ReportHistory::workbookLocation(const std::filesystem::pat
     const std::string stem = std::filesystem::path(reportDisplayInfo(source).name).stem();
     return ExportFolder(defaults).folder() /
            (stem.empty()
-                ? ExportFolder::datedName(texts.text("Calculator.Export.FileName"), ".xlsx")
+                ? ExportFolder::datedName(texts.text(TextKey::calculatorExportFileName), ".xlsx")
                 : stem + ".xlsx");
 }

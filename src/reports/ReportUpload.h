@@ -5,6 +5,7 @@
 
 #include "catalogue/User.h"
 #include "platform/Result.h"
+#include "platform/TextKey.h"
 #include "reports/SyncPDF.h"
 #include "service/ServiceProtocol.h"
 #include "service/ServiceReply.h"
@@ -21,7 +22,7 @@ public:
     // the text of `notEncodableKey` in their language.
     static constexpr const char* notEncodable =
         "This report cannot be sent: one of its figures is not a number.";
-    static constexpr const char* notEncodableKey = "PDF.Sync.NotEncodable";
+    static constexpr const char* notEncodableKey = TextKey::pDFSyncNotEncodable;
 
     // Accepted, or why not.
     using Uploaded = Result<void, ValidationError>;

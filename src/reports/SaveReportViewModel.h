@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/SharedDB.h"
+#include "platform/TextKey.h"
 #include "platform/TextLookup.h"
 #include "platform/UserDefaults.h"
 #include "reports/ReportForm.h"
@@ -17,8 +18,8 @@
 // PDF bytes come from the caller, which composes them. Main thread.
 class SaveReportViewModel final {
 public:
-    static constexpr const char* savedMessageKey = "PDF.Save.Successfully";
-    static constexpr const char* failedMessageKey = "PDF.Save.Failed";
+    static constexpr const char* savedMessageKey = TextKey::pDFSaveSuccessfully;
+    static constexpr const char* failedMessageKey = TextKey::pDFSaveFailed;
 
     // The composed report's bytes, or nothing when it could not be composed.
     using Compose = std::function<std::optional<std::string>()>;

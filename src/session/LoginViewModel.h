@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Result.h"
+#include "platform/TextKey.h"
 #include "platform/UserDefaults.h"
 #include "service/ServiceProtocol.h"
 #include "service/ServiceReply.h"
@@ -40,8 +41,8 @@ public:
                                                   const LocalizationSystem& localization);
 
     std::shared_ptr<ServiceProtocol> service;
-    std::optional<std::string> doNotHaveAccountButtonTitle = "Login.doNotHaveAccount";
-    std::optional<std::string> invalidEmailErrorMessage = "Login.invalidEmailMessage";
+    std::optional<std::string> doNotHaveAccountButtonTitle = TextKey::loginDoNotHaveAccount;
+    std::optional<std::string> invalidEmailErrorMessage = TextKey::loginInvalidEmailMessage;
 
     // Empty: `empty` with "Email-Id". Otherwise the whole untrimmed text must be a
     // well-formed address, else `invalidCharacterFound` with "'@' & '.'".

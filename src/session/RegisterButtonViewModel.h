@@ -2,10 +2,11 @@
 
 #include <optional>
 #include <string>
+#include "platform/TextKey.h"
 
 // The texts of the registration screen's button row, as localisation keys.
 struct RegisterButtonViewModel {
     std::optional<std::string> alreadyAccountLabelTitle =
-        "UserRegistration.alreadyHaveAccountButtonTitle";
-    std::optional<std::string> savebuttonTitle = "UserRegistration.save";
+        TextKey::userRegistrationAlreadyHaveAccountButtonTitle;
+    std::optional<std::string> savebuttonTitle = TextKey::userRegistrationSave;
 };

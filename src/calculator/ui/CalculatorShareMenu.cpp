@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QToolButton>
 
+#include "platform/TextKey.h"
 #include "platform/ui/QtText.h"
 
 CalculatorShareMenu::CalculatorShareMenu(Texts texts, QWidget* parent)
@@ -23,5 +24,5 @@ CalculatorShareMenu* CalculatorShareMenu::attach(QToolButton& button, Texts text
 }
 
 void CalculatorShareMenu::updateTexts() {
-    exportWorkbookAction->setText(QtText::of(texts(), "Calculator.Export.Workbook"));
+    exportWorkbookAction->setText(QtText::of(texts(), TextKey::calculatorExportWorkbook));
 }

@@ -28,6 +28,7 @@
 #include "calculator/ui/ChartAreaView.h"
 #include "calculator/ui/ChartsModule.h"
 #include "platform/ModuleLibrary.h"
+#include "platform/TextKey.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -49,8 +50,9 @@ constexpr int fieldVisibleMargin = 70;
 // What a screen reader says before each result, in the order of
 // ScenarioPanel::resultHeadingKeys.
 const char* const resultSpokenKeys[] = {
-    "Accessibility.Result.CPP", "Accessibility.Result.Capital", "Accessibility.Result.Cleaning",
-    "Accessibility.Result.Service", "Accessibility.Result.SingleUse"};
+    TextKey::accessibilityResultCPP, TextKey::accessibilityResultCapital,
+    TextKey::accessibilityResultCleaning, TextKey::accessibilityResultService,
+    TextKey::accessibilityResultSingleUse};
 
 // A tab's result texts in the order they are filled.
 std::array<QString, 5> inOrder(const CalculatorViewModel::ResultTexts& texts) {
@@ -473,9 +475,9 @@ void CalculatorViewController::storeInputs(const ScenarioPanel& panel) {
 void CalculatorViewController::viewWillAppear() {
     const TextLookup& texts = viewModel->texts();
     editPriceButton->setText(QString());
-    titleLabel->setText(QtText::of(texts, "Calculator.Screen.Title"));
-    chartButton->setText(QtText::of(texts, "Calculator.Chart.Button"));
-    detailsButton->setText(QtText::of(texts, "Calculator.Details.Button"));
+    titleLabel->setText(QtText::of(texts, TextKey::calculatorScreenTitle));
+    chartButton->setText(QtText::of(texts, TextKey::calculatorChartButton));
+    detailsButton->setText(QtText::of(texts, TextKey::calculatorDetailsButton));
     currentPanel->updateTexts(texts);
     futurePanel->updateTexts(texts);
     detailsView->updateTexts(texts);
@@ -491,7 +493,7 @@ void CalculatorViewController::viewWillAppear() {
     editPriceButton->setMinimumWidth(
         std::max(60, editPriceButton->layout()->minimumSize().width()));
     chartMainView->updateTexts();
-    sensitivityButton->setText(QtText::of(texts, "Calculator.Sensitivity.Button"));
+    sensitivityButton->setText(QtText::of(texts, TextKey::calculatorSensitivityButton));
     sensitivityButton->setAccessibleName(sensitivityButton->text());
     sensitivityView->updateTexts(texts, viewModel->currencySymbol);
     lifeCycleView->updateTexts(texts);
@@ -503,17 +505,17 @@ void CalculatorViewController::viewWillAppear() {
 
 void CalculatorViewController::nameControls() {
     const TextLookup& texts = viewModel->texts();
-    backButton->setAccessibleName(QtText::of(texts, "Accessibility.Back"));
-    editPriceButton->setAccessibleName(QtText::of(texts, "Accessibility.EditPrices"));
-    editPriceLabel->setAccessibleName(QtText::of(texts, "Accessibility.EditPrices"));
-    shareButton->setAccessibleName(QtText::of(texts, "Accessibility.SaveReport"));
+    backButton->setAccessibleName(QtText::of(texts, TextKey::accessibilityBack));
+    editPriceButton->setAccessibleName(QtText::of(texts, TextKey::accessibilityEditPrices));
+    editPriceLabel->setAccessibleName(QtText::of(texts, TextKey::accessibilityEditPrices));
+    shareButton->setAccessibleName(QtText::of(texts, TextKey::accessibilitySaveReport));
     shareButton->setAccessibleDescription(
-        QtText::of(texts, "Accessibility.SaveReport.Description"));
-    currentButton->setAccessibleName(QtText::of(texts, "Calculator.Current.Button"));
-    futureButton->setAccessibleName(QtText::of(texts, "Calculator.Future.Button"));
+        QtText::of(texts, TextKey::accessibilitySaveReportDescription));
+    currentButton->setAccessibleName(QtText::of(texts, TextKey::calculatorCurrentButton));
+    futureButton->setAccessibleName(QtText::of(texts, TextKey::calculatorFutureButton));
     for (QToolButton* tab : {currentButton, futureButton})
-        tab->setAccessibleDescription(QtText::of(texts, "Accessibility.Tab.Description"));
-    chartMainView->setAccessibleName(QtText::of(texts, "Accessibility.Chart"));
+        tab->setAccessibleDescription(QtText::of(texts, TextKey::accessibilityTabDescription));
+    chartMainView->setAccessibleName(QtText::of(texts, TextKey::accessibilityChart));
     showResultTexts(CalculationTab::current);
     showResultTexts(CalculationTab::future);
 }
@@ -644,13 +646,13 @@ void CalculatorViewController::showResultTexts(CalculationTab tab) {
     const std::array<QString, 5> spoken =
         inOrder(isCurrent ? viewModel->currentSpoken : viewModel->futureSpoken);
     const QString pattern =
-        QtText::of(viewModel->texts(),
-                   isCurrent ? "Accessibility.Scenario.Current" : "Accessibility.Scenario.Future");
+        QtText::of(viewModel->texts(), isCurrent ? TextKey::accessibilityScenarioCurrent
+                                                 : TextKey::accessibilityScenarioFuture);
     std::array<QString, 5> names;
     for (size_t row = 0; row < names.size(); ++row) {
-        const QString amount = spoken[row].isEmpty()
-                                   ? QtText::of(viewModel->texts(), "Accessibility.Result.None")
-                                   : spoken[row];
+        const QString amount =
+            spoken[row].isEmpty() ? QtText::of(viewModel->texts(), TextKey::accessibilityResultNone)
+                                  : spoken[row];
         names[row] = pattern.arg(QtText::of(viewModel->texts(), resultSpokenKeys[row]), amount);
     }
     panel(tab).showResult(texts, names);

@@ -7,6 +7,7 @@
 
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ui/CalculatorStyle.h"
+#include "platform/TextKey.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
 #include "platform/ui/QtText.h"
@@ -96,15 +97,16 @@ void DetailsPanel::showResult(CalculationTab tab, const std::array<QString, 5>& 
 
 void DetailsPanel::updateTexts(const TextLookup& texts) {
     costPerProcedure->setText(QtText::of(texts, CharstsViewModel::costPerProcedureDetailKey));
-    currentColumn->setText(QtText::of(texts, "Calculator.Current.Button"));
-    futureColumn->setText(QtText::of(texts, "Calculator.Future.Button"));
+    currentColumn->setText(QtText::of(texts, TextKey::calculatorCurrentButton));
+    futureColumn->setText(QtText::of(texts, TextKey::calculatorFutureButton));
     for (size_t row = 0; row < headings.size(); ++row) {
         headings[row]->setText(QtText::of(texts, ScenarioPanel::resultHeadingKeys[row]));
         for (QLabel* value : {currentValues[row], futureValues[row]})
-            value->setAccessibleDescription(QtText::of(texts, "Accessibility.Result.Description"));
+            value->setAccessibleDescription(
+                QtText::of(texts, TextKey::accessibilityResultDescription));
     }
-    exportCsvButton->setText(QtText::of(texts, "Calculator.Export.CSV"));
-    exportJsonButton->setText(QtText::of(texts, "Calculator.Export.JSON"));
+    exportCsvButton->setText(QtText::of(texts, TextKey::calculatorExportCSV));
+    exportJsonButton->setText(QtText::of(texts, TextKey::calculatorExportJSON));
     for (QPushButton* button : {exportCsvButton, exportJsonButton})
         button->setAccessibleName(button->text());
 }

@@ -11,6 +11,7 @@
 
 #include "calculator/ui/InputSaveButtonTableViewCell.h"
 #include "calculator/ui/InputTableViewCell.h"
+#include "platform/TextKey.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
@@ -25,7 +26,7 @@ constexpr int sectionHeaderInset = 15;
 // Room kept below the field being edited when it is scrolled into view.
 constexpr int fieldVisibleMargin = 70;
 constexpr const char* sectionHeaderName = "sectionHeader";
-constexpr const char* saveKey = "Edit.Input.Save";
+constexpr const char* saveKey = TextKey::editInputSave;
 
 QLabel* makeSectionHeader() {
     auto* header = PlainText::label(new QLabel);
@@ -93,7 +94,7 @@ EditPriceViewController::~EditPriceViewController() = default;
 void EditPriceViewController::viewDidLoad() {
     Q_ASSERT(viewModel && viewModel->activeCalculationTab == activeCalculationTab);
     backButton->setText(QString());
-    backButton->setAccessibleName(localized("Accessibility.Back"));
+    backButton->setAccessibleName(localized(TextKey::accessibilityBack));
     titleLabel->setText(QString::fromStdString(viewModel->title()));
 
     QPointer<EditPriceViewController> self = this;

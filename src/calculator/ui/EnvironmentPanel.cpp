@@ -12,6 +12,7 @@
 #include "calculator/ui/CalculatorStyle.h"
 #include "calculator/ui/FigureLines.h"
 #include "platform/NumberReader.h"
+#include "platform/TextKey.h"
 #include "platform/ui/PlainText.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/RefusedField.h"
@@ -101,9 +102,9 @@ EnvironmentPanel::EnvironmentPanel(QWidget* parent)
 
 void EnvironmentPanel::updateTexts(const TextLookup& texts) {
     this->texts = texts;
-    enabledBox->setText(QtText::of(texts, "Calculator.Environment.Option"));
-    setFigureText(*noteLabel, texts.text("Calculator.Environment.Note"));
-    setFigureText(*presetLabel, texts.text("Calculator.Environment.PresetChoice"));
+    enabledBox->setText(QtText::of(texts, TextKey::calculatorEnvironmentOption));
+    setFigureText(*noteLabel, texts.text(TextKey::calculatorEnvironmentNote));
+    setFigureText(*presetLabel, texts.text(TextKey::calculatorEnvironmentPresetChoice));
     presetBox->setAccessibleName(presetLabel->text());
     for (int at = 0; at < presetBox->count(); ++at) {
         const auto preset =

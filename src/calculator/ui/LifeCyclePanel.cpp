@@ -11,6 +11,7 @@
 #include "calculator/ui/FigureLines.h"
 #include "platform/NumberReader.h"
 #include "platform/NumberText.h"
+#include "platform/TextKey.h"
 #include "platform/ui/PlainText.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/RefusedField.h"
@@ -116,19 +117,19 @@ LifeCyclePanel::LifeCyclePanel(QWidget* parent)
 
 void LifeCyclePanel::updateTexts(const TextLookup& texts) {
     this->texts = texts;
-    enabledBox->setText(QtText::of(texts, "Calculator.LifeCycle.Option"));
-    setFigureText(*noteLabel, texts.text("Calculator.LifeCycle.Note"));
+    enabledBox->setText(QtText::of(texts, TextKey::calculatorLifeCycleOption));
+    setFigureText(*noteLabel, texts.text(TextKey::calculatorLifeCycleNote));
     const std::pair<QLabel*, const char*> captions[] = {
-        {serviceLifeLabel, "Calculator.LifeCycle.ServiceLife"},
-        {contractFeeLabel, "Calculator.LifeCycle.ContractFee"},
-        {equipmentLabel, "Calculator.LifeCycle.EquipmentCost"},
-        {discountRateLabel, "Calculator.LifeCycle.DiscountRate"}};
+        {serviceLifeLabel, TextKey::calculatorLifeCycleServiceLife},
+        {contractFeeLabel, TextKey::calculatorLifeCycleContractFee},
+        {equipmentLabel, TextKey::calculatorLifeCycleEquipmentCost},
+        {discountRateLabel, TextKey::calculatorLifeCycleDiscountRate}};
     for (const auto& [label, key] : captions)
         setFigureText(*label, texts.text(key));
     // Over the fields the tabs' short names, as over the details' columns: two columns of
     // fields beside their captions fit a phone's width in every language.
-    const char* columns[] = {"Calculator.Current.Button", "Calculator.Future.Button"};
-    const char* scenarios[] = {"Calculator.Current.Usage", "Calculator.Future.Usage"};
+    const char* columns[] = {TextKey::calculatorCurrentButton, TextKey::calculatorFutureButton};
+    const char* scenarios[] = {TextKey::calculatorCurrentUsage, TextKey::calculatorFutureUsage};
     for (size_t at = 0; at < 2; ++at) {
         const QString scenario = QtText::of(texts, scenarios[at]);
         setFigureText(*scenarioHeadings[at], texts.text(columns[at]));
@@ -140,7 +141,7 @@ void LifeCyclePanel::updateTexts(const TextLookup& texts) {
             edit->setAccessibleName(label->text() + ", " + scenario);
         // The caption asks for the person's own fee; a placeholder would not fit the field.
         contractFeeFields[at]->setToolTip(
-            QtText::of(texts, "Calculator.LifeCycle.ContractFee.Hint"));
+            QtText::of(texts, TextKey::calculatorLifeCycleContractFeeHint));
     }
     discountRateField->setAccessibleName(discountRateLabel->text());
 }

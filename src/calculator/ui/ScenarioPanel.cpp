@@ -13,6 +13,7 @@
 #include "calculation/ScenarioInputs.h"
 #include "calculator/CharstsViewModel.h"
 #include "calculator/ui/CalculatorStyle.h"
+#include "platform/TextKey.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/PlainText.h"
 #include "platform/ui/QtText.h"
@@ -29,8 +30,8 @@ constexpr int amountWidth = 100;
 
 // Named after their scopes, as the price form names its groups; in the order of Share.
 constexpr std::array<const char*, 5> shareCaptionKeys = {
-    "Edit.Input.Digital.QN", "Edit.Input.Fiber.Z4S", "Edit.Input.SingleUse.Velmora",
-    "Edit.Input.Competitor", "Edit.Input.Single.Use.Competitor"};
+    TextKey::editInputDigitalQN, TextKey::editInputFiberZ4S, TextKey::editInputSingleUseVelmora,
+    TextKey::editInputCompetitor, TextKey::editInputSingleUseCompetitor};
 
 int indexOf(ScenarioPanel::Share share) {
     return static_cast<int>(share);
@@ -247,25 +248,27 @@ void ScenarioPanel::updateTexts(const TextLookup& texts) {
         shareCaptions[at]->setText(QtText::of(texts, shareCaptionKeys[at]));
         shareFields[at]->setAccessibleName(shareCaptions[at]->text());
         shareFields[at]->setAccessibleDescription(
-            QtText::of(texts, "Accessibility.Share.Description"));
+            QtText::of(texts, TextKey::accessibilityShareDescription));
     }
-    if (competitorHeading) competitorHeading->setText(QtText::of(texts, "Calculator.Competitor"));
+    if (competitorHeading)
+        competitorHeading->setText(QtText::of(texts, TextKey::calculatorCompetitor));
     casesCaption->setText(QtText::of(texts, CharstsViewModel::casesPerMonthKey));
     noOfcasesTextField->setAccessibleName(QtText::of(texts, CharstsViewModel::casesPerMonthKey));
     noOfcasesTextField->setAccessibleDescription(
-        QtText::of(texts, "Accessibility.Cases.Description"));
+        QtText::of(texts, TextKey::accessibilityCasesDescription));
     addCaseButton->setText("+");
-    addCaseButton->setAccessibleName(QtText::of(texts, "Accessibility.Cases.Add"));
+    addCaseButton->setAccessibleName(QtText::of(texts, TextKey::accessibilityCasesAdd));
     subCaseButton->setText("-");
-    subCaseButton->setAccessibleName(QtText::of(texts, "Accessibility.Cases.Remove"));
-    contractCaption->setText(QtText::of(texts, "Calcualtro.Service"));
-    contractSwitch->setAccessibleName(QtText::of(texts, "Calcualtro.Service"));
-    calculate->setText(QtText::of(texts, "Calculator.Calculate.Button"));
-    calculate->setAccessibleDescription(QtText::of(texts, "Accessibility.Calculate.Description"));
+    subCaseButton->setAccessibleName(QtText::of(texts, TextKey::accessibilityCasesRemove));
+    contractCaption->setText(QtText::of(texts, TextKey::calcualtroService));
+    contractSwitch->setAccessibleName(QtText::of(texts, TextKey::calcualtroService));
+    calculate->setText(QtText::of(texts, TextKey::calculatorCalculateButton));
+    calculate->setAccessibleDescription(
+        QtText::of(texts, TextKey::accessibilityCalculateDescription));
     for (size_t row = 0; row < results.size(); ++row) {
         resultHeadings[row]->setText(QtText::of(texts, resultHeadingKeys[row]));
         results[row]->setAccessibleDescription(
-            QtText::of(texts, "Accessibility.Result.Description"));
+            QtText::of(texts, TextKey::accessibilityResultDescription));
     }
 }
 

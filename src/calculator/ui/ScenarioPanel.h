@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculation/CalculationTab.h"
+#include "platform/TextKey.h"
 #include "platform/TextLookup.h"
 
 class QLabel;
@@ -45,8 +46,9 @@ public:
     // The results' captions, in the order they are filled: avg. CPP, capital, cleaning,
     // service, single use.
     static constexpr std::array<const char*, 5> resultHeadingKeys = {
-        "Calcualtro.AVG.Total.CPP", "Calcualtro.Capital", "Calcualtro.Cleaning.And.Reprocessing",
-        "Calcualtro.Service", "Calcualtro.Single.Use"};
+        TextKey::calcualtroAVGTotalCPP, TextKey::calcualtroCapital,
+        TextKey::calcualtroCleaningAndReprocessing, TextKey::calcualtroService,
+        TextKey::calcualtroSingleUse};
     explicit ScenarioPanel(CalculationTab tab, QWidget* parent = nullptr);
 
     CalculationTab tab() const { return scenario; }

@@ -8,6 +8,7 @@
 #include "calculator/ui/ChartsModule.h"
 #include "calculator/ui/TornadoAreaView.h"
 #include "platform/ModuleLibrary.h"
+#include "platform/TextKey.h"
 #include "platform/ui/QtText.h"
 
 using namespace CalculatorStyle;
@@ -51,7 +52,7 @@ void SensitivityPanel::loadTornado() {
 
 void SensitivityPanel::updateTexts(const TextLookup& texts, const std::string& currency) {
     setFigureText(*titleLabel, texts.text(FiguresText::sensitivityTitleKey));
-    setFigureText(*emptyLabel, texts.text("Calculator.Sensitivity.Empty"));
+    setFigureText(*emptyLabel, texts.text(TextKey::calculatorSensitivityEmpty));
     setFigureText(*baseLabel, texts.text(FiguresText::sensitivityBaseKey));
     tornadoTitle = QtText::of(texts, FiguresText::tornadoTitleKey);
     tornadoAxis = QtText::of(texts, FiguresText::tornadoAxisKey);

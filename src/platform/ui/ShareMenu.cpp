@@ -18,6 +18,7 @@
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
 #include "platform/SerialQueue.h"
+#include "platform/TextKey.h"
 #include "platform/ui/BaseViewController.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/QtText.h"
@@ -27,8 +28,8 @@ ShareMenu::ShareMenu(QString filePath, const TextLookup& texts, QWidget* parent)
       path(std::move(filePath)),
       saveCopyTitle(QtText::of(texts, "Share.SaveCopy.Title")),
       pdfDocuments(QtText::of(texts, "Share.SaveCopy.PDFDocuments")),
-      copySavedText(QtText::of(texts, "Share.SaveCopy.Saved")),
-      copyFailedText(QtText::of(texts, "Share.SaveCopy.Failed")) {
+      copySavedText(QtText::of(texts, TextKey::shareSaveCopySaved)),
+      copyFailedText(QtText::of(texts, TextKey::shareSaveCopyFailed)) {
     saveCopyAction =
         addAction(QtText::of(texts, "Share.SaveCopy"), this, &ShareMenu::saveCopyChosen);
     openAction = addAction(QtText::of(texts, "Share.Open"), this,

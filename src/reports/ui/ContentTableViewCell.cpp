@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
@@ -13,8 +14,9 @@
 namespace {
 
 constexpr std::array<const char*, 5> captionKeys = {
-    "Calcualtro.AVG.Total.CPP", "Calcualtro.Capital", "Calcualtro.Cleaning.And.Reprocessing",
-    "Calcualtro.Service", "Calcualtro.Single.Use"};
+    TextKey::calcualtroAVGTotalCPP, TextKey::calcualtroCapital,
+    TextKey::calcualtroCleaningAndReprocessing, TextKey::calcualtroService,
+    TextKey::calcualtroSingleUse};
 
 QLabel* label(QWidget* parent, const QFont& font, const char* colorName) {
     auto* text = PlainText::label(new QLabel(parent));
@@ -58,7 +60,7 @@ ContentTableViewCell::ContentTableViewCell(QWidget* parent)
 
 void ContentTableViewCell::configure(const TextLookup& texts, const QString& scenario,
                                      const Values& values, bool showsDetailHeader) {
-    detailLabel->setText(QtText::of(texts, "Calculator.Details.Button"));
+    detailLabel->setText(QtText::of(texts, TextKey::calculatorDetailsButton));
     detailHeaderView->setVisible(showsDetailHeader);
     scenarioLabel->setText(scenario);
     for (std::size_t row = 0; row < values.size(); ++row) {

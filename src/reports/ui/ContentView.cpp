@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/TextKey.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/QtText.h"
@@ -24,8 +25,8 @@ ContentView::ContentView(int width, QWidget* parent) : QWidget(parent) {
 
 void ContentView::configure(const TextLookup& texts, const ContentTableViewCell::Values& current,
                             const ContentTableViewCell::Values& future) {
-    cells[0]->configure(texts, QtText::of(texts, "Calculator.Current.Button"), current, true);
-    cells[1]->configure(texts, QtText::of(texts, "Calculator.Future.Button"), future, false);
+    cells[0]->configure(texts, QtText::of(texts, TextKey::calculatorCurrentButton), current, true);
+    cells[1]->configure(texts, QtText::of(texts, TextKey::calculatorFutureButton), future, false);
     // A row is rowHeight high unless its texts, wrapped at this width, need more (a long
     // caption takes two lines in some languages).
     for (ContentTableViewCell* cell : cells) {

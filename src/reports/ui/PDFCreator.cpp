@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "platform/TextKey.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
@@ -44,7 +45,7 @@ void drawPicture(QPainter& painter, const QPicture& picture, const QRectF& targe
 
 PDFCreator::PDFCreator(const TextLookup& texts, QPicture image, QString contactInfo,
                        QPicture contentView, QSizeF screenSize)
-    : title(QtText::of(texts, "Calculator.Chart.Button")),
+    : title(QtText::of(texts, TextKey::calculatorChartButton)),
       image(std::move(image)),
       contactInfo(std::move(contactInfo)),
       contentView(std::move(contentView)),

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BoxLayout.h"
@@ -103,11 +104,11 @@ void PDFHistoryViewController::viewDidLoad() {
 }
 
 void PDFHistoryViewController::viewWillAppear() {
-    titleLabel->setText(localized("TabBar.pdfHistory.Button"));
-    searchTextField->setPlaceholderText(localized("PDF.Search"));
+    titleLabel->setText(localized(TextKey::tabBarPdfHistoryButton));
+    searchTextField->setPlaceholderText(localized(TextKey::pDFSearch));
     syncButton->setText(QString());
-    syncButton->setAccessibleName(localized("Accessibility.Sync"));
-    searchTextField->setAccessibleName(localized("Accessibility.Search.Reports"));
+    syncButton->setAccessibleName(localized(TextKey::accessibilitySync));
+    searchTextField->setAccessibleName(localized(TextKey::accessibilitySearchReports));
 }
 
 void PDFHistoryViewController::viewDidAppear() {
@@ -140,7 +141,7 @@ QWidget* PDFHistoryViewController::cellForRow(int row, QWidget* current) {
     cell->setToolTip(PlainText::toolTip(
         QString::fromStdString(viewModel->file(std::size_t(row)).filename().string())));
     cell->setAccessibleDescription(QString::fromStdString(info.description + ", " + info.date) +
-                                   ". " + localized("Accessibility.Row.Description"));
+                                   ". " + localized(TextKey::accessibilityRowDescription));
     return cell;
 }
 
@@ -154,12 +155,12 @@ QMenu* PDFHistoryViewController::makeRowMenu(int row) {
     // whatever the file is.
     auto* menu = new QMenu(this);
     QPointer<PDFHistoryViewController> self = this;
-    QAction* open = menu->addAction(localized("PDF.History.OpenInCalculator"));
+    QAction* open = menu->addAction(localized(TextKey::pDFHistoryOpenInCalculator));
     open->setObjectName("openInCalculatorAction");
     connect(open, &QAction::triggered, this, [self, row] {
         if (self) self->openInCalculator(row);
     });
-    QAction* workbook = menu->addAction(localized("Calculator.Export.Workbook"));
+    QAction* workbook = menu->addAction(localized(TextKey::calculatorExportWorkbook));
     workbook->setObjectName("exportWorkbookAction");
     connect(workbook, &QAction::triggered, this, [self, row] {
         if (self) self->exportWorkbook(row);
@@ -180,7 +181,7 @@ void PDFHistoryViewController::withInputs(int row, InputsUse use, std::function<
             }
             const bool none = read.error().kind == ReportInputsFile::ReadError::Kind::none;
             self->showToast(
-                self->localized(none ? "PDF.History.NoInputs" : "PDF.History.Unreadable"),
+                self->localized(none ? TextKey::pDFHistoryNoInputs : TextKey::pDFHistoryUnreadable),
                 FontCatalogue::boldSystemFont(14));
             if (unread) unread();
         });
@@ -201,15 +202,16 @@ void PDFHistoryViewController::openInCalculator(int row) {
         // Opening stores the report's price forms and life-cycle settings: the user's own go
         // only when the user says so.
         QStringList message;
-        if (prices) message << self->localized("PDF.History.ReplacePrices.Message");
-        if (lifeCycle) message << self->localized("PDF.History.ReplaceLifeCycle.Message");
+        if (prices) message << self->localized(TextKey::pDFHistoryReplacePricesMessage);
+        if (lifeCycle) message << self->localized(TextKey::pDFHistoryReplaceLifeCycleMessage);
         auto* alert =
-            new AlertController(self->localized(prices ? "PDF.History.ReplacePrices.Title"
-                                                       : "PDF.History.ReplaceLifeCycle.Title"),
+            new AlertController(self->localized(prices ? TextKey::pDFHistoryReplacePricesTitle
+                                                       : TextKey::pDFHistoryReplaceLifeCycleTitle),
                                 message.join(' '));
         alert->setObjectName("replaceEditedPricesAlert");
-        alert->addAction({self->localized("PDF.Alert.Cancel"), AlertController::Style::cancel, {}});
-        alert->addAction({self->localized("PDF.History.ReplacePrices.Replace"),
+        alert->addAction(
+            {self->localized(TextKey::pDFAlertCancel), AlertController::Style::cancel, {}});
+        alert->addAction({self->localized(TextKey::pDFHistoryReplacePricesReplace),
                           AlertController::Style::destructive, open});
         self->present(alert);
     });
@@ -229,9 +231,9 @@ void PDFHistoryViewController::exportWorkbook(int row) {
             if (!self || path.isEmpty()) return;
             const bool written = self->viewModel->exportWorkbook(
                 report, source, QFile::encodeName(path).toStdString());
-            self->showToast(
-                self->localized(written ? "Calculator.Export.Saved" : "Calculator.Export.Failed"),
-                FontCatalogue::boldSystemFont(14));
+            self->showToast(self->localized(written ? TextKey::calculatorExportSaved
+                                                    : TextKey::calculatorExportFailed),
+                            FontCatalogue::boldSystemFont(14));
             emit self->workbookExported(written ? path : QString());
         },
         [self] {

@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/ModuleLibrary.h"
+#include "platform/TextKey.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
@@ -74,8 +75,8 @@ PDFPreviewViewController::~PDFPreviewViewController() = default;
 void PDFPreviewViewController::viewDidLoad() {
     backButton->setText(QString());
     shareButton->setText(QString());
-    backButton->setAccessibleName(localized("Accessibility.Back"));
-    shareButton->setAccessibleName(localized("Accessibility.Share"));
+    backButton->setAccessibleName(localized(TextKey::accessibilityBack));
+    shareButton->setAccessibleName(localized(TextKey::accessibilityShare));
     setEscapeButton(backButton);
     if (!pdfUrl) return;
     // Opening a FIFO (or a device) named like a report would wait for a writer, and the
@@ -84,7 +85,7 @@ void PDFPreviewViewController::viewDidLoad() {
     if (!std::filesystem::is_regular_file(*pdfUrl, failed)) {
         Log::write("PDFPreviewViewController: " + VelmoraFileManager::loggedName(*pdfUrl) +
                    " is not a regular file; not opened");
-        showUnavailable("PDF.Preview.Unavailable");
+        showUnavailable(TextKey::pDFPreviewUnavailable);
         finishCheck(false);
         return;
     }
@@ -105,8 +106,8 @@ void PDFPreviewViewController::viewDidLoad() {
 void PDFPreviewViewController::showChecked(Result<std::string, PDFDocumentCheck::Refused> checked) {
     using Kind = PDFDocumentCheck::Refused::Kind;
     if (!checked && checked.error().kind != Kind::unavailable) {
-        showUnavailable(checked.error().kind == Kind::overBound ? "PDF.Preview.TooDemanding"
-                                                                : "PDF.Preview.Unavailable");
+        showUnavailable(checked.error().kind == Kind::overBound ? TextKey::pDFPreviewTooDemanding
+                                                                : TextKey::pDFPreviewUnavailable);
         finishCheck(false);
         return;
     }
@@ -116,7 +117,7 @@ void PDFPreviewViewController::showChecked(Result<std::string, PDFDocumentCheck:
         Log::write("PDFPreviewViewController: no PDF " + std::string(checked ? "view" : "file") +
                    " module; " + VelmoraFileManager::loggedName(*pdfUrl) +
                    " is offered to share without its pages");
-        showUnavailable("PDF.Preview.ViewerUnavailable");
+        showUnavailable(TextKey::pDFPreviewViewerUnavailable);
         showReport(nullptr);
         finishCheck(false);
         return;
@@ -125,7 +126,7 @@ void PDFPreviewViewController::showChecked(Result<std::string, PDFDocumentCheck:
         module->makePageView(QByteArray(checked->data(), qsizetype(checked->size())),
                              QString::fromStdString(VelmoraFileManager::loggedName(*pdfUrl)), this);
     if (!pages) {
-        showUnavailable("PDF.Preview.Unavailable");
+        showUnavailable(TextKey::pDFPreviewUnavailable);
         finishCheck(false);
         return;
     }

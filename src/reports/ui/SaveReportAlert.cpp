@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/TextKey.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/QtText.h"
@@ -19,9 +20,9 @@ struct OncePerRunTexts {
 };
 
 const OncePerRunTexts& oncePerRunTexts(const TextLookup& texts) {
-    static const OncePerRunTexts once{QtText::of(texts, "PDF.Alert.placeholder"),
-                                      QtText::of(texts, "PDF.Alert.Cancel"),
-                                      QtText::of(texts, "PDF.Description")};
+    static const OncePerRunTexts once{QtText::of(texts, TextKey::pDFAlertPlaceholder),
+                                      QtText::of(texts, TextKey::pDFAlertCancel),
+                                      QtText::of(texts, TextKey::pDFDescription)};
     return once;
 }
 
@@ -44,12 +45,12 @@ AlertController* SaveReportAlert::makeWithAssumptionsOption(const TextLookup& te
 AlertController* SaveReportAlert::build(const TextLookup& texts, SaveWithAssumptions save,
                                         bool offered) {
     const OncePerRunTexts& once = oncePerRunTexts(texts);
-    auto* alert = new AlertController(QtText::of(texts, "PDF.Alert.EnterName"), QString());
+    auto* alert = new AlertController(QtText::of(texts, TextKey::pDFAlertEnterName), QString());
     const QString blue = ColorCatalogue::named("blueColor", Qt::blue).name();
     alert->setStyleSheet(QString("QDialog { background: white; color: black; } "
                                  "QPushButton { color: %1; } QPushButton:disabled { color: gray; }")
                              .arg(blue));
-    const QString saveTitle = QtText::of(texts, "PDF.Alert.Save");
+    const QString saveTitle = QtText::of(texts, TextKey::pDFAlertSave);
     alert->addAction({saveTitle, AlertController::Style::defaultStyle, [alert, save] {
                           const auto fields = alert->textFields();
                           const std::string name = fields[0]->text().toStdString();

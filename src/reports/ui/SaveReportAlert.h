@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/TextKey.h"
 #include "platform/TextLookup.h"
 
 class AlertController;
@@ -19,7 +20,7 @@ public:
     // The same, with the state of the "add a page with the prices used" option.
     using SaveWithAssumptions = std::function<void(
         const std::string& name, const std::string& description, bool assumptionsPage)>;
-    static constexpr const char* assumptionsOptionKey = "PDF.Assumptions.Option";
+    static constexpr const char* assumptionsOptionKey = TextKey::pDFAssumptionsOption;
 
     static AlertController* make(const TextLookup& texts, Save save);
     // The dialog with the option below the fields, off until the user ticks it.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
@@ -78,16 +79,17 @@ void LoginViewController::viewDidLoad() {
 }
 
 void LoginViewController::viewWillAppear() {
-    emailCaptionLabel->setText(localized("UserRegistration.email"));
-    emailTextField->setAccessibleName(localized("UserRegistration.email"));
-    emailTextField->setAccessibleDescription(localized("Accessibility.Login.Email.Description"));
+    emailCaptionLabel->setText(localized(TextKey::userRegistrationEmail));
+    emailTextField->setAccessibleName(localized(TextKey::userRegistrationEmail));
+    emailTextField->setAccessibleDescription(
+        localized(TextKey::accessibilityLoginEmailDescription));
     logoImageView->setAccessibleName("Velmora");
-    const QString heading = localized("Login.heading");
+    const QString heading = localized(TextKey::loginHeading);
     setScreenTitle(heading);
     headingLabel->setText(heading);
-    signInButton->setText(localized("Login.signIn"));
+    signInButton->setText(localized(TextKey::loginSignIn));
     doNotHaveAccountLabel->setText(localized(*viewModel->doNotHaveAccountButtonTitle),
-                                   localized("UserRegistration.joinNow"));
+                                   localized(TextKey::userRegistrationJoinNow));
 }
 
 void LoginViewController::signInPressed() {

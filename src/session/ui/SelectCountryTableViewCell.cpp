@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/TextKey.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/PlainText.h"
@@ -34,8 +35,9 @@ void SelectCountryTableViewCell::configure(const SelectCountryCellViewModel& ite
     mark = markImage;
     markButton->setIcon(ImageCatalogue::icon(markImage, QSize(24, 24)));
     markButton->setAccessibleName(QString::fromStdString(item.name));
-    markButton->setAccessibleDescription(QtText::of(
-        texts, markImage == "tick" ? "Accessibility.Selected" : "Accessibility.NotSelected"));
+    markButton->setAccessibleDescription(
+        QtText::of(texts, markImage == "tick" ? TextKey::accessibilitySelected
+                                              : TextKey::accessibilityNotSelected));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window,
                      item.isSelectable

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
@@ -77,8 +78,8 @@ void SelectCountryViewController::viewDidAppear() {
     backButton->setText(QString());
     doneButton->setText("Done");
     doneButton->setFont(FontCatalogue::boldSystemFont(16));
-    backButton->setAccessibleName(localized("Accessibility.Back"));
-    searchTextField->setAccessibleName(localized("Accessibility.Search.Countries"));
+    backButton->setAccessibleName(localized(TextKey::accessibilityBack));
+    searchTextField->setAccessibleName(localized(TextKey::accessibilitySearchCountries));
 }
 
 void SelectCountryViewController::resizeEvent(QResizeEvent* event) {

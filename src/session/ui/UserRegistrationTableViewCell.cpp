@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/PlainText.h"
@@ -50,7 +51,7 @@ void UserRegistrationTableViewCell::configure(const QString& caption, const QStr
     textField->setAccessibleName(caption);
     countryButton->setAccessibleName(caption);
     countryButton->setAccessibleDescription(
-        QtText::of(texts, "Accessibility.Registration.Country.Description"));
+        QtText::of(texts, TextKey::accessibilityRegistrationCountryDescription));
     textField->setPlaceholderText(placeholder);
     if (textField->text() != text) textField->setText(text);
     textField->setReadOnly(isCountryRow);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ImageCatalogue.h"
 #include "platform/ui/LinkLabel.h"
@@ -61,7 +62,7 @@ QWidget* UserRegistrationViewController::cellForRow(int row, QWidget* current) {
         cell->configure(QString::fromStdString(viewModel->errorMessage()),
                         localized(*texts.savebuttonTitle), viewModel->state,
                         localized(*texts.alreadyAccountLabelTitle),
-                        localized("UserRegistration.signupNow"));
+                        localized(TextKey::userRegistrationSignupNow));
         return cell;
     }
 

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
@@ -103,8 +104,8 @@ void CustomTabBarViewController::embed(BaseViewController* screen, QWidget* cont
 }
 
 void CustomTabBarViewController::viewWillAppear() {
-    homeButton->setText(localized("TabBar.Home.Button"));
-    pdfHistoryButton->setText(localized("TabBar.pdfHistory.Button"));
+    homeButton->setText(localized(TextKey::tabBarHomeButton));
+    pdfHistoryButton->setText(localized(TextKey::tabBarPdfHistoryButton));
 }
 
 void CustomTabBarViewController::show(Tab tab) {

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
@@ -62,9 +63,9 @@ FlexibleUreteroscopyViewController::FlexibleUreteroscopyViewController(QWidget* 
 void FlexibleUreteroscopyViewController::viewWillAppear() {
     backButton->setText(QString());
     profileButton->setText(QString());
-    backButton->setAccessibleName(localized("Accessibility.Back"));
-    profileButton->setAccessibleName(localized("Accessibility.Profile"));
-    selectProductLabel->setText(localized("Product.Select"));
+    backButton->setAccessibleName(localized(TextKey::accessibilityBack));
+    profileButton->setAccessibleName(localized(TextKey::accessibilityProfile));
+    selectProductLabel->setText(localized(TextKey::productSelect));
     flexibleButton1->setText(productTitle);
-    trxCalculatorButton->setText(localized("Product.TRX.Calculator"));
+    trxCalculatorButton->setText(localized(TextKey::productTRXCalculator));
 }

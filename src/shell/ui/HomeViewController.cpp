@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/PlainText.h"
 #include "platform/ui/ScreenCatalogue.h"
@@ -52,17 +53,18 @@ void HomeViewController::viewDidLoad() {
         [this](int, QWidget* current) -> QWidget* {
             auto* cell = qobject_cast<HomeTableViewCell*>(current);
             if (!cell) cell = new HomeTableViewCell;
-            cell->configure(localized("Home.Screen.Title"), localized("Home.Screen.Flexible"),
-                            localized("Home.Screen.Uretero"));
-            cell->setAccessibleDescription(localized("Accessibility.Row.Description"));
+            cell->configure(localized(TextKey::homeScreenTitle),
+                            localized(TextKey::homeScreenFlexible),
+                            localized(TextKey::homeScreenUretero));
+            cell->setAccessibleDescription(localized(TextKey::accessibilityRowDescription));
             return cell;
         });
 }
 
 void HomeViewController::viewWillAppear() {
-    screenTitalLabel->setText(localized("Home.Screen.Title"));
+    screenTitalLabel->setText(localized(TextKey::homeScreenTitle));
     userProfileButton->setText(QString());
-    userProfileButton->setAccessibleName(localized("Accessibility.Profile"));
+    userProfileButton->setAccessibleName(localized(TextKey::accessibilityProfile));
 }
 
 void HomeViewController::viewDidAppear() {

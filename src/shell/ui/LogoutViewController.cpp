@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/MainQueue.h"
+#include "platform/TextKey.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BoxLayout.h"
 #include "platform/ui/ColorCatalogue.h"
@@ -100,13 +101,13 @@ void LogoutViewController::viewDidAppear() {
 void LogoutViewController::fill() {
     backButton->setText(QString());
     selectCountry->setText(QString());
-    backButton->setAccessibleName(localized("Accessibility.Back"));
-    selectCountry->setAccessibleName(localized("Accessibility.Country.Change"));
-    logoutButton->setText(localized("Logout.Logout.Button"));
-    nameHeadingLabel->setText(localized("Logout.User.Name"));
-    emailIdHeadingLebel->setText(localized("UserRegistration.email"));
-    switchCountryLabel->setText(localized("Logout.Switch.Country"));
-    countryLabel->setText(localized("Logout.Country"));
+    backButton->setAccessibleName(localized(TextKey::accessibilityBack));
+    selectCountry->setAccessibleName(localized(TextKey::accessibilityCountryChange));
+    logoutButton->setText(localized(TextKey::logoutLogoutButton));
+    nameHeadingLabel->setText(localized(TextKey::logoutUserName));
+    emailIdHeadingLebel->setText(localized(TextKey::userRegistrationEmail));
+    switchCountryLabel->setText(localized(TextKey::logoutSwitchCountry));
+    countryLabel->setText(localized(TextKey::logoutCountry));
 
     viewModel->refresh();
     // What the service holds: the user's name and address, the country's name.
@@ -118,8 +119,8 @@ void LogoutViewController::fill() {
 }
 
 void LogoutViewController::confirmSignOut() {
-    auto* alert =
-        new AlertController(localized("Logout.Logout.Button"), localized("Logout.Message"));
+    auto* alert = new AlertController(localized(TextKey::logoutLogoutButton),
+                                      localized(TextKey::logoutMessage));
     alert->addAction({"Cancel", AlertController::Style::cancel, {}});
     QPointer<LogoutViewController> self = this;
     alert->addAction({"OK", AlertController::Style::defaultStyle, [self] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/TextKey.h"
 #include "platform/ui/QtText.h"
 #include "session/UserAuthorization.h"
 #include "session/ui/LoginViewController.h"
@@ -50,7 +51,8 @@ void MainCoordinator::showSelectCountry() {
                 break;
         }
     };
-    navigationController->setBackButtonName(QtText::of(dependencies.texts, "Accessibility.Back"));
+    navigationController->setBackButtonName(
+        QtText::of(dependencies.texts, TextKey::accessibilityBack));
     navigationController->setNavigationBarHidden(false);
     navigationController->pushViewController(screen, false);
 }

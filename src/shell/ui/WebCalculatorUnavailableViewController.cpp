@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/TextKey.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
 #include "platform/ui/NavigationController.h"
@@ -46,7 +47,7 @@ WebCalculatorUnavailableViewController::WebCalculatorUnavailableViewController(Q
 
 void WebCalculatorUnavailableViewController::viewDidLoad() {
     // Once the screen has its texts.
-    backButton->setAccessibleName(localized("Accessibility.Back"));
-    titleLabel->setText(localized("Product.TRX.Calculator"));
+    backButton->setAccessibleName(localized(TextKey::accessibilityBack));
+    titleLabel->setText(localized(TextKey::productTRXCalculator));
     messageLabel->setText(localized(messageKey));
 }

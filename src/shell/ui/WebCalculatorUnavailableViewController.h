@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextKey.h"
 #include "platform/ui/BaseViewController.h"
 
 class QLabel;
@@ -13,7 +14,7 @@ class WebCalculatorUnavailableViewController final : public BaseViewController {
     Q_OBJECT
 
 public:
-    static constexpr const char* messageKey = "TRX.Sandbox.Refused";
+    static constexpr const char* messageKey = TextKey::tRXSandboxRefused;
 
     explicit WebCalculatorUnavailableViewController(QWidget* parent = nullptr);
 

@@ -14,6 +14,7 @@
 
 #include "platform/FileLocations.h"
 #include "platform/Log.h"
+#include "platform/TextKey.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
@@ -90,8 +91,8 @@ TRXCalculatorViewController::~TRXCalculatorViewController() {
 
 void TRXCalculatorViewController::viewDidLoad() {
     // Named once the screen has its texts, in the language in use.
-    backButton->setAccessibleName(localized("Accessibility.Back"));
-    profileButton->setAccessibleName(localized("Accessibility.Profile"));
+    backButton->setAccessibleName(localized(TextKey::accessibilityBack));
+    profileButton->setAccessibleName(localized(TextKey::accessibilityProfile));
     spinner->startAnimating();
     if (!viewModel) return;
     const auto url = viewModel->pageURL();
@@ -112,7 +113,7 @@ void TRXCalculatorViewController::viewDidLoad() {
     PageMessage open = messageOf(Kind::open);
     open.url = *url;
     open.timeout = viewModel->timeoutInterval;
-    open.title = localized("Product.TRX.Calculator").toStdString();
+    open.title = localized(TextKey::productTRXCalculator).toStdString();
     open.mimeTypes = viewModel->mimeTypes;
     send(open);
     offerSpareFolder();
@@ -199,7 +200,7 @@ void TRXCalculatorViewController::embed(std::uint64_t window) {
     // Made in view, so that the window is in the page area at once, before its process shows
     // it.
     pageContainer = QWidget::createWindowContainer(foreign, pageArea);
-    pageContainer->setAccessibleName(localized("Product.TRX.Calculator"));
+    pageContainer->setAccessibleName(localized(TextKey::productTRXCalculator));
     pageContainer->setFocusPolicy(Qt::StrongFocus);
     pageContainer->installEventFilter(this);
     pageArea->layout()->addWidget(pageContainer);

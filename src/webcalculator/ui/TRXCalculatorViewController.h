@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/TextKey.h"
 #include "platform/ui/BaseViewController.h"
 #include "webcalculator/PageMessage.h"
 #include "webcalculator/TRXCalculatorViewModel.h"
@@ -38,8 +39,8 @@ class TRXCalculatorViewController final : public BaseViewController {
     Q_OBJECT
 
 public:
-    static constexpr const char* certificateRefusedKey = "TRX.Certificate.Refused";
-    static constexpr const char* pageFailedKey = "TRX.Page.Failed";
+    static constexpr const char* certificateRefusedKey = TextKey::tRXCertificateRefused;
+    static constexpr const char* pageFailedKey = TextKey::tRXPageFailed;
 
     explicit TRXCalculatorViewController(QWidget* parent = nullptr);
     ~TRXCalculatorViewController() override;

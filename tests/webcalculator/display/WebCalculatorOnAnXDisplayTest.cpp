@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -253,9 +254,18 @@ public:
     QPoint onScreen(QPoint inWindow) { return window().topLeft() + inWindow; }
 
     // Home's card opens the product screen.
+    // The home screen's card, tapped again while the product screen has not come: a loaded
+    // machine may draw the home screen before it takes a tap (its start-up download's
+    // overlay), and a tap it swallows is not repeated by anyone else. The whole wait keeps
+    // the patience of every other step.
     bool openProducts() {
-        hands.click(onScreen({195, 180}));
-        return waitFor([this] { return webCalculatorButton().has_value(); });
+        QDeadlineTimer patience(patienceMs);
+        do {
+            hands.click(onScreen({195, 180}));
+            if (QTest::qWaitFor([this] { return webCalculatorButton().has_value(); }, 5000))
+                return true;
+        } while (!patience.hasExpired());
+        return false;
     }
 
     // The product screen's web calculator button: under the filled button, the one of the

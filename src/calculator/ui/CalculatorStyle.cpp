@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
@@ -26,6 +27,21 @@ void setArea(QWidget& area, const char* objectName, const char* color, int radiu
     area.setStyleSheet(QString("#%1 { background-color: %2; border-radius: %3px; }")
                            .arg(objectName, colorName(color, Qt::white))
                            .arg(radius));
+}
+
+QVBoxLayout* switchedArea(QWidget& panel, const char* objectName, QWidget& box, QWidget& body,
+                          QWidget& note) {
+    setArea(panel, objectName, "whiteColor", 12);
+    auto* layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(8);
+    layout->addWidget(&box);
+    layout->addWidget(&body);
+    auto* content = new QVBoxLayout(&body);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(8);
+    content->addWidget(&note);
+    return content;
 }
 
 void setButtonColor(QAbstractButton& button, const char* color) {

@@ -6,6 +6,7 @@
 class QAbstractButton;
 class QColor;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // The calculator screen's look, shared by the screen and its panels: named colours on
@@ -20,6 +21,10 @@ void setTextColor(QWidget& widget, const char* name);
 // A widget whose style sheet draws its background: a rounded area in a named colour.
 // The style sheet selects the widget by `objectName`, which it also becomes.
 void setArea(QWidget& area, const char* objectName, const char* color, int radius);
+// A view that a tick box turns on: `panel` becomes a white area named `objectName`
+// holding the box over `body`; returns the layout of `body`, whose first row is `note`.
+QVBoxLayout* switchedArea(QWidget& panel, const char* objectName, QWidget& box, QWidget& body,
+                          QWidget& note);
 // A button in a named background colour with a white title.
 void setButtonColor(QAbstractButton& button, const char* color);
 // A wrapping caption in the primary text colour.

@@ -39,20 +39,10 @@ EnvironmentPanel::EnvironmentPanel(QWidget* parent)
       presetLabel(caption(body)),
       refusalLabel(PlainText::label(caption(body))),
       figureArea(new QWidget(body)) {
-    setArea(*this, "environmentView", "whiteColor", 12);
     enabledBox->setObjectName("environmentEnabledBox");
     presetBox->setObjectName("environmentPresetBox");
     presetBox->setParent(body);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(8);
-    layout->addWidget(enabledBox);
-    layout->addWidget(body);
-
-    auto* content = new QVBoxLayout(body);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(8);
-    content->addWidget(noteLabel);
+    auto* content = switchedArea(*this, "environmentView", *enabledBox, *body, *noteLabel);
     content->addWidget(presetLabel);
     content->addWidget(presetBox);
     for (const auto preset : EnvironmentPreset::all())

@@ -43,18 +43,8 @@ LifeCyclePanel::LifeCyclePanel(QWidget* parent)
       equipmentLabel(caption(body)),
       discountRateLabel(caption(body)),
       refusalLabel(PlainText::label(caption(body))) {
-    setArea(*this, "lifeCycleView", "whiteColor", 12);
     enabledBox->setObjectName("lifeCycleEnabledBox");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(8);
-    layout->addWidget(enabledBox);
-    layout->addWidget(body);
-
-    auto* content = new QVBoxLayout(body);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(8);
-    content->addWidget(noteLabel);
+    auto* content = switchedArea(*this, "lifeCycleView", *enabledBox, *body, *noteLabel);
     // Each caption on a row of its own with the scenarios' fields under it, so that the
     // longest word of any language's caption leaves room for two fields on a phone.
     auto* grid = new QGridLayout;

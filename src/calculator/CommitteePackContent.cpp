@@ -111,23 +111,27 @@ CommitteePackContent CommitteePackContent::of(const ComparisonExport& compared,
     results.rows.push_back({costPerProcedure, amount(currentCPP), amount(futureCPP)});
     results.rows.push_back({threeYears, amount(currentTotal), amount(futureTotal)});
     // The comparison's saving and break-even lines lead the method's sections.
+    pack.summary = method.sections.front().lines;
     pack.sections.push_back(
         {text("Calculator.Pack.Results"), {}, std::move(results), method.sections.front().lines});
 
     // The charts the screen draws, each with its figures beneath.
     const auto twoBars = [&](const std::string& title, double currentValue, double futureValue) {
-        return Section{title, Chart{{{current, 0, currentValue}, {future, 0, futureValue}}, 0},
-                       Table{{}, {{current, amount(currentValue)}, {future, amount(futureValue)}}}};
+        return Section{
+            title,
+            Chart{
+                Chart::Kind::scenarios, {{current, 0, currentValue}, {future, 0, futureValue}}, 0},
+            Table{{}, {{current, amount(currentValue)}, {future, amount(futureValue)}}}};
     };
     pack.sections.push_back(twoBars(costPerProcedure, currentCPP, futureCPP));
     pack.sections.push_back(twoBars(threeYears, currentTotal, futureTotal));
 
     if (!compared.tornado.empty()) {
         Section tornado{text(FiguresText::tornadoTitleKey),
-                        Chart{{}, compared.exactSavingPerProcedure},
+                        Chart{Chart::Kind::tornado, {}, compared.exactSavingPerProcedure},
                         Table{{text(FiguresText::tornadoAxisKey),
                                numbers.percent(-100 * Sensitivity::tornadoChange, 0),
-                               numbers.percent(100 * Sensitivity::tornadoChange, 0)},
+                               "+" + numbers.percent(100 * Sensitivity::tornadoChange, 0)},
                               {}}};
         for (const auto& bar : compared.tornado) {
             const std::string label = figures.tornadoLabel(bar);

@@ -25,7 +25,8 @@ struct CommitteePackContent {
         std::string notes;
     };
 
-    // Bars spanning from `from` to `to` (a plain bar from 0), read against `base`.
+    // Bars spanning from `from` to `to` (a plain bar from 0), read against `base`: a bar for
+    // each scenario, or a tornado's bars, each from its input's lower to its higher value.
     struct Bar {
         std::string label;
         double from = 0;
@@ -33,6 +34,8 @@ struct CommitteePackContent {
         bool operator==(const Bar&) const = default;
     };
     struct Chart {
+        enum class Kind { scenarios, tornado };
+        Kind kind = Kind::scenarios;
         std::vector<Bar> bars;
         double base = 0;
         bool operator==(const Chart&) const = default;
@@ -51,8 +54,9 @@ struct CommitteePackContent {
     };
 
     std::string title;
-    // The cover's lines: a label and its text.
+    // The cover's lines: a label and its text; then the comparison's saving lines.
     std::vector<std::pair<std::string, std::string>> cover;
+    std::vector<std::string> summary;
     std::vector<Section> sections;
 
     static CommitteePackContent of(const ComparisonExport& compared, const FiguresText& figures,

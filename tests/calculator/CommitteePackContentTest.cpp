@@ -92,6 +92,7 @@ TEST(CommitteePackContent, SaysBothScenariosInTheLanguagesForm) {
     EXPECT_EQ((*row(*results, text("Calculator.3.Years.Savings")))[1], "€407.520");
     EXPECT_EQ((*row(*results, text("Calculator.3.Years.Savings")))[2], "€262.800");
     EXPECT_EQ(results->lines, figures.comparisonLines(compared));
+    EXPECT_EQ(pack.summary, results->lines);
 
     const auto* threeYears = section(pack, text("Calculator.3.Years.Savings"));
     ASSERT_TRUE(threeYears && threeYears->chart && threeYears->table);

@@ -111,12 +111,18 @@ public:
             row(cells, body);
     }
 
-    // Horizontal bars on a shared scale, each labelled, the base marked by a line.
+    static qreal chartHeight(const CommitteePackContent::Chart& chart) {
+        return chart.bars.size() * (barHeight + 6) + 6 + 8;
+    }
+
+    // Horizontal bars on a shared scale, each labelled, the base marked by a line: a colour
+    // for each scenario, or a tornado's bars coloured by the side of the base their input's
+    // lower and higher value take.
     void chart(const CommitteePackContent::Chart& chart) {
+        using Chart = CommitteePackContent::Chart;
         const QFont font = pageFont(8);
-        const qreal barHeight = 14;
         const qreal labelWidth = width * 0.35;
-        const qreal height = chart.bars.size() * (barHeight + 6) + 6;
+        const qreal height = chartHeight(chart) - 8;
         reserve(height + 8);
         y += 8;
         double low = chart.base;
@@ -139,10 +145,18 @@ public:
             painter.setPen(Qt::black);
             painter.drawText(QRectF(left(), top, labelWidth - 6, barHeight),
                              Qt::AlignRight | Qt::AlignVCenter, qt(bar.label));
-            const qreal from = at(std::min(bar.from, bar.to));
-            const qreal to = at(std::max(bar.from, bar.to));
-            painter.fillRect(QRectF(from, top, std::max<qreal>(to - from, 0.5), barHeight),
-                             colours[index % 2]);
+            const auto span = [&](double from, double to, const QColor& colour) {
+                const qreal left = at(std::min(from, to));
+                const qreal right = at(std::max(from, to));
+                painter.fillRect(QRectF(left, top, std::max<qreal>(right - left, 0.5), barHeight),
+                                 colour);
+            };
+            if (chart.kind == Chart::Kind::tornado) {
+                span(bar.from, chart.base, colours[0]);
+                span(chart.base, bar.to, colours[1]);
+            } else {
+                span(bar.from, bar.to, colours[index % 2]);
+            }
             top += barHeight + 6;
         }
         painter.setPen(QPen(Qt::black, 0.75));
@@ -151,11 +165,18 @@ public:
     }
 
 private:
+    static constexpr qreal barHeight = 14;
+
     qreal left() const { return CommitteePack::margin; }
 
     QPdfWriter& writer;
     QPainter& painter;
+
+public:
+    // The room across the page between the margins.
     const qreal width;
+
+private:
     const qreal bottom;
     qreal y = CommitteePack::margin;
 };
@@ -181,6 +202,8 @@ QByteArray CommitteePack::pdf(const CommitteePackContent& content) {
         flow.paragraph(qt(content.title), pageFont(20, true), 0);
         for (const auto& [label, value] : content.cover)
             flow.paragraph(qt(label + ": " + value), pageFont(12), 8);
+        for (std::size_t line = 0; line < content.summary.size(); ++line)
+            flow.paragraph(qt(content.summary[line]), pageFont(12, line == 0), line == 0 ? 24 : 6);
 
         for (std::size_t index = 0; index < content.sections.size(); ++index) {
             const auto& section = content.sections[index];
@@ -188,7 +211,8 @@ QByteArray CommitteePack::pdf(const CommitteePackContent& content) {
             if (index == 0) flow.newPage();
             const QFont heading = pageFont(13, true);
             // A heading stays with what follows it.
-            flow.reserve(flow.textHeight(qt(section.title), heading, 500) + 60);
+            flow.reserve(flow.textHeight(qt(section.title), heading, flow.width) + 18 +
+                         (section.chart ? PageFlow::chartHeight(*section.chart) : 60));
             flow.paragraph(qt(section.title), heading, 18);
             if (section.chart) flow.chart(*section.chart);
             if (section.table) flow.table(*section.table);

@@ -55,18 +55,14 @@ private slots:
 };
 
 void CommitteePackTest::packReadsBackInEachLanguage_data() {
-    QTest::addColumn<QString>("language");
-    for (const char* language : {"en", "de", "fr", "es"})
-        QTest::newRow(language) << QString(language);
+    languageRows();
 }
 
 void CommitteePackTest::packReadsBackInEachLanguage() {
     QFETCH(QString, language);
-    AppDependencies::standardLocalization().setLanguage(language.toStdString());
-    FlowOverStandin over;
-    QVERIFY(over.downloaded);
-    CalculatorViewController* screen = over.flow.calculator();
-    QVERIFY(screen && calculateBothExamples(*screen));
+    CalculatedExamples examples(language);
+    CalculatorViewController* screen = examples.screen();
+    QVERIFY(screen);
 
     QTemporaryDir folder;
     const QString file = folder.filePath("pack.pdf");
@@ -106,11 +102,9 @@ void CommitteePackTest::packReadsBackInEachLanguage() {
 // The pack carries the report's inputs: read back and opened in the calculator after other
 // figures were calculated, both tabs show the pack's figures again.
 void CommitteePackTest::packReopensWithTheSameFigures() {
-    AppDependencies::standardLocalization().setLanguage("en");
-    FlowOverStandin over;
-    QVERIFY(over.downloaded);
-    CalculatorViewController* screen = over.flow.calculator();
-    QVERIFY(screen && calculateBothExamples(*screen));
+    CalculatedExamples examples("en");
+    CalculatorViewController* screen = examples.screen();
+    QVERIFY(screen);
     const auto lines = [&] {
         return screen->viewModel->figuresText().comparisonLines(
             screen->viewModel->comparisonExport());

@@ -8,8 +8,12 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "platform/AtomicFile.h"
 #include "platform/ui/ColorCatalogue.h"
 #include "platform/ui/FontCatalogue.h"
+#include "reports/ExportFolder.h"
+#include "reports/ReportInputsFile.h"
+#include "reports/ReportWorkbook.h"
 #include "reports/ui/PDFAuthor.h"
 #include "reports/ui/PDFCreator.h"
 
@@ -222,4 +226,20 @@ QByteArray CommitteePack::pdf(const CommitteePackContent& content) {
     }
     buffer.close();
     return PDFAuthor::withAuthor(bytes, "Velmora");
+}
+
+Result<void, std::string> CommitteePack::saveReportPack(const ReportInputs& report,
+                                                        const CommitteePackContent::Cover& cover,
+                                                        const TextLookup& texts,
+                                                        const std::filesystem::path& file,
+                                                        UserDefaults& defaults) {
+    const auto compared = ReportWorkbook::comparison(report);
+    if (!compared) return Failure{compared.error()};
+    const FiguresText figures(texts, compared->currency, FiguresText::Outside::isolated);
+    const QByteArray pages = pdf(CommitteePackContent::of(*compared, figures, texts, cover));
+    auto withInputs = ReportInputsFile::embed(pages.toStdString(), report);
+    if (!withInputs) return Failure{withInputs.error()};
+    auto written = AtomicFile::replaceRegular(file, *withInputs, 0644);
+    if (written) ExportFolder(defaults).used(file);
+    return written;
 }

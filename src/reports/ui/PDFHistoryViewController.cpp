@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/Log.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BoxLayout.h"
@@ -164,6 +165,13 @@ QMenu* PDFHistoryViewController::makeRowMenu(int row) {
     connect(workbook, &QAction::triggered, this, [self, row] {
         if (self) self->exportWorkbook(row);
     });
+    if (saveCommitteePack) {
+        QAction* pack = menu->addAction(localized("Calculator.Pack.Menu"));
+        pack->setObjectName("committeePackAction");
+        connect(pack, &QAction::triggered, this, [self, row] {
+            if (self) self->saveCommitteePackOf(row);
+        });
+    }
     return menu;
 }
 
@@ -236,6 +244,33 @@ void PDFHistoryViewController::exportWorkbook(int row) {
         },
         [self] {
             if (self) emit self->workbookExported(QString());
+        });
+}
+
+void PDFHistoryViewController::saveCommitteePackOf(int row) {
+    QPointer<PDFHistoryViewController> self = this;
+    withInputs(
+        row,
+        [self](const std::filesystem::path& source, const ReportInputs& report) {
+            // Beside the report's workbook, under the report's name.
+            const QString name = QString::fromStdString(
+                self->viewModel->workbookLocation(source).replace_extension(".pdf").string());
+            const QString filter = "PDF (*.pdf)";
+            const QString path = self->chooseExportFile
+                                     ? self->chooseExportFile(name, filter)
+                                     : QFileDialog::getSaveFileName(self, QString(), name, filter);
+            if (!self || path.isEmpty()) return;
+            const auto written = self->saveCommitteePack(report, reportDisplayInfo(source),
+                                                         QFile::encodeName(path).toStdString());
+            if (!written) Log::write("Committee pack not written: " + written.error());
+            self->showToast(
+                self->localized(written ? "Calculator.Pack.Saved" : "Calculator.Pack.Failed") +
+                    (written ? QString() : " " + QString::fromStdString(written.error())),
+                FontCatalogue::boldSystemFont(14));
+            emit self->committeePackSaved(written ? path : QString());
+        },
+        [self] {
+            if (self) emit self->committeePackSaved(QString());
         });
 }
 

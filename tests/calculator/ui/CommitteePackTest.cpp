@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,8 +101,8 @@ void CommitteePackTest::packReadsBackInEachLanguage() {
         QVERIFY2(embedded, name.c_str());
 }
 
-// The pack carries the report's inputs: read back and opened in the calculator after other
-// figures were calculated, both tabs show the pack's figures again.
+// A pack not written says why. The pack carries the report's inputs: read back and opened in the
+// calculator after other figures were calculated, both tabs show the pack's figures again.
 void CommitteePackTest::packReopensWithTheSameFigures() {
     CalculatedExamples examples("en");
     CalculatorViewController* screen = examples.screen();
@@ -113,9 +115,25 @@ void CommitteePackTest::packReopensWithTheSameFigures() {
     const QStringList packDetails = detailTexts(*screen, CalculationTab::current) +
                                     detailTexts(*screen, CalculationTab::future);
 
+    // A folder that is not there: nothing is written, and the toast says so with the reason.
     QTemporaryDir folder;
+    const QString missing = folder.filePath("gone/pack.pdf");
+    QVERIFY(!savePack(*screen, missing));
+    QVERIFY(!QFileInfo::exists(missing));
+    // Each toast is a label of its own; the newest is the last made.
+    const auto toast = [&] {
+        return screen->findChildren<QLabel*>("toast", Qt::FindDirectChildrenOnly).last()->text();
+    };
+    const auto text = [&](const char* key) {
+        return QString::fromStdString(screen->viewModel->texts().text(key));
+    };
+    QVERIFY2(toast().startsWith(text("Calculator.Pack.Failed") + " ") &&
+                 toast().size() > text("Calculator.Pack.Failed").size() + 1,
+             qPrintable(toast()));
+
     const QString file = folder.filePath("pack.pdf");
     QVERIFY(savePack(*screen, file));
+    QCOMPARE(toast(), text("Calculator.Pack.Saved"));
     const auto inputs = ReportInputsFile::read(file.toStdString());
     QVERIFY(inputs);
     QCOMPARE(*inputs, screen->viewModel->reportInputs());

@@ -34,11 +34,13 @@ QFont pageFont(int size, bool bold = false) {
 // Writes down the pages from the top, starting a new page where the next block does not fit.
 class PageFlow {
 public:
-    PageFlow(QPdfWriter& writer, QPainter& painter)
+    // `total` pages in all, said under each page ("2 / 5"); 0 while not known.
+    PageFlow(QPdfWriter& writer, QPainter& painter, int total)
         : writer(writer),
           painter(painter),
           width(writer.width() - 2 * CommitteePack::margin),
-          bottom(writer.height() - CommitteePack::margin) {}
+          bottom(writer.height() - CommitteePack::margin),
+          total(total) {}
 
     // Room for `height` points below the last block, on a new page when this one is full.
     void reserve(qreal height) {
@@ -46,8 +48,15 @@ public:
         newPage();
     }
     void newPage() {
+        endPage();
         writer.newPage();
+        ++page;
         y = CommitteePack::margin;
+    }
+    // Ends the last page; the pages written.
+    int finish() {
+        endPage();
+        return page;
     }
 
     qreal textHeight(const QString& text, const QFont& font, qreal room) const {
@@ -171,6 +180,14 @@ public:
 private:
     static constexpr qreal barHeight = 14;
 
+    void endPage() {
+        if (total == 0) return;
+        painter.setPen(Qt::black);
+        painter.setFont(pageFont(8));
+        painter.drawText(QRectF(left(), bottom + 12, width, 12), Qt::AlignHCenter | Qt::AlignTop,
+                         QString("%1 / %2").arg(page).arg(total));
+    }
+
     qreal left() const { return CommitteePack::margin; }
 
     QPdfWriter& writer;
@@ -182,48 +199,64 @@ public:
 
 private:
     const qreal bottom;
+    const int total;
+    int page = 1;
     qreal y = CommitteePack::margin;
 };
 
 }  // namespace
 
+namespace {
+
+// Writes the pack's pages into `device`, with `total` pages said under each (none while 0);
+// the number of pages written.
+int writePages(QIODevice& device, const CommitteePackContent& content, int total) {
+    QPdfWriter writer(&device);
+    writer.setTitle(qt(content.title));
+    writer.setCreator(QStringLiteral("Velmora"));
+    // One unit of the painter is one point of the page.
+    writer.setResolution(72);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&writer);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    PageFlow flow(writer, painter, total);
+
+    flow.paragraph(qt(content.title), pageFont(20, true), 0);
+    for (const auto& [label, value] : content.cover)
+        flow.paragraph(qt(label + ": " + value), pageFont(12), 8);
+    for (std::size_t line = 0; line < content.summary.size(); ++line)
+        flow.paragraph(qt(content.summary[line]), pageFont(12, line == 0), line == 0 ? 24 : 6);
+
+    for (std::size_t index = 0; index < content.sections.size(); ++index) {
+        const auto& section = content.sections[index];
+        // The inputs and results start the pages after the cover.
+        if (index == 0) flow.newPage();
+        const QFont heading = pageFont(13, true);
+        // A heading stays with what follows it.
+        flow.reserve(flow.textHeight(qt(section.title), heading, flow.width) + 18 +
+                     (section.chart ? PageFlow::chartHeight(*section.chart) : 60));
+        flow.paragraph(qt(section.title), heading, 18);
+        if (section.chart) flow.chart(*section.chart);
+        if (section.table) flow.table(*section.table);
+        for (const auto& line : section.lines)
+            flow.paragraph(qt(line), pageFont(9), 4);
+    }
+    return flow.finish();
+}
+
+}  // namespace
+
 QByteArray CommitteePack::pdf(const CommitteePackContent& content) {
+    // Laid out once to count the pages, then again saying the count under each page: the
+    // footer takes no room of the page's flow, so both lay out alike.
+    QBuffer counting;
+    counting.open(QIODevice::WriteOnly);
+    const int pages = writePages(counting, content, 0);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(qt(content.title));
-        writer.setCreator(QStringLiteral("Velmora"));
-        // One unit of the painter is one point of the page.
-        writer.setResolution(72);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter painter(&writer);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        PageFlow flow(writer, painter);
-
-        flow.paragraph(qt(content.title), pageFont(20, true), 0);
-        for (const auto& [label, value] : content.cover)
-            flow.paragraph(qt(label + ": " + value), pageFont(12), 8);
-        for (std::size_t line = 0; line < content.summary.size(); ++line)
-            flow.paragraph(qt(content.summary[line]), pageFont(12, line == 0), line == 0 ? 24 : 6);
-
-        for (std::size_t index = 0; index < content.sections.size(); ++index) {
-            const auto& section = content.sections[index];
-            // The inputs and results start the pages after the cover.
-            if (index == 0) flow.newPage();
-            const QFont heading = pageFont(13, true);
-            // A heading stays with what follows it.
-            flow.reserve(flow.textHeight(qt(section.title), heading, flow.width) + 18 +
-                         (section.chart ? PageFlow::chartHeight(*section.chart) : 60));
-            flow.paragraph(qt(section.title), heading, 18);
-            if (section.chart) flow.chart(*section.chart);
-            if (section.table) flow.table(*section.table);
-            for (const auto& line : section.lines)
-                flow.paragraph(qt(line), pageFont(9), 4);
-        }
-    }
+    writePages(buffer, content, pages);
     buffer.close();
     return PDFAuthor::withAuthor(bytes, "Velmora");
 }

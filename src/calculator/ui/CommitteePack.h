@@ -10,7 +10,8 @@
 #include "reports/ReportInputs.h"
 
 // Lays a committee pack out on A4 pages as a PDF: the cover on the first page, then each
-// section under its heading, its chart drawn as bars with its figures in a table beneath.
+// section under its heading, its chart drawn as bars with its figures in a table beneath,
+// and each page numbered ("2 / 5") beneath its margin.
 // Every text is the page's own text in the page's fonts (PDFCreator::forPage), so that it
 // reads back and searches as written; the fonts are embedded. Main thread.
 class CommitteePack final {

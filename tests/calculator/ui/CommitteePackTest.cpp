@@ -17,7 +17,8 @@
 
 // The committee pack as a committee reads it: saved from the share menu, every figure of the
 // comparison reads back from its pages as the app writes it in each language, every page is
-// A4 with its fonts inside, and the pack opens again in the calculator with the same figures.
+// A4, numbered, with its fonts inside, and the pack opens again in the calculator with the same
+// figures.
 
 using namespace CalculatorScreens;
 namespace fs = std::filesystem;
@@ -94,6 +95,8 @@ void CommitteePackTest::packReadsBackInEachLanguage() {
         const auto [width, height] = PdfPages::size(pdf, page);
         QVERIFY2(qAbs(width - 595.28) < 1 && qAbs(height - 841.89) < 1,
                  qPrintable(QString("page %1: %2 x %3").arg(page).arg(width).arg(height)));
+        QVERIFY2(PdfPages::showsPageNumber(PdfPages::text(pdf, page), page, pages),
+                 qPrintable(QString("page %1 of %2 unnumbered").arg(page).arg(pages)));
     }
     const auto fonts = PdfPages::fonts(pdf);
     QVERIFY(!fonts.empty());

@@ -13,6 +13,7 @@
 #include "calculator/CharstsViewModel.h"
 #include "platform/AtomicFile.h"
 #include "platform/Configuration.h"
+#include "platform/DateText.h"
 #include "platform/MainQueue.h"
 #include "platform/NumberText.h"
 #include "platform/TextKey.h"
@@ -20,6 +21,7 @@
 #include "reports/ComparisonWorkbook.h"
 #include "reports/ExportFolder.h"
 #include "reports/ReportFigures.h"
+#include "reports/ReportInputsFile.h"
 
 namespace {
 
@@ -459,4 +461,32 @@ std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) con
     }
     reopenedNotes(tab, notes);
     return notes;
+}
+
+CommitteePackContent CalculatorViewModel::committeePack() const {
+    const SyncPDF form = reportForm.read();
+    const CommitteePackContent::Cover cover{DateText::now("yyyy-MM-dd"),
+                                            userDefaults.string(lastUpdateKey).value_or(""),
+                                            form.user_email, form.pdf_name, form.pdf_description};
+    return CommitteePackContent::of(comparisonExport(), figuresText(), lookup, cover);
+}
+
+std::filesystem::path CalculatorViewModel::committeePackLocation() const {
+    return ExportFolder(userDefaults).folder() /
+           ExportFolder::datedName(lookup.text(TextKey::calculatorPackFileName), ".pdf");
+}
+
+Result<void, std::string> CalculatorViewModel::saveCommitteePack(std::string_view pdf,
+                                                                 const std::string& path) const {
+    auto withInputs = ReportInputsFile::embed(pdf, reportInputs());
+    if (!withInputs) return Failure{withInputs.error()};
+    auto written = AtomicFile::replaceRegular(path, *withInputs, 0644);
+    if (written) ExportFolder(userDefaults).used(path);
+    return written;
+}
+
+std::string CalculatorViewModel::committeePackOutcome(
+    const Result<void, std::string>& written) const {
+    if (written) return lookup.text(TextKey::calculatorPackSaved);
+    return lookup.text(TextKey::calculatorPackFailed) + " " + written.error();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calculation/CalculationTab.h"
@@ -16,6 +17,7 @@
 #include "calculation/ScenarioCost.h"
 #include "calculation/ScenarioRecord.h"
 #include "calculation/Sensitivity.h"
+#include "calculator/CommitteePackContent.h"
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/FiguresText.h"
 #include "calculator/ReopenedReport.h"
@@ -208,6 +210,18 @@ public:
     // The localised outcome of an export for the transient message, with the reason of a
     // failure (a refused comparison says why, as its saving line does).
     std::string exportOutcome(const Result<void, std::string>& written) const;
+    // The committee pack's texts: the comparison value with a cover of today's date, the
+    // catalogue's date and, when the report form knows them, who made it and the report's
+    // name and notes.
+    CommitteePackContent committeePack() const;
+    // Where the pack's save dialog opens (ExportFolder) and the name it offers.
+    std::filesystem::path committeePackLocation() const;
+    // The pack's pages `pdf` written to `path` with the report's inputs embedded
+    // (reportInputs), whole or not at all, so that it reopens as a report does; the error
+    // says why not.
+    Result<void, std::string> saveCommitteePack(std::string_view pdf,
+                                                const std::string& path) const;
+    std::string committeePackOutcome(const Result<void, std::string>& written) const;
     // The figure texts in the language and currency in use.
     FiguresText figuresText() const {
         return FiguresText(lookup, currencySymbol, FiguresText::Outside::isolated);

@@ -27,6 +27,7 @@
 #include "calculator/ui/CalculatorStyle.h"
 #include "calculator/ui/ChartAreaView.h"
 #include "calculator/ui/ChartsModule.h"
+#include "calculator/ui/CommitteePack.h"
 #include "platform/ModuleLibrary.h"
 #include "platform/TextKey.h"
 #include "platform/ui/ColorCatalogue.h"
@@ -192,7 +193,8 @@ CalculatorViewController::CalculatorViewController(QWidget* parent)
             &CalculatorViewController::shareButtonPressed);
     CalculatorShareMenu::attach(
         *shareButton, [this] { return viewModel->texts(); },
-        [this] { exportComparison(CalculatorViewModel::ExportFormat::workbook); });
+        [this] { exportComparison(CalculatorViewModel::ExportFormat::workbook); },
+        [this] { saveCommitteePack(); });
 
     auto* content = new QWidget;
     content->setObjectName("calculatorContent");
@@ -742,6 +744,21 @@ void CalculatorViewController::exportComparison(CalculatorViewModel::ExportForma
     if (path.isEmpty()) return;
     const auto written = viewModel->exportComparison(format, path.toStdString());
     showToast(QString::fromStdString(viewModel->exportOutcome(written)),
+              FontCatalogue::boldSystemFont(14));
+    emit comparisonExported(written ? path : QString());
+}
+
+void CalculatorViewController::saveCommitteePack() {
+    endEditing();
+    const QString name = QString::fromStdString(viewModel->committeePackLocation().string());
+    const QString filter = QStringLiteral("PDF (*.pdf)");
+    const QString path = chooseExportFile
+                             ? chooseExportFile(name, filter)
+                             : QFileDialog::getSaveFileName(this, QString(), name, filter);
+    if (path.isEmpty()) return;
+    const auto written = viewModel->saveCommitteePack(
+        CommitteePack::pdf(viewModel->committeePack()).toStdString(), path.toStdString());
+    showToast(QString::fromStdString(viewModel->committeePackOutcome(written)),
               FontCatalogue::boldSystemFont(14));
     emit comparisonExported(written ? path : QString());
 }

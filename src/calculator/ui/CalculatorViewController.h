@@ -176,7 +176,8 @@ signals:
     // The save dialog's save has been handled: the report written (or not) and its
     // record submitted to the store.
     void reportSaved();
-    // An export of the comparison has been written to `path`, or has failed (empty).
+    // An export of the comparison (or its committee pack) has been written to `path`, or has
+    // failed (empty).
     void comparisonExported(const QString& path);
 
 protected:
@@ -201,6 +202,8 @@ private:
     void shareButtonPressed();
     void saveReport(const std::string& name, const std::string& description, bool assumptionsPage);
     void exportComparison(CalculatorViewModel::ExportFormat format);
+    // The committee pack of the comparison on screen, where the export dialog says.
+    void saveCommitteePack();
 
     void buildFigures(QWidget* parent);
     void buildSensitivity(QWidget* parent);

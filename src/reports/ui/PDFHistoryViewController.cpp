@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/Log.h"
 #include "platform/TextKey.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
@@ -165,6 +166,13 @@ QMenu* PDFHistoryViewController::makeRowMenu(int row) {
     connect(workbook, &QAction::triggered, this, [self, row] {
         if (self) self->exportWorkbook(row);
     });
+    if (saveCommitteePack) {
+        QAction* pack = menu->addAction(localized(TextKey::calculatorPackMenu));
+        pack->setObjectName("committeePackAction");
+        connect(pack, &QAction::triggered, this, [self, row] {
+            if (self) self->saveCommitteePackOf(row);
+        });
+    }
     return menu;
 }
 
@@ -238,6 +246,34 @@ void PDFHistoryViewController::exportWorkbook(int row) {
         },
         [self] {
             if (self) emit self->workbookExported(QString());
+        });
+}
+
+void PDFHistoryViewController::saveCommitteePackOf(int row) {
+    QPointer<PDFHistoryViewController> self = this;
+    withInputs(
+        row,
+        [self](const std::filesystem::path& source, const ReportInputs& report) {
+            // Beside the report's workbook, under the report's name.
+            const QString name = QString::fromStdString(
+                self->viewModel->workbookLocation(source).replace_extension(".pdf").string());
+            const QString filter = "PDF (*.pdf)";
+            const QString path = self->chooseExportFile
+                                     ? self->chooseExportFile(name, filter)
+                                     : QFileDialog::getSaveFileName(self, QString(), name, filter);
+            if (!self || path.isEmpty()) return;
+            const auto written = self->saveCommitteePack(report, reportDisplayInfo(source),
+                                                         QFile::encodeName(path).toStdString());
+            if (!written) Log::write("Committee pack not written: " + written.error());
+            self->showToast(
+                self->localized(written ? TextKey::calculatorPackSaved
+                                        : TextKey::calculatorPackFailed) +
+                    (written ? QString() : " " + QString::fromStdString(written.error())),
+                FontCatalogue::boldSystemFont(14));
+            emit self->committeePackSaved(written ? path : QString());
+        },
+        [self] {
+            if (self) emit self->committeePackSaved(QString());
         });
 }
 

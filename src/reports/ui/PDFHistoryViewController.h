@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/Result.h"
 #include "platform/ui/BaseViewController.h"
+#include "reports/ReportDisplayInfo.h"
 #include "reports/ReportHistory.h"
 
 class ActivityIndicatorView;
@@ -42,6 +44,12 @@ public:
         didSelectReport;
     // "Open in calculator" was chosen in a report's menu: the inputs it carries.
     std::function<void(const ReportInputs& inputs)> didOpenInCalculator;
+    // Writes the committee pack of a report's inputs to a file, or says why not; a row's
+    // menu offers the pack while it is set.
+    std::function<Result<void, std::string>(const ReportInputs& inputs,
+                                            const ReportDisplayInfo& info,
+                                            const std::filesystem::path& file)>
+        saveCommitteePack;
 
     // Where the workbook goes, given a suggested name and a filter; empty to cancel. The
     // save dialog when unset.
@@ -67,6 +75,8 @@ signals:
     void syncFinished(ReportHistory::SyncSummary summary);
     // A report's workbook export ended: the file written, empty when nothing was.
     void workbookExported(const QString& path);
+    // A report's committee pack ended: the file written, empty when nothing was.
+    void committeePackSaved(const QString& path);
     // A menu entry's reading of a report's inputs came back: whether they could be read.
     void reportInputsRead(bool readable);
 
@@ -85,6 +95,7 @@ private:
     void withInputs(int row, InputsUse use, std::function<void()> unread = {});
     void openInCalculator(int row);
     void exportWorkbook(int row);
+    void saveCommitteePackOf(int row);
     QWidget* cellForRow(int row, QWidget* current);
 };
 

@@ -5,6 +5,7 @@
 #include "calculator/CalculatorViewModel.h"
 #include "calculator/EditPriceViewModel.h"
 #include "calculator/ui/CalculatorViewController.h"
+#include "calculator/ui/CommitteePack.h"
 #include "calculator/ui/EditPriceViewController.h"
 #include "platform/Log.h"
 #include "platform/ui/FontCatalogue.h"
@@ -35,6 +36,14 @@ void TabCoordinator::start() {
             [weak = weakSelf<TabCoordinator>()](const ReportInputs& report) {
                 if (auto self = weak.lock()) self->openInCalculator(report);
             };
+        history->saveCommitteePack = [dependencies = dependencies](
+                                         const ReportInputs& report, const ReportDisplayInfo& info,
+                                         const std::filesystem::path& file) {
+            // The report's own date and texts; who made it is not kept with a report.
+            return CommitteePack::saveReportPack(
+                report, {info.date, report.lastUpdate, "", info.name, info.description},
+                dependencies.texts, file, dependencies.defaults);
+        };
     }
     navigationController->setNavigationBarHidden(true);
     navigationController->pushViewController(screen, false);

@@ -180,4 +180,30 @@ struct FlowOverStandin {
     Flow flow;
 };
 
+// Each of the app's languages as a row of a data-driven test, in its column "language".
+inline void languageRows() {
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"en", "de", "fr", "es"})
+        QTest::newRow(language) << QString(language);
+}
+
+// Both worked examples calculated on the calculator over the stand-in, in `language`; the
+// screen is none when either step failed.
+struct CalculatedExamples {
+    explicit CalculatedExamples(const QString& language)
+        : languageSet((AppDependencies::standardLocalization().setLanguage(language.toStdString()),
+                       true)) {}
+
+    CalculatorViewController* screen() {
+        CalculatorViewController* shown = over.downloaded ? over.flow.calculator() : nullptr;
+        if (shown && !calculated) calculated = calculateBothExamples(*shown);
+        return calculated ? shown : nullptr;
+    }
+
+private:
+    const bool languageSet;
+    FlowOverStandin over;
+    bool calculated = false;
+};
+
 }  // namespace CalculatorScreens

@@ -41,18 +41,14 @@ private slots:
 };
 
 void ReportTextTest::reportTextReadsBackAsShown_data() {
-    QTest::addColumn<QString>("language");
-    for (const char* language : {"en", "de", "fr", "es"})
-        QTest::newRow(language) << QString(language);
+    languageRows();
 }
 
 void ReportTextTest::reportTextReadsBackAsShown() {
     QFETCH(QString, language);
-    AppDependencies::standardLocalization().setLanguage(language.toStdString());
-    FlowOverStandin over;
-    QVERIFY(over.downloaded);
-    CalculatorViewController* screen = over.flow.calculator();
-    QVERIFY(screen && calculateBothExamples(*screen));
+    CalculatedExamples examples(language);
+    CalculatorViewController* screen = examples.screen();
+    QVERIFY(screen);
 
     const fs::path pdf = TestSupport::home() / ("report-" + language.toStdString() + ".pdf");
     TestSupport::writeFile(pdf, screen->makeReport(true).toStdString());

@@ -26,6 +26,7 @@
 #include <filesystem>
 
 #include "CatalogueFixture.h"
+#include "PdfPages.h"
 #include "SampleLoginUser.h"
 #include "SampleReportInputs.h"
 #include "SmallPdf.h"
@@ -580,7 +581,8 @@ QString toastText(const QWidget& screen) {
 }
 
 // A report's menu, whatever its file holds.
-const QStringList reportActions{"Open in calculator", QString::fromUtf8("Export workbook\u2026")};
+const QStringList reportActions{"Open in calculator", QString::fromUtf8("Export workbook\u2026"),
+                                QString::fromUtf8("Committee pack (PDF)\u2026")};
 
 QStringList actionTexts(const QMenu& menu) {
     QStringList texts;
@@ -710,6 +712,31 @@ void ReportScreensTest::aSavedReportOpensInTheCalculatorWithItsFigures() {
     QCOMPARE(sheet->number(
                  ComparisonWorkbook::inputCell(Figure::singleUseVelmora, CalculationTab::future)),
              std::optional<double>(editedSingleUse.value));
+
+    // The committee pack, too, says the report's prices and figures, under its name, and
+    // carries its inputs.
+    const QString pack = QString::fromStdString((TestSupport::home() / "Reopen.pdf").string());
+    history->chooseExportFile = [&](const QString& name, const QString&) {
+        suggested = name;
+        return pack;
+    };
+    QSignalSpy packed(history, &PDFHistoryViewController::committeePackSaved);
+    menu = rowMenu(*history, "Reopen");
+    QVERIFY(menu);
+    menu->actions()[2]->trigger();
+    menu->close();
+    QVERIFY(packed.count() == 1 || packed.wait(UiTestSupport::patienceMs));
+    QCOMPARE(packed.at(0).at(0).toString(), pack);
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("Reopen.pdf"));
+    QString packText;
+    for (int page = 1; page <= PdfPages::count(pack.toStdString()); ++page)
+        packText += QString::fromStdString(PdfPages::text(pack.toStdString(), page));
+    packText = packText.simplified();
+    QVERIFY2(packText.contains(": 850 (catalogue)"), qPrintable(packText));
+    QVERIFY2(packText.contains(QString::fromUtf8("Reopen")), qPrintable(packText));
+    const auto packInputs = ReportInputsFile::read(pack.toStdString());
+    QVERIFY(packInputs);
+    QCOMPARE(*packInputs, *inputs);
 }
 
 namespace {

@@ -376,6 +376,38 @@ TEST_F(CalculatorViewModelTest, OnlyAFigureTheFormChangedIsSaidToBeEdited) {
     }
 }
 
+// Each catalogue figure carries its prices' own date, the latest for one summed from several;
+// a figure the form gave has none. The embedded inputs keep them.
+TEST_F(CalculatorViewModelTest, CataloguePricesCarryTheirOwnDate) {
+    CatalogueFixture::clear();
+    CatalogueFixture::write(CatalogueFixture::workedExampleDated());
+    typeWorkedExamples();
+    calculate(current);
+    UserEditedPriceInput(UserDefaults::standard())
+        .setEditedPrice(future, CatalogueFixture::editedFutureForm());
+    calculate(future);
+    loop.drain();
+
+    const auto& currentFigures = model->run(current)->figures;
+    const auto lookedUp = currentFigures.lookedUp();
+    for (size_t i = 0; i < lookedUp.size(); ++i) {
+        SCOPED_TRACE(currentFigures.prices[i].title);
+        EXPECT_EQ(currentFigures.prices[i].priceDate,
+                  lookedUp[i] == ScenarioFigures::Figure::capital
+                      ? CatalogueFixture::latestCapitalDate
+                      : CatalogueFixture::examplePriceDate);
+    }
+    for (const UsedPrice& price : model->run(future)->figures.prices) {
+        SCOPED_TRACE(price.title);
+        EXPECT_EQ(price.priceDate,
+                  price.edited ? std::nullopt : std::optional(CatalogueFixture::examplePriceDate));
+    }
+    const auto decoded = ReportInputs::decode(model->reportInputs().jsonText());
+    ASSERT_TRUE(decoded) << decoded.error().describe();
+    EXPECT_EQ(decoded->current->prices, currentFigures.prices);
+    EXPECT_EQ(decoded->future->prices, model->run(future)->figures.prices);
+}
+
 TEST_F(CalculatorViewModelTest, LoadingRemovesStoredFormsAndResetsTheReportForm) {
     UserEditedPriceInput(UserDefaults::standard())
         .setCurrentEditedPrice(CatalogueFixture::form({}));

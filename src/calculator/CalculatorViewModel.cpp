@@ -11,6 +11,7 @@
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
 #include "calculator/CharstsViewModel.h"
+#include "calculator/ComparedInputs.h"
 #include "platform/AtomicFile.h"
 #include "platform/Configuration.h"
 #include "platform/MainQueue.h"
@@ -458,4 +459,18 @@ std::vector<std::string> CalculatorViewModel::inputNotes(CalculationTab tab) con
     }
     reopenedNotes(tab, notes);
     return notes;
+}
+
+ReportAssumptions CalculatorViewModel::reportPages(bool assumptionsPage) const {
+    const ComparisonExport compared = comparisonExport();
+    const FiguresText figures = figuresText();
+    ReportAssumptions pages;
+    pages.title = lookup(assumptionsPage ? "PDF.Assumptions.Title" : ComparedInputs::titleKey);
+    pages.sections = ComparedInputs::sections(compared, figures, lookup,
+                                              userDefaults.string(lastUpdateKey).value_or(""));
+    if (assumptionsPage) {
+        for (auto& section : ReportAssumptions::of(compared, figures, lookup, false).sections)
+            pages.sections.push_back(std::move(section));
+    }
+    return pages;
 }

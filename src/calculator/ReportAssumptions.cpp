@@ -3,7 +3,8 @@
 #include "calculation/EnvironmentPreset.h"
 
 ReportAssumptions ReportAssumptions::of(const ComparisonExport& compared,
-                                        const FiguresText& figures, const TextLookup& text) {
+                                        const FiguresText& figures, const TextLookup& text,
+                                        bool listPrices) {
     ReportAssumptions page;
     page.title = text("PDF.Assumptions.Title");
     // The first page stays as it is; the comparison's figures lead the pages after it.
@@ -14,7 +15,7 @@ ReportAssumptions ReportAssumptions::of(const ComparisonExport& compared,
     }
     page.sections.push_back(std::move(comparison));
     for (const auto* scenario : {&compared.current, &compared.future}) {
-        if (!*scenario) continue;
+        if (!*scenario || !listPrices) continue;
         Section prices{text(scenario == &compared.current ? "Calculator.Current.Usage"
                                                           : "Calculator.Future.Usage"),
                        {}};

@@ -16,6 +16,8 @@
 
 #include "calculation/BreakEven.h"
 #include "calculation/ModelScope.h"
+#include "calculation/PriceDates.h"
+#include "calculation/PriceLabel.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"
@@ -514,6 +516,12 @@ private:
         sheet.text(noteRow, labelColumn, text("Workbook.Inputs.Note"), formats.note);
         sheet.text(lastUpdateRow, labelColumn, text("Workbook.Catalogue.LastUpdate"));
         sheet.text(lastUpdateRow, 1, lastUpdate);
+        // Beside the download time, the date the catalogue gives its prices.
+        if (const auto date = PriceDates::latest(comparison)) {
+            sheet.text(lastUpdateRow, 2, text("Workbook.Catalogue.PriceDate"));
+            sheet.text(lastUpdateRow, 3,
+                       DateText::localDay(*date, text.languageCode()).value_or(*date));
+        }
         sheet.text(currencyRow, labelColumn, text("Workbook.Currency"));
         sheet.text(currencyRow, 1, comparison.currency);
         sheet.text(countryRow, labelColumn, text("Workbook.Country"));
@@ -707,45 +715,7 @@ private:
                std::to_string(capitalFactorRow + 1);
     }
 
-    std::string figureLabel(Figure figure) const {
-        const char* digital = "Edit.Input.Digital.QN";
-        const char* fibre = "Edit.Input.Fiber.Z4S";
-        const auto of = [&](const char* scope, const std::string& item) {
-            return text(scope) + ": " + item;
-        };
-        const std::string cleaning = text("Calcualtro.Cleaning.And.Reprocessing");
-        const std::string pricePerScope = text("Edit.Input.Price.Per.Scope");
-        const std::string mtr = text("Workbook.Figure.MTR");
-        const std::string exchange = text("Workbook.Figure.Exchange");
-        const std::string transactional = text("Workbook.Figure.Transactional");
-        switch (figure) {
-            case Figure::capital:
-                return text("Workbook.Figure.Capital");
-            case Figure::cleaningDigital:
-                return of(digital, cleaning);
-            case Figure::cleaningFibre:
-                return of(fibre, cleaning);
-            case Figure::cleaningCompetitor:
-                return of("Edit.Input.Competitor", cleaning);
-            case Figure::singleUseVelmora:
-                return of("Edit.Input.SingleUse.Velmora", pricePerScope);
-            case Figure::singleUseCompetitor:
-                return of("Edit.Input.Single.Use.Competitor", pricePerScope);
-            case Figure::mtrDigital:
-                return of(digital, mtr);
-            case Figure::mtrFibre:
-                return of(fibre, mtr);
-            case Figure::exchangeDigital:
-                return of(digital, exchange);
-            case Figure::exchangeFibre:
-                return of(fibre, exchange);
-            case Figure::transactionalDigital:
-                return of(digital, transactional);
-            case Figure::transactionalFibre:
-                return of(fibre, transactional);
-        }
-        return {};
-    }
+    std::string figureLabel(Figure figure) const { return PriceLabel::of(figure, text); }
 
     // A cell of the Inputs sheet, as a formula names it.
     std::string input(Row row, Column column) const { return inputsPrefix + cellName(row, column); }

@@ -471,6 +471,9 @@ ReportAssumptions CalculatorViewModel::reportPages(bool assumptionsPage) const {
     if (assumptionsPage) {
         for (auto& section : ReportAssumptions::of(compared, figures, lookup, false).sections)
             pages.sections.push_back(std::move(section));
+    } else {
+        // On a page of its own, the page's title already says it.
+        pages.sections.front().title.clear();
     }
     return pages;
 }

@@ -76,6 +76,8 @@ Section scenario(const ComparisonExport::Scenario& compared, CalculationTab tab,
     }
     const auto lookedUp = figures.lookedUp();
     for (size_t i = 0; i < figures.prices.size() && i < lookedUp.size(); ++i) {
+        // A price the mix gives no weight (a share of 0) is fetched but not multiplied.
+        if (!figures.prices[i].used) continue;
         section.lines.push_back(
             price(PriceLabel::of(lookedUp[i], text), figures.prices[i], numbers, text));
     }

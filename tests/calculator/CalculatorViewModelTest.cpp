@@ -849,12 +849,31 @@ TEST_F(CalculatorViewModelTest, LifeCycleViewStandsBesideTheMakersFigures) {
     EXPECT_FALSE(makers.lifeCycleShown());
     EXPECT_FALSE(model->reportInputs().current->lifeCycle);
     const size_t makersSections = model->assumptions().sections.size();
+    const auto comparedLines = [&] {
+        std::vector<std::string> all;
+        for (const auto& section : model->reportPages(false).sections)
+            all.insert(all.end(), section.lines.begin(), section.lines.end());
+        return all;
+    };
+    const auto says = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    // The report's page of what was compared gives the view's settings only while it is on.
+    const std::string serviceLife = "Service life (years, 1–30): 3";
+    EXPECT_FALSE(says(comparedLines(), serviceLife));
 
     model->setLifeCycleEnabled(true);
     EXPECT_EQ(model->lifeCycleSettings(current), (LifeCycleSettings{3, std::nullopt, 0, 0}));
     model->setLifeCycleSettings(current, {3, 12000, 2400, 0});
     model->setLifeCycleSettings(future, {3, 6000, 1200, 0});
     const ComparisonExport compared = model->comparisonExport();
+    const auto withView = comparedLines();
+    for (const std::string& line :
+         {serviceLife, std::string("Your maintenance contract, yearly fee: €12,000.00"),
+          std::string("Your maintenance contract, yearly fee: €6,000.00"),
+          std::string("Reprocessing equipment, yearly cost: €2,400.00"),
+          std::string("Discount rate (% a year): 0\u00A0%")})
+        EXPECT_TRUE(says(withView, line)) << line;
     EXPECT_EQ(compared.comparison.currentCPP, makers.comparison.currentCPP);
     EXPECT_EQ(compared.comparison.futureCPP, makers.comparison.futureCPP);
     EXPECT_EQ(compared.savings()->perProcedure, 201);

@@ -15,6 +15,7 @@ void write(const std::vector<CataloguePrice>& prices) {
                 for (const auto& price : prices) {
                     PriceData record;
                     record.latestPrice = price.latestPrice;
+                    record.priceData = price.priceDate;
                     record.header.emplace().title = price.header;
                     record.matarial.emplace().title = price.material;
                     record.usage.emplace().title = price.usage;
@@ -78,6 +79,17 @@ std::vector<CataloguePrice> workedExample() {
         {fut, V, QN, K::transactionalCost, "180"},
         {fut, V, Z4, K::transactionalCost, "120"},
     };
+}
+
+std::vector<CataloguePrice> workedExampleDated() {
+    auto prices = workedExample();
+    for (auto& price : prices)
+        price.priceDate = examplePriceDate;
+    // The three current capital costs, summed into one figure, each of its own day.
+    prices[0].priceDate = "2026-10-15";
+    prices[1].priceDate = latestCapitalDate;
+    prices[2].priceDate = "2026-09-01";
+    return prices;
 }
 
 std::vector<CataloguePrice> workedExampleWithAnUnmatchedPrice() {

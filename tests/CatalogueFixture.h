@@ -14,6 +14,7 @@ struct CataloguePrice {
     std::string material;
     std::string item;
     std::optional<std::string> latestPrice;
+    std::optional<std::string> priceDate = std::nullopt;
 };
 
 namespace CatalogueFixture {
@@ -26,6 +27,11 @@ std::vector<CataloguePrice> workedExample();
 // The same with the current fibre scope's transactional cost filed under a title no lookup
 // asks for, so that the lookup titled `unmatchedTitle` matches nothing.
 std::vector<CataloguePrice> workedExampleWithAnUnmatchedPrice();
+// The same with the prices' own dates: every one of `examplePriceDate` but the current
+// capital costs, whose latest (summed into one figure) is `latestCapitalDate`.
+std::vector<CataloguePrice> workedExampleDated();
+inline const std::string examplePriceDate = "2026-11-01";
+inline const std::string latestCapitalDate = "2026-11-20";
 inline const std::string unmatchedTitle =
     "VELMORA Reusable / Ridiv(O4) / Current Usage / Transactional Cost";
 // A price form laid out as the editing form is (six sections of 4, 4, 3, 4, 3 and 1

@@ -1,15 +1,21 @@
 #include "calculation/PriceLookup.h"
 
-#include "platform/NumberText.h"
 #include "calculation/UserEditedPriceInput.h"
 #include "catalogue/CoreDataUtility.h"
 #include "catalogue/PriceData.h"
+#include "platform/NumberText.h"
 
 namespace {
 
 struct CatalogueTotal {
     double total = 0;
     bool matched = false;
+    std::optional<std::string> latestDate = std::nullopt;
+
+    // Dates are "yyyy-MM-dd", so the later of two is the greater text.
+    void dated(const std::optional<std::string>& date) {
+        if (date && !date->empty() && (!latestDate || *date > *latestDate)) latestDate = date;
+    }
 };
 
 CatalogueTotal catalogueMatch(Context& context, const PriceKey& key) {
@@ -21,6 +27,7 @@ CatalogueTotal catalogueMatch(Context& context, const PriceKey& key) {
     found.matched = !records->empty();
     for (const auto& record : *records) {
         found.total += NumberText::decimalOrZero(record.latestPrice.value_or("0.0"));
+        found.dated(record.priceData);
     }
     return found;
 }
@@ -98,12 +105,14 @@ void PriceLookup::catalogueFigures(std::vector<CatalogueRequest> requests) const
                         const auto found = catalogueMatch(context, key);
                         totals[i].total += found.total;
                         totals[i].matched = totals[i].matched && found.matched;
+                        totals[i].dated(found.latestDate);
                     }
                 }
             });
         });
         for (std::size_t i = 0; i < requests.size(); ++i) {
             if (requests[i].matched) requests[i].matched(totals[i].matched);
+            if (requests[i].dated) requests[i].dated(totals[i].latestDate);
             requests[i].completion(totals[i].total);
         }
     });

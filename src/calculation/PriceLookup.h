@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "calculation/CalculationTab.h"
@@ -61,6 +62,9 @@ public:
         Completion completion;
         // When set, told before `completion` whether every key matched a record.
         std::function<void(bool)> matched = {};
+        // When set, told before `completion` the latest date of the prices summed, if any
+        // of them has one.
+        std::function<void(std::optional<std::string>)> dated = {};
     };
     // The catalogue totals of every request, in one readQueue operation and one
     // context, in order: a calculation's figures cost one hop, not one each.

@@ -58,7 +58,7 @@ struct Run {
     }
     void catalogueFigure(std::vector<PriceKey> keys, bool used, PriceLookup::Completion slot) {
         const size_t at = list(catalogueTitle(keys), false, used);
-        pending.push_back({std::move(keys), record(at, std::move(slot)), matched(at)});
+        pending.push_back({std::move(keys), record(at, std::move(slot)), matched(at), dated(at)});
     }
     // A figure the run does not multiply, listed in `otherExchange` instead of `prices`.
     void otherExchangeFigure(PriceKey key, PriceLookup::Completion slot) {
@@ -66,7 +66,8 @@ struct Run {
         const size_t at = list(catalogueTitle(keys), false, false, &ScenarioFigures::otherExchange);
         pending.push_back({std::move(keys),
                            record(at, std::move(slot), &ScenarioFigures::otherExchange),
-                           matched(at, &ScenarioFigures::otherExchange)});
+                           matched(at, &ScenarioFigures::otherExchange),
+                           dated(at, &ScenarioFigures::otherExchange)});
     }
 
 private:
@@ -87,8 +88,8 @@ private:
                                                  (figures.*into)[at].catalogueValue = figure;
                                              }});
         } else {
-            pending.push_back(
-                {std::move(keys), record(at, std::move(slot), into), matched(at, into)});
+            pending.push_back({std::move(keys), record(at, std::move(slot), into),
+                               matched(at, into), dated(at, into)});
         }
     }
 
@@ -115,6 +116,14 @@ private:
         return [this, at, into](bool found) {
             std::lock_guard lock(pricesMutex);
             (figures.*into)[at].matched = found;
+        };
+    }
+
+    std::function<void(std::optional<std::string>)> dated(
+        size_t at, PriceList into = &ScenarioFigures::prices) {
+        return [this, at, into](std::optional<std::string> date) {
+            std::lock_guard lock(pricesMutex);
+            (figures.*into)[at].priceDate = std::move(date);
         };
     }
 

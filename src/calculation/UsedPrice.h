@@ -19,6 +19,10 @@ struct UsedPrice {
     // For a figure the form gave, the catalogue's figure under the same titles; none for a
     // catalogue figure, or where it is not known (a report saved before it was kept).
     std::optional<double> catalogueValue = std::nullopt;
+    // The catalogue's own date of the figure ("yyyy-MM-dd" as the catalogue sends it), the
+    // latest of them for a figure summed from several prices; none for an edited figure,
+    // whose source is the form, nor where the catalogue gave none.
+    std::optional<std::string> priceDate = std::nullopt;
 
     // Whether the form changed the figure: edited, and not the catalogue's own (a figure whose
     // catalogue value is not known counts as changed, as every edited one did before).

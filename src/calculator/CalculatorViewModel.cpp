@@ -11,6 +11,7 @@
 #include "calculation/UserEditedPriceInput.h"
 #include "calculator/AmountText.h"
 #include "calculator/CharstsViewModel.h"
+#include "calculator/ComparedInputs.h"
 #include "platform/AtomicFile.h"
 #include "platform/Configuration.h"
 #include "platform/DateText.h"
@@ -489,4 +490,21 @@ std::string CalculatorViewModel::committeePackOutcome(
     const Result<void, std::string>& written) const {
     if (written) return lookup.text(TextKey::calculatorPackSaved);
     return lookup.text(TextKey::calculatorPackFailed) + " " + written.error();
+}
+
+ReportAssumptions CalculatorViewModel::reportPages(bool assumptionsPage) const {
+    const ComparisonExport compared = comparisonExport();
+    const FiguresText figures = figuresText();
+    ReportAssumptions pages;
+    pages.title = lookup(assumptionsPage ? TextKey::pDFAssumptionsTitle : ComparedInputs::titleKey);
+    pages.sections = ComparedInputs::sections(compared, figures, lookup,
+                                              userDefaults.string(lastUpdateKey).value_or(""));
+    if (assumptionsPage) {
+        for (auto& section : ReportAssumptions::of(compared, figures, lookup, false).sections)
+            pages.sections.push_back(std::move(section));
+    } else {
+        // On a page of its own, the page's title already says it.
+        pages.sections.front().title.clear();
+    }
+    return pages;
 }

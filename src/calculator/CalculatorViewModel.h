@@ -254,6 +254,10 @@ public:
     ReportAssumptions assumptions() const {
         return ReportAssumptions::of(comparisonExport(), figuresText(), lookup);
     }
+    // The report's pages after the first: what was compared (ComparedInputs) and, with
+    // `assumptionsPage`, the assumptions after it, their prices said once, among what was
+    // compared.
+    ReportAssumptions reportPages(bool assumptionsPage) const;
 
     // What the screen draws its texts and chart labels from: the same country and
     // string table as the figures.

@@ -4,7 +4,8 @@
 #include "platform/TextKey.h"
 
 ReportAssumptions ReportAssumptions::of(const ComparisonExport& compared,
-                                        const FiguresText& figures, const TextLookup& text) {
+                                        const FiguresText& figures, const TextLookup& text,
+                                        bool listPrices) {
     ReportAssumptions page;
     page.title = text(TextKey::pDFAssumptionsTitle);
     // The first page stays as it is; the comparison's figures lead the pages after it.
@@ -15,7 +16,7 @@ ReportAssumptions ReportAssumptions::of(const ComparisonExport& compared,
     }
     page.sections.push_back(std::move(comparison));
     for (const auto* scenario : {&compared.current, &compared.future}) {
-        if (!*scenario) continue;
+        if (!*scenario || !listPrices) continue;
         Section prices{text(scenario == &compared.current ? TextKey::calculatorCurrentUsage
                                                           : TextKey::calculatorFutureUsage),
                        {}};

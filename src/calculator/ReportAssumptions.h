@@ -33,8 +33,9 @@ struct ReportAssumptions {
     std::string title;
     std::vector<Section> sections;
 
+    // Without `listPrices`, the prices each run used are left to another page.
     static ReportAssumptions of(const ComparisonExport& compared, const FiguresText& figures,
-                                const TextLookup& texts);
+                                const TextLookup& texts, bool listPrices = true);
 
     bool operator==(const ReportAssumptions&) const = default;
 };

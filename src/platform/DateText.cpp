@@ -30,6 +30,32 @@ std::string padded(int value, size_t width) {
     return digits;
 }
 
+// The fields as given, written by ICU's best pattern for `skeleton` in the language.
+std::optional<std::string> written(int year, int month, int day, int hour, int minute,
+                                   const char* skeleton, std::string_view locale) {
+    const icu::Locale where(std::string(locale).c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    // The fields as stored, in a zone without offsets, so that they are written unchanged.
+    const std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), where, status));
+    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
+        icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status)) return std::nullopt;
+    calendar->clear();
+    calendar->set(year, month - 1, day, hour, minute);
+    const UDate when = calendar->getTime(status);
+    // A "j" in the skeleton: the hour as the language counts it, to 23 or to 12 with AM/PM.
+    const icu::UnicodeString pattern = patterns->getBestPattern(skeleton, status);
+    icu::SimpleDateFormat writer(pattern, where, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    writer.setTimeZone(*icu::TimeZone::getGMT());
+    icu::UnicodeString text;
+    writer.format(when, text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
 }  // namespace
 
 std::string DateText::format(std::chrono::system_clock::time_point time, std::string_view pattern,
@@ -101,25 +127,15 @@ std::optional<std::string> DateText::localDayAndTime(std::string_view stored,
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59)
         return std::nullopt;
 
-    const icu::Locale where(std::string(locale).c_str());
-    UErrorCode status = U_ZERO_ERROR;
-    // The fields as stored, in a zone without offsets, so that they are written unchanged.
-    const std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), where, status));
-    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
-        icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_FAILURE(status)) return std::nullopt;
-    calendar->clear();
-    calendar->set(year, month - 1, day, hour, minute);
-    const UDate when = calendar->getTime(status);
-    // "j": the hour as the language counts it, to 23 or to 12 with its AM/PM.
-    const icu::UnicodeString pattern = patterns->getBestPattern("yMdjm", status);
-    icu::SimpleDateFormat writer(pattern, where, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    writer.setTimeZone(*icu::TimeZone::getGMT());
-    icu::UnicodeString written;
-    writer.format(when, written);
-    std::string out;
-    written.toUTF8String(out);
-    return out;
+    return written(year, month, day, hour, minute, "yMdjm", locale);
+}
+
+std::optional<std::string> DateText::localDay(std::string_view isoDay, std::string_view locale) {
+    static const std::regex form("^(\\d{4})-(\\d{2})-(\\d{2})$");
+    const std::string text(isoDay);
+    std::smatch found;
+    if (!std::regex_match(text, found, form)) return std::nullopt;
+    const int year = std::stoi(found[1]), month = std::stoi(found[2]), day = std::stoi(found[3]);
+    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    return written(year, month, day, 0, 0, "yMd", locale);
 }

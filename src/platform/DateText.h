@@ -25,4 +25,7 @@ public:
     // that form.
     static std::optional<std::string> localDayAndTime(std::string_view stored,
                                                       std::string_view locale);
+    // A day as the catalogue sends it ("2026-11-01") written as the language writes a date:
+    // "11/1/2026" in English, "1.11.2026" in German. Nothing when the text is not of that form.
+    static std::optional<std::string> localDay(std::string_view isoDay, std::string_view locale);
 };

@@ -16,6 +16,8 @@
 
 #include "calculation/BreakEven.h"
 #include "calculation/ModelScope.h"
+#include "calculation/PriceDates.h"
+#include "calculation/PriceLabel.h"
 #include "calculation/ScenarioComparison.h"
 #include "calculation/ScenarioValidation.h"
 #include "calculation/Sensitivity.h"
@@ -515,6 +517,12 @@ private:
         sheet.text(noteRow, labelColumn, text(TextKey::workbookInputsNote), formats.note);
         sheet.text(lastUpdateRow, labelColumn, text(TextKey::workbookCatalogueLastUpdate));
         sheet.text(lastUpdateRow, 1, lastUpdate);
+        // Beside the download time, the date the catalogue gives its prices.
+        if (const auto date = PriceDates::latest(comparison)) {
+            sheet.text(lastUpdateRow, 2, text(TextKey::workbookCataloguePriceDate));
+            sheet.text(lastUpdateRow, 3,
+                       DateText::localDay(*date, text.languageCode()).value_or(*date));
+        }
         sheet.text(currencyRow, labelColumn, text(TextKey::workbookCurrency));
         sheet.text(currencyRow, 1, comparison.currency);
         sheet.text(countryRow, labelColumn, text(TextKey::workbookCountry));
@@ -710,45 +718,7 @@ private:
                std::to_string(capitalFactorRow + 1);
     }
 
-    std::string figureLabel(Figure figure) const {
-        const char* digital = TextKey::editInputDigitalQN;
-        const char* fibre = TextKey::editInputFiberZ4S;
-        const auto of = [&](const char* scope, const std::string& item) {
-            return text(scope) + ": " + item;
-        };
-        const std::string cleaning = text(TextKey::calcualtroCleaningAndReprocessing);
-        const std::string pricePerScope = text(TextKey::editInputPricePerScope);
-        const std::string mtr = text(TextKey::workbookFigureMTR);
-        const std::string exchange = text(TextKey::workbookFigureExchange);
-        const std::string transactional = text(TextKey::workbookFigureTransactional);
-        switch (figure) {
-            case Figure::capital:
-                return text(TextKey::workbookFigureCapital);
-            case Figure::cleaningDigital:
-                return of(digital, cleaning);
-            case Figure::cleaningFibre:
-                return of(fibre, cleaning);
-            case Figure::cleaningCompetitor:
-                return of(TextKey::editInputCompetitor, cleaning);
-            case Figure::singleUseVelmora:
-                return of(TextKey::editInputSingleUseVelmora, pricePerScope);
-            case Figure::singleUseCompetitor:
-                return of(TextKey::editInputSingleUseCompetitor, pricePerScope);
-            case Figure::mtrDigital:
-                return of(digital, mtr);
-            case Figure::mtrFibre:
-                return of(fibre, mtr);
-            case Figure::exchangeDigital:
-                return of(digital, exchange);
-            case Figure::exchangeFibre:
-                return of(fibre, exchange);
-            case Figure::transactionalDigital:
-                return of(digital, transactional);
-            case Figure::transactionalFibre:
-                return of(fibre, transactional);
-        }
-        return {};
-    }
+    std::string figureLabel(Figure figure) const { return PriceLabel::of(figure, text); }
 
     // A cell of the Inputs sheet, as a formula names it.
     std::string input(Row row, Column column) const { return inputsPrefix + cellName(row, column); }

@@ -67,6 +67,8 @@ json pricesJson(const std::vector<UsedPrice>& list) {
                       {"matched", price.matched}};
         // An edited figure's catalogue value, so that a reopened report says what was changed.
         if (price.catalogueValue) entry["catalogueValue"] = number(*price.catalogueValue);
+        // The catalogue's date of the figure; absent in reports written before it was kept.
+        if (price.priceDate) entry["priceDate"] = *price.priceDate;
         prices.push_back(std::move(entry));
     }
     return prices;
@@ -110,10 +112,13 @@ Decoded<UsedPrice> decodePrice(const json& value) {
     // Kept for edited figures since reports said what the form changed; absent before.
     std::optional<double> catalogueValue;
     if (value.contains("catalogueValue")) catalogueValue = reader.figure("catalogueValue");
+    std::optional<std::string> priceDate;
+    if (value.contains("priceDate")) priceDate = reader.text("priceDate");
     if (origin && *origin != catalogueOrigin && *origin != editedOrigin)
         reader.fail("origin", "Neither \"catalogue\" nor \"edited\"");
     if (reader.failed()) return reader.error();
-    return UsedPrice{*title, *figure, *origin == editedOrigin, *used, matched, catalogueValue};
+    return UsedPrice{*title,         *figure,  *origin == editedOrigin, *used, matched,
+                     catalogueValue, priceDate};
 }
 
 Decoded<ScenarioCost> decodeResults(const json& value) {

@@ -376,6 +376,38 @@ TEST_F(CalculatorViewModelTest, OnlyAFigureTheFormChangedIsSaidToBeEdited) {
     }
 }
 
+// Each catalogue figure carries its prices' own date, the latest for one summed from several;
+// a figure the form gave has none. The embedded inputs keep them.
+TEST_F(CalculatorViewModelTest, CataloguePricesCarryTheirOwnDate) {
+    CatalogueFixture::clear();
+    CatalogueFixture::write(CatalogueFixture::workedExampleDated());
+    typeWorkedExamples();
+    calculate(current);
+    UserEditedPriceInput(UserDefaults::standard())
+        .setEditedPrice(future, CatalogueFixture::editedFutureForm());
+    calculate(future);
+    loop.drain();
+
+    const auto& currentFigures = model->run(current)->figures;
+    const auto lookedUp = currentFigures.lookedUp();
+    for (size_t i = 0; i < lookedUp.size(); ++i) {
+        SCOPED_TRACE(currentFigures.prices[i].title);
+        EXPECT_EQ(currentFigures.prices[i].priceDate,
+                  lookedUp[i] == ScenarioFigures::Figure::capital
+                      ? CatalogueFixture::latestCapitalDate
+                      : CatalogueFixture::examplePriceDate);
+    }
+    for (const UsedPrice& price : model->run(future)->figures.prices) {
+        SCOPED_TRACE(price.title);
+        EXPECT_EQ(price.priceDate,
+                  price.edited ? std::nullopt : std::optional(CatalogueFixture::examplePriceDate));
+    }
+    const auto decoded = ReportInputs::decode(model->reportInputs().jsonText());
+    ASSERT_TRUE(decoded) << decoded.error().describe();
+    EXPECT_EQ(decoded->current->prices, currentFigures.prices);
+    EXPECT_EQ(decoded->future->prices, model->run(future)->figures.prices);
+}
+
 TEST_F(CalculatorViewModelTest, LoadingRemovesStoredFormsAndResetsTheReportForm) {
     UserEditedPriceInput(UserDefaults::standard())
         .setCurrentEditedPrice(CatalogueFixture::form({}));
@@ -817,12 +849,31 @@ TEST_F(CalculatorViewModelTest, LifeCycleViewStandsBesideTheMakersFigures) {
     EXPECT_FALSE(makers.lifeCycleShown());
     EXPECT_FALSE(model->reportInputs().current->lifeCycle);
     const size_t makersSections = model->assumptions().sections.size();
+    const auto comparedLines = [&] {
+        std::vector<std::string> all;
+        for (const auto& section : model->reportPages(false).sections)
+            all.insert(all.end(), section.lines.begin(), section.lines.end());
+        return all;
+    };
+    const auto says = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    // The report's page of what was compared gives the view's settings only while it is on.
+    const std::string serviceLife = "Service life (years, 1–30): 3";
+    EXPECT_FALSE(says(comparedLines(), serviceLife));
 
     model->setLifeCycleEnabled(true);
     EXPECT_EQ(model->lifeCycleSettings(current), (LifeCycleSettings{3, std::nullopt, 0, 0}));
     model->setLifeCycleSettings(current, {3, 12000, 2400, 0});
     model->setLifeCycleSettings(future, {3, 6000, 1200, 0});
     const ComparisonExport compared = model->comparisonExport();
+    const auto withView = comparedLines();
+    for (const std::string& line :
+         {serviceLife, std::string("Your maintenance contract, yearly fee: €12,000.00"),
+          std::string("Your maintenance contract, yearly fee: €6,000.00"),
+          std::string("Reprocessing equipment, yearly cost: €2,400.00"),
+          std::string("Discount rate (% a year): 0\u00A0%")})
+        EXPECT_TRUE(says(withView, line)) << line;
     EXPECT_EQ(compared.comparison.currentCPP, makers.comparison.currentCPP);
     EXPECT_EQ(compared.comparison.futureCPP, makers.comparison.futureCPP);
     EXPECT_EQ(compared.savings()->perProcedure, 201);

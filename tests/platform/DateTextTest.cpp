@@ -95,3 +95,25 @@ TEST(DateText, StoredDayAndTimeInEachLanguagesForm) {
         EXPECT_EQ(DateText::localDayAndTime(c.stored, c.locale), c.written);
     }
 }
+
+// A catalogue's day ("yyyy-MM-dd") is written as each language writes a date; any other text
+// is left to the caller.
+TEST(DateText, CatalogueDayInEachLanguagesForm) {
+    const struct {
+        const char* rule;
+        const char* day;
+        const char* locale;
+        std::optional<std::string> written;
+    } cases[] = {
+        {"English: month first", "2026-11-01", "en", "11/1/2026"},
+        {"German: day first, dots", "2026-11-01", "de", "1.11.2026"},
+        {"French: day first, slashes", "2026-11-01", "fr", "01/11/2026"},
+        {"Spanish: day first, slashes", "2026-11-01", "es", "1/11/2026"},
+        {"a day and time", "01.11.2026, 07:23 AM", "de", std::nullopt},
+        {"no such month", "2026-13-01", "de", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(DateText::localDay(c.day, c.locale), c.written);
+    }
+}

@@ -433,6 +433,27 @@ TEST(ComparisonWorkbook, SheetNamesAWorkbookRefusesGiveNoWorkbook) {
     }
 }
 
+// Beside the download time, the prices' own date, labelled as such and in the language's form:
+// the latest of the prices used; none said when no price has one.
+TEST(ComparisonWorkbook, InputsShowThePricesOwnDateBesideTheDownloadTime) {
+    ComparisonExport out = caseExport(workbookCases[0]);
+    const auto undated =
+        XlsxCells::read(written(out, TestSupport::home() / "undated.xlsx"), inputsSheet);
+    ASSERT_TRUE(undated);
+    EXPECT_EQ(undated->at("C2"), nullptr);
+
+    for (auto& price : out.current->figures.prices)
+        price.priceDate = "2026-11-01";
+    out.future->figures.prices[1].priceDate = "2026-11-20";
+    const auto inputs = XlsxCells::read(
+        written(out, TestSupport::home() / "dated.xlsx", "14.12.2026, 07:23 AM"), inputsSheet);
+    ASSERT_TRUE(inputs);
+    EXPECT_EQ(inputs->at("B2")->value, "14.12.2026, 07:23");
+    ASSERT_NE(inputs->at("C2"), nullptr);
+    EXPECT_EQ(inputs->at("C2")->value, german("Workbook.Catalogue.PriceDate"));
+    EXPECT_EQ(inputs->at("D2")->value, "20.11.2026");
+}
+
 TEST(ComparisonWorkbook, InputsShowEveryFigureWithItsOriginAndTheCatalogueDate) {
     ComparisonExport out = caseExport(workbookCases[4]);  // edited prices
     out.country = "Frankreich";

@@ -836,15 +836,14 @@ QByteArray CalculatorViewController::makeReport(bool assumptionsPage) {
                              inOrder(viewModel->futureResult));
     const QPicture chart = chartPicture(int(screen.width()));
     PDFCreator creator(texts, chart, QString(), details, screen);
-    if (assumptionsPage) {
-        const ReportAssumptions page = viewModel->assumptions();
-        creator.assumptionsTitle = QString::fromStdString(page.title);
-        for (const auto& section : page.sections) {
-            QStringList lines;
-            for (const auto& line : section.lines)
-                lines << QString::fromStdString(line);
-            creator.assumptions.emplace_back(QString::fromStdString(section.title), lines);
-        }
+    // The page after the first says what was compared, with the assumptions when chosen.
+    const ReportAssumptions pages = viewModel->reportPages(assumptionsPage);
+    creator.assumptionsTitle = QString::fromStdString(pages.title);
+    for (const auto& section : pages.sections) {
+        QStringList lines;
+        for (const auto& line : section.lines)
+            lines << QString::fromStdString(line);
+        creator.assumptions.emplace_back(QString::fromStdString(section.title), lines);
     }
     return creator.makePDFData();
 }

@@ -223,7 +223,8 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
              qPrintable(fileName));
     QVERIFY(fileName.endsWith("_annadotberger@velmora-demodotcom.pdf"));
 
-    // The report itself: one page of the window's width by one and a half its height.
+    // The report itself: a first page of the window's width by one and a half its height, and
+    // after it the page that says what was compared.
     const QString pdf = QString::fromStdString(files[0].string());
     QProcess info;
     info.start("pdfinfo", {pdf});
@@ -237,7 +238,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     {
         QPdfDocument document;
         QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
-        QCOMPARE(document.pageCount(), 1);
+        QCOMPARE(document.pageCount(), 2);
         QCOMPARE(document.pagePointSize(0), QSizeF(390, 1266));
         const QImage page = document.render(0, QSize(780, 2532));
         QImage white(page.size(), QImage::Format_ARGB32);
@@ -289,7 +290,7 @@ void ReportScreensTest::aSavedReportIsFoundSearchedPreviewedSharedAndSynced() {
     QVERIFY(pagesShownAfterCheck(*preview));
     const auto* pages = qobject_cast<const PDFPageView*>(preview->pageView);
     QVERIFY(pages);
-    QCOMPARE(pages->document->pageCount(), 1);
+    QCOMPARE(pages->document->pageCount(), 2);
     QCOMPARE(pages->document->pagePointSize(0), QSizeF(390, 1266));
     QCOMPARE(preview->dateLabel->text(), today);
     QCOMPARE(pages->pdfView->zoomMode(), QPdfView::ZoomMode::FitToWidth);
@@ -374,6 +375,16 @@ int pageCount(const QString& pdf) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+QString pageText(const QString& pdf, int page);
+
+// Every page after the first, one after the other.
+QString laterPages(const QString& pdf) {
+    QString text;
+    for (int page = 2; page <= pageCount(pdf); ++page)
+        text += pageText(pdf, page);
+    return text;
+}
+
 QString pageText(const QString& pdf, int page) {
     QProcess text;
     text.start("pdftotext",
@@ -413,17 +424,20 @@ void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
     FlowOverStandin setup;
     QVERIFY(calculatedExamples(setup));
 
-    // Left off: the one page as before, with no list of prices.
+    // Left off: the first page as before, then a short page of what was compared, with no
+    // assumptions.
     const QString plain = saveThroughTheDialog(setup.flow, "Plain", false);
     QVERIFY(!plain.isEmpty());
-    QCOMPARE(pageCount(plain), 1);
+    QCOMPARE(pageCount(plain), 2);
     QVERIFY(!pageText(plain, 1).contains("Prices used"));
+    QVERIFY(pageText(plain, 2).contains("What was compared"));
+    QVERIFY(!pageText(plain, 2).contains("Prices used"));
 
     // Ticked: a second page carries the comparison's figures, then every price each
     // scenario used, under its scenario.
     const QString listed = saveThroughTheDialog(setup.flow, "Listed", true);
     QVERIFY(!listed.isEmpty());
-    QCOMPARE(pageCount(listed), 2);
+    QVERIFY(pageCount(listed) >= 2);
     fs::copy_file(listed.toStdString(),
                   UiTestSupport::screenshotPath("report-with-prices.pdf").toStdString(),
                   fs::copy_options::overwrite_existing);
@@ -431,15 +445,15 @@ void ReportScreensTest::assumptionsPageIsAnOptionOffByDefault() {
     const auto letters = [](QString text) {
         return text.remove(QRegularExpression("[^A-Za-z0-9]"));
     };
-    const QString second = letters(pageText(listed, 2));
+    const QString second = letters(laterPages(listed));
     for (const QString& expected :
          {QString("Prices used"), QString("Comparison"), QString("3-year saving"),
           QString("Saving per procedure"), QString("Break-even volume"), QString("Current Usage"),
           QString("Future Usage"),
-          QString("VELMORA Reusable / Dodadir AZ / Current Usage / MTR (Mean time to Repair): "
-                  "100 (catalogue)"),
-          QString("Price per Exchange with Service Contract: 5,000 (catalogue)"),
-          QString("VELMORA Reusable / Single Use / Future Usage / Price per Scope: 850"),
+          QString("Dodadir AZ Digital Scope: Procedures per repair (MTR): 100 (catalogue, "
+                  "11/1/2026)"),
+          QString("Dodadir AZ Digital Scope: Price per Repair Exchange: 5,000 (catalogue"),
+          QString("Velmora Single-Use Scope: Price per Scope: 850"),
           QString("Break-even single-use price: €1,852.83"),
           QString("Break-even repair interval (MTR): 16.4\u00A0procedures per repair"),
           QString("What this comparison includes and leaves out")}) {
@@ -512,7 +526,7 @@ void ReportScreensTest::reportsAndTheSaveDialogFollowEachLanguageChosen() {
         file.write(calculator->makeReport(true));
         file.close();
         QVERIFY2(pageText(pdf, 1).contains(title), language);
-        const QString second = letters(pageText(pdf, 2));
+        const QString second = letters(laterPages(pdf));
         for (const QString& line : expected)
             QVERIFY2(second.contains(letters(line)), qPrintable(QString(language) + ": " + line));
     }
